@@ -1,0 +1,145 @@
+#include "app/main_flow.h"
+
+#include "app/error_handler.h"
+#include "app/orderly_end.h"
+#include "app/program.h"
+#include "app/startup.h"
+#include "cards/dispatcher.h"
+#include "cards/workspace_screen.h"
+#include "console/convert.h"
+#include "console/failure.h"
+#include "console/total_display.h"
+
+namespace sw {
+
+namespace {
+
+// Runs the selection screens until they give a data file; a report request
+// runs report creation and asks again.
+void SelectionLoop(Program& p) {
+  p.flags.inSelection = true;
+  while (true) {
+    p.selectDataFile(p);
+    if (!p.selection.IsReportRequest()) return;
+    if (p.createReport) p.createReport(p);
+  }
+}
+
+void ShowTheCurrentCard(Program& p) {
+  CardTable& table = p.cards;
+  int count = table.Count();
+  if (table.current < 1) table.current += count;
+  if (table.current > count) table.current -= count;
+  if (table.current <= 0) table.current = 1;
+  ShowCard(p, table.current, count);
+  p.flags.redisplay = false;
+}
+
+void DrawMassEditItem(Program& p, bool available) {
+  const ColorScheme& scheme = p.ui.Scheme();
+  p.con.Locate(14, 6);
+  if (!available) {
+    p.con.SetColor(scheme.dimForeground, scheme.menuBackground);
+    p.con.Print("M]ass EDIT $");
+    return;
+  }
+  p.con.SetColor(15, scheme.menuBackground);
+  p.con.Print("M");
+  p.con.SetColor(scheme.dimForeground);
+  p.con.Print("]");
+  p.con.SetColor(14);
+  p.con.Print("ass EDIT $");
+}
+
+}  // namespace
+
+void EnterWorkspace(Program& p) {
+  ShowFileTitle(p);
+  p.cards.totalValue = 0;
+  p.cards.changed = false;
+  if (p.selection.isSetFile) {
+    DrawMassEditItem(p, false);
+  } else {
+    OpenCardFile(p.ui, p.disk, p.cards, p.selection.fileName);
+    if (p.cards.Count() > 0) ShowCard(p, 1, p.cards.Count());
+    ShowTotal(p.ui, p.cards.totalValue, p.cards.totalValue);
+    p.con.HideCursor();
+    p.ui.ClearRow24(14, p.ui.Scheme().statusBackground);
+    if (p.flags.reentry) DrawMassEditItem(p, true);
+  }
+  p.flags.reentry = false;
+  p.flags.inSelection = false;
+  DrawHelpLine(p);
+}
+
+void WorkspaceLoop(Program& p) {
+  bool drain = true;
+  while (true) {
+    try {
+      if (drain) p.con.DrainKeys();
+      drain = true;
+      if (p.selection.isSetFile && p.runSetsWorkspace) p.runSetsWorkspace(p);
+      if (p.flags.reentry) {
+        EnterWorkspace(p);
+        continue;
+      }
+      // Waiting for the key blocks; an empty file goes straight into adding.
+      std::string key = p.cards.Count() < 1 ? std::string("A") : UpperCase(p.con.GetKey());
+      Dispatch(p, key);
+      if (p.flags.reentry) {
+        EnterWorkspace(p);
+        continue;
+      }
+      if (p.flags.redisplay) ShowTheCurrentCard(p);
+    } catch (const ResumeWorkspace&) {
+      drain = false;  // keys typed ahead stay waiting
+    }
+  }
+}
+
+void Main(Program& p) {
+  p.flags.reentry = false;
+  InstallErrorHandler(p);
+  StartupChecks(p);
+  p.startupRows = p.ui.SaveRows(2, 23);
+  while (true) {
+    try {
+      SelectionLoop(p);
+      p.ui.ClearStatusRow(15);
+      p.ui.RestoreRows(2, 23, p.startupRows);
+      DrawMenu(p);
+      if (!p.selection.isSetFile) DrawCardPanel(p);
+      EnterWorkspace(p);
+      WorkspaceLoop(p);
+    } catch (const ResumeSelection&) {
+      // back to the selection screens
+    }
+  }
+}
+
+int RunProgram(Program& p, std::string* farewell) {
+  try {
+    Main(p);
+  } catch (const HangupRequested& hangup) {
+    // The terminal is gone: keep every change and stop, asking nobody.
+    p.disk.SetFailureHandler(nullptr);
+    if (!p.selection.isSetFile && p.disk.IsOpen(1) && p.disk.OpenName(1) == p.selection.fileName) {
+      try {
+        SaveCardFile(p.disk, p.cards, p.selection.fileName);
+      } catch (...) {
+      }
+    }
+    if (p.saveOpenSetFile) p.saveOpenSetFile(p);
+    try {
+      SaveSettingsAndDefinables(p);
+    } catch (...) {
+    }
+    return hangup.status();
+  } catch (const ProgramEnd& end) {
+    p.disk.CloseAll();
+    if (farewell != nullptr) *farewell = end.message();
+    return end.status();
+  }
+}
+
+}  // namespace sw

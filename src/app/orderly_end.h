@@ -1,0 +1,14 @@
+// The orderly end of the program: QUIT, ALT+Q, Esc at the first selection
+// stage and a full directory all finish here.
+#pragma once
+
+namespace sw {
+
+class Program;
+
+// Writes SW_USER.DAT and the current user-definable set back.
+void SaveSettingsAndDefinables(Program& program);
+// The closing animation, then colour 7 on 0 and the end of the program.
+[[noreturn]] void FinishProgram(Program& program);
+
+}  // namespace sw

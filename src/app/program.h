@@ -1,0 +1,61 @@
+// The program-wide state: the platform services, the screen toolkit, the
+// selection, the open file's table and the workspace flags. Every screen
+// works on one Program; tests build as many as they like.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/disk.h"
+#include "console/printer.h"
+#include "console/shell.h"
+#include "console/sound.h"
+#include "console/ui.h"
+#include "data/card_file.h"
+#include "data/selection.h"
+
+namespace sw {
+
+struct Services {
+  Console& console;
+  Sound& sound;
+  Printer& printer;
+  DiskServices& disk;
+  Shell& shell;
+};
+
+// How the workspace loop and the commands talk to each other.
+struct WorkspaceFlags {
+  bool reentry = false;      // open the selection's file again from the top
+  bool redisplay = false;    // show the current card again after the command
+  bool inSelection = false;  // the selection screens are running
+};
+
+class Program {
+ public:
+  Program(Services services, std::string commandLine);
+
+  Console& con;
+  Sound& sound;
+  Printer& printer;
+  DiskServices& disk;
+  Shell& shell;
+  Clock& clock;
+  Ui ui;
+
+  Selection selection;
+  CardTable cards;
+  WorkspaceFlags flags;
+  ScreenSave startupRows;  // rows 2 to 23 as start-up left them
+  bool handlingFailure = false;
+
+  // Screens of later stages, wired in by the program's set-up.
+  std::function<void(Program&)> selectDataFile;   // fills `selection`
+  std::function<void(Program&)> createReport;     // after a report request
+  std::function<void(Program&)> runSetsWorkspace; // for a set file
+  std::function<void(Program&)> saveOpenSetFile;  // on a hangup
+};
+
+}  // namespace sw

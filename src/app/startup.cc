@@ -1,0 +1,39 @@
+#include "app/startup.h"
+
+#include "app/program.h"
+#include "console/failure.h"
+#include "console/shell.h"
+
+namespace sw {
+
+namespace {
+
+// The early messages appear where the cursor is, before the screen is ready.
+[[noreturn]] void EndWithAlarm(Program& p, const std::string& message) {
+  p.ui.AlarmTones();
+  p.con.PrintLine(message);
+  p.con.Pause(1);
+  throw ProgramEnd(1, message);
+}
+
+}  // namespace
+
+void StartupChecks(Program& p) {
+  p.con.HideCursor();
+  if (!p.disk.FileExists("USERDEF1.DAT")) EndWithAlarm(p, "USERDEF1.DAT is missing!");
+  int64_t space = p.disk.FreeDiskSpace();
+  if (space >= 0 && space < 8000)
+    EndWithAlarm(p, "Not enough disk space for proper operation.  (At least 8K needed)");
+  if (FreeMemory() < 65000) {
+    p.con.PrintLine("Not enough memory.");
+    throw ProgramEnd(1, "Not enough memory.");
+  }
+  p.ui.WipeScreen();
+  p.ui.StatusMessage("Reading definables...");
+  p.con.ShowThinCursor();
+  LoadAtStartup(p);
+}
+
+void LoadAtStartup(Program&) {}
+
+}  // namespace sw

@@ -1,0 +1,173 @@
+#include "console/console.h"
+
+#include <cstring>
+
+namespace sw {
+
+namespace {
+
+// Scan codes of the letter keys, A to Z.
+constexpr char kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// A frame's time: work longer than this without a wait shows the screen.
+constexpr double kFrameSeconds = 1.0 / 30.0;
+
+}  // namespace
+
+char AltScanCode(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'Z') return 0;
+  return kLetterScan[letter - 'A'];
+}
+
+char AltLetter(char scanCode) {
+  for (int i = 0; i < 26; ++i)
+    if (kLetterScan[i] == scanCode) return static_cast<char>('A' + i);
+  return 0;
+}
+
+Console::Console(ConsoleBackend& backend, Clock& clock) : backend_(backend), clock_(clock) {
+  for (int i = 0; i < kScreenBytes; i += 2) {
+    memory_[i] = ' ';
+    memory_[i + 1] = 7;
+  }
+  lastPresent_ = clock_.Now();
+}
+
+uint8_t Console::VideoPeek(int offset) const {
+  if (offset < 0 || offset >= kScreenBytes) return 0;
+  return memory_[offset];
+}
+
+void Console::VideoPoke(int offset, uint8_t value) {
+  if (offset < 0 || offset >= kScreenBytes) return;
+  memory_[offset] = value;
+  PresentIfFrameDue();
+}
+
+void Console::Locate(int row, int column) {
+  if (row > 0) cursor_.row = row > kRows ? kRows : row;
+  if (column > 0) cursor_.column = column > kColumns ? kColumns : column;
+  wrapPending_ = false;
+}
+
+void Console::ShowCursor(int startLine, int stopLine) {
+  cursor_.visible = true;
+  cursor_.startLine = startLine;
+  cursor_.stopLine = stopLine;
+}
+
+void Console::HideCursor() { cursor_.visible = false; }
+
+void Console::SetColor(int foreground, int background) {
+  if (foreground >= 0) foreground_ = foreground & 31;
+  if (background >= 0) background_ = background & 7;
+}
+
+void Console::PutCharacter(uint8_t ch) {
+  int offset = CellOffset(cursor_.row, cursor_.column);
+  memory_[offset] = ch;
+  memory_[offset + 1] = Attribute(foreground_, background_);
+  if (cursor_.column < kColumns) {
+    ++cursor_.column;
+    wrapPending_ = false;
+    return;
+  }
+  cursor_.column = 1;
+  if (cursor_.row < kRows) ++cursor_.row;
+  wrapPending_ = true;
+}
+
+void Console::Print(std::string_view text) {
+  for (char c : text) PutCharacter(static_cast<uint8_t>(c));
+  PresentIfFrameDue();
+}
+
+void Console::PrintLine(std::string_view text) {
+  Print(text);
+  if (!wrapPending_) {
+    cursor_.column = 1;
+    if (cursor_.row < kRows) ++cursor_.row;
+  }
+  wrapPending_ = false;
+}
+
+void Console::ClearScreen() {
+  uint8_t attribute = Attribute(foreground_, background_);
+  for (int i = 0; i < kScreenBytes; i += 2) {
+    memory_[i] = ' ';
+    memory_[i + 1] = attribute;
+  }
+  cursor_.row = cursor_.column = 1;
+  wrapPending_ = false;
+  PresentIfFrameDue();
+}
+
+std::string Console::PollKey() {
+  if (!waitingScan_.empty()) {
+    std::string key;
+    key.swap(waitingScan_);
+    return key;
+  }
+  return backend_.ReadKey(0);
+}
+
+char Console::WaitKey() {
+  if (!waitingScan_.empty()) {
+    char c = waitingScan_[0];
+    waitingScan_.clear();
+    return c;
+  }
+  Refresh();
+  std::string key = backend_.ReadKey(-1);
+  if (key.size() > 1) waitingScan_ = key.substr(1);
+  return key.empty() ? '\0' : key[0];
+}
+
+std::string Console::GetKey() {
+  if (!waitingScan_.empty()) return PollKey();
+  Refresh();
+  return backend_.ReadKey(-1);
+}
+
+void Console::DrainKeys() {
+  while (!PollKey().empty()) {
+  }
+}
+
+void Console::Pause(double seconds) {
+  Refresh();
+  if (clock_.Instant() || !waitingScan_.empty()) return;
+  backend_.KeyWaiting(static_cast<int>(seconds * 1000));
+}
+
+void Console::Delay(double seconds) {
+  if (clock_.Instant()) {
+    PresentIfFrameDue();
+    return;
+  }
+  Refresh();
+  clock_.Sleep(seconds);
+}
+
+void Console::Refresh() {
+  backend_.Present(memory_, cursor_);
+  lastPresent_ = clock_.Now();
+}
+
+void Console::PresentIfFrameDue() {
+  if (clock_.Now() - lastPresent_ >= kFrameSeconds) Refresh();
+}
+
+void Console::SuspendForShell() {
+  Refresh();
+  backend_.Suspend();
+}
+
+void Console::ResumeFromShell() {
+  backend_.Resume();
+  Refresh();
+}
+
+}  // namespace sw

@@ -1,0 +1,34 @@
+// The text and number conversions every screen and file relies on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sw {
+
+// A number as text: a blank or a minus sign, then the digits; a real with
+// no more digits than needed and no zero before the point (0.5 is " .5").
+std::string NumberText(double value);
+// A number as printed on the screen: NumberText and one trailing blank.
+std::string BareNumber(double value);
+// Reads leading blanks, an optional sign, digits and one decimal point up to
+// the first other character; no number gives 0.
+double TextNumber(std::string_view text);
+
+// Formats with a picture such as "###", "#####.##" or "#.##": right-aligned
+// with leading blanks, rounded to the decimals shown, at least one digit
+// before the point. A number too wide is printed whole after a "%".
+std::string Picture(double value, std::string_view picture);
+
+// Fixed-width text fields: cut to the width or padded with blanks.
+std::string FixedText(std::string_view text, size_t width);
+std::string TrimRight(std::string_view text);
+std::string TrimLeft(std::string_view text);
+std::string Trim(std::string_view text);
+// Capitals for a to z only.
+std::string UpperCase(std::string_view text);
+char UpperCase(char c);
+// Code by code; a text that begins another sorts before it.
+int CompareText(std::string_view a, std::string_view b);
+
+}  // namespace sw

@@ -1,0 +1,103 @@
+// Files of the collection directory: fixed-length record files, text files
+// read and written whole, and the directory operations. Names are looked up
+// without regard to letter case; new files are created in capitals. A
+// failing operation hands its failure code to the handler, which either
+// returns (the operation is tried again) or throws.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/failure.h"
+
+namespace sw {
+
+class DiskServices {
+ public:
+  // Works on the files of this directory.
+  explicit DiskServices(std::string directory = ".");
+  ~DiskServices();
+  DiskServices(const DiskServices&) = delete;
+  DiskServices& operator=(const DiskServices&) = delete;
+
+  void SetFailureHandler(FailureHandler handler) { onFailure_ = std::move(handler); }
+  // For tests: called before each system call with the operation's name
+  // ("open", "write", "read", "fsync", "rename", "unlink") and the file
+  // name; a non-zero errno makes the operation fail with it.
+  using FaultHook = std::function<int(const std::string& operation, const std::string& name)>;
+  void SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
+
+  const std::string& Directory() const { return directory_; }
+
+  // Record files: number 1 is the file being worked on, 2 a temporary copy.
+  // A missing file is created empty; `truncate` empties an existing one.
+  void OpenRecordFile(const std::string& name, int number, int recordLength,
+                      bool truncate = false);
+  int64_t FileLength(int number);
+  // Records count from 1. A record past the end reads as zero bytes.
+  void GetRecord(int number, int64_t record, void* buffer);
+  void PutRecord(int number, int64_t record, const void* buffer);
+  // Writes a run of records in one go (the whole table of a save).
+  void PutRecords(int number, int64_t firstRecord, const void* buffer, size_t count);
+  // Pushes the file's data to the disk.
+  void Flush(int number);
+  void Close(int number);
+  void CloseAll();
+  bool IsOpen(int number) const;
+  // The name the file was opened under.
+  std::string OpenName(int number) const;
+
+  // Text files, lines ended by CR LF (a line feed alone is read the same).
+  // A missing file is failure 53.
+  std::vector<std::string> ReadTextFile(const std::string& name);
+  // Replaces the file with these lines, each written with CR LF. The new
+  // contents reach the disk before they replace the old.
+  void WriteTextFile(const std::string& name, const std::vector<std::string>& lines);
+  // Appends lines to a file, creating it.
+  void AppendTextFile(const std::string& name, const std::vector<std::string>& lines);
+
+  void DeleteFile(const std::string& name);
+  // Renames in one step, replacing a file of the new name.
+  void RenameFile(const std::string& oldName, const std::string& newName);
+  bool FileExists(const std::string& name);
+  // Names of the directory entries that match a pattern of "?" and "*"
+  // (name part and extension compared separately, in capitals).
+  std::vector<std::string> FindFiles(const std::string& pattern);
+
+  // Free bytes on the directory's file system, clamped to 2147483647; -1
+  // when it cannot be asked.
+  int64_t FreeDiskSpace();
+  char CurrentDrive() const { return 'C'; }
+  std::string CurrentDirectory() const;
+
+  // Hands a failure code to the handler (for failures found by callers,
+  // such as a text file shorter than its layout).
+  void Fail(int code);
+
+  // The path of a name in the directory: an existing file of any letter
+  // case, else the name in capitals.
+  std::string PathOf(const std::string& name);
+
+ private:
+  struct RecordFile {
+    int fd = -1;
+    int recordLength = 0;
+    std::string name;
+  };
+  RecordFile& File(int number);
+  const RecordFile* FindFile(int number) const;
+  int Fault(const std::string& operation, const std::string& name);
+  void WriteWhole(const std::string& path, const std::string& bytes);
+
+  std::string directory_;
+  RecordFile files_[2];
+  FailureHandler onFailure_;
+  FaultHook faultHook_;
+};
+
+// True when a file name (8 + 3) matches a pattern of "?" and "*".
+bool NameMatches(const std::string& pattern, const std::string& name);
+
+}  // namespace sw

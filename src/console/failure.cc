@@ -1,0 +1,20 @@
+#include "console/failure.h"
+
+#include <cerrno>
+
+namespace sw {
+
+int FailureCodeForErrno(int err) {
+  switch (err) {
+    case ENOENT: case ENOTDIR: return kFileNotFound;
+    case ENOSPC: case EDQUOT: case EFBIG: return kDiskFull;
+    case EMFILE: case ENFILE: return kTooManyFiles;
+    case EACCES: case EPERM: case EROFS: return kPermissionDenied;
+    case EIO: return kDiskMediaError;
+    case ENOMEM: return kOutOfMemory;
+    case EAGAIN: case EBUSY: case ENXIO: case ENODEV: return kDiskNotReady;
+    default: return kDiskMediaError;
+  }
+}
+
+}  // namespace sw

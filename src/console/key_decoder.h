@@ -1,0 +1,38 @@
+// Turns the bytes a terminal sends for key presses into the keys of the
+// console (one character, or character 0 and a scan code). It knows the
+// sequences of xterm, VTE, Konsole, the Linux console and tmux/screen; it
+// does no input itself, so the caller feeds it what it reads.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace sw {
+
+class KeyDecoder {
+ public:
+  // Decodes the bytes that arrived. A sequence cut off at the end waits for
+  // the next bytes or for EndOfInput.
+  void Feed(std::string_view bytes);
+  // No byte came within the escape delay: the sequence waiting is complete
+  // as it stands (a lone Esc is the Esc key, Esc and "O" is ALT+O).
+  void EndOfInput();
+  // True when the start of a sequence waits for more bytes.
+  bool Pending() const { return !bytes_.empty(); }
+
+  bool HasKey() const { return !keys_.empty(); }
+  // The oldest decoded key, or "" when there is none.
+  const std::string& PeekKey() const;
+  std::string TakeKey();
+  // Forgets every key and byte (after the terminal was handed away).
+  void Clear();
+
+ private:
+  void Decode(bool complete);
+
+  std::string bytes_;  // the undecoded rest of the input
+  std::deque<std::string> keys_;
+};
+
+}  // namespace sw

@@ -1,0 +1,47 @@
+// A console backend for tests: keys come from a script, the screen stays in
+// memory to be read back. When the script is used up while the program
+// waits for a key, KeyScriptEnded ends the program it drives.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+namespace sw {
+
+// Parses a key script: plain characters stand for themselves; names in
+// braces are special keys: {ENTER} {ESC} {TAB} {BS} {CTRL+BS} {UP} {DOWN}
+// {LEFT} {RIGHT} {HOME} {END} {PGUP} {PGDN} {INS} {DEL} {F1}..{F10}
+// {ALT+X}; "{{" is a brace.
+std::vector<std::string> ParseKeyScript(std::string_view script);
+
+class MemoryBackend : public ConsoleBackend {
+ public:
+  explicit MemoryBackend(bool monochrome = false) : monochrome_(monochrome) {}
+
+  void Present(const ScreenMemory&, const CursorState&) override { ++presents_; }
+  std::string ReadKey(int timeout_ms) override;
+  bool KeyWaiting(int) override { return !keys_.empty(); }
+  bool IsMonochromeAdapter() const override { return monochrome_; }
+
+  void AddKeys(std::string_view script);
+  void AddKey(std::string key) { keys_.push_back(std::move(key)); }
+  size_t KeysLeft() const { return keys_.size(); }
+  int Presents() const { return presents_; }
+  void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
+
+ private:
+  std::deque<std::string> keys_;
+  bool monochrome_;
+  int presents_ = 0;
+};
+
+// Reading the screen back.
+std::string ScreenText(const Console& console, int row, int column, int length);
+std::string ScreenRow(const Console& console, int row);
+uint8_t ScreenAttribute(const Console& console, int row, int column);
+
+}  // namespace sw

@@ -1,0 +1,88 @@
+// The line printer. Output is appended to a file or device, or piped to a
+// command per print job (STACKWISE_PRINTER="|lp"). Failures go to the error
+// handler as printer failure codes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/failure.h"
+
+namespace sw {
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  void SetFailureHandler(FailureHandler handler) { onFailure_ = std::move(handler); }
+
+  // Sends the characters as they are.
+  void Print(std::string_view text) { Send(text); }
+  // The characters, then carriage return and line feed.
+  void Line(std::string_view text = {});
+  // Character 12 and a line end.
+  void FormFeed();
+  // Ends a print job: a piped job goes to its command now.
+  virtual void EndJob() {}
+  // Drops what a failed job had gathered.
+  virtual void AbandonJob() {}
+
+ protected:
+  virtual void Send(std::string_view text) = 0;
+  void Fail(int code);
+
+ private:
+  FailureHandler onFailure_;
+};
+
+// Appends to a file (or device) path; PRN.TXT by default.
+class FilePrinter : public Printer {
+ public:
+  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+  void EndJob() override;
+  void AbandonJob() override { EndJob(); }
+  ~FilePrinter() override;
+
+ protected:
+  void Send(std::string_view text) override;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Gathers a job and pipes it to a command when the job ends.
+class PipePrinter : public Printer {
+ public:
+  explicit PipePrinter(std::string command) : command_(std::move(command)) {}
+  void EndJob() override;
+  void AbandonJob() override { job_.clear(); }
+
+ protected:
+  void Send(std::string_view text) override { job_.append(text); }
+
+ private:
+  std::string command_;
+  std::string job_;
+};
+
+// Keeps everything printed, for tests.
+class MemoryPrinter : public Printer {
+ public:
+  const std::string& Output() const { return output_; }
+  void Clear() { output_.clear(); }
+  // The next Send fails with this code (0: none).
+  void FailNext(int code) { failNext_ = code; }
+
+ protected:
+  void Send(std::string_view text) override;
+
+ private:
+  std::string output_;
+  int failNext_ = 0;
+};
+
+// The printer STACKWISE_PRINTER names, PRN.TXT in the current directory by default.
+std::unique_ptr<Printer> PrinterFromEnvironment();
+
+}  // namespace sw

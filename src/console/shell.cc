@@ -1,0 +1,58 @@
+#include "console/shell.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+
+namespace sw {
+
+int SystemShell::Run(const std::string& command) {
+  console_.SuspendForShell();
+  const char* shell = std::getenv("SHELL");
+  if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
+  int status = -1;
+  pid_t child = ::fork();
+  if (child == 0) {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGQUIT, SIG_DFL);
+    std::signal(SIGTSTP, SIG_DFL);
+    if (command.empty())
+      ::execl(shell, shell, "-i", static_cast<char*>(nullptr));
+    else
+      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (child > 0) {
+    // The shell owns the terminal while it runs; our own signals wait.
+    auto oldInt = std::signal(SIGINT, SIG_IGN);
+    auto oldQuit = std::signal(SIGQUIT, SIG_IGN);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::signal(SIGINT, oldInt);
+    std::signal(SIGQUIT, oldQuit);
+  }
+  console_.ResumeFromShell();
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int64_t FreeMemory() {
+  FILE* info = std::fopen("/proc/meminfo", "r");
+  if (info == nullptr) return INT32_MAX;
+  char line[256];
+  long long kib = -1;
+  while (std::fgets(line, sizeof line, info) != nullptr) {
+    if (std::sscanf(line, "MemAvailable: %lld kB", &kib) == 1) break;
+  }
+  std::fclose(info);
+  if (kib < 0) return INT32_MAX;
+  long long bytes = kib * 1024;
+  return bytes > INT32_MAX ? INT32_MAX : bytes;
+}
+
+}  // namespace sw

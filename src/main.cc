@@ -1,0 +1,119 @@
+// STACKWISE: an inventory of sports trading cards and its value.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/main_flow.h"
+#include "app/program.h"
+#include "console/terminal.h"
+#include "select/selection_screens.h"
+
+namespace {
+
+void PrintHelp() {
+  std::printf(
+      "Usage: stackwise [switches]\n"
+      "       stackwise --init | --help | --version\n\n"
+      "Keeps an inventory of sports trading cards in the data files of the current\n"
+      "directory.\n\n"
+      "  /S        sound off\n"
+      "  /M, /C    monochrome colour scheme\n"
+      "  /0        report numbering starts again\n"
+      "  /VIEW=name  the report viewer program\n"
+      "  /2 .. /9  load user-definable set 2 to 9\n"
+      "  --init    put the default user-definables files into the current directory\n\n"
+      "Settings: STACKWISE_FAST, STACKWISE_AUDIO, STACKWISE_TONELOG, STACKWISE_PRINTER,\n"
+      "NO_COLOR (see the README).\n");
+}
+
+// The folder of the default user-definables files.
+std::filesystem::path DefaultsFolder() {
+  if (const char* share = std::getenv("STACKWISE_SHARE")) return std::filesystem::path(share) / "defaults";
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (auto dir : {exe.parent_path() / "../share/stackwise/defaults",
+                     exe.parent_path() / "../share/defaults"}) {
+      if (std::filesystem::is_directory(dir, ec)) return dir;
+    }
+  }
+  return std::filesystem::path(STACKWISE_SHARE_DIR) / "defaults";
+}
+
+// Copies the default files in, never overwriting one that is there.
+int InitCollection() {
+  std::filesystem::path from = DefaultsFolder();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(from, ec)) {
+    std::fprintf(stderr, "stackwise: no default files found in %s\n", from.c_str());
+    return 1;
+  }
+  int status = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    auto target = std::filesystem::current_path() / entry.path().filename();
+    if (std::filesystem::exists(target)) {
+      std::printf("kept     %s\n", target.filename().c_str());
+      continue;
+    }
+    if (!std::filesystem::copy_file(entry.path(), target, ec)) {
+      std::fprintf(stderr, "stackwise: %s: %s\n", target.c_str(), ec.message().c_str());
+      status = 1;
+    } else {
+      std::printf("created  %s\n", target.filename().c_str());
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      PrintHelp();
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("stackwise %s\n", STACKWISE_VERSION);
+      return 0;
+    }
+    if (arg == "--init") return InitCollection();
+    if (!commandLine.empty()) commandLine += ' ';
+    commandLine += arg;
+  }
+
+  int status = 0;
+  std::string farewell;
+  try {
+    sw::SystemClock clock(sw::FastFromEnvironment());
+    sw::TerminalBackend terminal;
+    sw::Console console(terminal, clock);
+    sw::Sound sound;
+    sound.SetBackend(sw::ToneBackendFromEnvironment());
+    if (const char* log = std::getenv("STACKWISE_TONELOG")) sound.SetLogFile(log);
+    std::unique_ptr<sw::Printer> printer = sw::PrinterFromEnvironment();
+    sw::DiskServices disk(".");
+    sw::SystemShell shell(console);
+    sw::Program program({console, sound, *printer, disk, shell}, commandLine);
+    program.selectDataFile = sw::SelectDataFile;
+    status = sw::RunProgram(program, &farewell);
+    sound.Drain();
+  } catch (const sw::ProgramEnd& end) {
+    status = end.status();
+    farewell = end.message();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "stackwise: %s\n", e.what());
+    return 1;
+  }
+  if (!farewell.empty()) std::fprintf(stderr, "%s\n", farewell.c_str());
+  return status;
+}

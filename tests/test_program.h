@@ -1,0 +1,70 @@
+// A whole program on the memory console, in a temporary directory of its
+// own, for screen tests.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/program.h"
+#include "console/memory_backend.h"
+
+namespace sw::test {
+
+// A fresh directory, removed again at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "stackwise-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(File(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(File(name), std::ios::binary);
+    out << bytes;
+  }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+
+ private:
+  std::string path_;
+};
+
+struct TestProgram {
+  explicit TestProgram(std::string commandLine = "", bool monochrome = false)
+      : backend(monochrome),
+        con(backend, clock),
+        disk(dir.path()),
+        program({con, sound, printer, disk, shell}, std::move(commandLine)) {}
+
+  void Keys(std::string_view script) { backend.AddKeys(script); }
+  std::string Text(int row, int column, int length) const {
+    return ScreenText(con, row, column, length);
+  }
+  std::string Row(int row) const { return ScreenRow(con, row); }
+  uint8_t Attr(int row, int column) const { return ScreenAttribute(con, row, column); }
+
+  TempDir dir;
+  FakeClock clock;
+  MemoryBackend backend;
+  Console con;
+  Sound sound;
+  MemoryPrinter printer;
+  DiskServices disk;
+  RecordingShell shell;
+  Program program;
+};
+
+}  // namespace sw::test
