@@ -15,6 +15,8 @@
 #include "console/ui.h"
 #include "data/card_file.h"
 #include "data/selection.h"
+#include "data/set_file.h"
+#include "widgets/editor_flags.h"
 
 namespace sw {
 
@@ -47,7 +49,9 @@ class Program {
 
   Selection selection;
   CardTable cards;
+  SetTable sets;
   WorkspaceFlags flags;
+  EditorFlags editor;
   ScreenSave startupRows;  // rows 2 to 23 as start-up left them
   bool handlingFailure = false;
 

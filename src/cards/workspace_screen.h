@@ -2,9 +2,49 @@
 // Info panel with its key hints, and the help line on row 24.
 #pragma once
 
+#include <array>
+#include <string>
+
 namespace sw {
 
 class Program;
+
+// Where a card's fields stand on the panel; showing, clearing and editing
+// a card all use these places.
+struct CardFieldPlace {
+  int row;
+  int column;
+  int width;
+};
+enum CardField {
+  kManufacturerField,
+  kNumberField,
+  kInitialField,
+  kLastNameField,
+  kQuantityField,
+  kLowValueField,
+  kHighValueField,
+  kUserField1,
+  kUserField2,
+  kUserField3,
+  kCardFieldCount
+};
+inline constexpr std::array<CardFieldPlace, kCardFieldCount> kCardFieldPlaces = {{
+    {10, 41, 12},
+    {11, 36, 3},
+    {12, 36, 2},
+    {13, 36, 16},
+    {14, 46, 2},
+    {15, 40, 8},
+    {16, 40, 8},
+    {18, 41, 10},
+    {19, 41, 10},
+    {20, 41, 10},
+}};
+
+// The names of the three user fields, as the current user-definables give
+// them (blank until the user-definables are part of the program).
+std::array<std::string, 3> FieldNames(Program& program);
 
 // The menu, the File Info frame and the key hint box (once per entry).
 void DrawMenu(Program& program);

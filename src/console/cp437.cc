@@ -41,7 +41,7 @@ constexpr char kAsciiLow[] = " oo*****#o#????*><|!PS-|^v><L-^v";
 constexpr char kAsciiHigh[] =
     "CueaaaaceeeiiiAA"
     "EaAooouuyOUcLYPf"
-    "aiounNao?--??!<>"
+    "aiounNao?--?" "?!<>"  // split: no trigraph
     "###|++++++|+++++"
     "++++-++++++++-++"
     "+++++++++++#####"

@@ -68,16 +68,22 @@ std::vector<std::string> ParseKeyScript(std::string_view script) {
 
 std::string MemoryBackend::ReadKey(int timeout_ms) {
   if (keys_.empty()) {
+    if (hangUpAtEnd_ && timeout_ms < 0) throw HangupRequested();
     if (timeout_ms < 0) throw KeyScriptEnded();
     return "";
   }
-  std::string key = keys_.front();
+  if (timeout_ms >= 0 && !keys_.front().typedAhead) return "";
+  std::string key = std::move(keys_.front().text);
   keys_.pop_front();
   return key;
 }
 
 void MemoryBackend::AddKeys(std::string_view script) {
-  for (auto& key : ParseKeyScript(script)) keys_.push_back(std::move(key));
+  for (auto& key : ParseKeyScript(script)) keys_.push_back({std::move(key), false});
+}
+
+void MemoryBackend::AddTypeAhead(std::string_view script) {
+  for (auto& key : ParseKeyScript(script)) keys_.push_back({std::move(key), true});
 }
 
 std::string ScreenText(const Console& console, int row, int column, int length) {

@@ -27,8 +27,8 @@ struct FrameCharacters {
 };
 constexpr FrameCharacters kFrame;
 
-bool ContainsSwitch(const std::string& commandLine, std::string_view sw) {
-  return UpperCase(commandLine).find(sw) != std::string::npos;
+bool ContainsSwitch(const std::string& commandLine, std::string_view flag) {
+  return UpperCase(commandLine).find(flag) != std::string::npos;
 }
 
 // A frame line of `width` characters: two ends around a run of `fill`.

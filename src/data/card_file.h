@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/disk.h"
+#include "data/record_file.h"
 #include "data/selection.h"
 
 namespace sw {
@@ -16,7 +17,6 @@ class Ui;
 
 inline constexpr int kCardRecordBytes = 80;
 inline constexpr int kCardCapacity = 50;
-inline constexpr const char* kTemporaryFile = "SWFILES.TMP";
 
 // One card. Text fields hold code-page-437 bytes padded with blanks.
 struct CardRecord {

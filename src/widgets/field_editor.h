@@ -10,11 +10,6 @@
 
 namespace sw {
 
-// Row of the insert/overstrike indicator and the field numbers that show it
-// when they start (the first field of each form).
-inline constexpr int kModeIndicatorRow = 6;
-inline constexpr int kModeIndicatorColumn = 5;
-
 struct FieldEdit {
   int row = 0;     // 0: the row the cursor stands on
   int column = 0;  // 0: the column the cursor stands on

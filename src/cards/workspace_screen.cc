@@ -1,0 +1,220 @@
+#include "cards/workspace_screen.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "app/program.h"
+#include "console/convert.h"
+
+namespace sw {
+
+namespace {
+
+constexpr char kUpArrow = 24;
+constexpr char kDownArrow = 25;
+constexpr char kDiamond = 4;
+constexpr char kSquare = static_cast<char>(254);
+
+void PrintAt(Console& con, int row, int column, std::string_view text) {
+  con.Locate(row, column);
+  con.Print(text);
+}
+
+// The field's text cut or padded to its width, so that a value too wide
+// for its picture never spills over the panel's labels.
+void PrintField(Console& con, CardField field, std::string_view text) {
+  const CardFieldPlace& place = kCardFieldPlaces[field];
+  PrintAt(con, place.row, place.column, FixedText(text, static_cast<size_t>(place.width)));
+}
+
+void BlankField(Console& con, CardField field) { PrintField(con, field, ""); }
+
+// A money amount in "#####.##"; one too large for it shows as "-----.--".
+std::string MoneyText(double value) {
+  std::string text = Picture(value, "#####.##");
+  return text.front() == '%' ? "-----.--" : text;
+}
+
+// The Record and Total values of the File Info panel.
+void ShowPositionAndCount(Program& p, int position, int count) {
+  p.con.SetColor(15, p.ui.Scheme().panelBackground);
+  PrintAt(p.con, 11, 69, BareNumber(position) + "  ");
+  PrintAt(p.con, 12, 69, BareNumber(count) + "  ");
+}
+
+// The lines of the command menu, with the letter of each command.
+struct MenuItem {
+  int row;
+  const char* letter;
+  const char* rest;
+};
+constexpr MenuItem kMenuItems[] = {
+    {9, "A", "DD Card(s)"},   {10, "C", "hange FILE"},   {11, "D", "ELETE Card"},
+    {12, "E", "DIT Card"},    {13, "F", "IND Card"},     {14, "M", "ass EDIT $"},
+    {15, "N", "AME or EDIT"}, {17, "P", "RINT Options"}, {18, "S", "ORT File"},
+    {19, "+", " = Increase"}, {20, "-", " = Decrease"},  {21, "Q", "UIT to DOS"},
+};
+
+void DrawCommandMenu(Program& p) {
+  Console& con = p.con;
+  const ColorScheme& scheme = p.ui.Scheme();
+  p.ui.DrawWindow({.top = 8, .left = 3, .bottom = 22, .right = 21, .foreground = 15,
+                   .background = 4, .shadow = 16, .effect = 1, .title = {}});
+  con.SetColor(scheme.dimForeground, scheme.menuBackground);
+  for (int row = 9; row <= 21; ++row) PrintAt(con, row, 5, "[ ]");
+  con.SetColor(15);
+  for (const MenuItem& item : kMenuItems) PrintAt(con, item.row, 6, item.letter);
+  con.SetColor(14);
+  for (const MenuItem& item : kMenuItems) PrintAt(con, item.row, 8, item.rest);
+  PrintAt(con, 16, 4, " User-Definables");
+}
+
+void DrawFileInfoFrame(Program& p) {
+  Console& con = p.con;
+  std::string title = kSquare + std::string("> FILE Info <") + kSquare;
+  p.ui.DrawWindow({.top = 8, .left = 59, .bottom = 14, .right = 77, .foreground = 11,
+                   .background = 1, .shadow = 16, .effect = 1, .title = title});
+  con.SetColor(15, p.ui.Scheme().panelBackground);
+  PrintAt(con, 10, 61, "   YEAR:");
+  PrintAt(con, 11, 61, " Record:");
+  PrintAt(con, 12, 61, "  Total:");
+  con.SetColor(14);
+  PrintAt(con, 13, 61, " TOTAL $");
+}
+
+// A key name between brackets, as the key hint box shows it.
+void PrintKeyName(Program& p, std::string_view name) {
+  p.con.SetColor(p.ui.Scheme().dimForeground);
+  p.con.Print("[");
+  p.con.SetColor(15);
+  p.con.Print(name);
+  p.con.SetColor(p.ui.Scheme().dimForeground);
+  p.con.Print("]");
+  p.con.SetColor(14);
+}
+
+// One hint line: words and bracketed key names taking turns, words first.
+void PrintHintLine(Program& p, int row, std::initializer_list<std::string_view> pieces) {
+  p.con.Locate(row, 61);
+  p.con.SetColor(14);
+  bool isKey = false;
+  for (std::string_view piece : pieces) {
+    if (isKey)
+      PrintKeyName(p, piece);
+    else
+      p.con.Print(piece);
+    isKey = !isKey;
+  }
+}
+
+void DrawKeyHints(Program& p) {
+  p.ui.DrawWindow({.top = 17, .left = 59, .bottom = 22, .right = 77, .foreground = 14,
+                   .background = 5, .shadow = 16, .effect = 1, .title = {}});
+  p.con.SetColor(14, p.ui.Pick(5, 0));
+  PrintAt(p.con, 18, 61, "Flip thru cards");
+  const std::string up(1, kUpArrow), down(1, kDownArrow);
+  PrintHintLine(p, 19, {"with: ", up, ", ", down, ","});
+  PrintHintLine(p, 20, {"", "PgUp", ", ", "PgDn", ","});
+  PrintHintLine(p, 21, {"", "Home", ", & ", "End"});
+}
+
+}  // namespace
+
+std::array<std::string, 3> FieldNames(Program&) { return {"", "", ""}; }
+
+void DrawMenu(Program& p) {
+  DrawCommandMenu(p);
+  DrawFileInfoFrame(p);
+  DrawKeyHints(p);
+}
+
+void DrawCardPanel(Program& p) {
+  Console& con = p.con;
+  p.ui.DrawWindow({.top = 9, .left = 26, .bottom = 21, .right = 54, .foreground = 11,
+                   .background = 1, .shadow = 16, .effect = 1, .title = {}});
+  const int normal = p.ui.Pick(11, 7);
+  const int highlight = p.ui.Pick(14, 15);
+  con.SetColor(normal, p.ui.Scheme().panelBackground);
+  con.Locate(10, 27);
+  if (p.selection.IsMixed()) {
+    con.Print("Manufacturer: ");
+  } else {
+    con.SetColor(highlight);
+    con.Print("Manufacturer");
+    con.SetColor(normal);
+    con.Print(":");
+  }
+  PrintAt(con, 11, 27, " Card #:     <<<<<<<<<<<<<");
+  PrintAt(con, 12, 27, "  First:    <<<<<<<<<<<<<<");
+  PrintAt(con, 13, 27, "   Last:                  ");
+  PrintAt(con, 14, 27, "    >>>> Quantity:    <<<<");
+  PrintAt(con, 15, 27, "     >>> LO $         <<<<");
+  PrintAt(con, 16, 27, "      >> HI $         <<<<");
+  for (int row = 18; row <= 20; ++row) PrintAt(con, row, 27, "            :            <");
+  ShowFieldNames(p);
+}
+
+void ShowFieldNames(Program& p) {
+  p.con.SetColor(p.ui.Pick(11, 7), p.ui.Scheme().panelBackground);
+  std::array<std::string, 3> names = FieldNames(p);
+  for (int i = 0; i < 3; ++i) {
+    std::string name = FixedText(Trim(names[static_cast<size_t>(i)]), 12);
+    name = TrimRight(name);
+    PrintAt(p.con, 18 + i, 27, std::string(12 - name.size(), ' ') + name);
+  }
+}
+
+void ShowCard(Program& p, int position, int count) {
+  if (position < 1 || position > p.cards.Count()) {  // nothing there to show
+    ClearCard(p);
+    return;
+  }
+  const CardRecord& card = p.cards.At(position);
+  Console& con = p.con;
+  con.SetColor(14, p.ui.Scheme().panelBackground);
+  PrintField(con, kManufacturerField, card.manufacturer);
+  PrintField(con, kNumberField, Picture(card.number, "###"));
+  PrintField(con, kInitialField, card.initial);
+  PrintField(con, kLastNameField, card.lastName);
+  PrintField(con, kQuantityField, Picture(card.quantity, "##"));
+  PrintField(con, kLowValueField, MoneyText(card.lowValue));
+  PrintField(con, kHighValueField, MoneyText(card.highValue));
+  PrintField(con, kUserField1, card.userFields[0]);
+  PrintField(con, kUserField2, card.userFields[1]);
+  PrintField(con, kUserField3, card.userFields[2]);
+  ShowPositionAndCount(p, position, count);
+}
+
+void ClearCard(Program& p) {
+  Console& con = p.con;
+  con.SetColor(14, p.ui.Scheme().panelBackground);
+  // In a file of one manufacturer every card carries its name: it stays.
+  if (p.selection.IsMixed()) BlankField(con, kManufacturerField);
+  for (int field = kNumberField; field < kCardFieldCount; ++field)
+    BlankField(con, static_cast<CardField>(field));
+  ShowPositionAndCount(p, 0, 0);
+}
+
+void DrawHelpLine(Program& p) {
+  p.con.SetColor(14, p.ui.Scheme().statusBackground);
+  if (p.selection.isSetFile)
+    p.ui.CenterText(24, "[ALT+C] = Create Report      [ALT+P] = Print/View Report");
+  else
+    p.ui.CenterText(
+        24, "[ALT+L] = Load UDs     [ALT+C] = Create Report     [ALT+P] = Print/View Report");
+}
+
+void ShowFileTitle(Program& p) {
+  Console& con = p.con;
+  const int background = p.ui.Scheme().panelBackground;
+  std::string title = kDiamond + (" " + UpperCase(Trim(p.selection.cardType)) + " ") + kDiamond;
+  con.SetColor(14, background);
+  p.ui.CenterBetween(title, 9, 59, 77);
+  const std::string& year = p.selection.year;
+  bool shown = TextNumber(year) >= 1950 || year == "<RARE>";
+  con.SetColor(15, background);
+  PrintAt(con, 10, 70, std::string(6, ' '));
+  PrintAt(con, 10, 70, shown ? FixedText(year, 6) : std::string("n/a"));
+}
+
+}  // namespace sw

@@ -1,0 +1,250 @@
+#include "console/alsa_tones.h"
+
+#ifdef STACKWISE_HAVE_ALSA
+
+#include <alsa/asoundlib.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sw {
+namespace {
+
+constexpr int kSampleRate = 48000;
+constexpr unsigned kLatencyMicroseconds = 60000;
+// Tones made faster than they can be heard (a key held down on a refused
+// command) are dropped beyond this much waiting sound, so the sound never
+// lags far behind the screen.
+constexpr double kMaxBacklogSeconds = 3.0;
+// How long Drain and the close wait beyond the sound still to be heard
+// before giving up on a device that has stopped taking samples.
+constexpr double kStuckDeviceSeconds = 2.0;
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Blocks the asynchronous signals in this thread while it lives, so the
+// threads started meanwhile (ours and the sound library's) never take a
+// signal that the main loop waits to notice. Faults still reach the thread
+// that caused them.
+class AsyncSignalsBlocked {
+ public:
+  AsyncSignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) sigdelset(&all, fault);
+    pthread_sigmask(SIG_BLOCK, &all, &saved_);
+  }
+  ~AsyncSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  AsyncSignalsBlocked(const AsyncSignalsBlocked&) = delete;
+  AsyncSignalsBlocked& operator=(const AsyncSignalsBlocked&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+// Opens "default" for 16-bit mono playback that starts with the first
+// sample written (a short tone would otherwise wait for a full buffer).
+snd_pcm_t* OpenPlaybackDevice() {
+  snd_lib_error_set_handler(IgnoreAlsaError);
+  snd_pcm_t* pcm = nullptr;
+  // Opened without blocking, so a device held by another program fails at
+  // once instead of hanging the start.
+  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
+  bool ready = snd_pcm_nonblock(pcm, 0) == 0 &&
+               snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                                  kSampleRate, 1, kLatencyMicroseconds) == 0;
+  if (ready) {
+    snd_pcm_sw_params_t* params = nullptr;
+    ready = snd_pcm_sw_params_malloc(&params) == 0;
+    if (ready) {
+      ready = snd_pcm_sw_params_current(pcm, params) == 0 &&
+              snd_pcm_sw_params_set_start_threshold(pcm, params, 1) == 0 &&
+              snd_pcm_sw_params(pcm, params) == 0;
+      snd_pcm_sw_params_free(params);
+    }
+  }
+  if (!ready) {
+    snd_pcm_close(pcm);
+    return nullptr;
+  }
+  return pcm;
+}
+
+// What the caller and the worker share. The worker holds it too, so a
+// worker stuck in a dead device may be left behind without harm.
+struct Player {
+  explicit Player(snd_pcm_t* device) : pcm(device) {}
+  ~Player() { snd_pcm_close(pcm); }
+
+  snd_pcm_t* pcm;
+  std::mutex mutex;
+  std::condition_variable wake;     // a tone was queued, or stop
+  std::condition_variable settled;  // the worker went idle
+  std::deque<ToneEvent> queue;
+  bool busy = false;
+  bool stop = false;
+
+  void Run();
+
+ private:
+  bool Write(const std::vector<int16_t>& samples);
+  double BufferedSeconds();
+  void PlayQueue(std::unique_lock<std::mutex>& lock);
+
+  SquareWave wave_{kSampleRate, kToneLevel};
+  bool broken_ = false;
+};
+
+void Player::Run() {
+  std::unique_lock lock(mutex);
+  for (;;) {
+    wake.wait(lock, [&] { return stop || !queue.empty(); });
+    if (stop) break;
+    busy = true;
+    PlayQueue(lock);
+    lock.unlock();
+    // A drain plays out what is buffered; prepare makes the device ready
+    // for the next cue.
+    if (!broken_) {
+      snd_pcm_drain(pcm);
+      snd_pcm_prepare(pcm);
+    }
+    lock.lock();
+    busy = false;
+    settled.notify_all();
+  }
+  lock.unlock();
+  snd_pcm_drop(pcm);
+  lock.lock();
+  busy = false;
+  settled.notify_all();
+}
+
+// Plays queued tones until none is left a moment before the buffer runs
+// dry: a tone made in that moment follows on without a gap.
+void Player::PlayQueue(std::unique_lock<std::mutex>& lock) {
+  std::vector<int16_t> samples;
+  while (!queue.empty() && !stop) {
+    ToneEvent tone = queue.front();
+    queue.pop_front();
+    lock.unlock();
+    samples.clear();
+    wave_.Render(tone, samples);
+    if (!broken_) broken_ = !Write(samples);
+    double linger = broken_ ? 0 : BufferedSeconds() * 0.8;
+    lock.lock();
+    if (queue.empty() && linger > 0) {
+      wake.wait_for(lock, std::chrono::duration<double>(linger),
+                    [&] { return stop || !queue.empty(); });
+    }
+  }
+}
+
+// Writes every sample, recovering from an underrun; false when the device
+// keeps failing.
+bool Player::Write(const std::vector<int16_t>& samples) {
+  size_t done = 0;
+  int failures = 0;
+  while (done < samples.size()) {
+    snd_pcm_sframes_t written =
+        snd_pcm_writei(pcm, samples.data() + done, samples.size() - done);
+    if (written >= 0) {
+      done += static_cast<size_t>(written);
+      continue;
+    }
+    if (++failures > 3 || snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) return false;
+  }
+  return true;
+}
+
+double Player::BufferedSeconds() {
+  snd_pcm_sframes_t frames = 0;
+  if (snd_pcm_delay(pcm, &frames) < 0 || frames <= 0) return 0;
+  return static_cast<double>(frames) / kSampleRate;
+}
+
+class AlsaTones : public ToneBackend {
+ public:
+  explicit AlsaTones(snd_pcm_t* pcm) : player_(std::make_shared<Player>(pcm)) {
+    worker_ = std::thread([player = player_] { player->Run(); });
+  }
+
+  ~AlsaTones() override {
+    {
+      std::lock_guard lock(player_->mutex);
+      player_->stop = true;
+      player_->queue.clear();
+    }
+    player_->wake.notify_all();
+    if (WaitSettled(kStuckDeviceSeconds)) {
+      worker_.join();
+    } else {
+      worker_.detach();
+    }
+  }
+
+  void Play(const ToneEvent& tone) override {
+    double now = SteadySeconds();
+    {
+      std::lock_guard lock(player_->mutex);
+      if (timeline_.Backlog(now) > kMaxBacklogSeconds) return;
+      timeline_.Add(now, tone);
+      player_->queue.push_back(tone);
+    }
+    player_->wake.notify_one();
+  }
+
+  void Drain() override {
+    double backlog;
+    {
+      std::lock_guard lock(player_->mutex);
+      backlog = timeline_.Backlog(SteadySeconds());
+    }
+    WaitSettled(backlog + kStuckDeviceSeconds);
+  }
+
+ private:
+  // Waits until the worker is idle with nothing queued; false on timeout.
+  bool WaitSettled(double seconds) {
+    std::unique_lock lock(player_->mutex);
+    return player_->settled.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
+      return !player_->busy && (player_->queue.empty() || player_->stop);
+    });
+  }
+
+  std::shared_ptr<Player> player_;
+  std::thread worker_;
+  ToneTimeline timeline_;  // guarded by the player's mutex
+};
+
+}  // namespace
+
+std::unique_ptr<ToneBackend> OpenAlsaTones() {
+  AsyncSignalsBlocked blocked;
+  snd_pcm_t* pcm = OpenPlaybackDevice();
+  if (!pcm) return nullptr;
+  return std::make_unique<AlsaTones>(pcm);
+}
+
+}  // namespace sw
+
+#else  // built without ALSA
+
+namespace sw {
+
+std::unique_ptr<ToneBackend> OpenAlsaTones() { return nullptr; }
+
+}  // namespace sw
+
+#endif

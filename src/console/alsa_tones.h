@@ -1,0 +1,17 @@
+// Tones through the sound card: the ALSA "default" device, which is also
+// the way into PipeWire and PulseAudio on a desktop.
+#pragma once
+
+#include <memory>
+
+#include "console/sound.h"
+
+namespace sw {
+
+// Opens the device; null when none opens (a server, a container) or the
+// program was built without ALSA. Nothing is ever printed, whatever fails.
+// Play returns at once: a worker thread of its own plays the tones in
+// order, and Drain waits until they have been heard.
+std::unique_ptr<ToneBackend> OpenAlsaTones();
+
+}  // namespace sw

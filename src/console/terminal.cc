@@ -1,0 +1,480 @@
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+
+#include "console/terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/failure.h"
+
+namespace sw {
+
+namespace {
+
+constexpr int kDefaultEscapeDelayMs = 25;
+constexpr char kCtrlZ = 26;
+constexpr const char* kTooSmallMessage =
+    "STACKWISE needs a terminal of at least 80 x 25 - please enlarge this window";
+
+// DECSCUSR: underline for the thin cursor, block for the tall one, and the
+// terminal's own shape back at the end.
+constexpr const char* kThinCursor = "\033[4 q";
+constexpr const char* kTallCursor = "\033[2 q";
+constexpr const char* kDefaultCursor = "\033[0 q";
+
+// The signal handlers only note the signal and wake the poll.
+volatile sig_atomic_t gResized = 0;
+volatile sig_atomic_t gHangup = 0;
+volatile sig_atomic_t gStop = 0;
+volatile sig_atomic_t gWakeFd = -1;
+
+void NoteSignal(int signal) {
+  int savedErrno = errno;
+  if (signal == SIGWINCH) gResized = 1;
+  else if (signal == SIGTSTP) gStop = 1;
+  else gHangup = 1;
+  if (gWakeFd >= 0) {
+    char byte = 0;
+    [[maybe_unused]] ssize_t ignored = ::write(gWakeFd, &byte, 1);
+  }
+  errno = savedErrno;
+}
+
+constexpr int kCaughtSignals[] = {SIGWINCH, SIGHUP, SIGTERM, SIGTSTP, SIGINT};
+struct sigaction gPreviousActions[std::size(kCaughtSignals)];
+bool gActive = false;  // one terminal backend at a time owns the signals
+
+long long NowMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+int EscapeDelayFromEnvironment() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return kDefaultEscapeDelayMs;
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < 0) return kDefaultEscapeDelayMs;
+  return value > 5000 ? 5000 : static_cast<int>(value);
+}
+
+bool NoColorRequested() {
+  const char* noColor = std::getenv("NO_COLOR");
+  return noColor != nullptr && *noColor != '\0';
+}
+
+// curses numbers the colours red 1, blue 4; the PC attribute blue 1, red 4.
+short CursesColour(int pcColour) {
+  static constexpr short kCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                       COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  return static_cast<short>(kCurses[pcColour & 7] + (pcColour & 8));
+}
+
+// putp writes through stdio, not through the buffer curses flushes itself.
+void WriteControl(const char* sequence) {
+  ::putp(sequence);
+  std::fflush(stdout);
+}
+
+// Greedy word wrap of the enlarge request for a narrow terminal.
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend() {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+    throw std::runtime_error(
+        "standard input and output must be a terminal: this is a full-screen program");
+  if (gActive) throw std::logic_error("the terminal is already in use");
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0')
+    throw std::runtime_error("TERM is not set, so the terminal type is unknown");
+  if (::pipe2(wakePipe_, O_NONBLOCK | O_CLOEXEC) != 0)
+    throw std::runtime_error(std::string("cannot set up the keyboard: ") + std::strerror(errno));
+  // Our handlers go in first, so curses installs none of its own.
+  InstallSignalHandlers();
+
+  // The user's character set for the glyphs; numbers keep the C locale's
+  // decimal point, which the files and number texts depend on.
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
+  unicode_ = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+  terminal_ = ::newterm(nullptr, stdout, stdin);
+  if (terminal_ == nullptr) {
+    RestoreSignalHandlers();
+    ClosePipe();
+    throw std::runtime_error(std::string("the terminal type \"") + type +
+                             "\" is unknown (see TERM)");
+  }
+  ::set_term(terminal_);
+  open_ = true;
+  gActive = true;
+  linuxConsole_ = std::strncmp(type, "linux", 5) == 0;
+  escapeDelayMs_ = EscapeDelayFromEnvironment();
+  ::set_escdelay(escapeDelayMs_);
+
+  ::raw();
+  ::noecho();
+  ::nonl();
+  ::keypad(stdscr, FALSE);
+  ::meta(stdscr, TRUE);
+  ::intrflush(stdscr, FALSE);
+  ::scrollok(stdscr, FALSE);
+  ::leaveok(stdscr, TRUE);
+  ::typeahead(-1);  // we read the keys ourselves; a waiting key must not cut a redraw short
+  ::curs_set(0);
+  SetUpColours();
+}
+
+TerminalBackend::~TerminalBackend() { Close(); }
+
+void TerminalBackend::SetUpColours() {
+  monochrome_ = NoColorRequested() || !::has_colors();
+  palette_ = Palette::kNone;
+  if (monochrome_ || ::start_color() == ERR) return;
+  if (COLORS >= 16 && COLOR_PAIRS >= 128) palette_ = Palette::kSixteen;
+  else if (COLORS >= 8 && COLOR_PAIRS >= 64) palette_ = Palette::kEight;
+  else return;
+  int foregrounds = palette_ == Palette::kSixteen ? 16 : 8;
+  for (int background = 0; background < 8; ++background) {
+    for (int foreground = 0; foreground < foregrounds; ++foreground) {
+      short pair = PairFor(foreground, background);
+      if (pair == 0)
+        ::assume_default_colors(CursesColour(foreground), CursesColour(background));
+      else
+        ::init_pair(pair, CursesColour(foreground), CursesColour(background));
+    }
+  }
+}
+
+// Pair number = background * foregrounds + foreground, except that grey on
+// black takes pair 0 (and black on black pair 7): what curses erases to and
+// writes plain text in is then the screen's normal colour.
+short TerminalBackend::PairFor(int foreground, int background) const {
+  int foregrounds = palette_ == Palette::kSixteen ? 16 : 8;
+  int pair = background * foregrounds + (foreground % foregrounds);
+  if (pair == 0 || pair == 7) pair = 7 - pair;
+  return static_cast<short>(pair);
+}
+
+void TerminalBackend::InstallSignalHandlers() {
+  gResized = 0;
+  gHangup = 0;
+  gStop = 0;
+  gWakeFd = wakePipe_[1];
+  struct sigaction action {};
+  action.sa_handler = NoteSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: poll returns with EINTR
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (size_t i = 0; i < std::size(kCaughtSignals); ++i) {
+    int signal = kCaughtSignals[i];
+    ::sigaction(signal, signal == SIGINT ? &ignore : &action, &gPreviousActions[i]);
+  }
+}
+
+void TerminalBackend::RestoreSignalHandlers() {
+  for (size_t i = 0; i < std::size(kCaughtSignals); ++i)
+    ::sigaction(kCaughtSignals[i], &gPreviousActions[i], nullptr);
+  gWakeFd = -1;
+}
+
+void TerminalBackend::Close() {
+  if (!open_) return;
+  open_ = false;
+  RestoreSignalHandlers();
+  if (!suspended_) {
+    RestoreCursorShape();
+    ::curs_set(1);
+    ::endwin();
+  }
+  ::delscreen(terminal_);
+  terminal_ = nullptr;
+  ClosePipe();
+  gActive = false;
+}
+
+void TerminalBackend::ClosePipe() {
+  for (int& end : wakePipe_) {
+    if (end >= 0) ::close(end);
+    end = -1;
+  }
+}
+
+// ---- keyboard -------------------------------------------------------------
+
+std::string TerminalBackend::ReadKey(int timeout_ms) {
+  if (!WaitForKey(timeout_ms)) return "";
+  return decoder_.TakeKey();
+}
+
+bool TerminalBackend::KeyWaiting(int timeout_ms) { return WaitForKey(timeout_ms); }
+
+// Blocks in poll until a key is decoded or the time is up. Bytes that may
+// begin a longer sequence wait the escape delay for the rest.
+bool TerminalBackend::WaitForKey(int timeout_ms) {
+  const long long deadline = timeout_ms < 0 ? -1 : NowMs() + timeout_ms;
+  bool polled = false;
+  if (open_ && !suspended_ && TooSmall() && !tooSmallShown_) Draw();
+  for (;;) {
+    HandleSignals();
+    if (decoder_.Pending() && NowMs() - lastByteMs_ >= escapeDelayMs_) decoder_.EndOfInput();
+    DropKeysNotForTheProgram();
+    if (decoder_.HasKey()) return true;
+    long long now = NowMs();
+    if (polled && deadline >= 0 && now >= deadline) return false;
+    long long wait = deadline < 0 ? -1 : std::max(0LL, deadline - now);
+    if (decoder_.Pending()) {
+      long long rest = std::max(0LL, lastByteMs_ + escapeDelayMs_ - now);
+      wait = wait < 0 ? rest : std::min(wait, rest);
+    }
+    PollInput(static_cast<int>(wait));
+    polled = true;
+  }
+}
+
+void TerminalBackend::HandleSignals() {
+  if (gHangup) hangup_ = true;
+  if (hangup_) throw HangupRequested();
+  if (gStop) StopLikeCtrlZ();
+  if (gResized && open_ && !suspended_) {
+    TakeNewSize();
+    Draw();
+  }
+}
+
+// Ctrl+Z stops the program here; keys typed blind on a terminal too small
+// to show the screen are dropped.
+void TerminalBackend::DropKeysNotForTheProgram() {
+  while (decoder_.HasKey()) {
+    if (decoder_.PeekKey() == std::string(1, kCtrlZ)) {
+      decoder_.TakeKey();
+      StopLikeCtrlZ();
+    } else if (open_ && TooSmall()) {
+      decoder_.TakeKey();
+    } else {
+      return;
+    }
+  }
+}
+
+void TerminalBackend::PollInput(int wait_ms) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+  int ready = ::poll(fds, 2, wait_ms);
+  if (ready < 0) {
+    if (errno != EINTR) hangup_ = true;
+    return;
+  }
+  if (fds[1].revents & POLLIN) {
+    char drain[64];
+    while (::read(wakePipe_[0], drain, sizeof drain) > 0) {
+    }
+  }
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) ReadInput();
+}
+
+void TerminalBackend::ReadInput() {
+  char bytes[256];
+  ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+  if (count > 0) {
+    lastByteMs_ = NowMs();
+    decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)));
+  } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+    hangup_ = true;  // the terminal is gone
+  }
+}
+
+// In raw mode Ctrl+Z is only a byte: give the terminal back, stop as the
+// shell expects, and repaint everything when continued.
+void TerminalBackend::StopLikeCtrlZ() {
+  gStop = 0;
+  if (open_ && !suspended_) {
+    RestoreCursorShape();
+    ::def_prog_mode();
+    ::endwin();
+  }
+  struct sigaction standard {}, ours{};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(SIGTSTP, &standard, &ours);
+  ::raise(SIGTSTP);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  if (open_ && !suspended_) {
+    ::reset_prog_mode();
+    TakeNewSize();
+    Draw();
+  }
+}
+
+// ---- screen ---------------------------------------------------------------
+
+bool TerminalBackend::TooSmall() const { return LINES < kRows || COLS < kColumns; }
+
+// Follows a change of the terminal's size; the next draw repaints it all.
+void TerminalBackend::TakeNewSize() {
+  gResized = 0;
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    ::resizeterm(size.ws_row, size.ws_col);
+  erase();
+  ::clearok(curscr, TRUE);
+  shownValid_ = false;
+  shownShape_ = -1;
+}
+
+void TerminalBackend::Present(const ScreenMemory& screen, const CursorState& cursor) {
+  wanted_ = screen;
+  wantedCursor_ = cursor;
+  if (!open_ || suspended_) return;
+  if (gResized) TakeNewSize();
+  Draw();
+}
+
+void TerminalBackend::Draw() {
+  if (!open_ || suspended_) return;
+  if (TooSmall()) {
+    ShowTooSmallMessage();
+    return;
+  }
+  if (tooSmallShown_) {
+    tooSmallShown_ = false;
+    erase();
+    shownValid_ = false;
+  }
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      int offset = row * kColumns * 2 + column * 2;
+      if (shownValid_ && shown_[offset] == wanted_[offset] &&
+          shown_[offset + 1] == wanted_[offset + 1])
+        continue;
+      DrawCell(row, column, wanted_[offset], wanted_[offset + 1]);
+    }
+  }
+  shown_ = wanted_;
+  shownValid_ = true;
+  PlaceCursor(wantedCursor_);
+  refresh();
+}
+
+void TerminalBackend::DrawCell(int row, int column, uint8_t character, uint8_t attribute) {
+  int foreground = attribute & 15;
+  int background = (attribute >> 4) & 7;
+  attr_t attributes = (attribute & 128) ? A_BLINK : A_NORMAL;
+  short pair = 0;
+  if (palette_ != Palette::kNone) {
+    pair = PairFor(foreground, background);
+    if (palette_ == Palette::kEight && (foreground & 8)) attributes |= A_BOLD;
+  } else {
+    // Light on dark as it is, dark on light reversed, bright as bold.
+    if (background != 0) attributes |= A_REVERSE;
+    if (foreground & 8) attributes |= A_BOLD;
+    if (foreground == 0 && background == 0) character = ' ';
+  }
+  wchar_t text[2] = {unicode_ ? Cp437Glyph(character)
+                              : static_cast<wchar_t>(Cp437ToAscii(character)),
+                     L'\0'};
+  cchar_t cell;
+  ::setcchar(&cell, text, attributes, pair, nullptr);
+  mvadd_wch(row, column, &cell);  // ERR in the bottom-right cell, though it is drawn
+}
+
+void TerminalBackend::ShowTooSmallMessage() {
+  tooSmallShown_ = true;
+  shownValid_ = false;
+  erase();
+  ::curs_set(0);
+  ::leaveok(stdscr, TRUE);
+  std::string message = std::string(kTooSmallMessage) + " (it is now " + std::to_string(COLS) +
+                        " x " + std::to_string(LINES) + ")";
+  std::vector<std::string> lines = WrapWords(message, std::max(COLS - 2, 1));
+  int top = std::max((LINES - static_cast<int>(lines.size())) / 2, 0);
+  for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
+    int left = std::max((COLS - static_cast<int>(lines[i].size())) / 2, 0);
+    mvaddnstr(top + static_cast<int>(i), left, lines[i].c_str(), COLS - left);
+  }
+  refresh();
+}
+
+void TerminalBackend::PlaceCursor(const CursorState& cursor) {
+  if (!cursor.visible) {
+    ::curs_set(0);
+    ::leaveok(stdscr, TRUE);
+    return;
+  }
+  bool tall = cursor.stopLine - cursor.startLine >= 2;  // 3..7 tall, 6..7 thin
+  SetCursorShape(tall);
+  if (!tall || ::curs_set(2) == ERR) ::curs_set(1);  // no "very visible" cursor: the normal one
+  ::leaveok(stdscr, FALSE);
+  move(std::clamp(cursor.row, 1, kRows) - 1, std::clamp(cursor.column, 1, kColumns) - 1);
+}
+
+void TerminalBackend::SetCursorShape(bool tall) {
+  int shape = tall ? 1 : 0;
+  if (linuxConsole_ || shape == shownShape_) return;
+  WriteControl(tall ? kTallCursor : kThinCursor);
+  shownShape_ = shape;
+  shapeChanged_ = true;
+}
+
+void TerminalBackend::RestoreCursorShape() {
+  if (shapeChanged_ && !linuxConsole_) WriteControl(kDefaultCursor);
+  shapeChanged_ = false;
+  shownShape_ = -1;
+}
+
+void TerminalBackend::Suspend() {
+  if (!open_ || suspended_) return;
+  RestoreCursorShape();
+  ::def_prog_mode();
+  ::endwin();
+  suspended_ = true;
+}
+
+void TerminalBackend::Resume() {
+  if (!open_ || !suspended_) return;
+  suspended_ = false;
+  ::reset_prog_mode();
+  gStop = 0;  // a Ctrl+Z meant for the shell
+  TakeNewSize();
+}
+
+}  // namespace sw

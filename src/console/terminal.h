@@ -1,0 +1,88 @@
+// The console on a real terminal, through ncursesw. The screen memory is
+// drawn as code-page-437 glyphs in the PC colours, keys are read as bytes
+// and decoded into DOS keys, and every wait blocks in poll(2).
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "console/key_decoder.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace sw {
+
+class TerminalBackend : public ConsoleBackend {
+ public:
+  // Takes over the terminal of standard input and output. Throws
+  // std::runtime_error when they are not a terminal or its type is unknown.
+  TerminalBackend();
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  // Pushes the cells that changed since the last call; a terminal below
+  // 80 x 25 shows a request to enlarge it instead.
+  void Present(const ScreenMemory& screen, const CursorState& cursor) override;
+  // Both throw HangupRequested once the terminal hung up or SIGHUP or
+  // SIGTERM came. Ctrl+Z stops the program and is not passed on; keys
+  // typed while the terminal is too small are dropped.
+  std::string ReadKey(int timeout_ms) override;
+  bool KeyWaiting(int timeout_ms) override;
+  // True when NO_COLOR is set and not empty or the terminal has no colours.
+  bool IsMonochromeAdapter() const override { return monochrome_; }
+  void Suspend() override;
+  void Resume() override;
+
+  // Gives the terminal back as it was found; later calls do nothing.
+  void Close();
+
+ private:
+  enum class Palette { kSixteen, kEight, kNone };
+
+  void SetUpColours();
+  short PairFor(int foreground, int background) const;
+  void InstallSignalHandlers();
+  void RestoreSignalHandlers();
+  void ClosePipe();
+
+  bool WaitForKey(int timeout_ms);
+  void HandleSignals();
+  void DropKeysNotForTheProgram();
+  void PollInput(int wait_ms);
+  void ReadInput();
+  void StopLikeCtrlZ();
+
+  bool TooSmall() const;
+  void TakeNewSize();
+  void Draw();
+  void DrawCell(int row, int column, uint8_t character, uint8_t attribute);
+  void ShowTooSmallMessage();
+  void PlaceCursor(const CursorState& cursor);
+  void SetCursorShape(bool tall);
+  void RestoreCursorShape();
+
+  struct screen* terminal_ = nullptr;
+  bool open_ = false;
+  bool suspended_ = false;
+  bool hangup_ = false;
+  bool monochrome_ = false;
+  bool unicode_ = true;        // the locale can show the glyphs
+  bool linuxConsole_ = false;  // no DECSCUSR there: curs_set alone sizes the cursor
+  Palette palette_ = Palette::kNone;
+  int escapeDelayMs_ = 25;
+  int wakePipe_[2] = {-1, -1};
+
+  ScreenMemory wanted_{};  // what the program last presented
+  CursorState wantedCursor_;
+  ScreenMemory shown_{};   // what the terminal shows, when shownValid_
+  bool shownValid_ = false;
+  bool tooSmallShown_ = false;
+  int shownShape_ = -1;    // 0 thin, 1 tall, -1 not known
+  bool shapeChanged_ = false;
+
+  KeyDecoder decoder_;
+  long long lastByteMs_ = 0;
+};
+
+}  // namespace sw

@@ -1,0 +1,56 @@
+// What card files and set files share: the little-endian byte fields of a
+// record, the "Reading data..." bar, the refusal of an oversized file and
+// the safe save through SWFILES.TMP.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/disk.h"
+
+namespace sw {
+
+class Console;
+class Ui;
+
+inline constexpr const char* kTemporaryFile = "SWFILES.TMP";
+
+namespace bytes {
+void PutText(uint8_t* at, const std::string& text, size_t width);
+std::string GetText(const uint8_t* at, size_t width);
+void PutInt16(uint8_t* at, int16_t value);
+int16_t GetInt16(const uint8_t* at);
+void PutDouble(uint8_t* at, double value);
+double GetDouble(const uint8_t* at);
+}  // namespace bytes
+
+// The bar on rows 23 and 24 while more than 20 records load: twenty
+// blocks, one every count div 20 records.
+class ReadingBar {
+ public:
+  ReadingBar(Ui& ui, int count);
+  // Called before record `position` is read.
+  void Advance(int position);
+  // Blanks the bar's rows again.
+  void Erase();
+
+ private:
+  Console& con_;
+  int status_;
+  bool shown_;
+  int step_;
+  int blocks_ = 0;
+};
+
+// A data file longer than its table: the screen is cleared in 7 on 0,
+// "Inappropriate file access." printed and the program ends.
+[[noreturn]] void RefuseOversizedFile(Ui& ui, DiskServices& disk);
+
+// Writes the encoded records to SWFILES.TMP, flushes it to the disk and
+// renames it over the data file in one step, so a crash at any moment
+// leaves either the old or the new file. Closes files 1 and 2.
+void SaveThroughTemporaryFile(DiskServices& disk, const std::vector<uint8_t>& records,
+                              int recordBytes, const std::string& fileName);
+
+}  // namespace sw

@@ -1,0 +1,94 @@
+#include "app/main_flow.h"
+
+#include <gtest/gtest.h>
+
+#include "console/convert.h"
+#include "data/card_file.h"
+#include "test_program.h"
+
+namespace sw {
+namespace {
+
+using test::TestProgram;
+
+std::string CardBytes(int number, int quantity, double high) {
+  CardRecord card;
+  card.manufacturer = FixedText("TOPPS", 12);
+  card.number = static_cast<int16_t>(number);
+  card.lastName = FixedText("Player" + std::to_string(number), 16);
+  card.quantity = static_cast<int16_t>(quantity);
+  card.highValue = high;
+  auto bytes = card.Encode();
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+struct MainFlowTest : ::testing::Test {
+  TestProgram t;
+  void SetUp() override {
+    t.dir.Write("USERDEF1.DAT", "");
+    t.program.selectDataFile = [](Program& p) {
+      p.selection.cardType = "BASEBALL";
+      p.selection.cardTypeCode = "BSBL";
+      p.selection.manufacturer = FixedText("TOPPS", 12);
+      p.selection.year = "1987";
+      p.selection.fileName = "TOPSBSBL.D87";
+    };
+  }
+  int Run() { return RunProgram(t.program); }
+};
+
+TEST_F(MainFlowTest, BrowsingAndQuittingLeavesTheFileByteIdentical) {
+  std::string file = CardBytes(5, 1, 2) + CardBytes(9, 2, 1.25) + CardBytes(12, 0, 3) + "xy";
+  t.dir.Write("TOPSBSBL.D87", file);
+  t.Keys("{DOWN}{DOWN}{UP}{END}{HOME}QY");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), file);
+  EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
+}
+
+TEST_F(MainFlowTest, NavigationWrapsRoundTheFile) {
+  t.dir.Write("TOPSBSBL.D87", CardBytes(5, 1, 2) + CardBytes(9, 2, 1.25) + CardBytes(12, 0, 3));
+  t.Keys("{UP}");  // from card 1 to the last card; then the script ends
+  Run();
+  EXPECT_EQ(t.program.cards.current, 3);
+  EXPECT_EQ(t.Text(11, 69, 3), " 3 ");
+  EXPECT_EQ(t.Text(12, 69, 3), " 3 ");
+}
+
+TEST_F(MainFlowTest, YearTextInFileInfo) {
+  struct Case {
+    const char* year;
+    const char* shown;
+  } cases[] = {{"1950", "1950  "}, {"1949", "n/a   "}, {"<RARE>", "<RARE>"}};
+  for (const auto& c : cases) {
+    TestProgram t2;
+    t2.dir.Write("USERDEF1.DAT", "");
+    t2.dir.Write("TOPSBSBL.D49", CardBytes(1, 1, 1));
+    std::string year = c.year;
+    t2.program.selectDataFile = [year](Program& p) {
+      p.selection.cardType = "BASEBALL";
+      p.selection.year = year;
+      p.selection.fileName = "TOPSBSBL.D49";
+    };
+    RunProgram(t2.program);
+    EXPECT_EQ(t2.Text(10, 70, 6), c.shown) << c.year;
+  }
+}
+
+TEST_F(MainFlowTest, QuantityChangeIsSavedWhenLeaving) {
+  t.dir.Write("TOPSBSBL.D87", CardBytes(5, 1, 2) + CardBytes(9, 2, 1.25));
+  t.Keys("{DOWN}+{ALT+Q}");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), CardBytes(5, 1, 2) + CardBytes(9, 3, 1.25));
+}
+
+TEST_F(MainFlowTest, HangupSavesWhatWasHeldInMemory) {
+  t.dir.Write("TOPSBSBL.D87", CardBytes(5, 1, 2));
+  t.Keys("+");
+  t.backend.HangUpAtEnd();
+  EXPECT_EQ(Run(), 129);
+  EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), CardBytes(5, 2, 2));
+}
+
+}  // namespace
+}  // namespace sw

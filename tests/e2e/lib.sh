@@ -1,0 +1,64 @@
+# Helpers for driving build/stackwise in a real terminal (tmux) and reading
+# the screen back. Sourced by the tests of this folder:
+#   bash tests/e2e/<test>.sh <stackwise binary> <make_sample_cards binary>
+set -euo pipefail
+
+STACKWISE=$(readlink -f "$1")
+SAMPLES=$(readlink -f "$2")
+WORK=$(mktemp -d /tmp/stackwise-e2e.XXXXXX)
+SOCKET="sw-e2e-$$"
+SESSION="sw"
+export STACKWISE_FAST=1
+
+cleanup() {
+  tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  screen_text >&2 || true
+  exit 1
+}
+
+# A collection directory with the default files and the sample cards.
+prepare_collection() {
+  (cd "$WORK" && "$STACKWISE" --init >/dev/null && "$SAMPLES" . >/dev/null)
+}
+
+# Starts the program in an 80x25 terminal; extra arguments are its switches.
+start_program() {
+  tmux -L "$SOCKET" -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
+    -e STACKWISE_FAST=1 -e STACKWISE_AUDIO=none -e TERM=xterm-256color \
+    -c "$WORK" "$STACKWISE $*; echo \"[exit \$?]\"; sleep 30"
+}
+
+screen_text() { tmux -L "$SOCKET" capture-pane -p -t "$SESSION"; }
+
+# Sends tmux key names (Down, Enter, Escape, F10, M-q ...) or literal text with -l.
+keys() { tmux -L "$SOCKET" send-keys -t "$SESSION" "$@"; }
+
+# Waits until the screen shows a text (a grep -F pattern), at most 10 s.
+wait_for() {
+  local text="$1" i
+  for i in $(seq 1 100); do
+    if screen_text | grep -qF -- "$text"; then return 0; fi
+    sleep 0.1
+  done
+  fail "\"$text\" never appeared"
+}
+
+# Waits until the program has ended and returns its exit status.
+wait_exit() {
+  local i
+  for i in $(seq 1 100); do
+    if screen_text | grep -qE '^\[exit [0-9]+\]'; then
+      screen_text | sed -nE 's/^\[exit ([0-9]+)\].*/\1/p' | head -n1
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the program did not end"
+}
