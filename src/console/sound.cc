@@ -26,6 +26,8 @@ void Sound::SetBackend(std::unique_ptr<ToneBackend> backend) {
 
 void Sound::Tone(double hertz, double ticks) {
   ToneEvent tone{hertz, ticks};
+  // The record of tones made is for tests; a long session keeps only the recent ones.
+  if (made_.size() >= 65536) made_.erase(made_.begin(), made_.begin() + 32768);
   made_.push_back(tone);
   if (!logPath_.empty()) {
     if (FILE* log = std::fopen(logPath_.c_str(), "a")) {

@@ -33,6 +33,8 @@ start_program() {
   tmux -L "$SOCKET" -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
     -e STACKWISE_FAST=1 -e STACKWISE_AUDIO=none -e TERM=xterm-256color \
     -c "$WORK" "$STACKWISE $*; echo \"[exit \$?]\"; sleep 30"
+  # A lone Esc must reach the program at once.
+  tmux -L "$SOCKET" set -g escape-time 0
 }
 
 screen_text() { tmux -L "$SOCKET" capture-pane -p -t "$SESSION"; }

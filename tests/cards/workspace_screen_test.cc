@@ -1,0 +1,173 @@
+#include "cards/workspace_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "console/convert.h"
+#include "test_program.h"
+
+namespace sw {
+namespace {
+
+using test::TestProgram;
+
+const std::string kCardHelp =
+    "[ALT+L] = Load UDs     [ALT+C] = Create Report     [ALT+P] = Print/View Report";
+
+void SelectTopps(Program& p) {
+  p.selection.cardType = "baseball";
+  p.selection.manufacturer = FixedText("TOPPS", 12);
+  p.selection.year = "1987";
+  p.selection.fileName = "TOPSBSBL.D87";
+}
+
+// The colours one display gives the fixed parts of the screen.
+struct Look {
+  bool monochrome;
+  uint8_t bracket, letter, itemText;     // command menu
+  uint8_t infoLabel, infoTotal;          // File Info panel
+  uint8_t hintWord, hintKey, hintBracket;  // key hint box
+  uint8_t label, highlight;              // card panel
+};
+
+class FixedScreen : public ::testing::TestWithParam<Look> {};
+
+TEST_P(FixedScreen, MenuPanelsAndLabelsInTheirPlacesAndColours) {
+  const Look& look = GetParam();
+  TestProgram t("", look.monochrome);
+  SelectTopps(t.program);
+  DrawMenu(t.program);
+  DrawCardPanel(t.program);
+  DrawHelpLine(t.program);
+
+  EXPECT_EQ(t.Text(8, 3, 1), "\xDA");
+  EXPECT_EQ(t.Text(9, 5, 13), "[A]DD Card(s)");
+  EXPECT_EQ(t.Text(15, 5, 14), "[N]AME or EDIT");
+  EXPECT_EQ(t.Text(16, 4, 16), " User-Definables");
+  EXPECT_EQ(t.Text(19, 5, 14), "[+] = Increase");
+  EXPECT_EQ(t.Text(21, 5, 13), "[Q]UIT to DOS");
+  EXPECT_EQ(t.Attr(21, 5), look.bracket);
+  EXPECT_EQ(t.Attr(21, 6), look.letter);
+  EXPECT_EQ(t.Attr(21, 8), look.itemText);
+
+  EXPECT_EQ(t.Text(8, 60, 17), "\xB4\xFE> FILE Info <\xFE\xC3");
+  EXPECT_EQ(t.Text(10, 61, 8), "   YEAR:");
+  EXPECT_EQ(t.Text(12, 61, 8), "  Total:");
+  EXPECT_EQ(t.Text(13, 61, 8), " TOTAL $");
+  EXPECT_EQ(t.Attr(10, 64), look.infoLabel);
+  EXPECT_EQ(t.Attr(13, 62), look.infoTotal);
+
+  EXPECT_EQ(t.Text(18, 61, 15), "Flip thru cards");
+  EXPECT_EQ(t.Text(19, 61, 15), "with: [\x18], [\x19],");
+  EXPECT_EQ(t.Text(20, 61, 15), "[PgUp], [PgDn],");
+  EXPECT_EQ(t.Text(21, 61, 15), "[Home], & [End]");
+  EXPECT_EQ(t.Attr(21, 61), look.hintBracket);
+  EXPECT_EQ(t.Attr(21, 62), look.hintKey);
+  EXPECT_EQ(t.Attr(21, 67), look.hintWord);
+
+  EXPECT_EQ(t.Text(10, 27, 13), "Manufacturer:");
+  EXPECT_EQ(t.Attr(10, 27), look.highlight);
+  EXPECT_EQ(t.Attr(10, 39), look.label);
+  EXPECT_EQ(t.Text(11, 27, 26), " Card #:     <<<<<<<<<<<<<");
+  EXPECT_EQ(t.Text(14, 27, 26), "    >>>> Quantity:    <<<<");
+  EXPECT_EQ(t.Text(16, 27, 26), "      >> HI $         <<<<");
+  EXPECT_EQ(t.Text(20, 27, 26), "            :            <");
+  EXPECT_EQ(t.Attr(14, 36), look.label);
+
+  EXPECT_EQ(t.Text(24, 2, 78), kCardHelp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, FixedScreen,
+    ::testing::Values(Look{false, Attribute(0, 4), Attribute(15, 4), Attribute(14, 4),
+                           Attribute(15, 1), Attribute(14, 1), Attribute(14, 5),
+                           Attribute(15, 5), Attribute(0, 5), Attribute(11, 1),
+                           Attribute(14, 1)},
+                      Look{true, Attribute(7, 0), Attribute(15, 0), Attribute(14, 0),
+                           Attribute(15, 0), Attribute(14, 0), Attribute(14, 0),
+                           Attribute(15, 0), Attribute(7, 0), Attribute(7, 0),
+                           Attribute(15, 0)}),
+    [](const auto& info) { return info.param.monochrome ? "Monochrome" : "Colour"; });
+
+TEST(WorkspaceScreenTest, MixedFileShowsTheManufacturerLabelPlain) {
+  TestProgram t;
+  t.program.selection.manufacturer = "";
+  DrawCardPanel(t.program);
+  EXPECT_EQ(t.Text(10, 27, 14), "Manufacturer: ");
+  EXPECT_EQ(t.Attr(10, 27), Attribute(11, 1));
+}
+
+CardRecord OddCard() {
+  CardRecord card;
+  card.manufacturer = FixedText("FLEER", 12);
+  card.number = 0;
+  card.initial = "B.";
+  card.lastName = FixedText("Bonds", 16);
+  card.quantity = 7;
+  card.lowValue = 1.5;
+  card.highValue = 123456;
+  card.userFields = {FixedText("Mint", 10), FixedText("", 10), FixedText("RC", 10)};
+  return card;
+}
+
+TEST(WorkspaceScreenTest, ShowCardPutsEveryFieldInItsPicture) {
+  TestProgram t;
+  t.program.cards.cards = {CardRecord{}, CardRecord{}, OddCard()};
+  DrawCardPanel(t.program);
+  ShowCard(t.program, 3, 3);
+  EXPECT_EQ(t.Text(10, 41, 12), "FLEER       ");
+  EXPECT_EQ(t.Text(11, 36, 3), "  0");
+  EXPECT_EQ(t.Text(12, 36, 2), "B.");
+  EXPECT_EQ(t.Text(13, 36, 16), "Bonds           ");
+  EXPECT_EQ(t.Text(14, 46, 2), " 7");
+  EXPECT_EQ(t.Text(15, 40, 8), "    1.50");
+  EXPECT_EQ(t.Text(16, 40, 8), "-----.--");
+  EXPECT_EQ(t.Text(16, 48, 5), " <<<<");  // the label beyond is untouched
+  EXPECT_EQ(t.Text(18, 41, 10), "Mint      ");
+  EXPECT_EQ(t.Text(20, 41, 10), "RC        ");
+  EXPECT_EQ(t.Attr(14, 47), Attribute(14, 1));
+  EXPECT_EQ(t.Text(11, 69, 5), " 3   ");
+  EXPECT_EQ(t.Text(12, 69, 5), " 3   ");
+  EXPECT_EQ(t.Attr(11, 70), Attribute(15, 1));
+}
+
+TEST(WorkspaceScreenTest, ClearCardKeepsTheManufacturerOfAOneManufacturerFile) {
+  for (std::string manufacturer : {"", "TOPPS"}) {
+    SCOPED_TRACE("manufacturer '" + manufacturer + "'");
+    TestProgram t;
+    t.program.selection.manufacturer = manufacturer;
+    t.program.cards.cards = {OddCard()};
+    ShowCard(t.program, 1, 1);
+    ClearCard(t.program);
+    EXPECT_EQ(t.Text(10, 41, 12), manufacturer.empty() ? std::string(12, ' ') : "FLEER       ");
+    EXPECT_EQ(t.Text(11, 36, 3), "   ");
+    EXPECT_EQ(t.Text(13, 36, 16), std::string(16, ' '));
+    EXPECT_EQ(t.Text(16, 40, 8), std::string(8, ' '));
+    EXPECT_EQ(t.Text(20, 41, 10), std::string(10, ' '));
+    EXPECT_EQ(t.Text(11, 69, 5), " 0   ");
+    EXPECT_EQ(t.Text(12, 69, 5), " 0   ");
+  }
+}
+
+TEST(WorkspaceScreenTest, FileTitleAndYear) {
+  TestProgram t;
+  SelectTopps(t.program);
+  ShowFileTitle(t.program);
+  EXPECT_EQ(t.Text(9, 63, 12), "\x04 BASEBALL \x04");
+  EXPECT_EQ(t.Attr(9, 63), Attribute(14, 1));
+  EXPECT_EQ(t.Text(10, 70, 6), "1987  ");
+
+  t.program.selection.year = "SETs";
+  ShowFileTitle(t.program);
+  EXPECT_EQ(t.Text(10, 70, 6), "n/a   ");
+}
+
+TEST(WorkspaceScreenTest, HelpLineOfASetFile) {
+  TestProgram t;
+  t.program.selection.isSetFile = true;
+  DrawHelpLine(t.program);
+  EXPECT_EQ(Trim(t.Row(24)), "[ALT+C] = Create Report      [ALT+P] = Print/View Report");
+  EXPECT_EQ(t.Attr(24, 40), Attribute(14, 3));
+}
+
+}  // namespace
+}  // namespace sw
