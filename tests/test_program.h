@@ -50,6 +50,20 @@ struct TestProgram {
         program({con, sound, printer, disk, shell}, std::move(commandLine)) {}
 
   void Keys(std::string_view script) { backend.AddKeys(script); }
+  // The default user-definables files of a new collection.
+  void InstallDefaults() const {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(STACKWISE_SHARE_DIR) + "/defaults"))
+      std::filesystem::copy_file(entry.path(), dir.File(entry.path().filename().string()),
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+  // Reads the defaults into the program as start-up would.
+  void LoadDefaults() {
+    InstallDefaults();
+    ReadSettingsFile(disk, program.defs, program.settings);
+    ReadSetFile(disk, program.defs, "USERDEF1.DAT");
+    program.definablesLoaded = true;
+  }
   std::string Text(int row, int column, int length) const {
     return ScreenText(con, row, column, length);
   }

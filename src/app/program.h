@@ -16,6 +16,7 @@
 #include "data/card_file.h"
 #include "data/selection.h"
 #include "data/set_file.h"
+#include "data/userdefs_file.h"
 #include "widgets/editor_flags.h"
 
 namespace sw {
@@ -50,6 +51,9 @@ class Program {
   Selection selection;
   CardTable cards;
   SetTable sets;
+  UserDefinables defs;
+  UserSettings settings;
+  bool definablesLoaded = false;  // only what was read is ever written back
   WorkspaceFlags flags;
   EditorFlags editor;
   ScreenSave startupRows;  // rows 2 to 23 as start-up left them
@@ -60,6 +64,11 @@ class Program {
   std::function<void(Program&)> createReport;     // after a report request
   std::function<void(Program&)> runSetsWorkspace; // for a set file
   std::function<void(Program&)> saveOpenSetFile;  // on a hangup
+  // What the pick lists open on ALT+E, ALT+L and ALT+P.
+  std::function<void(Program&)> editCardTypes;
+  std::function<void(Program&)> editManufacturers;
+  std::function<void(Program&)> loadUserSet;
+  std::function<void(Program&)> printViewReports;
 };
 
 }  // namespace sw

@@ -1,8 +1,9 @@
 #include "app/title.h"
 
-#include <initializer_list>
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/block_letters.h"
 #include "console/sound.h"
@@ -18,7 +19,7 @@ constexpr double kLetterFrameSeconds = 0.006;
 constexpr double kCurtainFrameSeconds = 0.015;
 // The animation's pauses are given in counts (100 per banner step, 2000 per
 // marquee step, 15000 for the sparkle); this keeps their ratios.
-constexpr double kSecondsPerPauseCount = 0.045 / 2000;
+constexpr double kSecondsPerPauseCount = 0.03 / 2000;
 constexpr int kBannerPause = 100;
 constexpr int kMarqueePause = 2000;
 constexpr int kSparklePause = 15000;
@@ -36,8 +37,8 @@ struct BoxText {
 
 // One step of the box the first letter grows out of or shrinks into.
 struct BoxStep {
-  std::initializer_list<ToneEvent> tones;
-  std::initializer_list<BoxText> texts;
+  std::vector<ToneEvent> tones;
+  std::vector<BoxText> texts;
 };
 
 void PrintAt(Console& con, int row, int column, std::string_view text) {
@@ -52,19 +53,31 @@ void PrintAtNoLineEnd(Console& con, int row, int column, std::string_view text) 
 
 void PauseFor(Console& con, int counts) { con.Delay(counts * kSecondsPerPauseCount); }
 
-// The step's tones first, then its texts; with sound on the steps keep the
-// pace of their tones, without it they follow at once.
-void PlayBoxStep(Ui& ui, const BoxStep& step) {
-  Console& con = ui.console();
+// A box step's tones; returns how long they sound (nothing with sound off).
+double MakeStepTones(Ui& ui, const BoxStep& step) {
+  if (!ui.SoundOn()) return 0;
   double ticks = 0;
-  if (ui.SoundOn()) {
-    for (const ToneEvent& tone : step.tones) {
-      ui.sound().Tone(tone.hertz, tone.ticks);
-      ticks += tone.ticks;
-    }
+  for (const ToneEvent& tone : step.tones) {
+    ui.sound().Tone(tone.hertz, tone.ticks);
+    ticks += tone.ticks;
   }
-  for (const BoxText& t : step.texts) PrintAt(con, t.row, t.column, t.text);
-  if (ticks > 0) con.Delay(ticks / kTicksPerSecond);
+  return ticks / kTicksPerSecond;
+}
+
+void PrintTexts(Console& con, const std::vector<BoxText>& texts) {
+  for (const BoxText& t : texts) PrintAt(con, t.row, t.column, t.text);
+}
+
+// With sound on the box steps keep the pace of their tones; without it they
+// follow at once.
+void KeepPace(Console& con, double seconds) {
+  if (seconds > 0) con.Delay(seconds);
+}
+
+void PlayBoxStep(Ui& ui, const BoxStep& step) {
+  double seconds = MakeStepTones(ui, step);
+  PrintTexts(ui.console(), step.texts);
+  KeepPace(ui.console(), seconds);
 }
 
 // Letter k's first `rows` rows at rows 2 onwards from column `column`, each
@@ -81,7 +94,7 @@ void PrintLogo(Console& con) {
 }
 
 void GrowFirstLetter(Ui& ui) {
-  const std::initializer_list<BoxStep> steps = {
+  static const std::vector<BoxStep> steps = {
       {{{200, 0.5}}, {{4, 8, "\xda\xbf"}, {5, 8, "\xc0\xd9"}}},
       {{{300, 0.5}, {400, 0.5}}, {{4, 7, "\xda\xc4\xc4\xbf"}, {5, 7, "\xc0\xc4\xc4\xd9"}}},
       {{{500, 0.5}, {600, 0.5}},
@@ -95,11 +108,12 @@ void GrowFirstLetter(Ui& ui) {
         {4, 5, "\xb3 \xc4\xc4\xc4\xc4 \xba"},
         {5, 5, "\xb3 \xc4\xc4\xc4\xc4 \xba"},
         {6, 5, "\xd4\xcd\xcd\xcd\xcd\xcd\xcd\xbc"}}},
-      {{{1300, 0.5}, {1400, 0.5}}, {}},
   };
   for (const BoxStep& step : steps) PlayBoxStep(ui, step);
-  // The last step's text is the letter itself.
+  // The last step shows the letter itself.
+  double seconds = MakeStepTones(ui, {{{1300, 0.5}, {1400, 0.5}}, {}});
   PrintLetter(ui.console(), 1, LetterColumn(1));
+  KeepPace(ui.console(), seconds);
 }
 
 // Letter k appears column by column at columns 13 to 20.
@@ -124,8 +138,9 @@ void ScrollInBanner(Ui& ui, int foreground) {
   Console& con = ui.console();
   con.SetColor(foreground, ui.Scheme().statusBackground);
   const std::string_view banner = Banner();
-  for (size_t n = 1; n <= kColumns; ++n) {
-    PrintAtNoLineEnd(con, kRows, 1, banner.substr(banner.size() - std::min(n, banner.size())));
+  for (int n = 1; n <= kColumns; ++n) {
+    size_t shown = std::min(static_cast<size_t>(n), banner.size());
+    PrintAtNoLineEnd(con, kRows, 1, banner.substr(banner.size() - shown));
     PauseFor(con, kBannerPause);
   }
 }
@@ -199,8 +214,8 @@ void WipeBehindFirstLetter(Console& con) {
 }
 
 void ShrinkFirstLetter(Ui& ui) {
-  const char* eight = "        ";
-  const std::initializer_list<BoxStep> steps = {
+  static const char* const eight = "        ";
+  static const std::vector<BoxStep> steps = {
       {{{1400, 0.5}, {1300, 0.5}},
        {{2, 5, eight},
         {3, 5, "\xda\xc4\xc4\xc4\xc4\xc4\xc4\xb7"},

@@ -1,37 +1,382 @@
 #include "select/selection_screens.h"
 
-#include <algorithm>
+#include <vector>
 
+#include "app/orderly_end.h"
 #include "app/program.h"
 #include "console/convert.h"
+#include "select/naming.h"
+#include "widgets/pick_list.h"
+#include "widgets/pick_windows.h"
 
 namespace sw {
 
 namespace {
 
-// The year text of a card file's extension: ".D92" is 1992, ".DRR" the rare cards.
-std::string YearOfExtension(const std::string& name) {
-  std::string upper = UpperCase(name);
-  if (upper.size() >= 2 && upper.substr(upper.size() - 2) == "RR") return "<RARE>";
-  std::string digits = upper.size() >= 2 ? upper.substr(upper.size() - 2) : "92";
-  int year = static_cast<int>(TextNumber(digits));
-  return std::to_string(year >= 50 ? 1900 + year : 2000 + year);
+const char kRule = static_cast<char>(196);
+const char kTopEdge = static_cast<char>(223);
+
+std::string Repeat(char c, int n) { return std::string(static_cast<size_t>(n), c); }
+
+// The 45 entries of the year list: 1992 down to 1950, the rare cards, the sets.
+std::vector<std::string> YearList() {
+  std::vector<std::string> years;
+  for (int year = 1992; year >= 1950; --year) years.push_back(" " + std::to_string(year) + " ");
+  years.push_back("<RARE>");
+  years.push_back(" SETs ");
+  return years;
+}
+
+enum class Stage { kCardType, kManufacturer, kYear, kDone };
+
+class SelectionScreen {
+ public:
+  explicit SelectionScreen(Program& p)
+      : p_(p),
+        ui_(p.ui),
+        con_(p.con),
+        atStartup_(!p.flags.reentry),
+        keyHelpFg_(ui_.Pick(0, 7)),
+        keyHelpBg_(ui_.Pick(2, 0)),
+        promptBg_(ui_.Pick(1, 0)),
+        statusBg_(ui_.Scheme().statusBackground),
+        typeBg_(ui_.Pick(4, 0)),
+        makerBg_(ui_.Pick(5, 0)) {}
+
+  void Run();
+
+ private:
+  void Start();
+  Stage CardTypeStage();
+  Stage ManufacturerStage();
+  Stage YearStage();
+  // True when the file exists or its creation was confirmed.
+  bool Confirm();
+  void LeaveWithEsc();
+  void ReturnForReport();
+
+  void AcceptanceTones();
+  void DrawStartupHint(const char* text);
+  void PrintAt(int row, int column, int fg, int bg, const std::string& text);
+  void BlankRows(int first, int last, int column, int width, int bg);
+  void KeyHelpRows(const std::string& home, const std::string& end, const char* pgUp,
+                   const char* pgDn);
+  void EscapeHint();
+  PickContext Picking(PickListHandlers handlers);
+  // What the lists' ALT keys open: the list editor, the set screen, the reports.
+  PickListHandlers Handlers(const std::function<void(Program&)>& editList, bool loadSet);
+
+  Program& p_;
+  Ui& ui_;
+  Console& con_;
+  bool atStartup_;
+  int keyHelpFg_, keyHelpBg_, promptBg_, statusBg_, typeBg_, makerBg_;
+  bool reportsExist_ = false;
+  bool comingBack_ = false;  // the card-type stage is entered again
+  ScreenSave rows3To24_;
+  ScreenSave makerArea_;
+  bool makerWindowShown_ = false;
+  std::string baseName_;
+  std::string displayName_;
+  std::vector<std::string> years_ = YearList();
+};
+
+void SelectionScreen::PrintAt(int row, int column, int fg, int bg, const std::string& text) {
+  con_.SetColor(fg, bg);
+  con_.Locate(row, column);
+  con_.Print(text);
+}
+
+void SelectionScreen::BlankRows(int first, int last, int column, int width, int bg) {
+  for (int row = first; row <= last; ++row) PrintAt(row, column, 14, bg, Repeat(' ', width));
+}
+
+void SelectionScreen::AcceptanceTones() {
+  if (!ui_.SoundOn()) return;
+  p_.sound.Tone(300, 0.8);
+  p_.sound.Tone(500, 1.2);
+}
+
+void SelectionScreen::DrawStartupHint(const char* text) {
+  if (!atStartup_) return;
+  ui_.ClearRow24(14, statusBg_);
+  ui_.CenterText(24, text);
+}
+
+void SelectionScreen::KeyHelpRows(const std::string& home, const std::string& end,
+                                  const char* pgUp, const char* pgDn) {
+  PrintAt(14, 19, keyHelpFg_, keyHelpBg_, home);
+  PrintAt(15, 19, keyHelpFg_, keyHelpBg_, end);
+  PrintAt(16, 19, keyHelpFg_, keyHelpBg_, pgUp);
+  PrintAt(17, 19, keyHelpFg_, keyHelpBg_, pgDn);
+}
+
+void SelectionScreen::EscapeHint() {
+  PrintAt(19, 19, 14, keyHelpBg_, p_.flags.reentry ? "  [ESC] to cancel  " : "   [ESC] to exit   ");
+}
+
+PickContext SelectionScreen::Picking(PickListHandlers handlers) {
+  return PickContext{ui_, p_.editor, p_.defs, std::move(handlers), p_.flags.reentry};
+}
+
+PickListHandlers SelectionScreen::Handlers(const std::function<void(Program&)>& editList,
+                                           bool loadSet) {
+  PickListHandlers handlers;
+  Program& p = p_;
+  if (editList) handlers.editList = [&p, editList] { editList(p); };
+  if (loadSet && p.loadUserSet) handlers.loadSet = [&p] { p.loadUserSet(p); };
+  if (p.printViewReports) handlers.printViewReports = [&p] { p.printViewReports(p); };
+  handlers.reportIndexExists = [&p] { return p.disk.FileExists("SWREPORT.DAT"); };
+  return handlers;
+}
+
+void SelectionScreen::Start() {
+  reportsExist_ = p_.disk.FileExists("SWREPORT.DAT");
+  p_.editor.cancelled = false;
+  ui_.ClearRow24(15, statusBg_);
+  rows3To24_ = ui_.SaveRows(3, 24);
+
+  WindowSpec welcome{3, 17, 6, 62, 15, 1, 0, 0, 17, 2, ""};
+  ui_.DrawWindow(welcome);
+  if (atStartup_) PrintAt(3, 35, ui_.Pick(15, 15), ui_.Pick(1, 0), " WELCOME! ");
+  PrintAt(4, 21, 14, promptBg_, "Please begin by selecting a Card-Type.");
+  PrintAt(5, 21, 14, promptBg_, Repeat(kRule, 38));
+
+  WindowSpec keyHelp{9, 17, 20, 39, 9, 2, 0, 0, 17, 1, ""};
+  ui_.DrawWindow(keyHelp);
+  const std::string lines[] = {"[KEY]     MOVES BAR", Repeat(kRule, 19), "[\x19]        Down one",
+                               "[\x18]          Up one", "[Home]          Top", "[End]        Bottom",
+                               "[PgUp]         Up 8", "[PgDn]       Down 8"};
+  int row = 10;
+  for (const auto& line : lines) PrintAt(row++, 19, keyHelpFg_, keyHelpBg_, line);
+  PrintAt(18, 19, 15, keyHelpBg_, " [ENTER] to accept ");
+  EscapeHint();
+
+  WindowSpec types{8, 45, 21, 62, 15, 4, 0, 0, 17, 2, "\xfe Card-Types \xfe"};
+  ui_.DrawWindow(types);
+  PrintAt(9, 46, ui_.Pick(15, 15), typeBg_, Repeat(kTopEdge, 16));
+  PrintAt(18, 45, ui_.Pick(15, 15), typeBg_, "\xc3" + Repeat(kRule, 16) + "\xb4");
+  PrintAt(19, 47, 15, typeBg_, "[ALT] + [E] to");
+  PrintAt(20, 47, 15, typeBg_, "Edit this list");
+  AcceptanceTones();
+}
+
+Stage SelectionScreen::CardTypeStage() {
+  if (comingBack_) {
+    PrintAt(4, 19, 14, promptBg_, "  Please begin by selecting a Card-Type.  ");
+    PrintAt(5, 19, 14, promptBg_, "  " + Repeat(kRule, 38) + "  ");
+    KeyHelpRows("[Home]          Top", "[End]        Bottom", "[PgUp]         Up 8",
+                "[PgDn]       Down 8");
+    EscapeHint();
+    if (atStartup_) ui_.ClearRow24(15, statusBg_);
+    BlankRows(10, 17, 47, 14, typeBg_);
+  }
+  comingBack_ = true;
+  Selection& s = p_.selection;
+  s.cardType.clear();
+  s.cardTypeCode.clear();
+  baseName_.clear();
+
+  std::string cardType;
+  while (true) {
+    DrawStartupHint(reportsExist_
+                        ? "[ALT] + [L] = LOAD a different UD set        [ALT] + [P] = Print/View Report"
+                        : "[ALT] + [L] = LOAD a different set of User-Definables (USERDEF#.DAT)");
+    cardType = PickCardType(Picking(Handlers(p_.editCardTypes, true)));
+    if (p_.editor.listDone) break;
+    BlankRows(10, 17, 47, 14, typeBg_);
+  }
+  if (cardType.empty()) {
+    LeaveWithEsc();
+    return Stage::kDone;
+  }
+  cardType = UpperCase(TrimRight(cardType));
+  std::string code = CardTypeCode(cardType);
+  con_.HideCursor();
+  if (code.empty()) return Stage::kCardType;
+  s.cardType = cardType;
+  s.cardTypeCode = code;
+  AcceptanceTones();
+  return Stage::kManufacturer;
+}
+
+Stage SelectionScreen::ManufacturerStage() {
+  KeyHelpRows("[Home]          Top", "[End]       \"Mixed\"", "[PgUp]         Up 8",
+              "[PgDn]       Down 8");
+  PrintAt(19, 19, 14, keyHelpBg_, "Back up with: [ESC]");
+  if (!makerWindowShown_) {
+    makerArea_ = ui_.SaveRect(43, 62, 9, 23);
+    WindowSpec window{9, 43, 22, 60, 14, 5, 0, 0, 17, 2, " Manufacturer "};
+    ui_.DrawWindow(window);
+    PrintAt(10, 44, ui_.Pick(14, 15), makerBg_, Repeat(kTopEdge, 16));
+    PrintAt(19, 43, ui_.Pick(14, 15), makerBg_, "\xc3" + Repeat(kRule, 16) + "\xb4");
+    PrintAt(20, 45, 14, makerBg_, "[ALT] + [E] to");
+    PrintAt(21, 45, 14, makerBg_, "Edit this list");
+    makerWindowShown_ = true;
+  } else {
+    BlankRows(11, 18, 45, 14, makerBg_);
+  }
+  BlankRows(4, 5, 20, 40, promptBg_);
+  con_.SetColor(14, promptBg_);
+  ui_.CenterBetween("Selected: " + p_.selection.cardType, 4, 17, 62);
+  PrintAt(5, 20, 14, promptBg_, "Please choose a Manufacturer or \"Mixed\".");
+
+  std::string maker;
+  while (true) {
+    DrawStartupHint(reportsExist_
+                        ? "[ALT+L] = Load UDs     [ALT+C] = Create Report     [ALT+P] = Print/View Report"
+                        : "[ALT+L] = Load UDs       [ALT+C] = Create Report");
+    maker = PickManufacturer(Picking(Handlers(p_.editManufacturers, true)), ManufacturerPick::kSelection);
+    if (p_.editor.listDone) break;
+    BlankRows(11, 18, 45, 14, makerBg_);
+  }
+  auto backToCardTypes = [&] {
+    ui_.RestoreRect(43, 62, 9, 23, makerArea_);
+    makerWindowShown_ = false;
+    return Stage::kCardType;
+  };
+  if (maker.empty()) return backToCardTypes();
+  Selection& s = p_.selection;
+  if (maker.size() == 1 && maker[0] == kReportMarker) {
+    s.manufacturer = maker;
+    ReturnForReport();
+    return Stage::kDone;
+  }
+  if (maker == kMixedItem) {
+    displayName_ = "MIXED";
+    s.manufacturer.clear();
+    baseName_ = "MIXD" + s.cardTypeCode;
+    AcceptanceTones();
+    return Stage::kYear;
+  }
+  std::string code = ManufacturerCode(maker);
+  if (code.empty()) {
+    ui_.CancelTones();
+    return backToCardTypes();
+  }
+  s.manufacturer = UpperCase(maker);
+  displayName_ = s.manufacturer;
+  baseName_ = code + s.cardTypeCode;
+  AcceptanceTones();
+  return Stage::kYear;
+}
+
+Stage SelectionScreen::YearStage() {
+  KeyHelpRows("[Home]        " + BareNumber(1992), "[End]        \"SETs\"",
+              "[PgUp]         9 up", "[PgDn]       9 down");
+  BlankRows(4, 5, 20, 40, promptBg_);
+  con_.SetColor(14, promptBg_);
+  ui_.CenterBetween("Selected: " + p_.selection.cardType + " & " + TrimRight(displayName_), 4, 17, 62);
+  ui_.CenterBetween("Please choose a YEAR, <RARE>, or SETs.", 5, 17, 62);
+
+  ScreenSave yearArea = ui_.SaveRect(41, 54, 10, 22);
+  WindowSpec window{10, 41, 21, 52, 11, 1, 0, 0, 17, 3, "\xfe YEAR \xfe"};
+  ui_.DrawWindow(window);
+  PrintAt(11, 42, ui_.Pick(11, 15), ui_.Pick(1, 0), Repeat(kTopEdge, 10));
+
+  Selection& s = p_.selection;
+  while (true) {
+    DrawStartupHint(reportsExist_ ? "[ALT+C] = Create Report      [ALT+P] = Print/View Report"
+                                  : "[ALT+C] = Create Report");
+    PickListSpec list;
+    list.items = years_;
+    list.topRow = 12;
+    list.bottomRow = 20;
+    list.leftColumn = 43;
+    list.width = 6;
+    list.normalForeground = 14;
+    list.normalBackground = 1;
+    list.barForeground = 15;
+    list.barBackground = 4;
+    list.role = PickListRole::kYearSelection;
+    list.reentry = p_.flags.reentry;
+    list.handlers = Handlers(nullptr, false);
+    std::string choice = PickList(ui_, p_.editor, list);
+    if (choice.size() == 1 && choice[0] == kReportMarker) {
+      s.manufacturer = choice;
+      ReturnForReport();
+      return Stage::kDone;
+    }
+    if (choice.empty()) {
+      ui_.RestoreRect(41, 54, 10, 22, yearArea);
+      return Stage::kManufacturer;
+    }
+    std::string yearText;
+    if (choice == "<RARE>") {
+      s.fileName = baseName_ + ".DRR";
+      yearText = "<RARE>";
+    } else if (choice == " SETs ") {
+      s.fileName = baseName_ + ".SET";
+      yearText = "SETs";
+    } else {
+      yearText = choice.substr(1, 4);
+      s.fileName = baseName_ + ".D" + yearText.substr(2, 2);
+    }
+    if (p_.editor.listDone && Confirm()) {
+      s.year = yearText;
+      s.isSetFile = yearText == "SETs";
+      if (ui_.SoundOn()) {
+        for (double hz : {200.0, 400.0, 600.0}) p_.sound.Tone(hz, 1);
+        p_.sound.Tone(800, 2);
+      }
+      ui_.RestoreRows(3, 24, rows3To24_);
+      return Stage::kDone;
+    }
+    BlankRows(12, 20, 42, 10, promptBg_);
+  }
+}
+
+bool SelectionScreen::Confirm() {
+  if (p_.disk.FileExists(p_.selection.fileName)) return true;
+  p_.sound.Tone(800, 1);
+  p_.sound.Tone(400, 2);
+  ui_.StatusMessage("\xfe File does not exist - Okay to create [Y/N]?");
+  con_.ShowThinCursor();
+  char answer;
+  do {
+    answer = UpperCase(con_.WaitKey());
+  } while (answer != 'Y' && answer != 'N');
+  ui_.ClearStatusRow(15);
+  if (answer == 'Y') return true;
+  AcceptanceTones();
+  p_.editor.listDone = false;
+  return false;
+}
+
+void SelectionScreen::LeaveWithEsc() {
+  ui_.RestoreRows(3, 24, rows3To24_);
+  if (atStartup_) {
+    SaveSettingsAndDefinables(p_);
+    FinishProgram(p_);
+  }
+  p_.editor.cancelled = true;
+}
+
+void SelectionScreen::ReturnForReport() {
+  ui_.RestoreRows(3, 24, rows3To24_);
+  ui_.StatusMessage("Working...");
+  con_.ShowThinCursor();
+}
+
+void SelectionScreen::Run() {
+  Start();
+  Stage stage = Stage::kCardType;
+  while (stage != Stage::kDone) {
+    switch (stage) {
+      case Stage::kCardType: stage = CardTypeStage(); break;
+      case Stage::kManufacturer: stage = ManufacturerStage(); break;
+      case Stage::kYear: stage = YearStage(); break;
+      case Stage::kDone: break;
+    }
+  }
+  p_.editor.listDone = true;
 }
 
 }  // namespace
 
-// Opens the first card file of the directory (by name), or a new mixed
-// baseball file of 1992 when there is none.
-void SelectDataFile(Program& p) {
-  std::vector<std::string> names = p.disk.FindFiles("????????.D??");
-  std::sort(names.begin(), names.end());
-  Selection& s = p.selection;
-  s = Selection{};
-  s.fileName = names.empty() ? "MIXDBSBL.D92" : UpperCase(names.front());
-  s.cardTypeCode = s.fileName.size() >= 8 ? s.fileName.substr(4, 4) : "BSBL";
-  s.cardType = s.cardTypeCode == "BSBL" ? "BASEBALL" : s.cardTypeCode;
-  s.manufacturer = s.fileName.rfind("MIXD", 0) == 0 ? "" : s.fileName.substr(0, 4);
-  s.year = YearOfExtension(s.fileName);
+void SelectDataFile(Program& program) {
+  SelectionScreen screen(program);
+  screen.Run();
 }
 
 }  // namespace sw

@@ -25,7 +25,7 @@ std::string CardBytes(int number, int quantity, double high) {
 struct MainFlowTest : ::testing::Test {
   TestProgram t;
   void SetUp() override {
-    t.dir.Write("USERDEF1.DAT", "");
+    t.InstallDefaults();
     t.program.selectDataFile = [](Program& p) {
       p.selection.cardType = "BASEBALL";
       p.selection.cardTypeCode = "BSBL";
@@ -40,7 +40,7 @@ struct MainFlowTest : ::testing::Test {
 TEST_F(MainFlowTest, BrowsingAndQuittingLeavesTheFileByteIdentical) {
   std::string file = CardBytes(5, 1, 2) + CardBytes(9, 2, 1.25) + CardBytes(12, 0, 3) + "xy";
   t.dir.Write("TOPSBSBL.D87", file);
-  t.Keys("{DOWN}{DOWN}{UP}{END}{HOME}QY");
+  t.Keys(" " "{DOWN}{DOWN}{UP}{END}{HOME}QY");
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), file);
   EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
@@ -48,7 +48,7 @@ TEST_F(MainFlowTest, BrowsingAndQuittingLeavesTheFileByteIdentical) {
 
 TEST_F(MainFlowTest, NavigationWrapsRoundTheFile) {
   t.dir.Write("TOPSBSBL.D87", CardBytes(5, 1, 2) + CardBytes(9, 2, 1.25) + CardBytes(12, 0, 3));
-  t.Keys("{UP}");  // from card 1 to the last card; then the script ends
+  t.Keys(" " "{UP}");  // from card 1 to the last card; then the script ends
   Run();
   EXPECT_EQ(t.program.cards.current, 3);
   EXPECT_EQ(t.Text(11, 69, 3), " 3 ");
@@ -62,7 +62,8 @@ TEST_F(MainFlowTest, YearTextInFileInfo) {
   } cases[] = {{"1950", "1950  "}, {"1949", "n/a   "}, {"<RARE>", "<RARE>"}};
   for (const auto& c : cases) {
     TestProgram t2;
-    t2.dir.Write("USERDEF1.DAT", "");
+    t2.InstallDefaults();
+    t2.Keys(" ");
     t2.dir.Write("TOPSBSBL.D49", CardBytes(1, 1, 1));
     std::string year = c.year;
     t2.program.selectDataFile = [year](Program& p) {
@@ -77,14 +78,14 @@ TEST_F(MainFlowTest, YearTextInFileInfo) {
 
 TEST_F(MainFlowTest, QuantityChangeIsSavedWhenLeaving) {
   t.dir.Write("TOPSBSBL.D87", CardBytes(5, 1, 2) + CardBytes(9, 2, 1.25));
-  t.Keys("{DOWN}+{ALT+Q}");
+  t.Keys(" " "{DOWN}+{ALT+Q}");
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), CardBytes(5, 1, 2) + CardBytes(9, 3, 1.25));
 }
 
 TEST_F(MainFlowTest, HangupSavesWhatWasHeldInMemory) {
   t.dir.Write("TOPSBSBL.D87", CardBytes(5, 1, 2));
-  t.Keys("+");
+  t.Keys(" " "+");
   t.backend.HangUpAtEnd();
   EXPECT_EQ(Run(), 129);
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), CardBytes(5, 2, 2));

@@ -48,23 +48,26 @@ std::vector<CardRecord> Cards(int count) {
 
 // The card workspace on a file of these cards, drawn as the entry draws it,
 // with no tone made yet.
-void OpenWorkspace(TestProgram& t, const std::vector<CardRecord>& cards) {
-  Program& p = t.program;
+void OpenWorkspace(Program& p, const test::TempDir& dir, const std::vector<CardRecord>& cards) {
   p.selection.cardType = "BASEBALL";
   p.selection.manufacturer = FixedText("TOPPS", 12);
   p.selection.year = "1987";
   p.selection.fileName = kFileName;
-  t.dir.Write(kFileName, FileOf(cards));
+  dir.Write(kFileName, FileOf(cards));
   DrawMenu(p);
   DrawCardPanel(p);
   ShowFileTitle(p);
   OpenCardFile(p.ui, p.disk, p.cards, kFileName);
   if (p.cards.Count() > 0) ShowCard(p, 1, p.cards.Count());
   DrawHelpLine(p);
-  t.sound.ForgetMade();
+  p.sound.ForgetMade();
 }
 
-TEST(DispatchTest, NavigationMovesTheCardPointerAndLeavesTheWrapToTheLoop) {
+void OpenWorkspace(TestProgram& t, const std::vector<CardRecord>& cards) {
+  OpenWorkspace(t.program, t.dir, cards);
+}
+
+TEST(CardDispatchTest, NavigationMovesTheCardPointerAndLeavesTheWrapToTheLoop) {
   struct Case {
     std::string key;
     int count, start, expected;
@@ -91,7 +94,7 @@ TEST(DispatchTest, NavigationMovesTheCardPointerAndLeavesTheWrapToTheLoop) {
   }
 }
 
-TEST(DispatchTest, QuantityKeysWrapAndTotalFollows) {
+TEST(CardDispatchTest, QuantityKeysWrapAndTotalFollows) {
   struct Case {
     std::string key;
     int quantity, expected;
@@ -116,7 +119,7 @@ TEST(DispatchTest, QuantityKeysWrapAndTotalFollows) {
   }
 }
 
-TEST(DispatchTest, SoundSwitchSilencesNavigationButNotTheQuantityClick) {
+TEST(CardDispatchTest, SoundSwitchSilencesNavigationButNotTheQuantityClick) {
   TestProgram t("/S");
   OpenWorkspace(t, Cards(3));
   Dispatch(t.program, ExtendedKey(scan::Down));
@@ -127,7 +130,7 @@ TEST(DispatchTest, SoundSwitchSilencesNavigationButNotTheQuantityClick) {
   EXPECT_EQ(t.sound.Made(), std::vector<ToneEvent>({{200, 0.05}, {200, 0.05}}));
 }
 
-TEST(DispatchTest, KeysWithoutACommandOnlyBeep) {
+TEST(CardDispatchTest, KeysWithoutACommandOnlyBeep) {
   for (std::string key : {std::string("Z"), std::string("1"), ExtendedKey(scan::F1), Alt('Z')}) {
     TestProgram t;
     OpenWorkspace(t, Cards(3));
@@ -139,7 +142,7 @@ TEST(DispatchTest, KeysWithoutACommandOnlyBeep) {
   }
 }
 
-TEST(DispatchTest, AddIsRefusedInAFullFile) {
+TEST(CardDispatchTest, AddIsRefusedInAFullFile) {
   TestProgram t;
   OpenWorkspace(t, Cards(kCardCapacity));
   Dispatch(t.program, "A");
@@ -147,7 +150,7 @@ TEST(DispatchTest, AddIsRefusedInAFullFile) {
   EXPECT_EQ(t.program.cards.Count(), kCardCapacity);
 }
 
-TEST(QuitTest, WindowRefusesOtherKeysAndStays) {
+TEST(CardQuitTest, WindowRefusesOtherKeysAndStays) {
   TestProgram t;
   OpenWorkspace(t, Cards(3));
   t.Keys("X{F1}");
@@ -163,7 +166,7 @@ TEST(QuitTest, WindowRefusesOtherKeysAndStays) {
   EXPECT_EQ(std::vector<ToneEvent>(tones.end() - 2, tones.end()), kRefuse);
 }
 
-TEST(QuitTest, NoRestoresTheScreenExactly) {
+TEST(CardQuitTest, NoRestoresTheScreenExactly) {
   for (std::string key : {"Q", "\x1b"}) {
     TestProgram t("/S");
     OpenWorkspace(t, Cards(3));
@@ -176,7 +179,7 @@ TEST(QuitTest, NoRestoresTheScreenExactly) {
   }
 }
 
-TEST(QuitTest, YesAndAltQSaveAndEndTheProgram) {
+TEST(CardQuitTest, YesAndAltQSaveAndEndTheProgram) {
   for (bool ask : {true, false}) {
     SCOPED_TRACE(ask ? "QUIT" : "ALT+Q");
     TestProgram t;
@@ -212,14 +215,12 @@ struct WanderingShell : Shell {
   std::string hint;
 };
 
-TEST(ShellTest, SavesRunsTheShellAndComesBackToTheSameDirectory) {
+TEST(CardShellTest, SavesRunsTheShellAndComesBackToTheSameDirectory) {
   TestProgram t;
+  t.InstallDefaults();  // read again when the shell returns
   WanderingShell shell(t.con);
   Program program({t.con, t.sound, t.printer, t.disk, shell}, "");
-  program.selection = t.program.selection;
-  OpenWorkspace(t, {Card(1, 1, 2)});
-  program.selection = t.program.selection;
-  program.cards = t.program.cards;
+  OpenWorkspace(program, t.dir, {Card(1, 1, 2)});
   std::filesystem::path directory = std::filesystem::current_path();
 
   Dispatch(program, "+");
@@ -235,7 +236,7 @@ TEST(ShellTest, SavesRunsTheShellAndComesBackToTheSameDirectory) {
   EXPECT_EQ(t.Text(14, 27, 26), "    >>>> Quantity:    <<<<");
 }
 
-TEST(ShellTest, RefusedWithTooLittleMemory) {
+TEST(CardShellTest, RefusedWithTooLittleMemory) {
   TestProgram t;
   OpenWorkspace(t, Cards(2));
   EXPECT_THROW(ShellToDos(t.program, 59999), KeyScriptEnded);
@@ -247,7 +248,6 @@ TEST(ShellTest, RefusedWithTooLittleMemory) {
   EXPECT_TRUE(t.shell.commands.empty());
   EXPECT_FALSE(t.program.flags.reentry);
   EXPECT_EQ(t.program.cards.Count(), 2);
-  EXPECT_EQ(Trim(t.Row(24)), Trim(ScreenRow(t.con, 24)));
   EXPECT_NE(t.Row(24).find("[ALT+L] = Load UDs"), std::string::npos);
 }
 

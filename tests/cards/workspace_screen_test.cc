@@ -29,9 +29,9 @@ struct Look {
   uint8_t label, highlight;              // card panel
 };
 
-class FixedScreen : public ::testing::TestWithParam<Look> {};
+class WorkspaceFixedScreen : public ::testing::TestWithParam<Look> {};
 
-TEST_P(FixedScreen, MenuPanelsAndLabelsInTheirPlacesAndColours) {
+TEST_P(WorkspaceFixedScreen, MenuPanelsAndLabelsInTheirPlacesAndColours) {
   const Look& look = GetParam();
   TestProgram t("", look.monochrome);
   SelectTopps(t.program);
@@ -77,7 +77,7 @@ TEST_P(FixedScreen, MenuPanelsAndLabelsInTheirPlacesAndColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Displays, FixedScreen,
+    Displays, WorkspaceFixedScreen,
     ::testing::Values(Look{false, Attribute(0, 4), Attribute(15, 4), Attribute(14, 4),
                            Attribute(15, 1), Attribute(14, 1), Attribute(14, 5),
                            Attribute(15, 5), Attribute(0, 5), Attribute(11, 1),

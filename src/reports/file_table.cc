@@ -1,0 +1,73 @@
+#include "reports/file_table.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "console/convert.h"
+
+namespace sw {
+
+namespace {
+
+std::string_view LastTwo(std::string_view name) {
+  return name.size() < 2 ? name : name.substr(name.size() - 2);
+}
+
+int YearNumber(std::string_view name) { return static_cast<int>(TextNumber(LastTwo(name))); }
+
+std::string DirectoryEntry(const std::string& name) {
+  size_t dot = name.find('.');
+  if (dot == std::string::npos) return FixedText(name, 12);
+  return FixedText(name.substr(0, dot), 8) + "." + FixedText(name.substr(dot + 1), 3);
+}
+
+template <typename Keep>
+std::vector<std::string> NamesWhere(const std::vector<std::string>& table, Keep keep) {
+  std::vector<std::string> kept;
+  std::copy_if(table.begin(), table.end(), std::back_inserter(kept), keep);
+  return kept;
+}
+
+}  // namespace
+
+std::vector<std::string> ListDirectory(DiskServices& disk, std::string pattern) {
+  if (pattern.empty()) pattern = "*.*";
+  std::vector<std::string> entries;
+  for (const std::string& name : disk.FindFiles(pattern)) {
+    if (!name.empty() && name[0] != '.') entries.push_back(DirectoryEntry(name));
+  }
+  return entries;
+}
+
+std::vector<std::string> BuildFileTable(DiskServices& disk, std::string_view cardTypeCode) {
+  std::vector<std::string> table;
+  for (const std::string& entry : ListDirectory(disk, "????" + std::string(cardTypeCode) + ".D??")) {
+    std::string name = UpperCase(TrimRight(entry.substr(0, 8)) + "." + TrimRight(entry.substr(9)));
+    // A collection copied from DOS may hold one file under two letter cases.
+    if (std::find(table.begin(), table.end(), name) == table.end()) table.push_back(name);
+  }
+  SortByYear(table);
+  return table;
+}
+
+void SortByYear(std::vector<std::string>& table) {
+  // Within a year by name, so that a report lists its files in a fixed order.
+  std::sort(table.begin(), table.end(), [](const std::string& a, const std::string& b) {
+    int yearA = YearNumber(a), yearB = YearNumber(b);
+    return yearA != yearB ? yearA < yearB : a < b;
+  });
+}
+
+std::vector<std::string> FilesOfYear(const std::vector<std::string>& table,
+                                     std::string_view yearCode) {
+  return NamesWhere(table, [&](const std::string& name) { return LastTwo(name) == yearCode; });
+}
+
+std::vector<std::string> FilesOfManufacturer(const std::vector<std::string>& table,
+                                             std::string_view code) {
+  return NamesWhere(table, [&](const std::string& name) {
+    return std::string_view(name).substr(0, 4) == code;
+  });
+}
+
+}  // namespace sw

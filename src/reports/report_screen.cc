@@ -1,0 +1,75 @@
+#include "reports/report_screen.h"
+
+#include "console/convert.h"
+
+namespace sw {
+
+namespace {
+constexpr const char* kEscape = "\x1b";
+}  // namespace
+
+void OpenReportWindow(Ui& ui, int top, int left, int bottom, int right, int foreground,
+                      int background, int effect, std::string title) {
+  WindowSpec window;
+  window.top = top;
+  window.left = left;
+  window.bottom = bottom;
+  window.right = right;
+  window.foreground = foreground;
+  window.background = background;
+  window.shadow = 17;
+  window.effect = effect;
+  window.title = std::move(title);
+  ui.DrawWindow(window);
+}
+
+void PrintAt(Console& con, int row, int column, std::string_view text) {
+  con.Locate(row, column);
+  con.Print(text);
+}
+
+void BlankStatusRows(Ui& ui, int first, int last, int column, int width) {
+  Console& con = ui.console();
+  con.SetColor(15, ui.Scheme().statusBackground);
+  con.HideCursor();
+  for (int row = first; row <= last; ++row) PrintAt(con, row, column, std::string(width, ' '));
+}
+
+void ReportPromptTones(Ui& ui, bool always) {
+  if (!always && !ui.SoundOn()) return;
+  ui.sound().Tone(500, 2);
+  ui.sound().Tone(900, 3);
+}
+
+void ReportEntryTones(Ui& ui) {
+  if (!ui.SoundOn()) return;
+  ui.sound().Tone(300, 2);
+  ui.sound().Tone(500, 3);
+}
+
+void ReportSorryTones(Ui& ui) {
+  ui.sound().Tone(750, 2);
+  ui.sound().Tone(600, 3);
+}
+
+void WaitAnyKey(Ui& ui) {
+  ui.console().ShowThinCursor();
+  ui.console().GetKey();
+  ui.ClearStatusRow();
+}
+
+char WaitForAnswer(Ui& ui, std::string_view letters, bool refuseOthers) {
+  for (;;) {
+    std::string key = ui.console().GetKey();
+    if (key == kEscape) return 27;
+    if (key.size() == 1) {
+      char letter = UpperCase(key[0]);
+      if (letters.find(letter) != std::string_view::npos) return letter;
+    }
+    if (refuseOthers) ui.RefuseBeep();
+  }
+}
+
+bool EscWaiting(Console& con) { return con.PollKey() == kEscape; }
+
+}  // namespace sw

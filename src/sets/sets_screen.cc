@@ -1,0 +1,100 @@
+#include "sets/sets_screen.h"
+
+#include <string_view>
+
+#include "app/program.h"
+#include "console/convert.h"
+
+namespace sw {
+
+namespace {
+
+void PrintAt(Console& con, int row, int column, std::string_view text) {
+  con.Locate(row, column);
+  con.Print(text);
+}
+
+// A value cut or padded to its field, so that nothing spills over a label.
+void PrintValue(Console& con, int field, std::string_view text) {
+  const SetPlace& place = PlaceOf(field);
+  PrintAt(con, place.row, place.column, FixedText(text, static_cast<size_t>(place.width)));
+}
+
+}  // namespace
+
+void DrawSetsWindow(Program& p) {
+  Console& con = p.con;
+  p.ui.DrawWindow({.top = 10, .left = 29, .bottom = 19, .right = 51, .foreground = 11,
+                   .background = 1, .shadow = 17, .effect = 2, .title = " SETs "});
+  const int label = p.ui.Pick(11, 7);
+  con.SetColor(p.selection.IsMixed() ? label : 14);
+  PrintAt(con, 11, 31, "Mfg.");
+  con.SetColor(label);
+  con.Print(":              ");
+  PrintAt(con, 12, 31, "Year:      <<<<<<<<");
+  PrintAt(con, 13, 31, "Note:              ");
+  PrintAt(con, 14, 31, "Beg.#     End.#    ");
+  PrintAt(con, 16, 31, ">>>>>> Quantity:   ");
+  PrintAt(con, 17, 31, ">>>>>> LO $        ");
+  PrintAt(con, 18, 31, ">>>>>> HI $        ");
+}
+
+void ShowSet(Program& p, const SetRecord& set, int position, int count) {
+  Console& con = p.con;
+  const int background = p.ui.Scheme().panelBackground;
+  con.HideCursor();
+  con.SetColor(14, background);
+  PrintValue(con, kSetManufacturer, set.manufacturer);
+  PrintValue(con, kSetYear, set.year);
+  PrintValue(con, kSetNote, set.note);
+  PrintValue(con, kSetFirstNumber, set.firstNumber);
+  PrintValue(con, kSetLastNumber, set.lastNumber);
+  PrintValue(con, kSetQuantity, Picture(set.quantity, "##"));
+  PrintValue(con, kSetLowValue, SetMoneyText(set.lowValue));
+  PrintValue(con, kSetHighValue, SetMoneyText(set.highValue));
+  con.SetColor(15, background);
+  PrintAt(con, 11, 69, BareNumber(position) + "  ");
+  PrintAt(con, 12, 69, BareNumber(count) + "  ");
+}
+
+void ShowCurrentSet(Program& p) {
+  SetTable& table = p.sets;
+  const int count = table.Count();
+  if (table.current < 1) table.current += count;
+  if (table.current > count) table.current -= count;
+  if (table.current <= 0) table.current = 1;
+  if (count > 0) ShowSet(p, table.At(table.current), table.current, count);
+  p.flags.redisplay = false;
+}
+
+std::string SetMoneyText(double amount) {
+  std::string text = Picture(amount, "#####.##");
+  return text.front() == '%' ? "-----.--" : text;
+}
+
+void PrintEscToCancel(Program& p, int row, int column) {
+  Console& con = p.con;
+  con.Locate(row, column);
+  con.SetColor(7);
+  con.Print(" [");
+  con.SetColor(15);
+  con.Print("ESC");
+  con.SetColor(7);
+  con.Print("] ");
+  con.SetColor(15);
+  con.Print("to cancel ");
+}
+
+void ShowWorking(Program& p) {
+  p.ui.ClearStatusRow(15);
+  p.ui.CenterText(24, "Working...");
+  p.con.ShowThinCursor();
+}
+
+void ChoiceTones(Program& p) {
+  if (!p.ui.SoundOn()) return;
+  p.sound.Tone(500, 1);
+  p.sound.Tone(900, 2);
+}
+
+}  // namespace sw

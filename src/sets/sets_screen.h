@@ -1,0 +1,69 @@
+// The SETs window of the sets workspace: its frame and labels, one set's
+// values at their places, and the small pieces of screen every sets
+// command shares (the cancel group, the "Working..." line, the entry tones).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "data/set_file.h"
+
+namespace sw {
+
+class Program;
+
+// The set form's fields, numbered as the editors move between them.
+enum SetFormField {
+  kSetManufacturer = 1,
+  kSetYear = 2,
+  kSetNote = 3,
+  kSetFirstNumber = 4,
+  kSetLastNumber = 5,
+  kSetQuantity = 6,
+  kSetLowValue = 7,
+  kSetHighValue = 8,
+};
+inline constexpr int kSetFieldCount = 8;
+
+// Where a field's value stands in the SETs window, by field number less
+// one; showing and editing a set use the same places.
+struct SetPlace {
+  int row;
+  int column;
+  int width;
+};
+inline constexpr std::array<SetPlace, kSetFieldCount> kSetPlaces = {{
+    {11, 37, 12},
+    {12, 37, 4},
+    {13, 37, 13},
+    {14, 37, 3},
+    {14, 47, 3},
+    {16, 48, 2},
+    {17, 42, 8},
+    {18, 42, 8},
+}};
+inline const SetPlace& PlaceOf(int field) { return kSetPlaces[static_cast<size_t>(field - 1)]; }
+
+// The largest amount a set may hold: 99999.99 as the single-precision
+// value the file format was made for.
+inline constexpr double kLargestSetAmount = static_cast<double>(99999.99f);
+
+// The SETs window with its labels, without values.
+void DrawSetsWindow(Program& program);
+// A set's values in the SETs window, and the position and count in the
+// File Info panel. The record need not be in the table (a search record).
+void ShowSet(Program& program, const SetRecord& set, int position, int count);
+// Wraps the current position round the table (0 is the last set, one past
+// the last is the first) and shows that set.
+void ShowCurrentSet(Program& program);
+
+// An amount in "#####.##"; one too large for it shows as "-----.--".
+std::string SetMoneyText(double amount);
+// " [ESC] to cancel " on a window's lower edge, in the window's background.
+void PrintEscToCancel(Program& program, int row, int column);
+// Row 24 cleared, "Working..." centred on it and the thin cursor shown.
+void ShowWorking(Program& program);
+// 500 Hz and 900 Hz, when sound is on: a window waits for its keys.
+void ChoiceTones(Program& program);
+
+}  // namespace sw

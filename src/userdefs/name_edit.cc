@@ -1,0 +1,293 @@
+#include "userdefs/name_edit.h"
+
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "app/program.h"
+#include "cards/workspace_screen.h"
+#include "console/convert.h"
+#include "userdefs/entry_editor.h"
+
+namespace sw {
+
+namespace {
+
+constexpr const char* kEscape = "\x1b";
+constexpr char kRightArrow = 26;
+constexpr int kArrowColumn = 25;
+constexpr int kFieldNameColumn = 27;
+constexpr int kFirstFieldNameRow = 18;
+constexpr int kGridFirstField = 21;
+
+void PrintAt(Console& con, int row, int column, std::string_view text) {
+  con.Locate(row, column);
+  con.Print(text);
+}
+
+// The two rising tones that greet each choice of the menu.
+void ChoiceTones(Program& p) {
+  if (!p.ui.SoundOn()) return;
+  p.sound.Tone(500, 1);
+  p.sound.Tone(900, 2);
+}
+
+// Waits for one of the choice letters or Esc; other keys are ignored
+// silently. Extended keys are ignored whole, so that their scan codes
+// never pass for letters.
+char WaitForChoice(Program& p, std::string_view choices) {
+  while (true) {
+    std::string key = p.con.GetKey();
+    if (key == kEscape) return kEscape[0];
+    if (key.size() != 1) continue;
+    char c = UpperCase(key[0]);
+    if (choices.find(c) != std::string_view::npos) return c;
+  }
+}
+
+// " [ESC] to cancel " on a window's lower edge, in the window's background.
+void PrintEscToCancel(Console& con, int row, int column) {
+  con.Locate(row, column);
+  con.SetColor(7);
+  con.Print(" [");
+  con.SetColor(15);
+  con.Print("ESC");
+  con.SetColor(7);
+  con.Print("] ");
+  con.SetColor(15);
+  con.Print("to cancel ");
+}
+
+// One menu choice: its bracket (with a blank before it on the later menu
+// lines), its key letter and the rest of its word.
+struct Choice {
+  std::string_view open;
+  std::string_view letter;
+  std::string_view rest;
+};
+
+// A line of choices at row 5, column 18; only the foreground changes.
+void PrintChoices(Program& p, std::initializer_list<Choice> choices) {
+  Console& con = p.con;
+  con.Locate(5, 18);
+  for (const Choice& choice : choices) {
+    con.SetColor(p.ui.Scheme().dimForeground);
+    con.Print(choice.open);
+    con.SetColor(15);
+    con.Print(choice.letter);
+    con.SetColor(p.ui.Scheme().dimForeground);
+    con.Print("]");
+    con.SetColor(14);
+    con.Print(choice.rest);
+  }
+}
+
+// ---- the list editors ----------------------------------------------------
+
+struct ListLayout {
+  std::string title;
+  int bottomRow;  // of the list window
+  int gridRows;   // 10 or 13
+};
+
+// The list window, its row of "~" and the grid labels: entry numbers right
+// aligned in two columns and a colon, 17 columns apart.
+void DrawListWindow(Program& p, const ListLayout& layout, int count) {
+  Console& con = p.con;
+  p.ui.DrawWindow({.top = 8, .left = 5, .bottom = layout.bottomRow, .right = 76,
+                   .foreground = 15, .background = 1, .shadow = 17, .effect = 1,
+                   .title = layout.title});
+  PrintAt(con, 9, 8, std::string(layout.title.size() - 4, '~'));
+  con.SetColor(p.ui.Pick(11, 7), p.ui.Pick(1, 0));
+  const int blocks = count / layout.gridRows;
+  for (int row = 0; row < layout.gridRows; ++row) {
+    std::string line;
+    for (int block = 0; block < blocks; ++block) {
+      std::string number = std::to_string(1 + row + block * layout.gridRows) + ":";
+      std::string label = std::string(3 - number.size(), ' ') + number;
+      line += block == 0 ? label : std::string(14, ' ') + label;
+    }
+    PrintAt(con, 10 + row, 7, line);
+  }
+}
+
+// Entry `index` (from 0) of a grid of `gridRows` rows, filled column by column.
+EntryPlace GridCell(int index, int gridRows) {
+  return {10 + index % gridRows, 11 + 17 * (index / gridRows)};
+}
+
+// The list window with every entry in its cell, then the editing loop.
+void EditGrid(Program& p, const ListLayout& layout, std::span<std::string> entries, int width) {
+  const int count = static_cast<int>(entries.size());
+  DrawListWindow(p, layout, count);
+  p.con.SetColor(14, p.ui.Pick(1, 0));
+  for (int index = 0; index < count; ++index) {
+    EntryPlace cell = GridCell(index, layout.gridRows);
+    PrintAt(p.con, cell.row, cell.column,
+            FixedText(TrimRight(entries[static_cast<size_t>(index)]), static_cast<size_t>(width)));
+  }
+  EditEntries(p, {.entries = entries,
+                  .firstField = kGridFirstField,
+                  .width = width,
+                  .place = [&layout](int index) { return GridCell(index, layout.gridRows); }});
+}
+
+// ---- the field names -------------------------------------------------------
+
+int FieldNameRow(int index) { return kFirstFieldNameRow + index; }
+
+void PrintArrowSpace(Program& p, int row, char c) {
+  p.con.SetColor(c == ' ' ? 15 : 31, p.ui.Scheme().statusBackground);
+  PrintAt(p.con, row, kArrowColumn, std::string(1, c));
+}
+
+void ClearFieldNameArrows(Program& p) {
+  for (int index = 0; index < 3; ++index) PrintArrowSpace(p, FieldNameRow(index), ' ');
+}
+
+// The card workspace edits the names on its own card panel.
+void NameFieldsOnCardScreen(Program& p) {
+  ScreenSave top = p.ui.SaveRows(3, 7);
+  DrawEditingHelp(p);
+  ChoiceTones(p);
+  EditFieldNames(p);
+  ClearFieldNameArrows(p);
+  p.ui.RestoreRows(3, 7, top);
+  ShowFieldNames(p);
+}
+
+// The sets workspace shows a card panel over its screen for the names and
+// brings its own screen back afterwards.
+void NameFieldsOverSetsScreen(Program& p, const std::function<void(Program&)>& redraw) {
+  ScreenSave top = p.ui.SaveRect(1, 80, 3, 7);
+  DrawEditingHelp(p);
+  p.ui.ClearStatusRow(15);
+  p.ui.WipeBox();
+  DrawCardPanel(p);
+  ChoiceTones(p);
+  EditFieldNames(p);
+  p.ui.RestoreRect(1, 80, 3, 7, top);
+  p.ui.WipeBox();
+  if (redraw) redraw(p);
+  p.flags.redisplay = true;
+}
+
+// The window-data choice line: field 1, 2 or 3.
+void ChooseWindowData(Program& p, MenuHost host, const ScreenSave& menu) {
+  PrintChoices(p, {{" [", "1", "st Field     "}, {"[", "2", "nd Field     "},
+                   {"[", "3", "rd Field "}});
+  ChoiceTones(p);
+  char choice = WaitForChoice(p, "123");
+  p.ui.RestoreRect(15, 67, 4, 7, menu);
+  if (choice == kEscape[0]) {
+    if (host == MenuHost::kCardWorkspace) p.ui.CancelTones();
+    return;
+  }
+  ChoiceTones(p);
+  ScreenSave rows = p.ui.SaveRows(3, 21);
+  DrawEditingHelp(p);
+  EditWindowData(p, choice - '0');
+  p.ui.RestoreRows(3, 21, rows);
+}
+
+// The second menu line: name the fields or edit their window data.
+void ChooseFieldsTask(Program& p, MenuHost host, const ScreenSave& menu,
+                      const std::function<void(Program&)>& redrawSetsScreen) {
+  PrintChoices(p, {{" [", "N", "ame Fields     "}, {"[", "E", "dit Field Window Data  "}});
+  switch (WaitForChoice(p, "NE")) {
+    case 'N':
+      p.ui.RestoreRect(15, 67, 4, 7, menu);
+      if (host == MenuHost::kCardWorkspace)
+        NameFieldsOnCardScreen(p);
+      else
+        NameFieldsOverSetsScreen(p, redrawSetsScreen);
+      return;
+    case 'E': ChooseWindowData(p, host, menu); return;
+    default:
+      p.ui.CancelTones();
+      p.ui.RestoreRect(15, 67, 4, 7, menu);
+      return;
+  }
+}
+
+}  // namespace
+
+void DrawEditingHelp(Program& p) {
+  Console& con = p.con;
+  p.ui.DrawWindow({.top = 3, .left = 4, .bottom = 6, .right = 77, .foreground = 15,
+                   .background = 4, .shadow = 16, .effect = 2,
+                   .title = " Editing User-Definables "});
+  con.SetColor(14);
+  PrintAt(con, 4, 6,
+          "Use [\x19], [\x18], [\x1b], [\x1a], [Home], [End], [BkSp], [Del], [ENTER], & [Ins]");
+  PrintAt(con, 5, 6, "for editing & moving between fields.  Press [TAB] or [F10] when done.");
+  PrintEscToCancel(con, 6, 59);
+}
+
+void NameEditMenu(Program& p, MenuHost host,
+                  const std::function<void(Program&)>& redrawSetsScreen) {
+  ScreenSave menu = p.ui.SaveRect(15, 67, 4, 7);
+  p.ui.ClearStatusRow(15);
+  p.ui.DrawWindow({.top = 4, .left = 15, .bottom = 6, .right = 65, .foreground = 15,
+                   .background = 4, .shadow = 16, .effect = 1,
+                   .title = " NAME/EDIT User-Definables "});
+  PrintChoices(p, {{"[", "C", "ard-Types     "}, {"[", "F", "ields     "},
+                   {"[", "M", "anufacturers "}});
+  PrintEscToCancel(p.con, 6, 47);
+  ChoiceTones(p);
+  char choice = WaitForChoice(p, "CFM");
+  if (choice != kEscape[0]) ChoiceTones(p);
+  switch (choice) {
+    case 'C':
+      p.ui.RestoreRect(15, 67, 4, 7, menu);
+      EditList(p, EditedList::kCardTypes);
+      return;
+    case 'M':
+      p.ui.RestoreRect(15, 67, 4, 7, menu);
+      EditList(p, EditedList::kManufacturers);
+      return;
+    case 'F': ChooseFieldsTask(p, host, menu, redrawSetsScreen); return;
+    default:
+      p.ui.CancelTones();
+      p.ui.RestoreRect(15, 67, 4, 7, menu);
+      return;
+  }
+}
+
+void EditList(Program& p, EditedList list) {
+  const bool cardTypes = list == EditedList::kCardTypes;
+  const int lastRow = cardTypes ? 21 : 24;
+  ScreenSave rows = p.ui.SaveRows(3, lastRow);
+  DrawEditingHelp(p);
+  if (cardTypes)
+    EditGrid(p, {" Card-Types [CT] (Baseball, Etc.) ", 20, 10}, p.defs.cardTypes, 12);
+  else
+    EditGrid(p, {" MANUFACTURERS ", 23, 13}, p.defs.manufacturers, 12);
+  p.ui.RestoreRows(3, lastRow, rows);
+}
+
+void EditWindowData(Program& p, int field) {
+  static constexpr const char* kTitles[] = {" 1st Field Window Data ", " 2nd Field Window Data ",
+                                            " 3rd Field Window Data "};
+  if (field < 1 || field > 3) return;
+  EditGrid(p, {kTitles[field - 1], 20, 10}, p.defs.windowData[static_cast<size_t>(field - 1)],
+           10);
+}
+
+void EditFieldNames(Program& p) {
+  EditEntries(p, {.entries = p.defs.fieldNames,
+                  .firstField = 2,
+                  .width = 12,
+                  .place = [](int index) { return EntryPlace{FieldNameRow(index), kFieldNameColumn}; },
+                  .fixedWidth = false,
+                  .beforeEntry = [&p](int index) { PrintArrowSpace(p, FieldNameRow(index), kRightArrow); },
+                  .afterEntry = [&p] { ClearFieldNameArrows(p); }});
+}
+
+std::array<std::string, 3> FieldNameLabels(const Program& p) {
+  std::array<std::string, 3> labels;
+  for (size_t i = 0; i < labels.size(); ++i) labels[i] = TrimRight(p.defs.fieldNames[i]);
+  return labels;
+}
+
+}  // namespace sw

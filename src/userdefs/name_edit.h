@@ -1,0 +1,50 @@
+// The screens that change the user-definables in memory: the NAME/EDIT
+// menu, the card-type and manufacturer editors, the window-data editors and
+// the field names edited in place on the card panel. Each covers the screen
+// as an overlay and restores it; none of them writes a file.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace sw {
+
+class Program;
+
+// The two lists of the list editor, numbered as the pick lists name them.
+enum class EditedList { kCardTypes = 1, kManufacturers = 2 };
+
+// Where the NAME/EDIT menu runs. The sets workspace has no card panel: it
+// edits the field names on a card panel drawn over its screen and calls
+// `redrawSetsScreen` afterwards; [ESC] on the field-choice line is silent there.
+enum class MenuHost { kCardWorkspace, kSetsWorkspace };
+
+// The NAME/EDIT User-Definables menu and whichever editor is chosen. The
+// caller rewrites its row-24 help line afterwards.
+void NameEditMenu(Program& program, MenuHost host = MenuHost::kCardWorkspace,
+                  const std::function<void(Program&)>& redrawSetsScreen = {});
+
+// The card types (40 in a 10 by 4 grid) or the current set's manufacturers
+// (52, 13 by 4). Restores the rows it covered. Also what ALT+E in the pick
+// lists opens.
+void EditList(Program& program, EditedList list);
+
+// The 40 window-data entries of user field 1, 2 or 3. The caller saves and
+// restores rows 3 to 21.
+void EditWindowData(Program& program, int field);
+
+// The three field names, edited where the card panel shows them (rows 18 to
+// 20 from column 27) with a blinking arrow at column 25 of the one edited.
+// The arrow of the last one edited stays for the caller to remove.
+void EditFieldNames(Program& program);
+
+// The field names as the card panel labels them: the current set's three
+// names without trailing blanks.
+std::array<std::string, 3> FieldNameLabels(const Program& program);
+
+// The help window over rows 3 to 6 that every editing screen opens; the
+// field editor's INSERT/OVRSTR indicator sits on its lower edge.
+void DrawEditingHelp(Program& program);
+
+}  // namespace sw

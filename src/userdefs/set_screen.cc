@@ -1,0 +1,164 @@
+#include "userdefs/set_screen.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/block_letters.h"
+#include "app/program.h"
+#include "console/convert.h"
+#include "data/userdefs_file.h"
+#include "userdefs/entry_editor.h"
+#include "userdefs/name_edit.h"
+
+namespace sw {
+
+namespace {
+
+constexpr const char* kEscape = "\x1b";
+constexpr int kMemoColumn = 22;
+
+// The area the screen covers, restored when it closes. Row 2 is not saved:
+// the banner row repeats the logo that stands there.
+constexpr int kLeft = 16, kRight = 66, kTop = 3, kBottom = 20;
+
+void PrintAt(Console& con, int row, int column, std::string_view text) {
+  con.Locate(row, column);
+  con.Print(text);
+}
+
+int MemoRow(int index) { return 10 + index; }
+
+// A message on row 24 that waits for any key, after the alarm tones.
+void AlarmAndWait(Program& p, std::string_view message) {
+  p.ui.AlarmTones();
+  p.ui.StatusMessage(message, 15);
+  p.con.ShowThinCursor();
+  p.con.GetKey();
+  p.ui.ClearStatusRow(15);
+}
+
+void ShowWorking(Program& p) {
+  p.ui.StatusMessage("Working...", 15);
+  p.con.ShowThinCursor();
+}
+
+// Rows 2 to 7: the middle of the title screen's logo, letters and underline.
+void DrawBanner(Program& p) {
+  for (int line = 1; line <= 5; ++line)
+    PrintAt(p.con, kLogoRow + line - 1, 17, LogoLine(line).substr(13, 50));
+  PrintAt(p.con, 7, 17, std::string(50, static_cast<char>(223)));
+}
+
+void DrawMemoWindow(Program& p) {
+  p.ui.DrawWindow({.top = 8, .left = 16, .bottom = 19, .right = 63, .foreground = 7,
+                   .background = 1, .shadow = 17, .effect = 1, .title = {}});
+  p.con.SetColor(11);
+  PrintAt(p.con, 9, 22, "Your MEMO \xfe Corresponds to each \"UD\" Set");
+}
+
+// The nine sets with their memos, in the window's background.
+void DrawMemoList(Program& p, const SetMemos& memos) {
+  Console& con = p.con;
+  for (int index = 0; index < 9; ++index) {
+    con.Locate(MemoRow(index), 18);
+    con.SetColor(7);
+    con.Print("[");
+    con.SetColor(15);
+    con.Print(std::string(1, static_cast<char>('1' + index)));
+    con.SetColor(7);
+    con.Print("] ");
+    con.SetColor(14);
+    con.Print(FixedText(memos.memos[static_cast<size_t>(index)], kMemoWidth));
+  }
+}
+
+void ShowLoadPrompt(Program& p) {
+  p.ui.StatusMessage("Current UD file: #" + std::to_string(SetNumber(p.defs)) +
+                         " \xfe Press [#] to LOAD, [ALT+E] to Edit Memos, [ESC]=Cancel",
+                     15);
+}
+
+// "#" itself: how to choose a set, for three seconds or until a key.
+void ShowNumberHint(Program& p) {
+  p.ui.StatusMessage(
+      "Please press the number of which UD set you want to load - [1] through [9]", 14);
+  p.ui.RefuseBeep();
+  p.con.Pause(3);
+  ShowLoadPrompt(p);
+}
+
+// Tab or F10 keeps the edited memos and writes them at once; Esc puts them
+// all back. Up from memo 2 goes to memo 1: the card form's rule for a file
+// of one manufacturer does not apply here.
+void EditMemos(Program& p, SetMemos& memos) {
+  ScreenSave top = p.ui.SaveRect(4, 79, 3, 7);
+  p.ui.ClearStatusRow(15);
+  DrawEditingHelp(p);
+  EditEntries(p, {.entries = memos.memos,
+                  .firstField = 1,
+                  .width = kMemoWidth,
+                  .place = [](int index) { return EntryPlace{MemoRow(index), kMemoColumn}; }});
+  p.ui.RestoreRect(4, 79, 3, 7, top);
+  if (!p.editor.cancelled) WriteMemos(p.disk, memos);
+}
+
+// Writes the current set back to its file, then reads set `digit`.
+// Returns false when that set's file is missing (nothing changed then).
+bool LoadSet(Program& p, char digit) {
+  const std::string name = SetFileName(digit - '0');
+  if (!p.disk.FileExists(name)) {
+    AlarmAndWait(p, name + " wasn't found in this directory!  Press any key...");
+    return false;
+  }
+  ShowWorking(p);
+  WriteSetFile(p.disk, p.defs);
+  ReadSetFile(p.disk, p.defs, name);
+  p.ui.ClearStatusRow(15);
+  return true;
+}
+
+// Keys until a set was loaded (or its file found missing) or Esc.
+void RunSetScreen(Program& p, SetMemos& memos) {
+  while (true) {
+    std::string key = p.con.GetKey();
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
+      LoadSet(p, key[0]);
+      return;
+    }
+    if (key == ExtendedKey(AltScanCode('E'))) {
+      EditMemos(p, memos);
+      DrawMemoList(p, memos);
+      ShowLoadPrompt(p);
+    } else if (key == kEscape) {
+      p.ui.CancelTones();
+      return;
+    } else if (key == "#") {
+      ShowNumberHint(p);
+    } else {
+      p.ui.RefuseBeep();
+    }
+  }
+}
+
+}  // namespace
+
+void UserSetScreen(Program& p) {
+  if (!p.disk.FileExists(kMemoFile)) {
+    AlarmAndWait(p, "Missing USERDEFS.MEM!  Press any key to cancel...");
+    return;
+  }
+  ScreenSave covered = p.ui.SaveRect(kLeft, kRight, kTop, kBottom);
+  ShowWorking(p);
+  SetMemos memos;
+  ReadMemos(p.disk, memos);
+  const int bannerColor = p.ui.Pick(15, 7);
+  p.ui.ClearStatusRow(bannerColor);
+  DrawBanner(p);
+  DrawMemoWindow(p);
+  DrawMemoList(p, memos);
+  ShowLoadPrompt(p);
+  RunSetScreen(p, memos);
+  p.ui.RestoreRect(kLeft, kRight, kTop, kBottom, covered);
+}
+
+}  // namespace sw

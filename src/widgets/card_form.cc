@@ -1,0 +1,524 @@
+#include "widgets/card_form.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/convert.h"
+#include "data/selection.h"
+#include "widgets/field_editor.h"
+#include "widgets/pick_windows.h"
+
+namespace sw {
+
+namespace {
+
+constexpr double kLargestAmount = 99999.99;
+constexpr int kMoneyWidth = 8;
+constexpr int kDigitsBeforePoint = 5;
+
+const std::string kBack(1, kBackMarker);
+const std::string kKeep(1, kKeepMarker);
+
+bool IsKey(const std::string& key, char scanCode) {
+  return key.size() == 2 && key[0] == '\0' && key[1] == scanCode;
+}
+
+// A help window beside the panel: drawn over a saved area and closed by
+// putting that area back, so nothing beneath it is redrawn.
+class HelpWindow {
+ public:
+  HelpWindow(int left, int right, int top, int bottom)
+      : left_(left), right_(right), top_(top), bottom_(bottom) {}
+
+  bool IsOpen() const { return open_; }
+
+  void Open(Ui& ui, const WindowSpec& window) {
+    save_ = ui.SaveRect(left_, right_, top_, bottom_);
+    ui.DrawWindow(window);
+    open_ = true;
+  }
+
+  void Close(Ui& ui) {
+    if (!open_) return;
+    ui.RestoreRect(left_, right_, top_, bottom_, save_);
+    open_ = false;
+  }
+
+ private:
+  int left_, right_, top_, bottom_;
+  ScreenSave save_;
+  bool open_ = false;
+};
+
+// The hint windows of the form: red boxes with a darkened shadow.
+WindowSpec HintWindow(int top, int left, int bottom, int right, int foreground) {
+  WindowSpec window;
+  window.top = top;
+  window.left = left;
+  window.bottom = bottom;
+  window.right = right;
+  window.foreground = foreground;
+  window.background = 4;
+  window.shadow = 17;
+  return window;
+}
+
+const char* Ordinal(int userField) {
+  static const char* const kOrdinals[] = {"1st", "2nd", "3rd"};
+  return kOrdinals[std::clamp(userField, 1, 3) - 1];
+}
+
+class CardForm {
+ public:
+  CardForm(const FormContext& form, CardRecord& card, int& fieldNumber)
+      : form_(form),
+        ui_(form.ui),
+        con_(form.ui.console()),
+        flags_(form.flags),
+        card_(card),
+        field_(fieldNumber),
+        pick_{form.ui, form.flags, form.defs} {}
+
+  void Run() {
+    flags_.cancelled = false;
+    flags_.formActive = true;
+    const CardRecord start = card_;
+    bool restricted = form_.kind == CardFormKind::kPrices;
+    if (!TrimRight(card_.lastName).empty() && card_.lowValue == 0 && !restricted)
+      field_ = kFormLowValue;
+    FormColor(15);
+    if (ui_.SoundOn()) {
+      ui_.sound().Tone(500, 1);
+      ui_.sound().Tone(900, 2);
+    }
+    for (;;) {
+      WrapField();
+      EditCurrentField();
+      if (flags_.formActive && !flags_.cancelled) continue;
+      userWindow_.Close(ui_);
+      calculator_.Close(ui_);
+      if (flags_.cancelled) card_ = start;
+      return;
+    }
+  }
+
+ private:
+  void FormColor(int foreground) { con_.SetColor(foreground, ui_.Pick(1, 0)); }
+
+  const PanelPlace& Place(int field) const { return kPanelPlaces[static_cast<size_t>(field - 1)]; }
+
+  // Shows a field's value at its place on the panel, cursor hidden.
+  void PrintField(int field, const std::string& text, int foreground = 15) {
+    const PanelPlace& at = Place(field);
+    con_.HideCursor();
+    FormColor(foreground);
+    con_.Locate(at.row, at.column);
+    con_.Print(text);
+  }
+
+  // Types a text field with the line editor; returns the edited text.
+  std::string TypeField(int field, const std::string& text, int width) {
+    const PanelPlace& at = Place(field);
+    FieldEdit edit;
+    edit.row = at.row;
+    edit.column = at.column;
+    edit.width = width;
+    edit.text = text;
+    edit.fieldNumber = field_;
+    edit.searchForm = form_.SearchForm();
+    edit.fixedManufacturer = !form_.MixedFile();
+    EditField(ui_, flags_, edit);
+    field_ = edit.fieldNumber;
+    return edit.text;
+  }
+
+  // Mass edit keeps to the two amounts; every form wraps round 10 and 1.
+  void WrapField() {
+    if (form_.kind == CardFormKind::kPrices) {
+      if (field_ > kFormHighValue) field_ = kFormLowValue;
+      if (field_ < kFormLowValue) field_ = kFormHighValue;
+    }
+    if (field_ < kFormManufacturer) field_ = kFormUserField3;
+    if (field_ > kFormUserField3) field_ = kFormManufacturer;
+  }
+
+  void EditCurrentField() {
+    switch (field_) {
+      case kFormManufacturer: return EditManufacturer();
+      case kFormNumber: return EditNumber();
+      case kFormInitial: return EditInitial();
+      case kFormLastName:
+        card_.lastName = FixedText(TypeField(kFormLastName, TrimRight(card_.lastName), 16), 16);
+        return;
+      case kFormQuantity: return EditQuantity();
+      case kFormLowValue: return EditAmount(card_.lowValue);
+      case kFormHighValue:
+        userWindow_.Close(ui_);
+        return EditAmount(card_.highValue);
+      default: return EditUserField(field_ - kFormHighValue);
+    }
+  }
+
+  void EditManufacturer() {
+    userWindow_.Close(ui_);
+    if (!form_.MixedFile()) {
+      PrintField(kFormManufacturer, FixedText(UpperCase(form_.fileManufacturer), 12), 14);
+      field_ = kFormNumber;
+      return;
+    }
+    if (form_.SearchForm()) {
+      // A search may look for part of a name, so it is typed, not picked.
+      std::string typed = TypeField(kFormManufacturer, TrimRight(card_.manufacturer), 12);
+      card_.manufacturer = FixedText(typed, 12);
+    } else {
+      std::string choice = PickManufacturer(pick_, ManufacturerPick::kFormField);
+      if (choice == kBack) {
+        field_ = kFormUserField3;
+      } else {
+        if (choice != kKeep) card_.manufacturer = FixedText(choice, 12);
+        field_ = kFormNumber;
+      }
+    }
+    PrintField(kFormManufacturer, card_.manufacturer);
+  }
+
+  void EditNumber() {
+    userWindow_.Close(ui_);
+    std::string text = card_.number == 0 ? "" : Trim(NumberText(card_.number));
+    text = TypeField(kFormNumber, text, 3);
+    card_.number = static_cast<int16_t>(std::lround(TextNumber(text)));
+    PrintField(kFormNumber, Picture(card_.number, "###"));
+  }
+
+  // A single letter becomes an initial with its point ("J" is "J.").
+  void EditInitial() {
+    std::string initial = TrimRight(card_.initial);
+    int width = initial.empty() ? 1 : 2;
+    std::string text = TypeField(kFormInitial, initial, width);
+    if (!form_.SearchForm() && width == 1 && !text.empty()) text += ".";
+    card_.initial = FixedText(text, 2);
+    PrintField(kFormInitial, card_.initial);
+  }
+
+  void EditQuantity() {
+    calculator_.Close(ui_);
+    HelpWindow hint(49, 69, 10, 14);
+    hint.Open(ui_, HintWindow(10, 49, 13, 67, 14));
+    con_.SetColor(15);
+    con_.Locate(11, 51);
+    con_.Print("Use: [+] or [-]");
+    con_.Locate(12, 51);
+    con_.Print("to change value");
+    std::string quantity =
+        ChangeQuantity(ui_, flags_, card_.quantity, field_, form_.SearchForm());
+    card_.quantity = static_cast<int16_t>(std::lround(TextNumber(quantity)));
+    hint.Close(ui_);
+    FormColor(15);
+    con_.HideCursor();
+    con_.Locate(14, card_.quantity >= 10 ? 45 : 46);
+    con_.Print(BareNumber(card_.quantity));
+  }
+
+  // An entry of 0 (or none) keeps the amount the card had.
+  void EditAmount(double& amount) {
+    int field = field_;
+    const PanelPlace& at = Place(field);
+    double old = amount;
+    PrintField(field, std::string(kMoneyWidth, ' '));
+    if (!calculator_.IsOpen()) {
+      calculator_.Open(ui_, HintWindow(14, 49, 17, 72, 14));
+      con_.SetColor(15);
+      con_.Locate(15, 51);
+      con_.Print("Use number keys like");
+      con_.Locate(16, 51);
+      con_.Print("a desktop calculator");
+    }
+    FormColor(15);
+    con_.Locate(at.row, at.column);
+    amount = TextNumber(EditMoney(ui_, flags_, field_, form_.SearchForm()));
+    if (amount > kLargestAmount) amount = 0;
+    if (amount == 0) amount = old;
+    PrintField(field, Picture(amount, "#####.##"));
+  }
+
+  void EditUserField(int userField) {
+    calculator_.Close(ui_);
+    int field = field_;
+    std::string& value = card_.userFields[static_cast<size_t>(userField - 1)];
+    if (form_.SearchForm()) {
+      value = FixedText(TypeField(field, TrimRight(value), 10), 10);
+      PrintField(field, value);
+      return;
+    }
+    std::string old = value;
+    OpenUserWindow(userField);
+    MarkRow(field, ui_.Pick(27, 23), ui_.Pick(1, 0));
+    int next = field;
+    std::string choice = PickFieldValue(pick_, next);
+    MarkRow(field, ui_.Pick(11, 7), ui_.Pick(1, 0));
+    if (choice == kBack) {
+      field_ = field - 1;
+    } else if (choice == kKeep) {
+      field_ = field + 1;
+    } else if (choice == kTypeItem) {
+      userWindow_.Close(ui_);
+      // Tab or F10 on the typing item ends the form with the value unchanged.
+      if (flags_.formActive && !flags_.cancelled)
+        value = FixedText(TypeField(field, TrimRight(old), 10), 10);
+    } else {
+      value = FixedText(choice, 10);
+      field_ = field + 1;
+    }
+    PrintField(field, value);
+  }
+
+  // The window of the user field's values; moving from one user field to
+  // the next keeps it and changes its title.
+  void OpenUserWindow(int userField) {
+    if (userWindow_.IsOpen()) {
+      con_.SetColor(15, ui_.Pick(4, 0));
+      for (int row = 16; row <= 22; ++row) {
+        con_.Locate(row, 54);
+        con_.Print(std::string(13, ' '));
+      }
+      con_.Locate(15, 57);
+      con_.Print(Ordinal(userField));
+      return;
+    }
+    WindowSpec window = HintWindow(15, 53, 23, 68, 15);
+    window.title = std::string("\xfe ") + Ordinal(userField) + " Field ";
+    userWindow_.Open(ui_, window);
+  }
+
+  // The row of the user field being chosen, marked at both ends.
+  void MarkRow(int field, int foreground, int background) {
+    int row = Place(field).row;
+    con_.SetColor(foreground, background);
+    con_.Locate(row, 52);
+    con_.Print("<");
+    con_.Locate(row, 39);
+    con_.Print(":");
+  }
+
+  const FormContext& form_;
+  Ui& ui_;
+  Console& con_;
+  EditorFlags& flags_;
+  CardRecord& card_;
+  int& field_;
+  PickContext pick_;
+  HelpWindow calculator_{49, 74, 14, 18};
+  HelpWindow userWindow_{52, 71, 15, 24};
+};
+
+// The calculator-style amount entry; see EditMoney.
+class MoneyEntry {
+ public:
+  MoneyEntry(Ui& ui, EditorFlags& flags, int& fieldNumber, bool searchForm)
+      : ui_(ui), con_(ui.console()), flags_(flags), field_(fieldNumber), search_(searchForm) {}
+
+  std::string Run() {
+    con_.SetColor(15, ui_.Pick(1, 0));
+    row_ = con_.CursorRow();
+    column_ = con_.CursorColumn();
+    for (;;) {
+      Show();
+      if (Length() == kMoneyWidth && !search_) {
+        ++field_;
+        return buffer_;
+      }
+      bool autoPoint = Length() == kDigitsBeforePoint && !pointTyped_ && !pointHeldBack_;
+      std::string key = autoPoint ? "." : con_.GetKey();
+      if (Act(key)) return result_;
+    }
+  }
+
+ private:
+  int Length() const { return static_cast<int>(buffer_.size()); }
+
+  // The buffer as typed; cells it has given up are blanked.
+  void Show() {
+    con_.HideCursor();
+    con_.Locate(row_, column_);
+    con_.Print(buffer_ + std::string(static_cast<size_t>(std::max(shown_ - Length(), 0)), ' '));
+    shown_ = Length();
+    con_.Locate(row_, column_ + Length());
+    con_.ShowCursor(5, 7);
+  }
+
+  bool Return(std::string result) {
+    result_ = std::move(result);
+    return true;
+  }
+
+  // Acts on one key; true when the entry ends with result_.
+  bool Act(const std::string& key) {
+    if (key.size() == 2 && key[0] == '\0') return ActOnExtended(key[1]);
+    char c = key.size() == 1 ? key[0] : '\0';
+    if (c >= '0' && c <= '9') {
+      if (Length() < kMoneyWidth)
+        buffer_.push_back(c);
+      else
+        ui_.RefuseBeep();
+      pointHeldBack_ = false;
+      return false;
+    }
+    switch (c) {
+      case '\b': return Backspace();
+      case '.': TypePoint(); return false;
+      case 27:
+        ui_.CancelTones();
+        flags_.finishedByF10 = true;
+        flags_.cancelled = true;
+        return Return("");
+      case '\t':
+        flags_.finishedByF10 = false;
+        flags_.formActive = false;
+        return Return(Formatted());
+      case '\r': {
+        bool typed = !buffer_.empty();
+        if (search_ && typed)
+          flags_.formActive = false;
+        else
+          ++field_;
+        return Return(Formatted());
+      }
+      default: ui_.RefuseBeep(); return false;
+    }
+  }
+
+  bool ActOnExtended(char code) {
+    switch (code) {
+      case scan::F10:
+        flags_.finishedByF10 = true;
+        flags_.formActive = false;
+        return Return(Formatted());
+      case scan::Up:
+      case scan::Left: --field_; return Return(Formatted());
+      case scan::Down:
+      case scan::Right: ++field_; return Return(Formatted());
+      default: ui_.RefuseBeep(); return false;
+    }
+  }
+
+  // Taking the point back also takes back the blanks that aligned the
+  // digits before it, so the buffer holds the digits as typed again.
+  bool Backspace() {
+    if (buffer_.empty()) {
+      --field_;
+      return Return("");
+    }
+    char removed = buffer_.back();
+    buffer_.pop_back();
+    if (removed == '.') {
+      pointTyped_ = false;
+      pointHeldBack_ = true;
+      buffer_ = TrimLeft(buffer_);
+    }
+    return false;
+  }
+
+  // The digits so far move right to stand before the point.
+  void TypePoint() {
+    if (Length() > kDigitsBeforePoint) {
+      ui_.RefuseBeep();
+      return;
+    }
+    pointTyped_ = true;
+    buffer_ = std::string(static_cast<size_t>(kDigitsBeforePoint - Length()), ' ') + buffer_ + ".";
+  }
+
+  // The amount as text: with a typed point the cents are filled out;
+  // without one the last two digits are the cents.
+  std::string Formatted() const {
+    std::string text = buffer_;
+    if (pointTyped_) {
+      if (Length() == 6) text += "00";
+      if (Length() == 7) text += "0";
+      return text;
+    }
+    if (text.empty()) return text;
+    if (text.size() == 1) return "     ." + text + "0";
+    text.insert(text.size() - 2, ".");
+    if (text.size() < kMoneyWidth) text.insert(0, kMoneyWidth - text.size(), ' ');
+    return text;
+  }
+
+  Ui& ui_;
+  Console& con_;
+  EditorFlags& flags_;
+  int& field_;
+  bool search_;
+  int row_ = 1;
+  int column_ = 1;
+  std::string buffer_;
+  int shown_ = 0;
+  bool pointTyped_ = false;
+  bool pointHeldBack_ = false;  // a Backspace took the point away
+  std::string result_;
+};
+
+void ShowQuantity(Console& con, int quantity, const QuantityPlace& place) {
+  con.HideCursor();
+  con.Locate(place.row, place.cursorColumn - (quantity >= 10 ? 3 : 2));
+  con.Print(BareNumber(quantity));
+}
+
+}  // namespace
+
+void EditCard(const FormContext& form, CardRecord& card, int& fieldNumber) {
+  CardForm(form, card, fieldNumber).Run();
+}
+
+std::string ChangeQuantity(Ui& ui, EditorFlags& flags, int quantity, int& fieldNumber,
+                           bool searchForm, QuantityPlace place) {
+  Console& con = ui.console();
+  int q = std::clamp(quantity, 0, 99);
+  con.SetColor(15, ui.Pick(1, 0));
+  for (;;) {
+    ShowQuantity(con, q, place);
+    con.Locate(place.row, place.cursorColumn);
+    con.ShowCursor(5, 7);
+    con.DrainKeys();
+    std::string key = con.GetKey();
+    if (key == "\x1b") {
+      ui.CancelTones();
+      flags.finishedByF10 = true;
+      flags.cancelled = true;
+      break;
+    }
+    if (key == "\t" || IsKey(key, scan::F10)) {
+      flags.finishedByF10 = key != "\t";
+      flags.formActive = false;
+      break;
+    }
+    if (key == "\b" || IsKey(key, scan::Up) || IsKey(key, scan::Left)) {
+      --fieldNumber;
+      break;
+    }
+    if (IsKey(key, scan::Down) || IsKey(key, scan::Right)) {
+      ++fieldNumber;
+      break;
+    }
+    if (key == "\r") {
+      if (searchForm && q != 0)
+        flags.formActive = false;
+      else
+        ++fieldNumber;
+      break;
+    }
+    if (key == "+" || key == "-") {
+      ui.sound().Tone(200, 0.2);
+      q = key == "+" ? (q + 1) % 100 : (q + 99) % 100;
+    } else {
+      ui.RefuseBeep();
+    }
+  }
+  return Trim(NumberText(q));
+}
+
+std::string EditMoney(Ui& ui, EditorFlags& flags, int& fieldNumber, bool searchForm) {
+  return MoneyEntry(ui, flags, fieldNumber, searchForm).Run();
+}
+
+}  // namespace sw

@@ -1,0 +1,248 @@
+#include "widgets/pick_windows.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "console/convert.h"
+
+namespace sw {
+
+namespace {
+
+using Items = std::vector<std::string>;
+
+template <typename List>
+void Append(Items& items, const List& list) {
+  items.insert(items.end(), std::begin(list), std::end(list));
+}
+
+// "*> TYPE <*" and then the window data of the given user fields (1 to 3).
+Items FieldValueItems(const UserDefinables& defs, int firstField, int lastField) {
+  Items items{kTypeItem};
+  for (int field = firstField; field <= lastField; ++field)
+    Append(items, defs.windowData[static_cast<size_t>(field - 1)]);
+  return items;
+}
+
+Items ManufacturerItems(const UserDefinables& defs, bool withMixed) {
+  Items items;
+  Append(items, defs.manufacturers);
+  if (withMixed) items.emplace_back(kMixedItem);
+  return items;
+}
+
+struct Placement {
+  int topRow, bottomRow, leftColumn, width;
+  int normalForeground, normalBackground, barForeground, barBackground;
+  PickListRole role;
+};
+
+std::string RunList(const PickContext& pick, Items items, const Placement& at) {
+  PickListSpec list;
+  list.items = std::move(items);
+  list.topRow = at.topRow;
+  list.bottomRow = at.bottomRow;
+  list.leftColumn = at.leftColumn;
+  list.width = at.width;
+  list.normalForeground = at.normalForeground;
+  list.normalBackground = at.normalBackground;
+  list.barForeground = at.barForeground;
+  list.barBackground = at.barBackground;
+  list.role = at.role;
+  list.reentry = pick.reentry;
+  list.handlers = pick.handlers;
+  return PickList(pick.ui, pick.flags, list);
+}
+
+// Today as mm/dd/yy, from the clock's MM-DD-YYYY.
+std::string ShortDate(const std::string& today) {
+  if (today.size() < 10) return today;
+  return today.substr(0, 2) + "/" + today.substr(3, 2) + "/" + today.substr(8, 2);
+}
+
+bool IsDatePlaceholder(const std::string& item) { return UpperCase(TrimRight(item)) == "DATE$"; }
+
+// The manufacturer field of a form: its own small window beside the panel.
+std::string PickManufacturerInWindow(const PickContext& pick) {
+  Ui& ui = pick.ui;
+  ScreenSave under = ui.SaveRect(49, 68, 4, 14);
+  WindowSpec window;
+  window.top = 4;
+  window.left = 49;
+  window.bottom = 13;
+  window.right = 66;
+  window.foreground = 15;
+  window.background = 2;
+  window.shadow = 17;
+  window.title = " Manufacturer ";
+  ui.DrawWindow(window);
+  ui.console().Locate(5, 50);
+  ui.console().Print(std::string(16, static_cast<char>(223)));
+  std::string choice = RunList(pick, ManufacturerItems(pick.defs, false),
+                               {6, 12, 51, 12, 0, 2, 15, 5, PickListRole::kManufacturerField});
+  ui.RestoreRect(49, 68, 4, 14, under);
+  return choice;
+}
+
+void EntryTones(Ui& ui) {
+  if (!ui.SoundOn()) return;
+  ui.sound().Tone(300, 2);
+  ui.sound().Tone(500, 3);
+}
+
+struct SearchTexts {
+  const char* title;
+  const char* prompt;
+};
+
+SearchTexts TextsFor(SearchField field) {
+  switch (field) {
+    case SearchField::kFirst: return {"\xfe 1st Field ", "Search 1st Field for:           "};
+    case SearchField::kSecond: return {"\xfe 2nd Field ", "Search 2nd Field for:            "};
+    case SearchField::kThird: return {"\xfe 3rd Field ", "Search 3rd Field for:            "};
+    case SearchField::kAll: break;
+  }
+  return {" ALL Fields ", "Search ALL Fields for            "};
+}
+
+// The search term typed instead of picked, in a small window over row 20.
+std::string TypeSearchTerm(Ui& ui, const char* prompt) {
+  Console& con = ui.console();
+  ScreenSave under = ui.SaveRect(23, 60, 19, 22);
+  EntryTones(ui);
+  ui.StatusMessage("Please type what you wish to look for.");
+  WindowSpec window;
+  window.top = 19;
+  window.left = 23;
+  window.bottom = 21;
+  window.right = 58;
+  window.foreground = 0;
+  window.background = 4;
+  window.shadow = 17;
+  ui.DrawWindow(window);
+  con.SetColor(14);
+  con.Locate(20, 25);
+  con.Print(prompt);
+  std::string term = TrimRight(TypeText(ui, 15, 4, 10, 20, 47));
+  con.HideCursor();
+  ui.RestoreRect(23, 60, 19, 22, under);
+  return term;
+}
+
+}  // namespace
+
+std::string PickCardType(const PickContext& pick) {
+  Items items;
+  Append(items, pick.defs.cardTypes);
+  return RunList(pick, std::move(items),
+                 {10, 17, 47, 12, 14, 4, 11, 1, PickListRole::kCardTypeSelection});
+}
+
+std::string PickManufacturer(const PickContext& pick, ManufacturerPick mode) {
+  switch (mode) {
+    case ManufacturerPick::kSelection:
+      return RunList(pick, ManufacturerItems(pick.defs, true),
+                     {11, 18, 45, 12, 15, 5, 1, 7, PickListRole::kManufacturerSelection});
+    case ManufacturerPick::kList:
+      return RunList(pick, ManufacturerItems(pick.defs, true),
+                     {11, 18, 34, 12, 14, 1, 15, 4, PickListRole::kManufacturerList});
+    case ManufacturerPick::kFormField: break;
+  }
+  return PickManufacturerInWindow(pick);
+}
+
+std::string PickFieldValue(const PickContext& pick, int& fieldNumber) {
+  int field = fieldNumber - 7;
+  std::string choice = RunList(pick, FieldValueItems(pick.defs, field, field),
+                               {16, 22, 55, 10, 14, 4, 1, 7, PickListRole::kUserFieldWindow});
+  ++fieldNumber;
+  return choice;
+}
+
+std::string PickSearchTerm(const PickContext& pick, SearchField field) {
+  Ui& ui = pick.ui;
+  int number = static_cast<int>(field);
+  Items items = field == SearchField::kAll ? FieldValueItems(pick.defs, 1, 3)
+                                           : FieldValueItems(pick.defs, number, number);
+  SearchTexts texts = TextsFor(field);
+  pick.flags.cancelled = false;
+
+  ScreenSave under = ui.SaveRect(33, 50, 12, 23);
+  WindowSpec window;
+  window.top = 12;
+  window.left = 33;
+  window.bottom = 22;
+  window.right = 48;
+  window.foreground = 15;
+  window.background = 4;
+  window.shadow = 17;
+  window.effect = 2;
+  window.title = texts.title;
+  ui.DrawWindow(window);
+  EntryTones(ui);
+  ui.console().SetColor(15, ui.Scheme().statusBackground);
+  ui.CenterText(24, "Move highlight bar to your choice & press [ENTER].  Press [ESC] to cancel.");
+  std::string term = RunList(pick, std::move(items),
+                             {13, 21, 35, 10, 14, 4, 11, 1, PickListRole::kPlain});
+  ui.RestoreRect(33, 50, 12, 23, under);
+
+  // A plain list does not flag its Esc; the report creation reads the flag.
+  if (term.empty()) {
+    pick.flags.cancelled = true;
+    return term;
+  }
+  if (IsDatePlaceholder(term)) return ShortDate(ui.console().clock().Today());
+  if (term == kTypeItem) return TypeSearchTerm(ui, texts.prompt);
+  return term;
+}
+
+std::string TypeText(Ui& ui, int foreground, int background, int maxLength, int row,
+                     int column) {
+  Console& con = ui.console();
+  if (!ui.IsColorDisplay()) {
+    foreground = 15;
+    background = 0;
+  }
+  con.SetColor(foreground, background);
+  con.HideCursor();
+  con.Locate(row, column);
+  con.Print(std::string(static_cast<size_t>(std::max(maxLength, 0)), ' '));
+  con.Locate(row, column);
+  con.ShowCursor(5, 7);
+
+  std::string text;
+  for (;;) {
+    std::string key = con.GetKey();
+    int length = static_cast<int>(text.size());
+    unsigned char c = key.size() == 1 ? static_cast<unsigned char>(key[0]) : 0;
+    if (key.size() == 1 && c >= 32 && c <= 122) {
+      if (length >= maxLength) {
+        ui.RefuseBeep();
+        continue;
+      }
+      text.push_back(text.empty() ? UpperCase(key[0]) : key[0]);
+      con.Locate(row, column + length);
+      con.Print(text.substr(text.size() - 1));
+      con.Locate(row, column + length + 1);
+    } else if (c == '\b') {
+      if (text.empty()) {
+        ui.RefuseBeep();
+        continue;
+      }
+      text.pop_back();
+      con.Locate(row, column + length - 1);
+      con.Print(" ");
+      con.Locate(row, column + length - 1);
+    } else if (c == '\r') {
+      if (!text.empty()) return text;
+      ui.RefuseBeep();
+    } else if (c == 27) {
+      ui.CancelTones();
+      return "";
+    } else {
+      ui.RefuseBeep();
+    }
+  }
+}
+
+}  // namespace sw
