@@ -120,7 +120,7 @@ void DrawKeyHints(Program& p) {
 
 }  // namespace
 
-std::array<std::string, 3> FieldNames(Program&) { return {"", "", ""}; }
+std::array<std::string, 3> FieldNames(Program& p) { return p.defs.fieldNames; }
 
 void DrawMenu(Program& p) {
   DrawCommandMenu(p);

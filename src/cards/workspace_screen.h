@@ -42,8 +42,7 @@ inline constexpr std::array<CardFieldPlace, kCardFieldCount> kCardFieldPlaces = 
     {20, 41, 10},
 }};
 
-// The names of the three user fields, as the current user-definables give
-// them (blank until the user-definables are part of the program).
+// The names of the three user fields of the current user-definable set.
 std::array<std::string, 3> FieldNames(Program& program);
 
 // The menu, the File Info frame and the key hint box (once per entry).

@@ -9,15 +9,40 @@ namespace sw {
 
 namespace {
 
-// The lines of a text file, at least `needed` of them: a shorter file is
-// the read-past-end failure.
-std::vector<std::string> ReadLayout(DiskServices& disk, const std::string& name, size_t needed) {
-  std::vector<std::string> lines = disk.ReadTextFile(name);
-  while (lines.size() < needed) {
+using Lines = std::vector<std::string>;
+
+// The lines of a file of a fixed layout. A shorter file is the read-past-end
+// failure; when the handler asks for a retry the file is read again.
+// `takeEarly` sees each reading before its length is checked.
+Lines ReadLayout(DiskServices& disk, const std::string& name, int needed,
+                 const std::function<void(const Lines&)>& takeEarly = {}) {
+  while (true) {
+    Lines lines = disk.ReadTextFile(name);
+    if (takeEarly) takeEarly(lines);
+    if (lines.size() >= static_cast<size_t>(needed)) return lines;
     disk.Fail(kReadPastEnd);
-    lines = disk.ReadTextFile(name);
   }
-  return lines;
+}
+
+// A line as a text entry: without its outer blanks, cut to the width, and
+// without the blanks the cut may leave at its end.
+std::string TextEntry(const std::string& line, int width) {
+  return TrimRight(Trim(line).substr(0, static_cast<size_t>(width)));
+}
+
+// A line as a fixed-width slot: without its outer blanks, cut or padded.
+std::string SlotEntry(const std::string& line, int width) {
+  return FixedText(Trim(line), static_cast<size_t>(width));
+}
+
+template <size_t N>
+void TakeSlots(const Lines& lines, size_t& next, std::array<std::string, N>& slots, int width) {
+  for (auto& slot : slots) slot = SlotEntry(lines[next++], width);
+}
+
+template <size_t N>
+void PutSlots(Lines& lines, const std::array<std::string, N>& slots, int width) {
+  for (const auto& slot : slots) lines.push_back(FixedText(slot, static_cast<size_t>(width)));
 }
 
 std::string Blanks(int width) { return std::string(static_cast<size_t>(width), ' '); }
@@ -40,46 +65,40 @@ int SetNumber(const UserDefinables& defs) {
   return digit >= '1' && digit <= '9' ? digit - '0' : 1;
 }
 
-std::string EntryOfLine(const std::string& line, size_t width) {
-  return Trim(line).substr(0, width);
-}
-
-void ReadSettingsFile(DiskServices& disk, UserDefinables& defs, UserSettings& settings) {
-  std::vector<std::string> lines = ReadLayout(disk, kSettingsFile, kSettingsLines);
-  settings.reportFileName = TrimRight(lines[0]).substr(0, 12);
-  settings.reportViewer = TrimRight(lines[1]).substr(0, 8);
-  for (int i = 0; i < kCardTypeSlots; ++i)
-    defs.cardTypes[i] = FixedText(EntryOfLine(lines[2 + i], kCardTypeWidth), kCardTypeWidth);
+void ReadSettingsFile(DiskServices& disk, UserDefinables& defs, UserSettings& settings,
+                      const SettingsSwitches& applySwitches) {
+  UserSettings taken;
+  Lines lines = ReadLayout(disk, kSettingsFile, kSettingsLines, [&](const Lines& read) {
+    if (read.size() < 2) return;
+    taken.reportFileName = TextEntry(read[0], kReportFileNameWidth);
+    taken.reportViewer = TextEntry(read[1], kReportViewerWidth);
+    if (applySwitches) applySwitches(taken);
+  });
+  size_t next = 2;
+  TakeSlots(lines, next, defs.cardTypes, kCardTypeWidth);
+  settings = std::move(taken);
 }
 
 void ReadSetFile(DiskServices& disk, UserDefinables& defs, const std::string& fileName) {
-  std::vector<std::string> lines = ReadLayout(disk, fileName, kSetFileLines);
-  size_t at = 0;
-  for (auto& name : defs.fieldNames) name = TrimRight(EntryOfLine(lines[at++], kFieldNameWidth));
-  for (auto& maker : defs.manufacturers)
-    maker = FixedText(EntryOfLine(lines[at++], kManufacturerWidth), kManufacturerWidth);
-  for (auto& list : defs.windowData)
-    for (auto& value : list)
-      value = FixedText(EntryOfLine(lines[at++], kWindowDataWidth), kWindowDataWidth);
+  Lines lines = ReadLayout(disk, fileName, kSetFileLines);
+  size_t next = 0;
+  for (auto& name : defs.fieldNames) name = TextEntry(lines[next++], kFieldNameWidth);
+  TakeSlots(lines, next, defs.manufacturers, kManufacturerWidth);
+  for (auto& list : defs.windowData) TakeSlots(lines, next, list, kWindowDataWidth);
   defs.setFileName = UpperCase(fileName);
 }
 
-void WriteSettingsFile(DiskServices& disk, const UserDefinables& defs, const UserSettings& settings) {
-  std::vector<std::string> lines;
-  lines.reserve(kSettingsLines);
-  lines.push_back(settings.reportFileName);
-  lines.push_back(settings.reportViewer);
-  for (const auto& type : defs.cardTypes) lines.push_back(FixedText(type, kCardTypeWidth));
+void WriteSettingsFile(DiskServices& disk, const UserDefinables& defs,
+                       const UserSettings& settings) {
+  Lines lines{settings.reportFileName, settings.reportViewer};
+  PutSlots(lines, defs.cardTypes, kCardTypeWidth);
   disk.WriteTextFile(kSettingsFile, lines);
 }
 
 void WriteSetFile(DiskServices& disk, const UserDefinables& defs) {
-  std::vector<std::string> lines;
-  lines.reserve(kSetFileLines);
-  for (const auto& name : defs.fieldNames) lines.push_back(name);
-  for (const auto& maker : defs.manufacturers) lines.push_back(FixedText(maker, kManufacturerWidth));
-  for (const auto& list : defs.windowData)
-    for (const auto& value : list) lines.push_back(FixedText(value, kWindowDataWidth));
+  Lines lines(defs.fieldNames.begin(), defs.fieldNames.end());
+  PutSlots(lines, defs.manufacturers, kManufacturerWidth);
+  for (const auto& list : defs.windowData) PutSlots(lines, list, kWindowDataWidth);
   disk.WriteTextFile(defs.setFileName, lines);
 }
 
@@ -90,13 +109,14 @@ void SaveUserDefinables(DiskServices& disk, const UserDefinables& defs,
 }
 
 void ReadMemos(DiskServices& disk, SetMemos& memos) {
-  std::vector<std::string> lines = ReadLayout(disk, kMemoFile, kMemoLines);
-  for (int i = 0; i < kSetCount; ++i) memos.memos[i] = FixedText(lines[i], kMemoWidth);
+  Lines lines = ReadLayout(disk, kMemoFile, kMemoLines);
+  for (size_t i = 0; i < memos.memos.size(); ++i)
+    memos.memos[i] = FixedText(lines[i], kMemoWidth);
 }
 
 void WriteMemos(DiskServices& disk, const SetMemos& memos) {
-  std::vector<std::string> lines;
-  for (const auto& memo : memos.memos) lines.push_back(FixedText(memo, kMemoWidth));
+  Lines lines;
+  PutSlots(lines, memos.memos, kMemoWidth);
   disk.WriteTextFile(kMemoFile, lines);
 }
 

@@ -3,9 +3,12 @@
 // the three text files that hold them (SW_USER.DAT, USERDEF1.DAT to
 // USERDEF9.DAT, USERDEFS.MEM). Line numbers give the meaning; fixed-width
 // entries are written with their trailing blanks; slots are never compacted.
+// Every operation reads or writes its file whole; failures go to the disk's
+// failure handler (a file shorter than its layout is kReadPastEnd).
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "console/disk.h"
@@ -15,10 +18,13 @@ namespace sw {
 inline constexpr int kCardTypeSlots = 40;
 inline constexpr int kManufacturerSlots = 52;
 inline constexpr int kWindowDataSlots = 40;
+inline constexpr int kUserFieldCount = 3;
 inline constexpr int kCardTypeWidth = 12;
 inline constexpr int kManufacturerWidth = 12;
 inline constexpr int kFieldNameWidth = 12;
 inline constexpr int kWindowDataWidth = 10;
+inline constexpr int kReportFileNameWidth = 12;
+inline constexpr int kReportViewerWidth = 8;
 inline constexpr int kMemoWidth = 40;
 inline constexpr int kSetCount = 9;
 
@@ -29,49 +35,60 @@ inline constexpr int kMemoLines = 9;
 inline constexpr const char* kSettingsFile = "SW_USER.DAT";
 inline constexpr const char* kMemoFile = "USERDEFS.MEM";
 
+// The vocabulary of the run: the card types (common to all sets) and the
+// current set. Entry n of a list sits at index n - 1, padded to its width;
+// a slot of blanks only is empty.
 struct UserDefinables {
-  // Entries numbered from 1 sit at index 0; each is padded to its width.
   std::array<std::string, kCardTypeSlots> cardTypes;
   std::array<std::string, kManufacturerSlots> manufacturers;
   // Held without trailing blanks.
-  std::array<std::string, 3> fieldNames;
-  std::array<std::array<std::string, kWindowDataSlots>, 3> windowData;
+  std::array<std::string, kUserFieldCount> fieldNames;
+  std::array<std::array<std::string, kWindowDataSlots>, kUserFieldCount> windowData;
+  // The file the current set was read from and is written back to; its 8th
+  // character is the set number.
   std::string setFileName = "USERDEF1.DAT";
 
   UserDefinables();
 };
 
 struct UserSettings {
-  std::string reportFileName;  // at most 12 characters
-  std::string reportViewer;    // at most 8 characters
+  std::string reportFileName;  // at most 12 characters, e.g. "SWREPORT.000"
+  std::string reportViewer;    // at most 8 characters, usually "VIEW"
 };
 
 struct SetMemos {
-  std::array<std::string, kSetCount> memos;  // 40 characters each
+  std::array<std::string, kSetCount> memos;  // memo n at index n - 1, 40 characters
   SetMemos();
 };
 
-// The set file name of set n (1 to 9).
+// "USERDEF1.DAT" to "USERDEF9.DAT" for set 1 to 9.
 std::string SetFileName(int set);
-// The set number of the current set: the 8th character of its file name.
+// The number of the current set: the 8th character of `setFileName`.
 int SetNumber(const UserDefinables& defs);
 
-// Reads the 42 lines of SW_USER.DAT: the card types into `defs`, lines 1
-// and 2 trimmed and cut into `settings`. A short file is the read-past-end
-// failure.
-void ReadSettingsFile(DiskServices& disk, UserDefinables& defs, UserSettings& settings);
-// Reads the 175 lines of a set file and makes it the current set.
+// Called once lines 1 and 2 of SW_USER.DAT have been taken into the
+// settings, before the card types: the place to apply /0 and /VIEW=.
+using SettingsSwitches = std::function<void(UserSettings& settings)>;
+
+// Reads the 42 lines of SW_USER.DAT: lines 1 and 2 trimmed and cut into
+// `settings`, lines 3 to 42 into the card-type slots. Nothing changes in
+// memory unless the whole file was read.
+void ReadSettingsFile(DiskServices& disk, UserDefinables& defs, UserSettings& settings,
+                      const SettingsSwitches& applySwitches = {});
+// Reads the 175 lines of a set file and makes it the current set. Nothing
+// changes in memory unless the whole file was read.
 void ReadSetFile(DiskServices& disk, UserDefinables& defs, const std::string& fileName);
-void WriteSettingsFile(DiskServices& disk, const UserDefinables& defs, const UserSettings& settings);
-// Writes the current set to the file it was read from.
+// Creates or replaces SW_USER.DAT with its 42 lines.
+void WriteSettingsFile(DiskServices& disk, const UserDefinables& defs,
+                       const UserSettings& settings);
+// Creates or replaces the file named by `setFileName` with its 175 lines.
 void WriteSetFile(DiskServices& disk, const UserDefinables& defs);
 // SW_USER.DAT, then the current set file.
 void SaveUserDefinables(DiskServices& disk, const UserDefinables& defs,
                         const UserSettings& settings);
+// The 9 lines of USERDEFS.MEM, each whole (leading blanks kept) into its
+// 40-character slot.
 void ReadMemos(DiskServices& disk, SetMemos& memos);
 void WriteMemos(DiskServices& disk, const SetMemos& memos);
-
-// The entry of a line: leading and trailing blanks removed, cut to the width.
-std::string EntryOfLine(const std::string& line, size_t width);
 
 }  // namespace sw

@@ -57,13 +57,17 @@ void ShowSet(Program& p, const SetRecord& set, int position, int count) {
   PrintAt(con, 12, 69, BareNumber(count) + "  ");
 }
 
-void ShowCurrentSet(Program& p) {
-  SetTable& table = p.sets;
+void WrapCurrent(SetTable& table) {
   const int count = table.Count();
   if (table.current < 1) table.current += count;
   if (table.current > count) table.current -= count;
   if (table.current <= 0) table.current = 1;
-  if (count > 0) ShowSet(p, table.At(table.current), table.current, count);
+}
+
+void ShowCurrentSet(Program& p) {
+  SetTable& table = p.sets;
+  WrapCurrent(table);
+  if (table.Count() > 0) ShowSet(p, table.At(table.current), table.current, table.Count());
   p.flags.redisplay = false;
 }
 

@@ -12,6 +12,12 @@ namespace sw {
 
 class Program;
 
+// What the sets workspace keeps for the whole run, across its visits.
+struct SetsSession {
+  // The set file whose header the single-set print wrote last.
+  std::string lastPrintedFile;
+};
+
 // The set form's fields, numbered as the editors move between them.
 enum SetFormField {
   kSetManufacturer = 1,
@@ -53,8 +59,10 @@ void DrawSetsWindow(Program& program);
 // A set's values in the SETs window, and the position and count in the
 // File Info panel. The record need not be in the table (a search record).
 void ShowSet(Program& program, const SetRecord& set, int position, int count);
-// Wraps the current position round the table (0 is the last set, one past
-// the last is the first) and shows that set.
+// Wraps the current position round the table: 0 is the last set, one past
+// the last the first, and an empty table stands at 1.
+void WrapCurrent(SetTable& table);
+// Wraps the current position and shows that set; clears flags.redisplay.
 void ShowCurrentSet(Program& program);
 
 // An amount in "#####.##"; one too large for it shows as "-----.--".

@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
-# Start the program in a real terminal, flip through a card file, raise a
-# quantity, leave with ALT+Q, and check the file byte for byte.
-source "$(dirname "$0")/lib.sh"
+# Start the program in a real terminal, choose baseball, Topps and 1987,
+# flip through the cards, raise a quantity, leave with ALT+Q, and check the
+# card file byte for byte.
+source "$(dirname "$0")/lib.bash"
 prepare_collection
-cp "$WORK/FLERBSBL.D91" "$WORK/expected.bin"
-# Card 2 (Ryan) of the Fleer file has quantity 2: byte 80 + 32 becomes 3.
-printf '\x03' | dd of="$WORK/expected.bin" bs=1 seek=112 conv=notrunc status=none
+cp "$WORK/TOPSBSBL.D87" "$WORK/expected.bin"
+# Card 2 (Clemens) has quantity 1: byte 80 + 32 becomes 2.
+printf '\x02' | dd of="$WORK/expected.bin" bs=1 seek=112 conv=notrunc status=none
 
 start_program
+wait_for "Press [SPACE BAR] to continue"
+keys Space
+wait_for "Card-Types"
+keys Enter            # Baseball
+wait_for "Manufacturer"
+keys Enter            # Topps
+wait_for "YEAR"
+press Down Down Down Down Down Enter   # 1987
 wait_for "FILE Info"
-wait_for "Griffey"
+wait_for "Jackson"
 keys Down
-wait_for "Ryan"
+wait_for "Clemens"
 keys -l "+"
-sleep 0.3
+wait_for "TOTAL \$46.15"
 keys M-q
 status=$(wait_exit)
 [ "$status" = 0 ] || fail "exit status $status"
-cmp "$WORK/FLERBSBL.D91" "$WORK/expected.bin" || fail "the card file is not as expected"
+cmp "$WORK/TOPSBSBL.D87" "$WORK/expected.bin" || fail "the card file is not as expected"
 [ ! -e "$WORK/SWFILES.TMP" ] || fail "SWFILES.TMP left behind"
 echo "ok"

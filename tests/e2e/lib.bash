@@ -12,7 +12,8 @@ export STACKWISE_FAST=1
 
 cleanup() {
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
-  rm -rf "$WORK"
+  sleep 0.2
+  rm -rf "$WORK" 2>/dev/null || { sleep 1; rm -rf "$WORK"; }
 }
 trap cleanup EXIT
 
@@ -42,11 +43,25 @@ screen_text() { tmux -L "$SOCKET" capture-pane -p -t "$SESSION"; }
 # Sends tmux key names (Down, Enter, Escape, F10, M-q ...) or literal text with -l.
 keys() { tmux -L "$SOCKET" send-keys -t "$SESSION" "$@"; }
 
-# Waits until the screen shows a text (a grep -F pattern), at most 10 s.
+# Presses keys one at a time, as a person would: the pick lists empty the
+# keyboard before each key, so keys typed ahead are dropped.
+press() {
+  local key
+  for key in "$@"; do
+    tmux -L "$SOCKET" send-keys -t "$SESSION" "$key"
+    sleep 0.15
+  done
+}
+
+# Waits until the screen shows a text (a grep -F pattern), at most 10 s,
+# then a moment more: lists discard keys typed before they are ready.
 wait_for() {
   local text="$1" i
   for i in $(seq 1 100); do
-    if screen_text | grep -qF -- "$text"; then return 0; fi
+    if screen_text | grep -qF -- "$text"; then
+      sleep 0.3
+      return 0
+    fi
     sleep 0.1
   done
   fail "\"$text\" never appeared"

@@ -1,0 +1,229 @@
+#include "reports/report_viewing.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "app/program.h"
+#include "console/convert.h"
+#include "console/shell.h"
+#include "data/report_file.h"
+#include "reports/report_printing.h"
+#include "reports/report_screen.h"
+#include "widgets/pick_list.h"
+
+namespace sw {
+
+namespace {
+
+constexpr int64_t kLeastListMemory = 30000;
+constexpr int64_t kLeastViewerMemory = 50000;
+constexpr int kMostListRows = 16;
+
+bool PlainWord(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '.' || c == '_' || c == '-' || c == '/' || c == '+';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+std::string SmallLetters(std::string_view text) {
+  std::string small(text);
+  for (char& c : small)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return small;
+}
+
+bool Runnable(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// An index line names its report by three digits; anything else names none.
+bool NamesAReport(std::string_view line) {
+  if (line.size() < 3) return false;
+  for (size_t i = 0; i < 3; ++i)
+    if (line[i] < '0' || line[i] > '9') return false;
+  return true;
+}
+
+class ReportShelf {
+ public:
+  explicit ReportShelf(Program& p) : p_(p), ui_(p.ui), con_(p.con) {}
+
+  void Run() {
+    if (!p_.disk.FileExists(kReportIndexFile)) {
+      return Refuse("You must 'Create' Reports before Printing/Viewing - press any key...");
+    }
+    if (FreeMemory() < kLeastListMemory) {
+      return Refuse("Not enough memory to Print/View Reports (page 14).  Press any key to cancel...");
+    }
+    std::vector<std::string> lines = ReadReportIndex(p_.disk);
+    // An index without a line lists nothing to choose: as good as none.
+    if (lines.empty()) {
+      return Refuse("You must 'Create' Reports before Printing/Viewing - press any key...");
+    }
+    ScreenSave rows = ui_.SaveRows(3, 23);
+    std::string choice = ChooseReport(lines);
+    ui_.RestoreRows(3, 23, rows);
+    if (choice.empty()) return ui_.ClearStatusRow();
+    name_ = ReportNameOfIndexLine(choice);
+    if (!NamesAReport(choice) || !p_.disk.FileExists(name_)) {
+      return Refuse("Missing " + name_ + "!  Press any key to cancel...");
+    }
+    ViewOrPrint();
+  }
+
+ private:
+  void Refuse(const std::string& message) {
+    ui_.AlarmTones();
+    ui_.StatusMessage(message);
+    WaitAnyKey(ui_);
+  }
+
+  std::string ChooseReport(const std::vector<std::string>& lines) {
+    ui_.ClearStatusRow(14);
+    OpenReportWindow(ui_, 3, 7, 22, 74, 15, 1, 1);
+    con_.SetColor(14);
+    PrintAt(con_, 4, 9, " Rpt #          * Your Memo *               Matches    HI Total");
+    PrintAt(con_, 5, 9, std::string(64, '~'));
+    ReportEntryTones(ui_);
+    ui_.StatusMessage("Move bar to your choice and press [ENTER].  Press [ESC] to cancel.");
+    const int count = static_cast<int>(lines.size());
+    PickListSpec list;
+    list.items = lines;
+    list.topRow = 6;
+    list.bottomRow = count <= kMostListRows ? count + 5 : 21;
+    list.leftColumn = 9;
+    list.width = 62;
+    list.normalForeground = 15;
+    list.normalBackground = 1;
+    list.barForeground = 1;
+    list.barBackground = 7;
+    return PickList(ui_, p_.editor, list);
+  }
+
+  void SelectedFileColors() { con_.SetColor(ui_.Pick(1, 7), ui_.Pick(7, 0)); }
+
+  void ViewOrPrint() {
+    SavedArea under(ui_, 21, 60, 13, 16);
+    OpenReportWindow(ui_, 13, 21, 15, 58, 0, 7, 0);
+    SelectedFileColors();
+    PrintAt(con_, 14, 23, "Selected Report File: " + name_);
+    ui_.ClearStatusRow(14);
+    ReportPromptTones(ui_);
+    ui_.CenterText(24, "Press [V] to View or [P] to Print.  Press [ESC] to cancel.");
+    con_.ShowThinCursor();
+    char answer = WaitForAnswer(ui_, "VP", true);
+    ui_.ClearStatusRow();
+    if (answer == 27) {
+      ui_.CancelTones();
+      under.Restore(ui_);
+    } else if (answer == 'V') {
+      under.Restore(ui_);
+      View();
+    } else {
+      Print(under);
+    }
+  }
+
+  void View() {
+    ui_.StatusMessage("Working...");
+    con_.ShowThinCursor();
+    std::string viewer = TrimRight(p_.settings.reportViewer);
+    if (FreeMemory() < kLeastViewerMemory) {
+      ui_.ClearStatusRow();
+      ui_.AlarmTones();
+      ui_.CenterText(24, "Not enough memory to View " + name_ + ".  Press any key to cancel...");
+      return WaitAnyKey(ui_);
+    }
+    ui_.ClearStatusRow();
+    ScreenSave screen = ui_.SaveRows(1, 25);
+    con_.Locate(25, 1);
+    p_.shell.Run(ViewerCommandLine(viewer, FileForShell(), ProgramOnPath, std::getenv("PAGER")));
+    ui_.RestoreRows(1, 25, screen);
+    ui_.ClearStatusRow();
+  }
+
+  // The report as the shell finds it from the program's working directory,
+  // in the letter case it has on the disk.
+  std::string FileForShell() {
+    std::string path = p_.disk.PathOf(name_);
+    return path.rfind("./", 0) == 0 ? path.substr(2) : path;
+  }
+
+  void Print(const SavedArea& under) {
+    ui_.ClearStatusRow();
+    SelectedFileColors();
+    PrintAt(con_, 14, 23, "   Ready to Print: " + name_ + "   ");
+    ReportPromptTones(ui_);
+    ui_.StatusMessage("Press any key when printer is ready or [ESC] to Cancel...");
+    con_.ShowThinCursor();
+    std::string key = con_.GetKey();
+    under.Restore(ui_);
+    ui_.ClearStatusRow();
+    if (key == "\x1b") return ui_.CancelTones();
+    ui_.StatusMessage("PRINTING - Press [ESC] to cancel...");
+    con_.ShowThinCursor();
+    PrintReportPages(con_, p_.printer, p_.disk.ReadTextFile(name_), false);
+    ui_.ClearStatusRow();
+  }
+
+  Program& p_;
+  Ui& ui_;
+  Console& con_;
+  std::string name_;
+};
+
+}  // namespace
+
+void PrintViewReports(Program& program) { ReportShelf(program).Run(); }
+
+std::string ShellQuote(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+bool ProgramOnPath(const std::string& name) {
+  if (name.empty()) return false;
+  if (name.find('/') != std::string::npos) return Runnable(name);
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (;;) {
+    size_t colon = dirs.find(':');
+    std::string dir(dirs.substr(0, colon));
+    if (Runnable((dir.empty() ? "." : dir) + "/" + name)) return true;
+    if (colon == std::string_view::npos) return false;
+    dirs.remove_prefix(colon + 1);
+  }
+}
+
+std::string ViewerCommandLine(std::string_view viewer, std::string_view reportFile,
+                              const ProgramLookup& canRun, const char* pager) {
+  std::string given = TrimRight(viewer);
+  std::string small = SmallLetters(given);
+  std::string command;
+  if (!given.empty() && canRun(given)) {
+    command = PlainWord(given) ? given : ShellQuote(given);
+  } else if (!small.empty() && canRun(small)) {
+    command = PlainWord(small) ? small : ShellQuote(small);
+  } else {
+    // The user's own pager setting may carry options, so it stays as set.
+    command = pager != nullptr && *pager != '\0' ? pager : "less";
+  }
+  return command + " " + ShellQuote(reportFile);
+}
+
+}  // namespace sw

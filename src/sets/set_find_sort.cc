@@ -1,0 +1,233 @@
+#include "sets/set_find_sort.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "cards/workspace_screen.h"
+#include "console/convert.h"
+#include "data/quicksort.h"
+#include "sets/set_form.h"
+#include "sets/sets_screen.h"
+
+namespace sw {
+
+namespace {
+
+constexpr char kUpArrow = 24;
+constexpr char kDownArrow = 25;
+
+void PrintAt(Console& con, int row, int column, std::string_view text) {
+  con.Locate(row, column);
+  con.Print(text);
+}
+
+bool IsTextField(int field) { return field >= kSetManufacturer && field <= kSetLastNumber; }
+
+const std::string& TextOf(const SetRecord& set, int field) {
+  switch (field) {
+    case kSetManufacturer: return set.manufacturer;
+    case kSetYear: return set.year;
+    case kSetNote: return set.note;
+    case kSetFirstNumber: return set.firstNumber;
+    default: return set.lastNumber;
+  }
+}
+
+// Texts are compared without trailing blanks and in capitals; the leading
+// blanks of the right-justified card numbers stay.
+std::string TextKey(const SetRecord& set, int field) {
+  return UpperCase(TrimRight(TextOf(set, field)));
+}
+
+SetRecord EmptySearchRecord() {
+  SetRecord keys;
+  keys.firstNumber = std::string(3, ' ');
+  return keys;
+}
+
+// The cell of each field where the sort-field cursor stands.
+struct Cell {
+  int row, column;
+};
+constexpr std::array<Cell, kSetFieldCount> kSortPlaces = {{
+    {11, 37}, {12, 37}, {13, 37}, {14, 37}, {14, 47}, {16, 48}, {17, 43}, {18, 43}}};
+
+// The busy notes on the lower edge of the FIND and SORT windows.
+void ShowBusy(Program& p, int column, std::string_view text) {
+  p.con.HideCursor();
+  p.con.SetColor(31, p.ui.Pick(4, 0));
+  PrintAt(p.con, 6, column, text);
+}
+
+void ShowNotFound(Program& p) {
+  p.ui.SorryTones();
+  p.ui.DrawWindow({.top = 4, .left = 11, .bottom = 6, .right = 69, .foreground = 15,
+                   .background = 1, .shadow = 17, .effect = 2, .title = " Sorry! "});
+  p.con.SetColor(14);
+  PrintAt(p.con, 5, 14, "That Card wasn't found - Press any key to continue");
+  p.con.SetColor(30);
+  p.con.Print("...");
+  p.con.GetKey();
+}
+
+}  // namespace
+
+bool SearchIsBlank(const SetRecord& keys) {
+  double sum = keys.quantity;
+  for (int field = kSetManufacturer; field <= kSetLastNumber; ++field)
+    sum += static_cast<double>(TextKey(keys, field).size());
+  sum += std::nearbyint(keys.lowValue);
+  sum += std::nearbyint(keys.highValue);
+  return sum == 0;
+}
+
+bool SetMatches(const SetRecord& set, const SetSearch& search) {
+  if (IsTextField(search.field)) {
+    const std::string text = TextKey(set, search.field);
+    const std::string key = TextKey(search.keys, search.field);
+    for (size_t start = 0; start < text.size(); ++start)
+      if (text.compare(start, key.size(), key) == 0) return true;
+    return false;
+  }
+  switch (search.field) {
+    case kSetQuantity: return set.quantity == search.keys.quantity;
+    case kSetLowValue: return set.lowValue == search.keys.lowValue;
+    default: return set.highValue == search.keys.highValue;
+  }
+}
+
+int FindMatchingSet(const SetTable& table, const SetSearch& search, int current) {
+  const int count = table.Count();
+  int position = current;
+  for (int looked = 1; looked <= count; ++looked) {
+    position = position + 1 > count ? 1 : position + 1;
+    if (SetMatches(table.At(position), search)) return position;
+  }
+  return 0;
+}
+
+int FindSet(Program& p, int current, int count) {
+  SetSearch search;
+  search.keys = EmptySearchRecord();
+  ShowSet(p, search.keys, current, count);
+  EditSet(p, search.keys, search.field, true);
+  if (!p.editor.cancelled && SearchIsBlank(search.keys)) p.editor.cancelled = true;
+  if (p.editor.cancelled) return 0;
+  ShowBusy(p, 31, "  Searching.... ");
+  return FindMatchingSet(p.sets, search, current);
+}
+
+void FindSetCommand(Program& p) {
+  Ui& ui = p.ui;
+  SetTable& table = p.sets;
+  ScreenSave beneath = ui.SaveRows(3, 7);
+  ui.ClearStatusRow(15);
+  ui.DrawWindow({.top = 3, .left = 3, .bottom = 6, .right = 78, .foreground = 15,
+                 .background = 4, .shadow = 17, .effect = 2, .title = " FIND "});
+  p.con.SetColor(14);
+  PrintAt(p.con, 4, 6,
+          "Enter details in the field you want to use for this search.  If all the");
+  PrintAt(p.con, 5, 6,
+          "fields are blank, \"cancel\" is assumed.  [ENTER] or [F10] begins search.");
+  PrintEscToCancel(p, 6, 61);
+  const int remembered = table.current;
+  const int found = FindSet(p, table.current, table.Count());
+  if (p.editor.cancelled) {
+    table.current = remembered;
+  } else if (found != 0) {
+    table.current = found;
+    ui.SuccessTones();
+  } else {
+    ShowNotFound(p);
+    table.current = remembered;
+  }
+  p.flags.redisplay = true;
+  ui.RestoreRows(3, 7, beneath);
+  DrawHelpLine(p);
+}
+
+int SelectSortField(Program& p) {
+  Console& con = p.con;
+  p.editor.cancelled = false;
+  const int firstField = p.selection.IsMixed() ? kSetManufacturer : kSetYear;
+  int field = firstField;
+  ChoiceTones(p);
+  con.ShowCursor(0, 7);
+  while (true) {
+    if (field > kSetFieldCount) field = firstField;
+    if (field < 1) field = kSetFieldCount;
+    const Cell& cell = kSortPlaces[static_cast<size_t>(field - 1)];
+    con.Locate(cell.row, cell.column);
+    // Only the code counts, so the letters D, H and P act as F10, Up and Down.
+    std::string key = con.GetKey();
+    const int code = static_cast<unsigned char>(key.size() == 2 ? key[1] : key[0]);
+    if (code == 27) break;
+    if (code == 68) {
+      con.HideCursor();
+      return field;
+    }
+    if (code == 13 || code == 80)
+      ++field;
+    else if (code == 72)
+      field -= field == kSetYear && firstField == kSetYear ? 2 : 1;
+    else
+      p.ui.RefuseBeep();
+  }
+  p.ui.CancelTones();
+  p.editor.cancelled = true;
+  con.HideCursor();
+  return 0;
+}
+
+void SortSets(Program& p, int field) {
+  if (p.editor.cancelled) return;
+  ShowBusy(p, 33, "  Sorting...  ");
+  SetTable& table = p.sets;
+  auto exchange = [&table](int a, int b) { std::swap(table.At(a), table.At(b)); };
+  if (IsTextField(field)) {
+    std::vector<std::string> keys;
+    for (const SetRecord& set : table.sets) keys.push_back(TextKey(set, field));
+    QuickSortKeys(
+        keys, [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; },
+        exchange);
+    return;
+  }
+  std::vector<float> keys;
+  for (const SetRecord& set : table.sets) {
+    double value = field == kSetQuantity  ? set.quantity
+                   : field == kSetLowValue ? set.lowValue
+                                           : set.highValue;
+    keys.push_back(static_cast<float>(value));
+  }
+  QuickSortKeys(keys, [](float a, float b) { return a < b; }, exchange);
+}
+
+void SortCommand(Program& p) {
+  Ui& ui = p.ui;
+  ScreenSave beneath = ui.SaveRows(2, 7);
+  ui.ClearStatusRow(15);
+  ui.DrawWindow({.top = 2, .left = 6, .bottom = 6, .right = 75, .foreground = 15,
+                 .background = 4, .shadow = 16, .effect = 2, .title = " SORT "});
+  p.con.SetColor(14);
+  PrintAt(p.con, 3, 9,
+          std::string("Use [ENTER], [") + kUpArrow + "], or [" + kDownArrow +
+              "] to select field for SORTing.  Remember:");
+  PrintAt(p.con, 4, 9, "The record numbers of most cards will change - those numbers are");
+  PrintAt(p.con, 5, 9, "for reference only.  Press [F10] when ready.  ");
+  PrintEscToCancel(p, 6, 51);
+  const int field = SelectSortField(p);
+  SortSets(p, field);
+  if (!p.editor.cancelled) {
+    p.sets.MarkChanged();
+    ui.SuccessTones();
+    p.sets.current = 1;
+    p.flags.redisplay = true;
+  }
+  ui.RestoreRows(2, 7, beneath);
+  DrawHelpLine(p);
+}
+
+}  // namespace sw

@@ -1,0 +1,34 @@
+// PRINT Options of the sets workspace: the set on screen as one line of a
+// running list, or a range of sets (the whole file included) as a paged
+// list with a grand total.
+#pragma once
+
+#include <string>
+
+#include "data/set_file.h"
+#include "sets/sets_screen.h"
+
+namespace sw {
+
+class Program;
+
+// The options window: T)opCard, R)ange or A)ll.
+void PrintSetOptions(Program& program, SetsSession& session, int current, int count);
+// One set as a line; the header comes first when the file differs from the
+// one whose header the single-set print wrote last.
+void PrintOneSet(Program& program, SetsSession& session, int position);
+// Positions first to last in pages of 54 lines, with page feet and the
+// grand total; Esc between two lines stops it.
+void PrintSetRange(Program& program, int first, int last);
+
+// A set as printed: the "$" signs on the first line of a print only, and
+// a gap of 6 blanks before the quantity in a range print, 4 in a single one.
+std::string SetLine(const SetRecord& set, bool firstLine, int gap);
+
+// Up to `width` digits typed at the place (15 on 0 on a monochrome
+// display). Enter ends a non-empty entry; Esc sets editor.cancelled and
+// gives the empty text.
+std::string EnterRecordNumber(Program& program, int column, int row, int width, int foreground,
+                              int background);
+
+}  // namespace sw

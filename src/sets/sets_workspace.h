@@ -1,0 +1,34 @@
+// The sets workspace: the SETs window over the workspace screen, one set at
+// a time, and the command loop on the open set file. It returns to the main
+// flow only after a change to a card file (with flags.reentry set); every
+// other way out ends the program.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "sets/sets_screen.h"
+
+namespace sw {
+
+class Program;
+
+// Runs the sets workspace on the selection's set file. The menu, the File
+// Info panel and the help line are already drawn.
+void RunSetsWorkspace(Program& program, SetsSession& session);
+
+// The workspace as the main flow calls it, keeping its session (the last
+// printed file) for the whole run: program.runSetsWorkspace = SetsWorkspaceEntry().
+std::function<void(Program&)> SetsWorkspaceEntry();
+
+// Writes a changed set table back when the program must stop at once (the
+// terminal went away); does nothing unless the selection's set file is open.
+void SaveOpenSetFile(Program& program);
+
+// One command of the workspace's key table (the key in capitals; an
+// extended key is character 0 and its scan code). Returns false when the
+// open cycle ends: the file was left and the loop reopens it or, with
+// flags.reentry set, hands a card file to the main flow.
+bool RunSetCommand(Program& program, SetsSession& session, const std::string& key);
+
+}  // namespace sw
