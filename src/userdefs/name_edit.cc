@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "cards/workspace_screen.h"
 #include "console/convert.h"
+#include "data/userdefs_file.h"
 #include "userdefs/entry_editor.h"
 
 namespace sw {
@@ -16,7 +17,7 @@ namespace {
 constexpr const char* kEscape = "\x1b";
 constexpr char kRightArrow = 26;
 constexpr int kArrowColumn = 25;
-constexpr int kFieldNameColumn = 27;
+constexpr int kNameColumn = 27;
 constexpr int kFirstFieldNameRow = 18;
 constexpr int kGridFirstField = 21;
 
@@ -82,6 +83,13 @@ void PrintChoices(Program& p, std::initializer_list<Choice> choices) {
   }
 }
 
+// The menu window with its shadow covers columns 15 to 67 of rows 4 to 7.
+constexpr int kMenuLeft = 15, kMenuRight = 67, kMenuTop = 4, kMenuBottom = 7;
+
+void CloseMenu(Program& p, const ScreenSave& menu) {
+  p.ui.RestoreRect(kMenuLeft, kMenuRight, kMenuTop, kMenuBottom, menu);
+}
+
 // ---- the list editors ----------------------------------------------------
 
 struct ListLayout {
@@ -136,13 +144,15 @@ void EditGrid(Program& p, const ListLayout& layout, std::span<std::string> entri
 
 int FieldNameRow(int index) { return kFirstFieldNameRow + index; }
 
-void PrintArrowSpace(Program& p, int row, char c) {
-  p.con.SetColor(c == ' ' ? 15 : 31, p.ui.Scheme().statusBackground);
-  PrintAt(p.con, row, kArrowColumn, std::string(1, c));
+// The blinking arrow that points at the name being edited.
+void PrintArrow(Program& p, int row) {
+  p.con.SetColor(31, p.ui.Scheme().statusBackground);
+  PrintAt(p.con, row, kArrowColumn, std::string(1, kRightArrow));
 }
 
 void ClearFieldNameArrows(Program& p) {
-  for (int index = 0; index < 3; ++index) PrintArrowSpace(p, FieldNameRow(index), ' ');
+  p.con.SetColor(15, p.ui.Scheme().statusBackground);
+  for (int index = 0; index < 3; ++index) PrintAt(p.con, FieldNameRow(index), kArrowColumn, " ");
 }
 
 // The card workspace edits the names on its own card panel.
@@ -178,7 +188,7 @@ void ChooseWindowData(Program& p, MenuHost host, const ScreenSave& menu) {
                    {"[", "3", "rd Field "}});
   ChoiceTones(p);
   char choice = WaitForChoice(p, "123");
-  p.ui.RestoreRect(15, 67, 4, 7, menu);
+  CloseMenu(p, menu);
   if (choice == kEscape[0]) {
     if (host == MenuHost::kCardWorkspace) p.ui.CancelTones();
     return;
@@ -196,7 +206,7 @@ void ChooseFieldsTask(Program& p, MenuHost host, const ScreenSave& menu,
   PrintChoices(p, {{" [", "N", "ame Fields     "}, {"[", "E", "dit Field Window Data  "}});
   switch (WaitForChoice(p, "NE")) {
     case 'N':
-      p.ui.RestoreRect(15, 67, 4, 7, menu);
+      CloseMenu(p, menu);
       if (host == MenuHost::kCardWorkspace)
         NameFieldsOnCardScreen(p);
       else
@@ -205,7 +215,7 @@ void ChooseFieldsTask(Program& p, MenuHost host, const ScreenSave& menu,
     case 'E': ChooseWindowData(p, host, menu); return;
     default:
       p.ui.CancelTones();
-      p.ui.RestoreRect(15, 67, 4, 7, menu);
+      CloseMenu(p, menu);
       return;
   }
 }
@@ -226,7 +236,7 @@ void DrawEditingHelp(Program& p) {
 
 void NameEditMenu(Program& p, MenuHost host,
                   const std::function<void(Program&)>& redrawSetsScreen) {
-  ScreenSave menu = p.ui.SaveRect(15, 67, 4, 7);
+  ScreenSave menu = p.ui.SaveRect(kMenuLeft, kMenuRight, kMenuTop, kMenuBottom);
   p.ui.ClearStatusRow(15);
   p.ui.DrawWindow({.top = 4, .left = 15, .bottom = 6, .right = 65, .foreground = 15,
                    .background = 4, .shadow = 16, .effect = 1,
@@ -239,17 +249,17 @@ void NameEditMenu(Program& p, MenuHost host,
   if (choice != kEscape[0]) ChoiceTones(p);
   switch (choice) {
     case 'C':
-      p.ui.RestoreRect(15, 67, 4, 7, menu);
+      CloseMenu(p, menu);
       EditList(p, EditedList::kCardTypes);
       return;
     case 'M':
-      p.ui.RestoreRect(15, 67, 4, 7, menu);
+      CloseMenu(p, menu);
       EditList(p, EditedList::kManufacturers);
       return;
     case 'F': ChooseFieldsTask(p, host, menu, redrawSetsScreen); return;
     default:
       p.ui.CancelTones();
-      p.ui.RestoreRect(15, 67, 4, 7, menu);
+      CloseMenu(p, menu);
       return;
   }
 }
@@ -260,9 +270,9 @@ void EditList(Program& p, EditedList list) {
   ScreenSave rows = p.ui.SaveRows(3, lastRow);
   DrawEditingHelp(p);
   if (cardTypes)
-    EditGrid(p, {" Card-Types [CT] (Baseball, Etc.) ", 20, 10}, p.defs.cardTypes, 12);
+    EditGrid(p, {" Card-Types [CT] (Baseball, Etc.) ", 20, 10}, p.defs.cardTypes, kCardTypeWidth);
   else
-    EditGrid(p, {" MANUFACTURERS ", 23, 13}, p.defs.manufacturers, 12);
+    EditGrid(p, {" MANUFACTURERS ", 23, 13}, p.defs.manufacturers, kManufacturerWidth);
   p.ui.RestoreRows(3, lastRow, rows);
 }
 
@@ -270,17 +280,17 @@ void EditWindowData(Program& p, int field) {
   static constexpr const char* kTitles[] = {" 1st Field Window Data ", " 2nd Field Window Data ",
                                             " 3rd Field Window Data "};
   if (field < 1 || field > 3) return;
-  EditGrid(p, {kTitles[field - 1], 20, 10}, p.defs.windowData[static_cast<size_t>(field - 1)],
-           10);
+  std::span<std::string> entries = p.defs.windowData[static_cast<size_t>(field - 1)];
+  EditGrid(p, {kTitles[field - 1], 20, 10}, entries, kWindowDataWidth);
 }
 
 void EditFieldNames(Program& p) {
   EditEntries(p, {.entries = p.defs.fieldNames,
                   .firstField = 2,
-                  .width = 12,
-                  .place = [](int index) { return EntryPlace{FieldNameRow(index), kFieldNameColumn}; },
+                  .width = kFieldNameWidth,
+                  .place = [](int index) { return EntryPlace{FieldNameRow(index), kNameColumn}; },
                   .fixedWidth = false,
-                  .beforeEntry = [&p](int index) { PrintArrowSpace(p, FieldNameRow(index), kRightArrow); },
+                  .beforeEntry = [&p](int index) { PrintArrow(p, FieldNameRow(index)); },
                   .afterEntry = [&p] { ClearFieldNameArrows(p); }});
 }
 

@@ -12,7 +12,7 @@ namespace sw {
 namespace {
 
 constexpr const char* kEscape = "\x1b";
-constexpr const char* kSheetBanner = "S T A C K W I S E   -   Sports Trading Card Inventory";
+constexpr const char* kSheetBanner = "STACKWISE  -  Sports Trading Card Inventory";
 
 // A text centred on an 80-column line: from column 41 - length / 2, a half
 // going to the even column.

@@ -152,7 +152,7 @@ std::string PickManufacturer(const PickContext& pick, ManufacturerPick mode) {
 }
 
 std::string PickFieldValue(const PickContext& pick, int& fieldNumber) {
-  int field = fieldNumber - 7;
+  int field = std::clamp(fieldNumber - 7, 1, 3);
   std::string choice = RunList(pick, FieldValueItems(pick.defs, field, field),
                                {16, 22, 55, 10, 14, 4, 1, 7, PickListRole::kUserFieldWindow});
   ++fieldNumber;

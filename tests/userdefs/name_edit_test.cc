@@ -200,6 +200,25 @@ TEST_F(NameEditTest, MenuEscOnSecondLineRestoresScreenWithCancelTones) {
   EXPECT_EQ(t.backend.KeysLeft(), 0u);
 }
 
+TEST_F(NameEditTest, SetsWorkspaceNamesFieldsOnCardPanelAndRedrawsItsScreen) {
+  int redraws = 0;
+  auto redraw = [&redraws](Program&) { ++redraws; };
+  t.Keys("FN{DOWN}{HOME}Club{TAB}");
+  NameEditMenu(p, MenuHost::kSetsWorkspace, redraw);
+  EXPECT_EQ(p.defs.fieldNames[1], "Club");
+  EXPECT_EQ(redraws, 1);
+  EXPECT_TRUE(p.flags.redisplay);
+  for (int row = 3; row <= 7; ++row)
+    EXPECT_EQ(t.Row(row), std::string(80, static_cast<char>('A' + row))) << row;
+
+  // Esc on the window-data line is silent there.
+  t.sound.ForgetMade();
+  t.Keys("FE{ESC}");
+  NameEditMenu(p, MenuHost::kSetsWorkspace, redraw);
+  EXPECT_FALSE(Made({200, 2}));
+  EXPECT_EQ(redraws, 1);
+}
+
 TEST_F(NameEditTest, MenuOpensManufacturerEditor) {
   t.Keys("m{HOME}Bowman{TAB}");
   NameEditMenu(p);

@@ -195,7 +195,9 @@ TEST_F(PickWindowsTest, TypeTextKeys) {
     backend.AddKeys(c.keys);
     EXPECT_EQ(TypeText(ui, 15, 4, 10, 20, 47), c.result) << c.keys;
     EXPECT_EQ(Refusals(), c.refusals) << c.keys;
-    if (*c.result) EXPECT_EQ(ScreenText(con, 20, 47, 10), FixedText(c.result, 10)) << c.keys;
+    if (*c.result) {
+      EXPECT_EQ(ScreenText(con, 20, 47, 10), FixedText(c.result, 10)) << c.keys;
+    }
   }
 }
 

@@ -1,0 +1,94 @@
+#include "cards/change_file.h"
+
+#include <gtest/gtest.h>
+
+#include "console/convert.h"
+#include "data/card_file.h"
+#include "test_program.h"
+
+namespace sw {
+namespace {
+
+using test::TestProgram;
+
+std::string OneCard(int quantity) {
+  CardRecord card;
+  card.manufacturer = FixedText("TOPPS", 12);
+  card.number = 7;
+  card.quantity = static_cast<int16_t>(quantity);
+  card.highValue = 2;
+  auto bytes = card.Encode();
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+struct ChangeFileTest : ::testing::Test {
+  TestProgram t;
+  void SetUp() override {
+    t.LoadDefaults();
+    t.dir.Write("TOPSBSBL.D87", OneCard(1));
+    Selection& s = t.program.selection;
+    s.cardType = "BASEBALL";
+    s.cardTypeCode = "BSBL";
+    s.manufacturer = FixedText("TOPPS", 12);
+    s.year = "1987";
+    s.fileName = "TOPSBSBL.D87";
+    OpenCardFile(t.program.ui, t.disk, t.program.cards, s.fileName);
+  }
+};
+
+TEST_F(ChangeFileTest, AnotherYearSavesTheOpenFileFirst) {
+  t.dir.Write("TOPSBSBL.D90", OneCard(5));
+  t.program.cards.At(1).quantity = 3;
+  t.program.cards.MarkChanged();
+  t.Keys("Y{DOWN}{DOWN}{ENTER}");  // 1990 exists
+  ChangeFile(t.program);
+  EXPECT_TRUE(t.program.flags.reentry);
+  EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.D90");
+  EXPECT_EQ(t.program.selection.year, "1990");
+  EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), OneCard(3));
+}
+
+TEST_F(ChangeFileTest, TheRareCardsKeepTheFirstEightCharacters) {
+  t.Keys("Y{END}{ENTER}Y");  // <RARE> does not exist yet: create it
+  ChangeFile(t.program);
+  EXPECT_TRUE(t.program.flags.reentry);
+  EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.DRR");
+  EXPECT_EQ(t.program.selection.year, "<RARE>");
+}
+
+TEST_F(ChangeFileTest, RefusingToCreateThenEscapeKeepsEverything) {
+  t.Keys("Y{ENTER}N{ESC}");  // 1992 is missing: N, then Esc in the list
+  ChangeFile(t.program);
+  EXPECT_FALSE(t.program.flags.reentry);
+  EXPECT_TRUE(t.program.editor.cancelled);
+  EXPECT_TRUE(t.program.flags.redisplay);
+  EXPECT_EQ(t.program.selection.year, "1987");
+  EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.D87");
+}
+
+TEST_F(ChangeFileTest, TheOpenManufacturerChangesNothing) {
+  t.Keys("M{ENTER}");  // Topps is the first entry
+  ChangeFile(t.program);
+  EXPECT_FALSE(t.program.flags.reentry);
+  EXPECT_TRUE(t.program.editor.cancelled);
+  EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.D87");
+}
+
+TEST_F(ChangeFileTest, AnotherManufacturerTakesItsCode) {
+  t.Keys("M{DOWN}{DOWN}{ENTER}Y");  // Fleer, created on Y
+  ChangeFile(t.program);
+  EXPECT_TRUE(t.program.flags.reentry);
+  EXPECT_EQ(t.program.selection.fileName, "FLERBSBL.D87");
+  EXPECT_EQ(TrimRight(t.program.selection.manufacturer), "FLEER");
+}
+
+TEST_F(ChangeFileTest, OtherKeysBeepAndEscapeCancels) {
+  t.Keys("X{ESC}");
+  ChangeFile(t.program);
+  EXPECT_TRUE(t.program.editor.cancelled);
+  EXPECT_FALSE(t.program.flags.reentry);
+  ASSERT_GE(t.sound.Made().size(), 2u);
+}
+
+}  // namespace
+}  // namespace sw

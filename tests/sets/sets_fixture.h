@@ -1,0 +1,77 @@
+// Small set files made in code, and the sets workspace opened on them as
+// the main flow leaves the screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "cards/workspace_screen.h"
+#include "console/convert.h"
+#include "data/set_file.h"
+#include "sets/sets_screen.h"
+#include "test_program.h"
+
+namespace sw::test {
+
+inline const char* kSetFileName = "TOPSBSBL.SET";
+inline const char* kMixedSetFileName = "MIXDBSBL.SET";
+
+inline SetRecord MakeSet(const std::string& year, int quantity, double high,
+                         const std::string& first = "1", const std::string& last = "660",
+                         const std::string& manufacturer = "TOPPS", double low = 0,
+                         const std::string& note = "") {
+  SetRecord set;
+  set.manufacturer = FixedText(manufacturer, 12);
+  set.year = FixedText(year, 4);
+  set.note = FixedText(note, 13);
+  set.firstNumber = std::string(3 - first.size(), ' ') + first;
+  set.lastNumber = std::string(3 - last.size(), ' ') + last;
+  set.quantity = static_cast<int16_t>(quantity);
+  set.lowValue = low;
+  set.highValue = high;
+  return set;
+}
+
+inline std::string SetFileBytes(const std::vector<SetRecord>& sets) {
+  std::string bytes;
+  for (const auto& set : sets) {
+    auto record = set.Encode();
+    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+  }
+  return bytes;
+}
+
+inline std::vector<SetRecord> ReadSetFile(const TempDir& dir, const std::string& name) {
+  std::string bytes = dir.Read(name);
+  std::vector<SetRecord> sets;
+  for (size_t at = 0; at + kSetRecordBytes <= bytes.size(); at += kSetRecordBytes)
+    sets.push_back(SetRecord::Decode(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+  return sets;
+}
+
+// A set file of the selection (TOPPS baseball, or mixed when manufacturer
+// is empty) written with these sets, and the workspace screen drawn with
+// set 1 shown, as the workspace's open cycle leaves it; no tone made yet.
+inline void OpenSets(TestProgram& t, const std::vector<SetRecord>& sets,
+                     const std::string& manufacturer = "TOPPS") {
+  Program& p = t.program;
+  p.selection.cardType = "BASEBALL";
+  p.selection.cardTypeCode = "BSBL";
+  p.selection.manufacturer = manufacturer.empty() ? "" : FixedText(manufacturer, 12);
+  p.selection.year = "SETs";
+  p.selection.isSetFile = true;
+  p.selection.fileName = manufacturer.empty() ? kMixedSetFileName : kSetFileName;
+  t.dir.Write(p.selection.fileName, SetFileBytes(sets));
+  DrawMenu(p);
+  ShowFileTitle(p);
+  DrawSetsWindow(p);
+  OpenSetFile(p.ui, p.disk, p.sets, p.selection.fileName);
+  if (p.sets.Count() > 0) ShowSet(p, p.sets.At(1), 1, p.sets.Count());
+  DrawHelpLine(p);
+  t.sound.ForgetMade();
+}
+
+inline const std::vector<ToneEvent> kRefuseTones = {{400, 1}, {100, 2}};
+
+}  // namespace sw::test
