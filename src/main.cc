@@ -12,8 +12,8 @@
 
 #include "app/main_flow.h"
 #include "app/program.h"
+#include "app/wiring.h"
 #include "console/terminal.h"
-#include "select/selection_screens.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     sw::DiskServices disk(".");
     sw::SystemShell shell(console);
     sw::Program program({console, sound, *printer, disk, shell}, commandLine);
-    program.selectDataFile = sw::SelectDataFile;
+    sw::WireScreens(program);
     status = sw::RunProgram(program, &farewell);
     sound.Drain();
   } catch (const sw::ProgramEnd& end) {

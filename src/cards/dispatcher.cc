@@ -6,10 +6,14 @@
 #include "app/orderly_end.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "cards/change_file.h"
 #include "cards/workspace_screen.h"
 #include "console/convert.h"
 #include "console/shell.h"
 #include "console/total_display.h"
+#include "userdefs/name_edit.h"
+#include "userdefs/print_sheet.h"
+#include "userdefs/set_screen.h"
 
 namespace sw {
 
@@ -35,18 +39,14 @@ void AddCards(Program& p) {
     p.ui.RefuseBeep();
   }
 }
-void ChangeFile(Program& p) { p.ui.RefuseBeep(); }
 void DeleteCurrentCard(Program& p) { p.ui.RefuseBeep(); }
 void EditCurrentCard(Program& p) { p.ui.RefuseBeep(); }
 void FindCardCommand(Program& p) { p.ui.RefuseBeep(); }
 void MassEditPrices(Program& p) { p.ui.RefuseBeep(); }
-void NameEditMenu(Program& p) { p.ui.RefuseBeep(); }
 void SortFile(Program& p) { p.ui.RefuseBeep(); }
 void PrintOptions(Program& p) { p.ui.RefuseBeep(); }
 void CreateReportFromWorkspace(Program& p) { p.ui.RefuseBeep(); }
 void PrintViewReports(Program& p) { p.ui.RefuseBeep(); }
-void UserSetScreen(Program& p) { p.ui.RefuseBeep(); }
-void PrintUserDefinables(Program& p) { p.ui.RefuseBeep(); }
 
 // ---- navigation -----------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "console/convert.h"
+#include "widgets/card_form.h"
 
 namespace sw {
 
@@ -23,7 +24,7 @@ void PrintAt(Console& con, int row, int column, std::string_view text) {
 // The field's text cut or padded to its width, so that a value too wide
 // for its picture never spills over the panel's labels.
 void PrintField(Console& con, CardField field, std::string_view text) {
-  const CardFieldPlace& place = kCardFieldPlaces[field];
+  const PanelPlace& place = kPanelPlaces[field];
   PrintAt(con, place.row, place.column, FixedText(text, static_cast<size_t>(place.width)));
 }
 

@@ -9,13 +9,8 @@ namespace sw {
 
 class Program;
 
-// Where a card's fields stand on the panel; showing, clearing and editing
-// a card all use these places.
-struct CardFieldPlace {
-  int row;
-  int column;
-  int width;
-};
+// The card's fields in the order of the panel (places: kPanelPlaces of the
+// card form, which edits them where they are shown).
 enum CardField {
   kManufacturerField,
   kNumberField,
@@ -29,18 +24,6 @@ enum CardField {
   kUserField3,
   kCardFieldCount
 };
-inline constexpr std::array<CardFieldPlace, kCardFieldCount> kCardFieldPlaces = {{
-    {10, 41, 12},
-    {11, 36, 3},
-    {12, 36, 2},
-    {13, 36, 16},
-    {14, 46, 2},
-    {15, 40, 8},
-    {16, 40, 8},
-    {18, 41, 10},
-    {19, 41, 10},
-    {20, 41, 10},
-}};
 
 // The names of the three user fields of the current user-definable set.
 std::array<std::string, 3> FieldNames(Program& program);

@@ -301,6 +301,18 @@ void Ui::StatusMessage(std::string_view text, int foreground) {
   CenterText(24, text);
 }
 
+void Ui::DrawCancelGroup(int row, int column) {
+  con_.Locate(row, column);
+  con_.SetColor(7);
+  con_.Print(" [");
+  con_.SetColor(15);
+  con_.Print("ESC");
+  con_.SetColor(7);
+  con_.Print("] ");
+  con_.SetColor(15);
+  con_.Print("to cancel ");
+}
+
 void Ui::PlayTones(std::initializer_list<ToneEvent> tones) {
   for (const ToneEvent& tone : tones) sound_.Tone(tone.hertz, tone.ticks);
 }

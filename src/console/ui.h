@@ -76,6 +76,10 @@ class Ui {
   void ClearStatusRow(int foreground = 15) { ClearRow24(foreground, scheme_.statusBackground); }
   void StatusMessage(std::string_view text, int foreground = 15);
 
+  // " [ESC] to cancel " of the command windows: brackets in colour 7, the
+  // words in 15, on the window's background.
+  void DrawCancelGroup(int row, int column);
+
   // Sound cues.
   void RefuseBeep();    // always
   void Click();         // always, where a screen asks for it

@@ -294,10 +294,5 @@ void EditFieldNames(Program& p) {
                   .afterEntry = [&p] { ClearFieldNameArrows(p); }});
 }
 
-std::array<std::string, 3> FieldNameLabels(const Program& p) {
-  std::array<std::string, 3> labels;
-  for (size_t i = 0; i < labels.size(); ++i) labels[i] = TrimRight(p.defs.fieldNames[i]);
-  return labels;
-}
 
 }  // namespace sw

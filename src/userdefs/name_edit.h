@@ -39,10 +39,6 @@ void EditWindowData(Program& program, int field);
 // The arrow of the last one edited stays for the caller to remove.
 void EditFieldNames(Program& program);
 
-// The field names as the card panel labels them: the current set's three
-// names without trailing blanks.
-std::array<std::string, 3> FieldNameLabels(const Program& program);
-
 // The help window over rows 3 to 6 that every editing screen opens; the
 // field editor's INSERT/OVRSTR indicator sits on its lower edge.
 void DrawEditingHelp(Program& program);

@@ -10,6 +10,7 @@
 #include "console/convert.h"
 #include "data/set_file.h"
 #include "sets/sets_screen.h"
+#include "sets/sets_workspace.h"
 #include "test_program.h"
 
 namespace sw::test {
@@ -70,6 +71,14 @@ inline void OpenSets(TestProgram& t, const std::vector<SetRecord>& sets,
   if (p.sets.Count() > 0) ShowSet(p, p.sets.At(1), 1, p.sets.Count());
   DrawHelpLine(p);
   t.sound.ForgetMade();
+}
+
+// Runs one command of the sets workspace, then shows the current set as its
+// command loop does. False when the command ended the open cycle.
+inline bool RunKey(TestProgram& t, SetsSession& session, const std::string& key) {
+  bool stays = RunSetCommand(t.program, session, key);
+  if (t.program.flags.redisplay) ShowCurrentSet(t.program);
+  return stays;
 }
 
 inline const std::vector<ToneEvent> kRefuseTones = {{400, 1}, {100, 2}};

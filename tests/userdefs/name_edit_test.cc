@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cards/workspace_screen.h"
+
 #include <algorithm>
 #include <span>
 
@@ -178,7 +180,7 @@ TEST_F(NameEditTest, FieldNamesWrapAndEscRestoresAll) {
   t.Keys("{UP}{HOME}Q{DOWN}{HOME}W{TAB}");
   EditFieldNames(p);
   EXPECT_EQ(p.defs.fieldNames, (std::array<std::string, 3>{"Wrade", "Team", "Qos"}));
-  EXPECT_EQ(FieldNameLabels(p), p.defs.fieldNames);
+  EXPECT_EQ(FieldNames(p), p.defs.fieldNames);
 }
 
 TEST_F(NameEditTest, MenuNamesFieldsThenClearsArrowsAndRestoresTop) {

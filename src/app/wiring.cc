@@ -1,0 +1,17 @@
+#include "app/wiring.h"
+
+#include "app/program.h"
+#include "select/selection_screens.h"
+#include "userdefs/name_edit.h"
+#include "userdefs/set_screen.h"
+
+namespace sw {
+
+void WireScreens(Program& program) {
+  program.selectDataFile = SelectDataFile;
+  program.editCardTypes = [](Program& p) { EditList(p, EditedList::kCardTypes); };
+  program.editManufacturers = [](Program& p) { EditList(p, EditedList::kManufacturers); };
+  program.loadUserSet = UserSetScreen;
+}
+
+}  // namespace sw

@@ -1,0 +1,108 @@
+#include "cards/find.h"
+
+#include "app/program.h"
+#include "cards/command_window.h"
+#include "cards/workspace_screen.h"
+#include "console/convert.h"
+#include "widgets/card_form.h"
+
+namespace sw {
+
+namespace {
+
+// The text of a card's field for form fields 1, 3, 4 and 8 to 10, or null
+// for the fields that hold numbers.
+const std::string* TextField(const CardRecord& card, int field) {
+  switch (field) {
+    case kFormManufacturer: return &card.manufacturer;
+    case kFormInitial: return &card.initial;
+    case kFormLastName: return &card.lastName;
+    case kFormUserField1:
+    case kFormUserField2:
+    case kFormUserField3:
+      return &card.userFields[static_cast<size_t>(field - kFormUserField1)];
+    default: return nullptr;
+  }
+}
+
+std::string Criterion(const std::string& text) { return UpperCase(TrimRight(text)); }
+
+// The criterion must begin somewhere inside the field's trimmed text, so an
+// empty criterion matches any field that is not blank.
+bool Contains(const std::string& field, const std::string& criterion) {
+  for (size_t start = 0; start < field.size(); ++start)
+    if (field.compare(start, criterion.size(), criterion) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+bool SearchIsBlank(const CardRecord& keys) {
+  for (int field : {kFormManufacturer, kFormInitial, kFormLastName, kFormUserField1,
+                    kFormUserField2, kFormUserField3})
+    if (!Criterion(*TextField(keys, field)).empty()) return false;
+  return keys.number == 0 && keys.quantity == 0 && keys.lowValue == 0 && keys.highValue == 0;
+}
+
+bool CardMatches(const CardRecord& card, const CardSearch& search) {
+  const CardRecord& keys = search.keys;
+  if (const std::string* text = TextField(card, search.field))
+    return Contains(Criterion(*text), Criterion(*TextField(keys, search.field)));
+  switch (search.field) {
+    case kFormNumber: return card.number == keys.number;
+    case kFormQuantity: return card.quantity == keys.quantity;
+    case kFormLowValue: return card.lowValue == keys.lowValue;
+    default: return card.highValue == keys.highValue;
+  }
+}
+
+int FindMatchingCard(const CardTable& table, const CardSearch& search, int current) {
+  const int count = table.Count();
+  int position = current;
+  for (int tried = 0; tried < count; ++tried) {
+    position = position >= count ? 1 : position + 1;
+    if (CardMatches(table.At(position), search)) return position;
+  }
+  return 0;
+}
+
+int FindCard(Program& p, int current) {
+  CardSearch search;
+  ClearCard(p);
+  EditCard(CardFormFor(p, CardFormKind::kSearch), search.keys, search.field);
+  if (p.editor.cancelled || SearchIsBlank(search.keys)) {
+    p.editor.cancelled = true;
+    return 0;
+  }
+  ShowBusy(p, 6, 31, "  Searching.... ");
+  return FindMatchingCard(p.cards, search, current);
+}
+
+void FindCardCommand(Program& p) {
+  Ui& ui = p.ui;
+  CardTable& table = p.cards;
+  ScreenSave beneath = ui.SaveRows(3, 7);
+  ui.ClearStatusRow(15);
+  OpenCommandWindow(p, {.top = 3, .left = 3, .bottom = 6, .right = 78, .title = " FIND "});
+  PrintAt(p.con, 4, 6,
+          "Enter details in the field you want to use for this search.  If all the");
+  PrintAt(p.con, 5, 6,
+          "fields are blank, \"cancel\" is assumed.  [ENTER] or [F10] begins search.");
+  ui.DrawCancelGroup(6, 61);
+  const int remembered = table.current;
+  const int found = FindCard(p, table.current);
+  if (p.editor.cancelled) {
+    table.current = remembered;
+  } else if (found != 0) {
+    ui.SuccessTones();
+    table.current = found;
+  } else {
+    ShowSorry(p, "That Card wasn't found - Press any key to continue");
+    table.current = remembered;
+  }
+  p.flags.redisplay = true;
+  ui.RestoreRows(3, 7, beneath);
+  DrawHelpLine(p);
+}
+
+}  // namespace sw

@@ -1,0 +1,142 @@
+#include "cards/sort.h"
+
+#include <utility>
+
+#include "app/program.h"
+#include "cards/command_window.h"
+#include "cards/workspace_screen.h"
+#include "console/convert.h"
+#include "data/quicksort.h"
+#include "widgets/card_form.h"
+
+namespace sw {
+
+namespace {
+
+constexpr char kUpArrow = 24;
+constexpr char kDownArrow = 25;
+
+// The codes the chooser acts on: Esc, Enter, and the scan codes of F10,
+// Up and Down (typed letters with the same codes act alike).
+constexpr int kEscCode = 27;
+constexpr int kEnterCode = 13;
+constexpr int kChooseCode = 68;
+constexpr int kUpCode = 72;
+constexpr int kDownCode = 80;
+
+void Exchange(CardTable& table, int a, int b) { std::swap(table.At(a), table.At(b)); }
+
+}  // namespace
+
+int SelectSortField(Program& p, std::span<const SortFieldPlace> places) {
+  Console& con = p.con;
+  const int lastField = static_cast<int>(places.size());
+  const bool fixedManufacturer = !p.selection.IsMixed();
+  const int firstField = fixedManufacturer ? 2 : 1;
+  p.editor.cancelled = false;
+  int field = firstField;
+  ReadyTones(p);
+  con.ShowCursor(0, 7);
+  while (true) {
+    if (field > lastField) field = firstField;
+    if (field < 1) field = lastField;
+    const SortFieldPlace& place = places[static_cast<size_t>(field - 1)];
+    con.Locate(place.row, place.column);
+    std::string key = con.GetKey();
+    const int code = static_cast<unsigned char>(key.size() == 2 ? key[1] : key[0]);
+    if (code == kEscCode) break;
+    if (code == kChooseCode) {
+      con.HideCursor();
+      return field;
+    }
+    if (code == kEnterCode || code == kDownCode)
+      ++field;
+    else if (code == kUpCode)
+      field -= (field == 2 && fixedManufacturer) ? 2 : 1;
+    else
+      p.ui.RefuseBeep();
+  }
+  p.ui.CancelTones();
+  p.editor.cancelled = true;
+  con.HideCursor();
+  return 0;
+}
+
+bool IsTextSortField(int field) {
+  return field == kFormManufacturer || field == kFormInitial || field == kFormLastName ||
+         field >= kFormUserField1;
+}
+
+std::string TextSortKey(const CardRecord& card, int field) {
+  switch (field) {
+    case kFormManufacturer: return UpperCase(TrimRight(card.manufacturer));
+    case kFormInitial: return UpperCase(TrimRight(card.initial));
+    case kFormLastName: return UpperCase(TrimRight(card.lastName));
+    default:
+      return UpperCase(TrimRight(card.userFields[static_cast<size_t>(field - kFormUserField1)]));
+  }
+}
+
+double NumberSortKey(const CardRecord& card, int field) {
+  switch (field) {
+    case kFormNumber: return card.number;
+    case kFormQuantity: return card.quantity;
+    case kFormLowValue: return static_cast<float>(card.lowValue);
+    default: return static_cast<float>(card.highValue);
+  }
+}
+
+void SortByNumber(CardTable& table, std::vector<double> keys) {
+  QuickSortKeys(
+      keys, [](double a, double b) { return a < b; },
+      [&table](int a, int b) { Exchange(table, a, b); });
+}
+
+void SortByText(CardTable& table, std::vector<std::string> keys) {
+  QuickSortKeys(
+      keys, [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; },
+      [&table](int a, int b) { Exchange(table, a, b); });
+}
+
+void SortCards(Program& p, int field) {
+  if (p.editor.cancelled) {
+    p.con.HideCursor();
+    return;
+  }
+  ShowBusy(p, 6, 33, "  Sorting...  ");
+  CardTable& table = p.cards;
+  if (IsTextSortField(field)) {
+    std::vector<std::string> keys;
+    for (const CardRecord& card : table.cards) keys.push_back(TextSortKey(card, field));
+    SortByText(table, std::move(keys));
+  } else {
+    std::vector<double> keys;
+    for (const CardRecord& card : table.cards) keys.push_back(NumberSortKey(card, field));
+    SortByNumber(table, std::move(keys));
+  }
+}
+
+void SortFile(Program& p) {
+  Ui& ui = p.ui;
+  ScreenSave beneath = ui.SaveRows(2, 7);
+  ui.ClearStatusRow(15);
+  OpenCommandWindow(p, {.top = 2, .left = 6, .bottom = 6, .right = 75, .title = " SORT "});
+  PrintAt(p.con, 3, 9,
+          std::string("Use [ENTER], [") + kUpArrow + "], or [" + kDownArrow +
+              "] to select field for SORTing.  Remember:");
+  PrintAt(p.con, 4, 9, "The record numbers of most cards will change - those numbers are");
+  PrintAt(p.con, 5, 9, "for reference only.  Press [F10] when ready.  ");
+  ui.DrawCancelGroup(6, 51);
+  int field = SelectSortField(p, kCardSortPlaces);
+  SortCards(p, field);
+  if (!p.editor.cancelled) {
+    ui.SuccessTones();
+    p.cards.current = 1;
+    p.flags.redisplay = true;
+    p.cards.MarkChanged();
+  }
+  ui.RestoreRows(2, 7, beneath);
+  DrawHelpLine(p);
+}
+
+}  // namespace sw

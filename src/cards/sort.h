@@ -1,0 +1,64 @@
+// SORT of the card workspace: the user points at a field of the card panel
+// and the whole table is ordered by it. The field chooser serves the sets
+// workspace too, with the places of its own form.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "data/card_file.h"
+
+namespace sw {
+
+class Program;
+
+// Where the chooser's cursor stands for a field.
+struct SortFieldPlace {
+  int row;
+  int column;
+};
+
+// The card panel's places, by field number less one.
+inline constexpr std::array<SortFieldPlace, 10> kCardSortPlaces = {{
+    {10, 41},
+    {11, 36},
+    {12, 36},
+    {13, 36},
+    {14, 46},
+    {15, 41},
+    {16, 41},
+    {18, 41},
+    {19, 41},
+    {20, 41},
+}};
+
+// Lets the user point at one of places.size() fields with a block cursor:
+// Enter and Down go on, Up goes back, F10 chooses, Esc cancels. Only the
+// key's code counts, so a typed D, H or P acts as F10, Up or Down. In a
+// file of one manufacturer field 1 cannot be chosen. Returns the field
+// number, or 0 with editor.cancelled set.
+int SelectSortField(Program& program, std::span<const SortFieldPlace> places);
+
+// The sort key of a card for a form field: texts trimmed of trailing
+// blanks and in capitals, card number and quantity as numbers, amounts in
+// single precision.
+bool IsTextSortField(int field);
+std::string TextSortKey(const CardRecord& card, int field);
+double NumberSortKey(const CardRecord& card, int field);
+
+// The shared quicksort over the table's positions 1..count, one key each;
+// the records move with their keys.
+void SortByNumber(CardTable& table, std::vector<double> keys);
+void SortByText(CardTable& table, std::vector<std::string> keys);
+
+// Orders the table by the field with "Sorting..." shown; only hides the
+// cursor when editor.cancelled is set.
+void SortCards(Program& program, int field);
+
+// The "S" command: chooses the field, sorts, marks the table changed and
+// shows card 1.
+void SortFile(Program& program);
+
+}  // namespace sw
