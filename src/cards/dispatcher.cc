@@ -1,12 +1,18 @@
 #include "cards/dispatcher.h"
 
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "app/orderly_end.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "cards/add_edit_delete.h"
 #include "cards/change_file.h"
+#include "cards/find.h"
+#include "cards/mass_edit.h"
+#include "cards/print_cards.h"
+#include "cards/sort.h"
 #include "cards/workspace_screen.h"
 #include "console/convert.h"
 #include "console/shell.h"
@@ -26,25 +32,13 @@ std::string AltKey(char letter) { return ExtendedKey(AltScanCode(letter)); }
 
 // ---- commands still to come: each refuses its key for now ----------------
 
-void AddCards(Program& p) {
-  p.ui.RefuseBeep();
-  // An empty file sends "A" without waiting for a key; wait here instead,
-  // so that the workspace loop never spins and the other keys still work.
-  while (p.cards.Count() < 1) {
-    std::string key = UpperCase(p.con.GetKey());
-    if (key != "A") {
-      Dispatch(p, key);
-      return;
-    }
-    p.ui.RefuseBeep();
-  }
+// The file whose list heading the single-card print printed last, per
+// program; the paper keeps it for the whole run.
+std::string& LastHeadingFile(Program& p) {
+  static std::map<const Program*, std::string> lastHeadingFiles;
+  return lastHeadingFiles[&p];
 }
-void DeleteCurrentCard(Program& p) { p.ui.RefuseBeep(); }
-void EditCurrentCard(Program& p) { p.ui.RefuseBeep(); }
-void FindCardCommand(Program& p) { p.ui.RefuseBeep(); }
-void MassEditPrices(Program& p) { p.ui.RefuseBeep(); }
-void SortFile(Program& p) { p.ui.RefuseBeep(); }
-void PrintOptions(Program& p) { p.ui.RefuseBeep(); }
+
 void CreateReportFromWorkspace(Program& p) { p.ui.RefuseBeep(); }
 void PrintViewReports(Program& p) { p.ui.RefuseBeep(); }
 
@@ -174,7 +168,7 @@ const std::vector<Command>& KeyTable() {
       {"D", DeleteCurrentCard},
       {"E", EditCurrentCard},
       {"F", FindCardCommand},
-      {"M", MassEditPrices},
+      {"M", MassEditCommand},
       {"N",
        [](Program& p) {
          NameEditMenu(p);
@@ -186,7 +180,7 @@ const std::vector<Command>& KeyTable() {
       {"P",
        [](Program& p) {
          p.ui.ClearStatusRow(15);
-         PrintOptions(p);
+         PrintOptions(p, LastHeadingFile(p));
          DrawHelpLine(p);
        }},
   };

@@ -19,6 +19,8 @@
 
 namespace sw {
 
+using namespace reporting;
+
 namespace {
 
 constexpr int64_t kLeastReportMemory = 10000;
@@ -103,6 +105,7 @@ class ReportDialogue {
                    AskQuantityZero();
     if (!defined) {
       if (info_) info_->Restore(ui_);
+      ui_.ClearStatusRow();
       return;
     }
     RunReport(p_, spec_, freeSpace_, *info_);

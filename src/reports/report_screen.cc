@@ -2,7 +2,7 @@
 
 #include "console/convert.h"
 
-namespace sw {
+namespace sw::reporting {
 
 namespace {
 constexpr const char* kEscape = "\x1b";
@@ -72,4 +72,4 @@ char WaitForAnswer(Ui& ui, std::string_view letters, bool refuseOthers) {
 
 bool EscWaiting(Console& con) { return con.PollKey() == kEscape; }
 
-}  // namespace sw
+}  // namespace sw::reporting

@@ -7,7 +7,9 @@
 
 #include "console/ui.h"
 
-namespace sw {
+// The pieces live in a namespace of their own, so that their plain names
+// meet no other screen's helpers.
+namespace sw::reporting {
 
 // The documentation the report messages point the user to.
 inline constexpr const char* kManualFile = "README.md";
@@ -50,4 +52,4 @@ char WaitForAnswer(Ui& ui, std::string_view letters, bool refuseOthers = false);
 // True when a key is waiting and it is Esc; any other waiting key is dropped.
 bool EscWaiting(Console& con);
 
-}  // namespace sw
+}  // namespace sw::reporting

@@ -10,6 +10,8 @@
 
 namespace sw {
 
+using namespace reporting;
+
 namespace {
 
 // Card files are read whole, a file of the table's capacity in one read.

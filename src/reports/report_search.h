@@ -44,6 +44,6 @@ class CardMatcher {
 // is cancelled, finds nothing or runs short of space writes nothing and
 // gives its number back; so does one whose writing fails.
 void RunReport(Program& program, const ReportSpec& spec, int64_t freeDiskSpace,
-               const SavedArea& reportInfo);
+               const reporting::SavedArea& reportInfo);
 
 }  // namespace sw

@@ -16,6 +16,8 @@
 
 namespace sw {
 
+using namespace reporting;
+
 namespace {
 
 constexpr int64_t kLeastListMemory = 30000;

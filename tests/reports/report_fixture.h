@@ -23,7 +23,7 @@ inline CardRecord Card(const char* maker, int number, const char* initial, const
   card.quantity = static_cast<int16_t>(quantity);
   card.lowValue = low;
   card.highValue = high;
-  for (size_t f = 0; f < 3; ++f) card.userFields[f] = FixedText(fields[f], 10);
+  for (size_t f = 0; f < 3; ++f) card.userFields[f] = FixedText(fields[f] ? fields[f] : "", 10);
   return card;
 }
 

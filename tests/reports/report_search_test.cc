@@ -104,7 +104,7 @@ struct DirectReport : ReportCollection {
     return spec;
   }
   void Run(const ReportSpec& spec, int64_t freeSpace) {
-    SavedArea info(program.ui, 15, 67, 8, 17);
+    reporting::SavedArea info(program.ui, 15, 67, 8, 17);
     RunReport(program, spec, freeSpace, info);
   }
 };

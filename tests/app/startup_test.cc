@@ -1,0 +1,96 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "console/convert.h"
+#include "test_program.h"
+
+namespace sw {
+namespace {
+
+using test::TestProgram;
+
+// A set file whose first field name tells which set it is.
+void WriteSet(const TestProgram& t, int set) {
+  std::string bytes = t.dir.Read("USERDEF1.DAT");
+  bytes.replace(0, bytes.find('\r'), "Set" + std::to_string(set));
+  t.dir.Write(SetFileName(set), bytes);
+}
+
+TEST(StartupTest, TheCommandLineChoosesTheSet) {
+  struct Case {
+    const char* commandLine;
+    const char* fieldName;
+  } cases[] = {{"/3/2", "Set2"}, {"/9", "Set9"}, {"/1", "Condition"}, {"", "Condition"},
+               {"/20", "Set2"},  {"/s /3", "Set3"}};
+  for (const auto& c : cases) {
+    TestProgram t(c.commandLine);
+    t.InstallDefaults();
+    for (int set : {2, 3, 9}) WriteSet(t, set);
+    LoadAtStartup(t.program);
+    EXPECT_EQ(t.program.defs.fieldNames[0], c.fieldName) << c.commandLine;
+  }
+  TestProgram t("/20");
+  t.InstallDefaults();
+  WriteSet(t, 2);
+  LoadAtStartup(t.program);
+  EXPECT_EQ(t.program.settings.reportFileName, "SWREPORT.000");  // from the file, not /0
+}
+
+TEST(StartupTest, ReportSwitchesAndTheirLimits) {
+  struct Case {
+    const char* commandLine;
+    const char* viewer;
+    bool complains;
+  } cases[] = {{"/VIEW=abc", "ABC", false},     {"/view=list /3", "LIST /3", false},
+               {"/VIEW=", "VIEW", true},        {"/VIEW=ABCDEFGHI", "VIEW", true},
+               {"/VIEW=ABCDEFGH", "ABCDEFGH", false}};
+  for (const auto& c : cases) {
+    TestProgram t(c.commandLine);
+    t.InstallDefaults();
+    t.Keys("x");  // the key that the complaint waits for
+    LoadAtStartup(t.program);
+    EXPECT_EQ(t.program.settings.reportViewer, c.viewer) << c.commandLine;
+    EXPECT_EQ(t.backend.KeysLeft() == 0, c.complains) << c.commandLine;
+  }
+}
+
+TEST(StartupTest, LongSettingsLinesAreCut) {
+  TestProgram t("");
+  t.InstallDefaults();
+  std::string file = t.dir.Read("SW_USER.DAT");
+  file.replace(0, file.find("\r\n", file.find("\r\n") + 2),
+               "SWREPORT.0071\r\nVIEWERPROG");  // 13 and 10 characters
+  t.dir.Write("SW_USER.DAT", file);
+  LoadAtStartup(t.program);
+  EXPECT_EQ(t.program.settings.reportFileName, "SWREPORT.007");
+  EXPECT_EQ(t.program.settings.reportViewer, "VIEWERPR");
+  TestProgram zero("/0");
+  zero.dir.Write("SW_USER.DAT", file);
+  zero.dir.Write("USERDEF1.DAT", t.dir.Read("USERDEF1.DAT"));
+  LoadAtStartup(zero.program);
+  EXPECT_EQ(zero.program.settings.reportFileName, "SWREPORT.000");
+}
+
+TEST(StartupTest, AMissingSetFallsBackToTheFirst) {
+  TestProgram t("/4");
+  t.InstallDefaults();
+  LoadAtStartup(t.program);
+  EXPECT_EQ(t.program.defs.setFileName, "USERDEF1.DAT");
+  EXPECT_EQ(t.program.defs.fieldNames[0], "Condition");
+  EXPECT_EQ(t.sound.Made().front(), (ToneEvent{550, 4}));  // the alarm
+}
+
+TEST(StartupTest, TheChecksEndAProgramThatCannotRun) {
+  TestProgram t("");
+  try {
+    StartupChecks(t.program);
+    FAIL() << "started without USERDEF1.DAT";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.message(), "USERDEF1.DAT is missing!");
+  }
+  EXPECT_EQ(t.Text(1, 1, 24), "USERDEF1.DAT is missing!");
+}
+
+}  // namespace
+}  // namespace sw
