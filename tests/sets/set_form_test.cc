@@ -22,6 +22,7 @@ TEST(SetAddTest, EveryFieldIsTypedAndTheSetReachesTheFileAtOnce) {
   TestProgram t("/S");
   OpenSets(t, {MakeSet("1961", 1, 2)});
   SetsSession session;
+  ScreenSave top = t.program.ui.SaveRows(2, 7);
   // The year fills its field and moves on; Enter keeps the first number 1.
   t.Keys("1989factory set{ENTER}{ENTER}660++{ENTER}1250{ENTER}2500{F10}");
   RunKey(t, session, "A");
@@ -38,7 +39,7 @@ TEST(SetAddTest, EveryFieldIsTypedAndTheSetReachesTheFileAtOnce) {
   // The help windows beside the form are gone again.
   EXPECT_EQ(t.Text(13, 52, 15).find("Use"), std::string::npos);
   EXPECT_EQ(t.Text(17, 53, 20).find("Use"), std::string::npos);
-  EXPECT_EQ(t.Text(2, 5, 7), std::string(7, '\xC4'));  // rows 2 to 7 restored
+  EXPECT_EQ(t.program.ui.SaveRows(2, 7), top);
 }
 
 TEST(SetAddTest, TabGoesOnF10EndsAndEscDropsTheSetBeingTyped) {
@@ -64,7 +65,7 @@ TEST(SetAddTest, TabGoesOnF10EndsAndEscDropsTheSetBeingTyped) {
     EXPECT_EQ(file[1].lastNumber, "   ");
     EXPECT_EQ(t.program.sets.Count(), static_cast<int>(c.inFile));
     EXPECT_EQ(t.program.sets.current, c.shown);
-    EXPECT_EQ(t.Text(11, 69, 3), BareNumber(c.shown) + " ");
+    EXPECT_EQ(t.Text(11, 69, 4), BareNumber(c.shown) + " ");
   }
 }
 
@@ -135,11 +136,11 @@ TEST(SetEditTest, LeavingTheManufacturerListBackwardsKeepsItAndGoesToTheHighValu
   t.LoadDefaults();
   OpenSets(t, {MakeSet("1961", 1, 2, "1", "660", "OLD NAME")}, "");
   SetsSession session;
-  t.Keys("{UP}3{F10}");  // Up on the first entry, then 3 (.03) as the high value
+  t.Keys("{UP}25{F10}");  // Up on the first entry, then .25 as the high value
   RunKey(t, session, "E");
   SetRecord set = ReadSetFile(t.dir, kMixedSetFileName)[0];
   EXPECT_EQ(set.manufacturer, "OLD NAME    ");
-  EXPECT_DOUBLE_EQ(set.highValue, 0.03);
+  EXPECT_DOUBLE_EQ(set.highValue, 0.25);
 }
 
 TEST(SetDeleteTest, YesTakesTheSetOutOfTheTableOnly) {
