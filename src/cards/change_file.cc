@@ -8,6 +8,7 @@
 #include "data/card_file.h"
 #include "select/naming.h"
 #include "select/selection_screens.h"
+#include "widgets/confirm_create.h"
 #include "widgets/pick_list.h"
 #include "widgets/pick_windows.h"
 
@@ -30,7 +31,6 @@ class FileChange {
   Outcome AcceptIfThere(const std::string& name);
   void Accept(const std::string& name);
   void Restore();
-  bool AskToCreate();
   void AcceptanceTones();
   void PickPrompt();
   void Blank(int firstRow, int lastRow, int column, int width);
@@ -80,17 +80,6 @@ void FileChange::PickPrompt() {
   ui_.CenterText(24, "Move highlight bar to your choice & press [ENTER].  Press [ESC] to cancel.");
 }
 
-bool FileChange::AskToCreate() {
-  p_.sound.Tone(800, 1);
-  p_.sound.Tone(400, 2);
-  ui_.StatusMessage("\xfe File does not exist - Okay to create [Y/N]?");
-  con_.ShowThinCursor();
-  char answer;
-  do {
-    answer = UpperCase(con_.WaitKey());
-  } while (answer != 'Y' && answer != 'N');
-  return answer == 'Y';
-}
 
 // Accepts the file when it is there or the user agrees to create it.
 Outcome FileChange::AcceptIfThere(const std::string& name) {
@@ -101,7 +90,7 @@ Outcome FileChange::AcceptIfThere(const std::string& name) {
     }
     return Outcome::kAccept;
   }
-  return AskToCreate() ? Outcome::kAccept : Outcome::kAgain;
+  return FileExistsOrMayBeCreated(ui_, p_.disk, name) ? Outcome::kAccept : Outcome::kAgain;
 }
 
 void FileChange::Accept(const std::string& name) {

@@ -97,6 +97,11 @@ class Console {
   // the next row, and nothing goes below row 25.
   void Print(std::string_view text);
   void PrintLine(std::string_view text = {});
+  // Locate, then Print.
+  void PrintAt(int row, int column, std::string_view text) {
+    Locate(row, column);
+    Print(text);
+  }
   void ClearScreen();
 
   bool IsMonochromeAdapter() const { return backend_.IsMonochromeAdapter(); }

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "console/convert.h"
 #include "select/naming.h"
+#include "widgets/confirm_create.h"
 #include "widgets/pick_list.h"
 #include "widgets/pick_windows.h"
 
@@ -327,17 +328,7 @@ Stage SelectionScreen::YearStage() {
 }
 
 bool SelectionScreen::Confirm() {
-  if (p_.disk.FileExists(p_.selection.fileName)) return true;
-  p_.sound.Tone(800, 1);
-  p_.sound.Tone(400, 2);
-  ui_.StatusMessage("\xfe File does not exist - Okay to create [Y/N]?");
-  con_.ShowThinCursor();
-  char answer;
-  do {
-    answer = UpperCase(con_.WaitKey());
-  } while (answer != 'Y' && answer != 'N');
-  ui_.ClearStatusRow(15);
-  if (answer == 'Y') return true;
+  if (FileExistsOrMayBeCreated(ui_, p_.disk, p_.selection.fileName)) return true;
   AcceptanceTones();
   p_.editor.listDone = false;
   return false;

@@ -1,0 +1,76 @@
+// The card workspace on a small file made in code, for the command tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cards/workspace_screen.h"
+#include "console/convert.h"
+#include "data/card_file.h"
+#include "test_program.h"
+
+namespace sw::test {
+
+inline constexpr const char* kCardFileName = "TOPSBSBL.D87";
+
+inline CardRecord Card(int number, const std::string& lastName = "Player", int quantity = 1,
+                       double high = 2, double low = 1) {
+  CardRecord card;
+  card.manufacturer = FixedText("TOPPS", 12);
+  card.number = static_cast<int16_t>(number);
+  card.lastName = FixedText(lastName, 16);
+  card.quantity = static_cast<int16_t>(quantity);
+  card.lowValue = low;
+  card.highValue = high;
+  return card;
+}
+
+inline std::string FileOf(const std::vector<CardRecord>& cards) {
+  std::string bytes;
+  for (const auto& card : cards) {
+    auto record = card.Encode();
+    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+  }
+  return bytes;
+}
+
+inline std::vector<int> Numbers(const CardTable& table) {
+  std::vector<int> numbers;
+  for (const auto& card : table.cards) numbers.push_back(card.number);
+  return numbers;
+}
+
+// A program with the default user-definables and the cards' file open and
+// shown as the workspace entry leaves it. Sound is off unless asked for,
+// so the tones left are those made always.
+struct CardWorkspace {
+  explicit CardWorkspace(const std::vector<CardRecord>& cards, bool mixed = false,
+                         const std::string& commandLine = "/S")
+      : t(commandLine) {
+    t.LoadDefaults();
+    Selection& s = program.selection;
+    s.cardType = "BASEBALL";
+    s.cardTypeCode = "BSBL";
+    s.manufacturer = mixed ? "" : FixedText("TOPPS", 12);
+    s.year = "1987";
+    s.fileName = kCardFileName;
+    t.dir.Write(kCardFileName, FileOf(cards));
+    DrawMenu(program);
+    DrawCardPanel(program);
+    ShowFileTitle(program);
+    OpenCardFile(program.ui, t.disk, program.cards, kCardFileName);
+    if (program.cards.Count() > 0) ShowCard(program, 1, program.cards.Count());
+    DrawHelpLine(program);
+    t.sound.ForgetMade();
+  }
+
+  void Keys(std::string_view script) { t.Keys(script); }
+  std::string File() const { return t.dir.Read(kCardFileName); }
+  std::string Text(int row, int column, int length) const { return t.Text(row, column, length); }
+
+  TestProgram t;
+  Program& program = t.program;
+  CardTable& table = t.program.cards;
+};
+
+}  // namespace sw::test
