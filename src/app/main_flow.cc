@@ -100,7 +100,15 @@ void WorkspaceLoop(Program& p) {
 void Main(Program& p) {
   p.flags.reentry = false;
   InstallErrorHandler(p);
-  StartupChecks(p);
+  try {
+    StartupChecks(p);
+  } catch (const ResumeWorkspace&) {
+    // A settings or set file went missing before there was anything to
+    // resume: the handler has told the user; end without touching a file.
+    throw ProgramEnd(1, "File missing (see page 15 of your manual).");
+  } catch (const ResumeSelection&) {
+    throw ProgramEnd(1, "File missing (see page 15 of your manual).");
+  }
   p.startupRows = p.ui.SaveRows(2, 23);
   while (true) {
     try {

@@ -12,7 +12,7 @@ int FailureCodeForErrno(int err) {
     case EACCES: case EPERM: case EROFS: return kPermissionDenied;
     case EIO: return kDiskMediaError;
     case ENOMEM: return kOutOfMemory;
-    case EAGAIN: case EBUSY: case ENXIO: case ENODEV: return kDiskNotReady;
+    case EAGAIN: case EBUSY: case ENXIO: case ENODEV: case ENOMEDIUM: return kDiskNotReady;
     default: return kDiskMediaError;
   }
 }

@@ -6,18 +6,92 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace sw {
+
+namespace {
+
+// What /bin/sh exits with when it cannot run the command it was given.
+constexpr int kCannotExecute = 126;
+constexpr int kCommandNotFound = 127;
+
+// Writes until done or until the reader goes away (EPIPE) or fails.
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// The child's side: the job on standard input, output thrown away, the
+// signals as a program expects them. Only async-signal-safe calls here.
+[[noreturn]] void ExecPrintCommand(const char* command, int jobFd) {
+  ::dup2(jobFd, STDIN_FILENO);
+  int null = ::open("/dev/null", O_WRONLY);
+  if (null >= 0) {
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+  }
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP}) ::sigaction(signal, &standard, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::execl("/bin/sh", "sh", "-c", command, static_cast<char*>(nullptr));
+  ::_exit(kCommandNotFound);
+}
+
+// Feeds one job to a command and waits for it: 0 when it succeeded, else
+// the printer failure code.
+int RunPrintCommand(const std::string& command, std::string_view job) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return kDeviceUnavailable;
+  pid_t child = ::fork();
+  if (child == 0) ExecPrintCommand(command.c_str(), fds[0]);
+  ::close(fds[0]);
+  if (child < 0) {
+    ::close(fds[1]);
+    return kDeviceUnavailable;
+  }
+  // A command that stops reading must not end the program with SIGPIPE;
+  // its exit status tells whether the job was printed.
+  struct sigaction ignore {}, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, &previous);
+  WriteAll(fds[1], job);
+  ::close(fds[1]);
+  ::sigaction(SIGPIPE, &previous, nullptr);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return kDeviceFault;
+  }
+  if (!WIFEXITED(status)) return kDeviceFault;
+  switch (WEXITSTATUS(status)) {
+    case 0: return 0;
+    case kCannotExecute:
+    case kCommandNotFound: return kDeviceUnavailable;
+    default: return kDeviceFault;
+  }
+}
+
+}  // namespace
 
 void Printer::Line(std::string_view text) {
   Send(text);
   Send("\r\n");
 }
 
-void Printer::FormFeed() { Send("\x0c\r\n"); }
+void Printer::FormFeed() {
+  Send("\x0c\r\n");
+  EndJob();
+}
 
 void Printer::Fail(int code) {
   if (!onFailure_) throw Failure(code);
@@ -68,21 +142,12 @@ void FilePrinter::EndJob() {
 void PipePrinter::EndJob() {
   if (job_.empty()) return;
   while (true) {
-    std::signal(SIGPIPE, SIG_IGN);
-    // The command's own messages ("request id is ...") must not reach the screen.
-    std::string command = "{ " + command_ + "\n} >/dev/null 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "w");
-    bool ok = false;
-    if (pipe != nullptr) {
-      ok = std::fwrite(job_.data(), 1, job_.size(), pipe) == job_.size();
-      int status = ::pclose(pipe);
-      ok = ok && status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    if (ok) {
+    int code = RunPrintCommand(command_, job_);
+    if (code == 0) {
       job_.clear();
       return;
     }
-    Fail(kDeviceUnavailable);
+    Fail(code);  // returning means: try again
   }
 }
 

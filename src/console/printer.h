@@ -1,6 +1,7 @@
 // The line printer. Output is appended to a file or device, or piped to a
-// command per print job (STACKWISE_PRINTER="|lp"). Failures go to the error
-// handler as printer failure codes.
+// command per print job (STACKWISE_PRINTER="|lp"). A job ends at each form
+// feed and at the end of a print. Failures go to the error handler as
+// printer failure codes.
 #pragma once
 
 #include <memory>
@@ -20,7 +21,7 @@ class Printer {
   void Print(std::string_view text) { Send(text); }
   // The characters, then carriage return and line feed.
   void Line(std::string_view text = {});
-  // Character 12 and a line end.
+  // Character 12 and a line end; the page ends the job.
   void FormFeed();
   // Ends a print job: a piped job goes to its command now.
   virtual void EndJob() {}
@@ -51,7 +52,10 @@ class FilePrinter : public Printer {
   int fd_ = -1;
 };
 
-// Gathers a job and pipes it to a command when the job ends.
+// Gathers a job and pipes it to a command (run by /bin/sh) when the job
+// ends. What the command prints is thrown away, so it never lands on the
+// screen. A command that cannot start is an unavailable printer (68), one
+// that fails or dies a faulty one (25).
 class PipePrinter : public Printer {
  public:
   explicit PipePrinter(std::string command) : command_(std::move(command)) {}

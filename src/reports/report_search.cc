@@ -1,5 +1,6 @@
 #include "reports/report_search.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -23,7 +24,8 @@ constexpr int64_t kMatchLineBytes = 81;
 constexpr char kEmptyBar = static_cast<char>(176);
 constexpr char kBarBlock = static_cast<char>(178);
 
-std::string Count(long n) { return TrimLeft(NumberText(static_cast<double>(n))); }
+// A count without blanks, as NumberText writes a whole number.
+std::string Count(long n) { return std::to_string(n); }
 
 bool FieldEquals(const std::string& field, const std::string& upperText) {
   return UpperCase(TrimRight(field)) == upperText;
@@ -45,6 +47,17 @@ std::vector<uint8_t> ReadCardFile(DiskServices& disk, const std::string& name, i
 // The card as a report line shows it. Bytes of a damaged record must not
 // break the report file into lines (CR, LF) or end it early (Ctrl+Z), and an
 // amount that is no number counts as 0 rather than spoiling the totals.
+bool HasControls(const std::string& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
+bool IsLineSafe(const CardRecord& card) {
+  return !HasControls(card.manufacturer) && !HasControls(card.initial) &&
+         !HasControls(card.lastName) && std::isfinite(card.lowValue) &&
+         std::isfinite(card.highValue);
+}
+
 CardRecord LineSafeCard(CardRecord card) {
   auto blankControls = [](std::string& text) {
     for (char& c : text)
@@ -173,7 +186,7 @@ class ReportSearch {
       if (EscWaiting(con_)) return Outcome::kCancelled;
       CardRecord card = CardRecord::Decode(bytes.data() + (q - 1) * kCardRecordBytes);
       if (matcher_.Matches(card)) {
-        report_.AddMatch(fileName, LineSafeCard(card));
+        report_.AddMatch(fileName, IsLineSafe(card) ? card : LineSafeCard(card));
         remaining_ -= kMatchLineBytes;
         ShowMatches();
         if (report_.matches() >= kMostReportMatches) return Outcome::kComplete;

@@ -83,6 +83,15 @@ TEST_F(MainFlowTest, QuantityChangeIsSavedWhenLeaving) {
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), CardBytes(5, 1, 2) + CardBytes(9, 3, 1.25));
 }
 
+TEST_F(MainFlowTest, AMissingSettingsFileEndsWithoutTouchingTheFiles) {
+  std::filesystem::remove(t.dir.File("SW_USER.DAT"));
+  std::string set = t.dir.Read("USERDEF1.DAT");
+  t.Keys(" x");  // past the title; a key for the handler's message
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(t.dir.Read("USERDEF1.DAT"), set);
+  EXPECT_FALSE(t.dir.Exists("SW_USER.DAT"));
+}
+
 TEST_F(MainFlowTest, HangupSavesWhatWasHeldInMemory) {
   t.dir.Write("TOPSBSBL.D87", CardBytes(5, 1, 2));
   t.Keys(" " "+");

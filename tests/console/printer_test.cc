@@ -1,0 +1,175 @@
+#include "console/printer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/error_handler.h"
+#include "test_program.h"
+
+namespace sw {
+namespace {
+
+using test::TempDir;
+using test::TestProgram;
+
+// Thrown by the test handler so a failing job stops as under the real one.
+struct Stopped {
+  int code;
+};
+
+// The codes a printer handed to its failure handler.
+std::vector<int> FailuresOf(Printer& printer, const std::function<void(Printer&)>& print) {
+  std::vector<int> codes;
+  printer.SetFailureHandler([&codes](int code) {
+    codes.push_back(code);
+    throw Stopped{code};
+  });
+  try {
+    print(printer);
+  } catch (const Stopped&) {
+  }
+  return codes;
+}
+
+void PrintTwoPages(Printer& printer) {
+  printer.Line("page 1");
+  printer.FormFeed();
+  printer.Line("page 2");
+  printer.EndJob();
+}
+
+// Standard output and error go to a file while it lives: what a print
+// command prints would land on the screen there.
+class CapturedOutput {
+ public:
+  explicit CapturedOutput(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    savedOut_ = ::dup(STDOUT_FILENO);
+    savedErr_ = ::dup(STDERR_FILENO);
+    ::dup2(fd, STDOUT_FILENO);
+    ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+  }
+  ~CapturedOutput() {
+    ::dup2(savedOut_, STDOUT_FILENO);
+    ::dup2(savedErr_, STDERR_FILENO);
+    ::close(savedOut_);
+    ::close(savedErr_);
+  }
+
+ private:
+  int savedOut_;
+  int savedErr_;
+};
+
+TEST(PrinterTest, FilePrinterAppendsEveryJobToWhatIsThere) {
+  TempDir dir;
+  dir.Write("PRN.TXT", "old\r\n");
+  FilePrinter printer(dir.File("PRN.TXT"));
+  EXPECT_TRUE(FailuresOf(printer, PrintTwoPages).empty());
+  printer.Print("third");
+  printer.EndJob();
+  EXPECT_EQ(dir.Read("PRN.TXT"), "old\r\npage 1\r\n\f\r\npage 2\r\nthird");
+}
+
+TEST(PrinterTest, PipedJobEndsAtItsFormFeedAndAtTheEndOfThePrint) {
+  TempDir dir;
+  PipePrinter printer("cat >> '" + dir.File("out") + "'");
+  printer.SetFailureHandler([](int code) { FAIL() << "printer failure " << code; });
+  printer.Line("page 1");
+  EXPECT_FALSE(dir.Exists("out")) << "nothing goes out before the job ends";
+  printer.FormFeed();
+  EXPECT_EQ(dir.Read("out"), "page 1\r\n\f\r\n");
+  printer.Line("page 2");
+  printer.EndJob();
+  EXPECT_EQ(dir.Read("out"), "page 1\r\n\f\r\npage 2\r\n");
+  printer.EndJob();  // an empty job runs no command
+  EXPECT_EQ(dir.Read("out"), "page 1\r\n\f\r\npage 2\r\n");
+}
+
+TEST(PrinterTest, PrintCommandOutputNeverReachesTheTerminal) {
+  TempDir dir;
+  PipePrinter printer("echo request id is lp-1; echo warning >&2; cat > '" + dir.File("out") +
+                      "'");
+  std::vector<int> codes;
+  {
+    CapturedOutput captured(dir.File("terminal"));
+    codes = FailuresOf(printer, PrintTwoPages);
+  }
+  EXPECT_TRUE(codes.empty());
+  EXPECT_EQ(dir.Read("terminal"), "");
+  EXPECT_EQ(dir.Read("out"), "page 2\r\n");  // each job replaced the file
+}
+
+TEST(PrinterTest, CommandThatStopsReadingDoesNotEndTheProgram) {
+  // No SIGPIPE: the command's exit status decides.
+  PipePrinter printer("true");
+  EXPECT_TRUE(FailuresOf(printer, [](Printer& p) {
+                p.Print(std::string(1 << 20, 'x'));
+                p.EndJob();
+              }).empty());
+}
+
+TEST(PrinterTest, UnusablePrintersReportTheirFailureCode) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<Printer>()> make;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"path that cannot be opened",
+       [] { return std::make_unique<FilePrinter>("/nonexistent-dir/PRN.TXT"); },
+       kDeviceUnavailable},
+      {"command that fails", [] { return std::make_unique<PipePrinter>("false"); }, kDeviceFault},
+      {"command that does not exist",
+       [] { return std::make_unique<PipePrinter>("/nonexistent"); }, kDeviceUnavailable},
+      {"command killed by a signal", [] { return std::make_unique<PipePrinter>("kill -9 $$"); },
+       kDeviceFault},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Printer> printer = c.make();
+    EXPECT_EQ(FailuresOf(*printer, PrintTwoPages), std::vector<int>{c.code}) << c.what;
+  }
+}
+
+TEST(PrinterTest, SettingChoosesPipeOrFile) {
+  TempDir dir;
+  const char* saved = std::getenv("STACKWISE_PRINTER");
+  std::string previous = saved != nullptr ? saved : "";
+  ::setenv("STACKWISE_PRINTER", ("|cat > '" + dir.File("piped") + "'").c_str(), 1);
+  PrintTwoPages(*PrinterFromEnvironment());
+  ::setenv("STACKWISE_PRINTER", dir.File("device").c_str(), 1);
+  PrintTwoPages(*PrinterFromEnvironment());
+  if (saved != nullptr)
+    ::setenv("STACKWISE_PRINTER", previous.c_str(), 1);
+  else
+    ::unsetenv("STACKWISE_PRINTER");
+  EXPECT_EQ(dir.Read("piped"), "page 2\r\n");
+  EXPECT_EQ(dir.Read("device"), "page 1\r\n\f\r\npage 2\r\n");
+}
+
+// A failing print command reaches the error handler, which shows its
+// printer message, drops the job and lets the program go on.
+TEST(PrinterTest, FailingCommandShowsThePrinterMessageAndTheProgramGoesOn) {
+  TestProgram t;
+  PipePrinter printer("false");
+  Program program({t.con, t.sound, printer, t.disk, t.shell}, "");
+  InstallErrorHandler(program);
+  printer.Line("a card");
+  EXPECT_THROW(printer.EndJob(), KeyScriptEnded);  // waiting on the message
+  EXPECT_EQ(t.Text(24, 7, 40), "Printer Error (page 15 of your manual)!");
+
+  t.Keys(" ");
+  EXPECT_THROW(printer.EndJob(), ResumeWorkspace);
+  printer.EndJob();  // the failed job was dropped: nothing is retried
+}
+
+}  // namespace
+}  // namespace sw
