@@ -29,6 +29,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -128,7 +129,7 @@ class Session {
       ::execvp(argv[0], argv);
       _exit(127);
     }
-    lastByte_ = lastSend_ = lastMatch_ = start_;
+    lastByte_ = lastSend_ = lastPoke_ = lastMatch_ = start_;
   }
 
   ~Session() {
@@ -144,7 +145,7 @@ class Session {
   void Send(const std::string& keys) {
     std::string bytes = ParseKeys(keys);
     searchFrom_ = output_.size();
-    lastSend_ = SteadyClock::now();
+    lastSend_ = lastPoke_ = SteadyClock::now();
     if (::write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
       Fail("cannot write keys to the terminal");
   }
@@ -164,7 +165,7 @@ class Session {
   void Settle(int quietMs) {
     auto limit = SteadyClock::now() + std::chrono::milliseconds(kSettleLimitMs);
     while (SteadyClock::now() < limit) {
-      double quiet = MsBetween(lastByte_, SteadyClock::now());
+      double quiet = MsBetween(std::max(lastByte_, lastPoke_), SteadyClock::now());
       if (quiet >= quietMs) return;
       if (!Pump(static_cast<int>(quietMs - quiet) + 1)) return;
     }
@@ -190,7 +191,7 @@ class Session {
   }
 
   void PumpFor(double seconds) {
-    auto end = SteadyClock::now() + std::chrono::duration<double>(seconds);
+    auto end = SteadyClock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
     while (SteadyClock::now() < end) {
       int left = static_cast<int>(MsBetween(SteadyClock::now(), end)) + 1;
       if (!Pump(left)) Fail("the program ended");
@@ -208,6 +209,7 @@ class Session {
     size.ws_col = kColumns;
     ::ioctl(master_, TIOCSWINSZ, &size);
     ::kill(pid_, SIGWINCH);
+    lastPoke_ = SteadyClock::now();
   }
 
   double WaitExit() {
@@ -243,7 +245,9 @@ class Session {
   int master_ = -1;
   bool running_ = true;
   int status_ = -1;
-  TimePoint start_, lastByte_, lastSend_, lastMatch_, exited_;
+  // lastPoke_: the last key sent or signal given; quiet is counted from it
+  // or from the last byte, whichever came later.
+  TimePoint start_, lastByte_, lastSend_, lastPoke_, lastMatch_, exited_;
   std::string output_;
   size_t searchFrom_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "app/main_flow.h"
 #include "app/program.h"
 #include "app/wiring.h"
+#include "console/disk.h"
 #include "console/terminal.h"
 
 namespace {
@@ -29,6 +30,8 @@ void PrintHelp() {
       "  /VIEW=name  the report viewer program\n"
       "  /2 .. /9  load user-definable set 2 to 9\n"
       "  --init    put the default user-definables files into the current directory\n\n"
+      "Keys: ALT+1 .. ALT+9 and ALT+0 work as F1 .. F9 and F10, for terminals that\n"
+      "keep the function keys for their own menus.\n\n"
       "Settings: STACKWISE_FAST, STACKWISE_AUDIO, STACKWISE_TONELOG, STACKWISE_PRINTER,\n"
       "NO_COLOR (see the README).\n");
 }
@@ -70,6 +73,13 @@ int InitCollection() {
     }
   }
   return status;
+}
+
+// A directory without the user-definables is not a collection yet.
+void SuggestInitWhereNoCollection() {
+  sw::DiskServices disk(".");
+  if (!disk.FileExists("USERDEF1.DAT"))
+    std::fprintf(stderr, "Run 'stackwise --init' to set up a new collection in this directory.\n");
 }
 
 }  // namespace
@@ -115,5 +125,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!farewell.empty()) std::fprintf(stderr, "%s\n", farewell.c_str());
+  if (status != 0) SuggestInitWhereNoCollection();
   return status;
 }

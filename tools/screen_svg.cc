@@ -8,6 +8,7 @@
 // (the default user-definables files and the sample cards of
 // make_sample_cards, which must lie next to this tool); when the key script
 // ends, the 80x25 screen memory is drawn in the PC palette.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +40,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Cell size in pixels; the font is sized so that box lines meet.
+// Cell size in pixels. At this size a common monospace font (DejaVu Sans
+// Mono, Menlo: 0.602 em wide, 1.164 em tall) fills a cell exactly, so box
+// lines meet even in renderers that ignore the glyph positions.
 constexpr int kCellWidth = 10;
-constexpr int kCellHeight = 20;
-constexpr int kFontSize = 17;
+constexpr int kCellHeight = 19;
+constexpr const char* kFontSize = "16.6";
 constexpr int kBaseline = 15;
 
 // Colours 0 to 15 of the PC text screen.
@@ -132,15 +136,22 @@ bool DrawBlock(std::ostream& out, int row, int column, Cell cell) {
 
 bool IsBlank(uint8_t code) { return code == ' ' || code == 0 || code == 255; }
 
-void Text(std::ostream& out, int row, int first, int last, int colour, const std::string& text) {
-  out << "<text x=\"" << first * kCellWidth << "\" y=\"" << row * kCellHeight + kBaseline
-      << "\" textLength=\"" << (last - first + 1) * kCellWidth
-      << "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" << kPalette[colour] << "\">"
-      << Escaped(text) << "</text>\n";
+// One text element per run, each glyph placed on its own cell, so that the
+// columns line up whatever the advance of the viewer's font.
+void Text(std::ostream& out, const sw::ScreenMemory& screen, int row, int first, int last) {
+  out << "<text x=\"";
+  for (int c = first; c <= last; ++c) out << (c == first ? "" : " ") << c * kCellWidth;
+  out << "\" y=\"" << row * kCellHeight + kBaseline << "\" fill=\""
+      << kPalette[Foreground(CellAt(screen, row, first).attribute)] << "\">";
+  for (int c = first; c <= last; ++c) {
+    uint8_t code = CellAt(screen, row, c).code;
+    out << (IsBlank(code) ? std::string(" ") : Escaped(sw::Cp437ToUtf8(code)));
+  }
+  out << "</text>\n";
 }
 
-// Runs of one foreground colour along each row, one text element each, cut
-// at blocks and trimmed of blanks; every run is stretched to its cells.
+// Runs of one foreground colour along each row, cut at blocks and trimmed
+// of blanks.
 void DrawCharacters(std::ostream& out, const sw::ScreenMemory& screen) {
   for (int row = 0; row < sw::kRows; ++row) {
     int column = 0;
@@ -159,12 +170,7 @@ void DrawCharacters(std::ostream& out, const sw::ScreenMemory& screen) {
         if (Foreground(next.attribute) != colour) break;
         last = c;
       }
-      std::string glyphs;
-      for (int c = column; c <= last; ++c) {
-        uint8_t code = CellAt(screen, row, c).code;
-        glyphs += IsBlank(code) ? std::string(" ") : sw::Cp437ToUtf8(code);
-      }
-      Text(out, row, column, last, colour, glyphs);
+      Text(out, screen, row, column, last);
       column = last + 1;
     }
   }
@@ -213,9 +219,11 @@ fs::path ToolFolder() {
 void MakeSampleCards(const fs::path& folder) {
   std::string maker = (ToolFolder() / "make_sample_cards").string();
   std::string target = folder.string();
+  std::fflush(stdout);
   pid_t pid = ::fork();
   if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
+    int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, STDOUT_FILENO);
     ::execl(maker.c_str(), maker.c_str(), target.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }

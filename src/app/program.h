@@ -58,6 +58,9 @@ class Program {
   EditorFlags editor;
   ScreenSave startupRows;  // rows 2 to 23 as start-up left them
   bool handlingFailure = false;
+  // The file whose list heading the single-card print printed last: the
+  // paper keeps it for the whole run.
+  std::string lastHeadingFile;
 
   // Screens of later stages, wired in by the program's set-up.
   std::function<void(Program&)> selectDataFile;   // fills `selection`

@@ -32,13 +32,6 @@ std::string AltKey(char letter) { return ExtendedKey(AltScanCode(letter)); }
 
 // ---- commands still to come: each refuses its key for now ----------------
 
-// The file whose list heading the single-card print printed last, per
-// program; the paper keeps it for the whole run.
-std::string& LastHeadingFile(Program& p) {
-  static std::map<const Program*, std::string> lastHeadingFiles;
-  return lastHeadingFiles[&p];
-}
-
 void CreateReportFromWorkspace(Program& p) { p.ui.RefuseBeep(); }
 void PrintViewReports(Program& p) { p.ui.RefuseBeep(); }
 
@@ -180,7 +173,7 @@ const std::vector<Command>& KeyTable() {
       {"P",
        [](Program& p) {
          p.ui.ClearStatusRow(15);
-         PrintOptions(p, LastHeadingFile(p));
+         PrintOptions(p, p.lastHeadingFile);
          DrawHelpLine(p);
        }},
   };

@@ -1,14 +1,35 @@
 #include "console/convert.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace sw {
 
+namespace {
+
+// Below this every whole number is held exactly and prints in at most 15
+// digits, so integer formatting gives the same digits as printf.
+constexpr double kExactWhole = 1e15;
+
+// The digits of a whole number.
+std::string WholeDigits(uint64_t n) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  return std::string(digits, end);
+}
+
+}  // namespace
+
 std::string NumberText(double value) {
   std::string text = value < 0 ? "-" : " ";
   double magnitude = std::fabs(value);
+  // Counts and record numbers are whole: no printf for them (a report
+  // shows its count once a card).
+  if (magnitude < kExactWhole && magnitude == std::floor(magnitude))
+    return magnitude == 0 ? " 0" : text + WholeDigits(static_cast<uint64_t>(magnitude));
   char digits[64];
   // Fifteen significant digits, the way a double is shown to a person.
   std::snprintf(digits, sizeof digits, "%.15g", magnitude);
@@ -56,12 +77,24 @@ std::string Picture(double value, std::string_view picture) {
   size_t width = picture.size();
   // Round half away from zero on the decimals shown; the small nudge keeps
   // amounts like 2.675 (stored a hair below) from rounding down.
-  double scale = std::pow(10.0, decimals);
+  static constexpr double kPowersOfTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  double scale = decimals < 9 ? kPowersOfTen[decimals] : std::pow(10.0, decimals);
   double scaled = std::floor(std::fabs(value) * scale + 0.5 + 1e-7);
   bool negative = value < 0 && scaled > 0;
-  char digits[64];
-  std::snprintf(digits, sizeof digits, "%.*f", decimals, scaled / scale);
-  std::string text = digits;
+  std::string text;
+  if (scaled < kExactWhole && decimals <= 15) {
+    // The rounded amount is a whole number of the last decimal place: its
+    // digits with the point put in are what printf would give, at a
+    // fraction of the cost (three pictures a line of a report).
+    text = WholeDigits(static_cast<uint64_t>(scaled));
+    if (text.size() <= static_cast<size_t>(decimals))
+      text.insert(0, static_cast<size_t>(decimals) + 1 - text.size(), '0');
+    if (decimals > 0) text.insert(text.size() - static_cast<size_t>(decimals), 1, '.');
+  } else {
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%.*f", decimals, scaled / scale);
+    text = digits;
+  }
   if (negative) text = "-" + text;
   if (text.size() > width) return "%" + text;
   return std::string(width - text.size(), ' ') + text;

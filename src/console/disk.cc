@@ -248,28 +248,30 @@ std::vector<std::string> DiskServices::ReadTextFile(const std::string& name) {
   return lines;
 }
 
-void DiskServices::WriteWhole(const std::string& path, const std::string& bytes) {
+// The fault hook sees the file's name, as for every other operation.
+void DiskServices::WriteWhole(const std::string& name, const std::string& bytes) {
   std::string temporary = directory_ + "/.SWTEXT.TMP";
   while (true) {
-    int err = Fault("open", path);
+    std::string path = PathOf(name);
+    int err = Fault("open", name);
     int fd = err == 0 ? ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
     if (fd < 0 && err == 0) err = errno;
     if (fd >= 0) {
       size_t done = 0;
       while (done < bytes.size() && err == 0) {
-        err = Fault("write", path);
+        err = Fault("write", name);
         if (err != 0) break;
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) err = errno;
         else done += static_cast<size_t>(n);
       }
-      if (err == 0 && (err = Fault("fsync", path)) == 0 && ::fsync(fd) != 0) err = errno;
+      if (err == 0 && (err = Fault("fsync", name)) == 0 && ::fsync(fd) != 0) err = errno;
       ::close(fd);
-      if (err == 0 && (err = Fault("rename", path)) == 0 &&
+      if (err == 0 && (err = Fault("rename", name)) == 0 &&
           ::rename(temporary.c_str(), path.c_str()) != 0)
         err = errno;
-      if (err == 0) return;
+      if (err == 0) return SyncDirectory();
       ::unlink(temporary.c_str());
     }
     Fail(FailureCodeForErrno(err));
@@ -282,7 +284,11 @@ void DiskServices::WriteTextFile(const std::string& name, const std::vector<std:
     bytes += line;
     bytes += "\r\n";
   }
-  WriteWhole(PathOf(name), bytes);
+  WriteWhole(name, bytes);
+}
+
+void DiskServices::WriteTextBytes(const std::string& name, const std::string& text) {
+  WriteWhole(name, text);
 }
 
 void DiskServices::AppendTextFile(const std::string& name, const std::vector<std::string>& lines) {
@@ -292,12 +298,16 @@ void DiskServices::AppendTextFile(const std::string& name, const std::vector<std
     bytes += "\r\n";
   }
   while (true) {
+    std::string path = PathOf(name);
+    const bool existed = ::access(path.c_str(), F_OK) == 0;
     int err = Fault("open", name);
-    int fd = err == 0 ? ::open(PathOf(name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
+    int fd = err == 0 ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
     if (fd < 0 && err == 0) err = errno;
     if (fd >= 0) {
+      struct stat st {};
+      if (::fstat(fd, &st) != 0) err = errno;
       size_t done = 0;
-      while (done < bytes.size()) {
+      while (err == 0 && done < bytes.size()) {
         if ((err = Fault("write", name)) != 0) break;
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -307,13 +317,30 @@ void DiskServices::AppendTextFile(const std::string& name, const std::vector<std
         }
         done += static_cast<size_t>(n);
       }
+      // A short append (the disk filled up half way) is taken back, and a
+      // retry appends the lines whole again: readers of the file (the report
+      // index) only ever see whole lines, and a file this append created is
+      // not left behind empty.
+      if (err != 0 && existed && done > 0) {
+        [[maybe_unused]] int ignored = ::ftruncate(fd, st.st_size);
+      }
       ::close(fd);
       if (err == 0) return;
-      bytes.erase(0, done);
+      if (!existed) ::unlink(path.c_str());
     }
     Fail(FailureCodeForErrno(err));
   }
 }
+
+// Makes a rename itself durable: the new name reaches the disk too.
+void DiskServices::SyncDirectory() {
+  int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
+}
+
+void DiskServices::DiscardFile(const std::string& name) { ::unlink(PathOf(name).c_str()); }
 
 void DiskServices::DeleteFile(const std::string& name) {
   while (true) {
@@ -328,12 +355,7 @@ void DiskServices::RenameFile(const std::string& oldName, const std::string& new
   while (true) {
     int err = Fault("rename", oldName);
     if (err == 0 && ::rename(PathOf(oldName).c_str(), PathOf(newName).c_str()) == 0) {
-      // Make the new name itself durable.
-      int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-      }
+      SyncDirectory();
       return;
     }
     if (err == 0) err = errno;

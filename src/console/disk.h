@@ -55,10 +55,17 @@ class DiskServices {
   // Replaces the file with these lines, each written with CR LF. The new
   // contents reach the disk before they replace the old.
   void WriteTextFile(const std::string& name, const std::vector<std::string>& lines);
-  // Appends lines to a file, creating it.
+  // The same for text already joined, its CR LF line ends included: a long
+  // report is written without being split into lines and joined again.
+  void WriteTextBytes(const std::string& name, const std::string& text);
+  // Appends lines to a file, creating it. All or nothing: a failed append
+  // leaves the file as it was, so no half line is ever glued to the next.
   void AppendTextFile(const std::string& name, const std::vector<std::string>& lines);
 
   void DeleteFile(const std::string& name);
+  // Removes a file if it is there, reporting nothing: the clean-up after a
+  // failed write, when the failure itself is already on its way.
+  void DiscardFile(const std::string& name);
   // Renames in one step, replacing a file of the new name.
   void RenameFile(const std::string& oldName, const std::string& newName);
   bool FileExists(const std::string& name);
@@ -89,7 +96,8 @@ class DiskServices {
   RecordFile& File(int number);
   const RecordFile* FindFile(int number) const;
   int Fault(const std::string& operation, const std::string& name);
-  void WriteWhole(const std::string& path, const std::string& bytes);
+  void WriteWhole(const std::string& name, const std::string& bytes);
+  void SyncDirectory();
 
   std::string directory_;
   RecordFile files_[2];

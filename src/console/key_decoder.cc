@@ -33,6 +33,19 @@ bool IsFinalByte(char c) { return InRange(c, 0x40, 0x7E); }
 bool IsParameterByte(char c) { return InRange(c, 0x30, 0x3F); }
 bool IsIntermediateByte(char c) { return InRange(c, 0x20, 0x2F); }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsUtf8Lead(char c) { return InRange(c, 0xC2, 0xF4); }
+bool IsUtf8Continuation(char c) { return InRange(c, 0x80, 0xBF); }
+
+// ALT+1 .. ALT+9 and ALT+0 are F1 .. F10, for terminals that keep the
+// function keys for their own menus; ALT+letter is the letter's ALT key.
+std::string AltKey(char c) {
+  if (IsLetter(c)) return ExtendedKey(AltScanCode(c));
+  if (c == '0') return ExtendedKey(scan::F10);
+  if (IsDigit(c)) return ExtendedKey(static_cast<char>(scan::F1 + (c - '1')));
+  return "";
+}
+
 // A sequence cut off at the end: wait for more, or drop it when no more come.
 Match CutOff(std::string_view bytes, bool complete) {
   return complete ? Drop(bytes.size()) : kIncomplete;
@@ -149,7 +162,7 @@ Match MatchEscape(std::string_view bytes, bool complete) {
   char next = bytes[1];
   if (next == '[') return MatchCsi(bytes, complete);
   if (next == 'O') return MatchSs3(bytes, complete);
-  if (IsLetter(next)) return KeyOf(2, ExtendedKey(AltScanCode(next)));
+  if (IsLetter(next) || IsDigit(next)) return KeyOf(2, AltKey(next));
   // Esc and a control key (Esc again, Enter) are two keys typed quickly.
   if (InRange(next, 0, 0x1F)) return CharacterKey(1, kEsc);
   if (InRange(next, 0x80, 0xFF)) {
@@ -157,6 +170,17 @@ Match MatchEscape(std::string_view bytes, bool complete) {
     return typed.length == 0 ? kIncomplete : Drop(1 + typed.length);
   }
   return Drop(2);  // ALT with a key that has no ALT code here
+}
+
+// A byte from 128 on: a UTF-8 character, or xterm's ALT sent as the eighth
+// bit of the key (0x80 | letter or digit) where it cannot be UTF-8.
+Match MatchHighByte(std::string_view bytes, bool complete) {
+  std::string alt = AltKey(static_cast<char>(bytes[0] & 0x7F));
+  if (alt.empty()) return MatchUtf8(bytes, 0, complete);
+  if (!IsUtf8Lead(bytes[0])) return KeyOf(1, alt);
+  if (bytes.size() == 1) return complete ? KeyOf(1, alt) : kIncomplete;
+  if (!IsUtf8Continuation(bytes[1])) return KeyOf(1, alt);
+  return MatchUtf8(bytes, 0, complete);
 }
 
 Match MatchAt(std::string_view bytes, bool complete) {
@@ -170,7 +194,7 @@ Match MatchAt(std::string_view bytes, bool complete) {
     case '\0': return Drop(1);  // a lone 0 would read as the start of an extended key
     default: break;
   }
-  if (InRange(c, 0x80, 0xFF)) return MatchUtf8(bytes, 0, complete);
+  if (InRange(c, 0x80, 0xFF)) return MatchHighByte(bytes, complete);
   return CharacterKey(1, c);
 }
 

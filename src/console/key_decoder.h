@@ -1,7 +1,11 @@
 // Turns the bytes a terminal sends for key presses into the keys of the
 // console (one character, or character 0 and a scan code). It knows the
 // sequences of xterm, VTE, Konsole, the Linux console and tmux/screen; it
-// does no input itself, so the caller feeds it what it reads.
+// does no input itself, so the caller feeds it what it reads. ALT arrives as
+// an Esc prefix or, from an xterm left in its eighth-bit mode, as a byte
+// 0x80 | key wherever that byte cannot be UTF-8. ALT+1 .. ALT+9 and ALT+0
+// stand for F1 .. F10. Typed UTF-8 characters of code page 437 arrive as
+// their code-page-437 codes; others are dropped.
 #pragma once
 
 #include <deque>

@@ -9,6 +9,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <ctime>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "console/cp437.h"
@@ -40,6 +42,12 @@ constexpr const char* kTooSmallMessage =
 constexpr const char* kThinCursor = "\033[4 q";
 constexpr const char* kTallCursor = "\033[2 q";
 constexpr const char* kDefaultCursor = "\033[0 q";
+constexpr size_t kDefaultCursorLength = std::char_traits<char>::length(kDefaultCursor);
+
+// xterm: ALT as an Esc prefix (metaSendsEscape) instead of the eighth bit,
+// the terminal's own setting saved first and given back at the end.
+constexpr const char* kAltAsEscape = "\033[?1036s\033[?1036h";
+constexpr const char* kAltAsBefore = "\033[?1036r";
 
 // The signal handlers only note the signal and wake the poll.
 volatile sig_atomic_t gResized = 0;
@@ -62,6 +70,82 @@ void NoteSignal(int signal) {
 constexpr int kCaughtSignals[] = {SIGWINCH, SIGHUP, SIGTERM, SIGTSTP, SIGINT};
 struct sigaction gPreviousActions[std::size(kCaughtSignals)];
 bool gActive = false;  // one terminal backend at a time owns the signals
+
+// A crash gives the terminal back before the program dies. Everything the
+// handler writes is prepared beforehand; it calls only tcsetattr, write,
+// sigaction and raise, which are async-signal-safe.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+struct sigaction gPreviousCrashActions[std::size(kCrashSignals)];
+termios gOriginalTermios{};
+bool gHaveTermios = false;
+char gCrashReset[256];
+size_t gCrashResetLength = 0;
+volatile sig_atomic_t gCursorShapeChanged = 0;
+
+void WriteAllSafely(const char* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t n = ::write(STDOUT_FILENO, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+// Installed with SA_RESETHAND: the signal raised again takes its default
+// action (a core dump, the shell's "Segmentation fault").
+void RestoreTerminalAndDie(int signal) {
+  if (gHaveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &gOriginalTermios);
+  if (gCursorShapeChanged) WriteAllSafely(kDefaultCursor, kDefaultCursorLength);
+  WriteAllSafely(gCrashReset, gCrashResetLength);
+  ::raise(signal);
+}
+
+// A terminfo string without its padding ("$<5>"), which only tputs reads.
+std::string WithoutPadding(const char* capability) {
+  std::string text;
+  if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return text;
+  for (const char* c = capability; *c != '\0'; ++c) {
+    if (c[0] == '$' && c[1] == '<') {
+      const char* end = std::strchr(c, '>');
+      if (end != nullptr) {
+        c = end;
+        continue;
+      }
+    }
+    text += *c;
+  }
+  return text;
+}
+
+// Resets the attributes, shows the cursor and leaves the alternate screen,
+// in the terminal's own words where terminfo has them.
+void PrepareCrashReset(bool altAsEscape) {
+  std::string reset = WithoutPadding(::tigetstr("sgr0"));
+  if (reset.empty()) reset = "\033[0m";
+  std::string cursor = WithoutPadding(::tigetstr("cnorm"));
+  reset += cursor.empty() ? "\033[?25h" : cursor;
+  reset += WithoutPadding(::tigetstr("rmcup"));
+  if (altAsEscape) reset += kAltAsBefore;
+  gCrashResetLength = std::min(reset.size(), sizeof gCrashReset);
+  std::memcpy(gCrashReset, reset.data(), gCrashResetLength);
+}
+
+void InstallCrashHandlers() {
+  struct sigaction action {};
+  action.sa_handler = RestoreTerminalAndDie;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i)
+    ::sigaction(kCrashSignals[i], &action, &gPreviousCrashActions[i]);
+}
+
+void RestoreCrashHandlers() {
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i)
+    ::sigaction(kCrashSignals[i], &gPreviousCrashActions[i], nullptr);
+}
+
+bool IsXtermLike(const char* type) { return std::strncmp(type, "xterm", 5) == 0; }
 
 long long NowMs() {
   timespec now{};
@@ -128,6 +212,7 @@ TerminalBackend::TerminalBackend() {
     throw std::runtime_error("TERM is not set, so the terminal type is unknown");
   if (::pipe2(wakePipe_, O_NONBLOCK | O_CLOEXEC) != 0)
     throw std::runtime_error(std::string("cannot set up the keyboard: ") + std::strerror(errno));
+  gHaveTermios = ::tcgetattr(STDIN_FILENO, &gOriginalTermios) == 0;
   // Our handlers go in first, so curses installs none of its own.
   InstallSignalHandlers();
 
@@ -147,6 +232,9 @@ TerminalBackend::TerminalBackend() {
   open_ = true;
   gActive = true;
   linuxConsole_ = std::strncmp(type, "linux", 5) == 0;
+  altAsEscape_ = IsXtermLike(type);
+  PrepareCrashReset(altAsEscape_);
+  InstallCrashHandlers();
   escapeDelayMs_ = EscapeDelayFromEnvironment();
   ::set_escdelay(escapeDelayMs_);
 
@@ -161,6 +249,15 @@ TerminalBackend::TerminalBackend() {
   ::typeahead(-1);  // we read the keys ourselves; a waiting key must not cut a redraw short
   ::curs_set(0);
   SetUpColours();
+  SendAltAsEscape();
+}
+
+void TerminalBackend::SendAltAsEscape() {
+  if (altAsEscape_) WriteControl(kAltAsEscape);
+}
+
+void TerminalBackend::RestoreAltSetting() {
+  if (altAsEscape_) WriteControl(kAltAsBefore);
 }
 
 TerminalBackend::~TerminalBackend() { Close(); }
@@ -224,9 +321,11 @@ void TerminalBackend::Close() {
   RestoreSignalHandlers();
   if (!suspended_) {
     RestoreCursorShape();
+    RestoreAltSetting();
     ::curs_set(1);
     ::endwin();
   }
+  RestoreCrashHandlers();
   ::delscreen(terminal_);
   terminal_ = nullptr;
   ClosePipe();
@@ -329,6 +428,7 @@ void TerminalBackend::StopLikeCtrlZ() {
   gStop = 0;
   if (open_ && !suspended_) {
     RestoreCursorShape();
+    RestoreAltSetting();
     ::def_prog_mode();
     ::endwin();
   }
@@ -340,6 +440,7 @@ void TerminalBackend::StopLikeCtrlZ() {
   ::sigaction(SIGTSTP, &ours, nullptr);
   if (open_ && !suspended_) {
     ::reset_prog_mode();
+    SendAltAsEscape();
     TakeNewSize();
     Draw();
   }
@@ -453,17 +554,20 @@ void TerminalBackend::SetCursorShape(bool tall) {
   WriteControl(tall ? kTallCursor : kThinCursor);
   shownShape_ = shape;
   shapeChanged_ = true;
+  gCursorShapeChanged = 1;
 }
 
 void TerminalBackend::RestoreCursorShape() {
   if (shapeChanged_ && !linuxConsole_) WriteControl(kDefaultCursor);
   shapeChanged_ = false;
+  gCursorShapeChanged = 0;
   shownShape_ = -1;
 }
 
 void TerminalBackend::Suspend() {
   if (!open_ || suspended_) return;
   RestoreCursorShape();
+  RestoreAltSetting();
   ::def_prog_mode();
   ::endwin();
   suspended_ = true;
@@ -473,6 +577,7 @@ void TerminalBackend::Resume() {
   if (!open_ || !suspended_) return;
   suspended_ = false;
   ::reset_prog_mode();
+  SendAltAsEscape();
   gStop = 0;  // a Ctrl+Z meant for the shell
   TakeNewSize();
 }

@@ -34,7 +34,8 @@ class TerminalBackend : public ConsoleBackend {
   void Suspend() override;
   void Resume() override;
 
-  // Gives the terminal back as it was found; later calls do nothing.
+  // Gives the terminal back as it was found; later calls do nothing. A
+  // crash while the terminal is taken gives it back before the program dies.
   void Close();
 
  private:
@@ -61,6 +62,8 @@ class TerminalBackend : public ConsoleBackend {
   void PlaceCursor(const CursorState& cursor);
   void SetCursorShape(bool tall);
   void RestoreCursorShape();
+  void SendAltAsEscape();
+  void RestoreAltSetting();
 
   struct screen* terminal_ = nullptr;
   bool open_ = false;
@@ -69,6 +72,7 @@ class TerminalBackend : public ConsoleBackend {
   bool monochrome_ = false;
   bool unicode_ = true;        // the locale can show the glyphs
   bool linuxConsole_ = false;  // no DECSCUSR there: curs_set alone sizes the cursor
+  bool altAsEscape_ = false;   // an xterm: ALT switched from the eighth bit to Esc
   Palette palette_ = Palette::kNone;
   int escapeDelayMs_ = 25;
   int wakePipe_[2] = {-1, -1};

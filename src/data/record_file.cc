@@ -85,10 +85,19 @@ void RefuseOversizedFile(Ui& ui, DiskServices& disk) {
 
 void SaveThroughTemporaryFile(DiskServices& disk, const std::vector<uint8_t>& records,
                               int recordBytes, const std::string& fileName) {
-  disk.OpenRecordFile(kTemporaryFile, 2, recordBytes, /*truncate=*/true);
-  if (!records.empty())
-    disk.PutRecords(2, 1, records.data(), records.size() / static_cast<size_t>(recordBytes));
-  disk.Flush(2);
+  try {
+    disk.OpenRecordFile(kTemporaryFile, 2, recordBytes, /*truncate=*/true);
+    if (!records.empty())
+      disk.PutRecords(2, 1, records.data(), records.size() / static_cast<size_t>(recordBytes));
+    disk.Flush(2);
+  } catch (...) {
+    // A copy cut short (a full disk) is removed: it must not pass for the
+    // rescue copy of an interrupted save, and its space is wanted. The data
+    // file is still the old one. A complete copy whose rename fails stays.
+    disk.Close(2);
+    disk.DiscardFile(kTemporaryFile);
+    throw;
+  }
   disk.Close(1);
   disk.Close(2);
   disk.RenameFile(kTemporaryFile, fileName);

@@ -49,7 +49,9 @@ class ReadingBar {
 
 // Writes the encoded records to SWFILES.TMP, flushes it to the disk and
 // renames it over the data file in one step, so a crash at any moment
-// leaves either the old or the new file. Closes files 1 and 2.
+// leaves either the old or the new file. Closes files 1 and 2. When writing
+// the copy fails, the partial SWFILES.TMP is removed before the failure
+// goes on.
 void SaveThroughTemporaryFile(DiskServices& disk, const std::vector<uint8_t>& records,
                               int recordBytes, const std::string& fileName);
 

@@ -32,11 +32,48 @@ std::string_view YearCode(std::string_view dataFileName) {
   return dataFileName.size() < 2 ? dataFileName : dataFileName.substr(dataFileName.size() - 2);
 }
 
-std::string PlayerColumns(const CardRecord& card) {
-  std::string lastName = FixedText(card.lastName, 16);
-  if (Trim(card.initial).empty()) return "  " + lastName + "    ";
-  return "  " + FixedText(card.initial, 2) + " " + lastName + " ";
+// The text in exactly `width` characters: cut, or filled with blanks.
+void AppendFixed(std::string& out, std::string_view text, size_t width) {
+  text = text.substr(0, width);
+  out.append(text);
+  out.append(width - text.size(), ' ');
 }
+
+void AppendPlayerColumns(std::string& out, const CardRecord& card) {
+  out += "  ";
+  if (Trim(card.initial).empty()) {
+    AppendFixed(out, card.lastName, 16);
+    out += "    ";
+    return;
+  }
+  AppendFixed(out, card.initial, 2);
+  out += ' ';
+  AppendFixed(out, card.lastName, 16);
+  out += ' ';
+}
+
+// A match line appended to `out` piece by piece: a MASTER REPORT writes
+// tens of thousands, so no line builds temporaries of its own.
+void AppendMatchLine(std::string& out, std::string_view dataFileName, const CardRecord& card,
+                     bool first) {
+  const char* dollar = first ? "  $" : "   ";
+  out += " '";
+  out += YearCode(dataFileName);
+  out += ' ';
+  AppendFixed(out, card.manufacturer, 12);
+  out += "  ";
+  out += Picture(card.number, "###");
+  AppendPlayerColumns(out, card);
+  out += Picture(card.quantity, "##");
+  out += dollar;
+  out += Picture(card.lowValue, "#####.##");
+  out += dollar;
+  out += Picture(card.highValue, "#####.##");
+  out += dollar;
+  out += Picture(card.quantity * card.highValue, "#####.##");
+}
+
+constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
@@ -78,15 +115,9 @@ std::vector<std::string> ReportHeader(std::string_view memo) {
 }
 
 std::string ReportMatchLine(std::string_view dataFileName, const CardRecord& card, bool first) {
-  std::string dollar = first ? "  $" : "   ";
-  std::string line = " '" + std::string(YearCode(dataFileName)) + " ";
-  line += FixedText(card.manufacturer, 12) + "  ";
-  line += Picture(card.number, "###");
-  line += PlayerColumns(card);
-  line += Picture(card.quantity, "##");
-  line += dollar + Picture(card.lowValue, "#####.##");
-  line += dollar + Picture(card.highValue, "#####.##");
-  line += dollar + Picture(card.quantity * card.highValue, "#####.##");
+  std::string line;
+  line.reserve(80);
+  AppendMatchLine(line, dataFileName, card, first);
   return line;
 }
 
@@ -109,19 +140,36 @@ std::string ReportIndexLine(std::string_view reportName, std::string_view memo, 
 }
 
 ReportFile::ReportFile(std::string name, std::string_view memo, bool wishList)
-    : name_(std::move(name)), memo_(memo), wishList_(wishList), lines_(ReportHeader(memo)) {}
+    : name_(std::move(name)), memo_(memo), wishList_(wishList) {
+  std::vector<std::string> header = ReportHeader(memo);
+  for (const std::string& line : header) {
+    text_ += line;
+    text_ += kLineEnd;
+  }
+  memoLine_ = header[2];
+}
 
 void ReportFile::AddMatch(std::string_view dataFileName, const CardRecord& card) {
   ++matches_;
-  lines_.push_back(ReportMatchLine(dataFileName, card, matches_ == 1));
+  AppendMatchLine(text_, dataFileName, card, matches_ == 1);
+  text_ += kLineEnd;
   quantityTotal_ += card.quantity;
   valueTotal_ += card.quantity * card.highValue;
 }
 
+std::string ReportFile::Ending() const {
+  return Rule() + std::string(kLineEnd) + ReportTotalLine(wishList_, quantityTotal_, valueTotal_) +
+         std::string(kLineEnd);
+}
+
 std::vector<std::string> ReportFile::Lines() const {
-  std::vector<std::string> lines = lines_;
-  lines.push_back(Rule());
-  lines.push_back(ReportTotalLine(wishList_, quantityTotal_, valueTotal_));
+  std::vector<std::string> lines;
+  std::string whole = text_ + Ending();
+  for (size_t start = 0; start < whole.size();) {
+    size_t end = whole.find(kLineEnd, start);
+    lines.push_back(whole.substr(start, end - start));
+    start = end + kLineEnd.size();
+  }
   return lines;
 }
 
@@ -129,9 +177,19 @@ std::string ReportFile::IndexLine() const {
   return ReportIndexLine(name_, memo_, matches_, wishList_, valueTotal_);
 }
 
-bool ReportFile::Commit(DiskServices& disk) const {
+bool ReportFile::Commit(DiskServices& disk) {
   if (matches_ == 0) return false;
-  disk.WriteTextFile(name_, Lines());
+  // The ending goes on for the write and comes off again, failure or not:
+  // the text is not copied, which a report of 49,950 lines would feel.
+  const size_t body = text_.size();
+  text_ += Ending();
+  try {
+    disk.WriteTextBytes(name_, text_);
+  } catch (...) {
+    text_.resize(body);
+    throw;
+  }
+  text_.resize(body);
   disk.AppendTextFile(kReportIndexFile, {IndexLine()});
   return true;
 }

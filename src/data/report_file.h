@@ -78,6 +78,8 @@ std::string ReportIndexLine(std::string_view reportName, std::string_view memo, 
 // One report file in the making. Lines are held until Commit, so a report
 // that is cancelled, finds nothing or fails to be written never leaves a
 // partial file behind, nor replaces an older report of the same number.
+// They are held as the file's text, line ends included: one block of about
+// 81 bytes a match, not a string each.
 class ReportFile {
  public:
   ReportFile(std::string name, std::string_view memo, bool wishList);
@@ -89,7 +91,7 @@ class ReportFile {
   long quantityTotal() const { return quantityTotal_; }
   double valueTotal() const { return valueTotal_; }
   // The memo line (line 3), whose length the search's disk estimate takes.
-  const std::string& MemoLine() const { return lines_[2]; }
+  const std::string& MemoLine() const { return memoLine_; }
 
   // Every line of the finished file: header, matches, rule and total line.
   std::vector<std::string> Lines() const;
@@ -99,13 +101,17 @@ class ReportFile {
   // same name in one step), then appends its line to the index. Returns
   // false, writing nothing, for a report without matches. Disk failures go
   // to the handler; the index is only touched once the file is complete.
-  bool Commit(DiskServices& disk) const;
+  bool Commit(DiskServices& disk);
 
  private:
+  // The closing rule and the total line, with their line ends.
+  std::string Ending() const;
+
   std::string name_;
   std::string memo_;
   bool wishList_;
-  std::vector<std::string> lines_;
+  std::string text_;  // header and match lines, each ended by CR LF
+  std::string memoLine_;
   long matches_ = 0;
   long quantityTotal_ = 0;
   double valueTotal_ = 0;

@@ -21,6 +21,8 @@ constexpr int kReadBlock = kCardRecordBytes * kCardCapacity;
 constexpr int64_t kHeaderBytes = 323;
 constexpr int64_t kMatchLineBytes = 81;
 
+constexpr double kMatchesFrameSeconds = 1.0 / 60;
+
 constexpr char kEmptyBar = static_cast<char>(176);
 constexpr char kBarBlock = static_cast<char>(178);
 
@@ -188,11 +190,12 @@ class ReportSearch {
       if (matcher_.Matches(card)) {
         report_.AddMatch(fileName, IsLineSafe(card) ? card : LineSafeCard(card));
         remaining_ -= kMatchLineBytes;
-        ShowMatches();
-        if (report_.matches() >= kMostReportMatches) return Outcome::kComplete;
+        if (ShowMatchesDue()) ShowMatches();
+        if (report_.matches() >= kMostReportMatches) break;
       }
       if (remaining_ < kLeastReportSpace) return Outcome::kOutOfSpace;
     }
+    if (report_.matches() > shownMatches_) ShowMatches();
     return Outcome::kComplete;
   }
 
@@ -215,10 +218,19 @@ class ReportSearch {
     PrintAt(con_, 20, 30 + blocks, std::string(1, kBarBlock));
   }
 
-  // The line changes only with a match, so it is printed only then.
+  // The count reaches the terminal at most once a frame, so within a file it
+  // is printed once a frame's time has passed, and again at the file's end.
+  bool ShowMatchesDue() {
+    double now = con_.clock().Now();
+    if (shownMatches_ > 0 && now - shownAt_ < kMatchesFrameSeconds) return false;
+    shownAt_ = now;
+    return true;
+  }
+
   void ShowMatches() {
+    shownMatches_ = report_.matches();
     con_.SetColor(helpColor_, statusBackground_);
-    ui_.CenterText(22, "  Matches located: " + Count(report_.matches()) + "  ");
+    ui_.CenterText(22, "  Matches located: " + Count(shownMatches_) + "  ");
   }
 
   void CloseProgress() {
@@ -299,6 +311,8 @@ class ReportSearch {
   int helpColor_;
   int64_t remaining_ = 0;
   bool committed_ = false;
+  long shownMatches_ = 0;
+  double shownAt_ = 0;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "console/convert.h"
 #include "select/naming.h"
 #include "select/selection_screens.h"
+#include "sets/sets_screen.h"
 #include "widgets/pick_windows.h"
 
 namespace sw {
@@ -13,11 +14,6 @@ namespace sw {
 namespace {
 
 constexpr char kSquare = static_cast<char>(254);
-
-void PrintAt(Console& con, int row, int column, std::string_view text) {
-  con.Locate(row, column);
-  con.Print(text);
-}
 
 void PickTones(Program& p) {
   if (!p.ui.SoundOn()) return;
@@ -65,8 +61,8 @@ void CleanUp(Program& p) {
   Ui& ui = p.ui;
   ui.ClearStatusRow(15);
   p.con.SetColor(15, ui.Scheme().statusBackground);
-  PrintAt(p.con, 8, 22, std::string(37, ' '));
-  for (int row = 9; row <= 23; ++row) PrintAt(p.con, row, 32, std::string(20, ' '));
+  PrintAtCell(p.con, 8, 22, std::string(37, ' '));
+  for (int row = 9; row <= 23; ++row) PrintAtCell(p.con, row, 32, std::string(20, ' '));
 }
 
 // Switches to the file of that name for the manufacturer (empty: mixed).
@@ -89,17 +85,17 @@ void DrawManufacturerWindow(Program& p) {
   ui.CenterBetween("Current Manufacturer: " + shown, 8, 21, 59);
   ui.DrawWindow({.top = 9, .left = 32, .bottom = 22, .right = 49, .foreground = 11,
                  .background = 1, .shadow = 17, .effect = 2, .title = " Manufacturer "});
-  PrintAt(con, 10, 33, std::string(16, static_cast<char>(223)));
-  PrintAt(con, 19, 32,
+  PrintAtCell(con, 10, 33, std::string(16, static_cast<char>(223)));
+  PrintAtCell(con, 19, 32,
           std::string(1, static_cast<char>(195)) + std::string(16, static_cast<char>(196)) +
               static_cast<char>(180));
-  PrintAt(con, 20, 34, "[ALT] + [E] to");
-  PrintAt(con, 21, 34, "Edit this list");
+  PrintAtCell(con, 20, 34, "[ALT] + [E] to");
+  PrintAtCell(con, 21, 34, "Edit this list");
 }
 
 void BlankListArea(Program& p) {
   p.con.SetColor(15, p.ui.Scheme().panelBackground);
-  for (int row = 11; row <= 18; ++row) PrintAt(p.con, row, 34, std::string(14, ' '));
+  for (int row = 11; row <= 18; ++row) PrintAtCell(p.con, row, 34, std::string(14, ' '));
 }
 
 void ChangeManufacturerOnly(Program& p, const Selection& kept) {
@@ -166,14 +162,14 @@ void ChangeSetFile(Program& p) {
   ui.DrawWindow({.top = 11, .left = 27, .bottom = 17, .right = 53, .foreground = 15,
                  .background = 1, .shadow = 16, .effect = 1, .title = " Change Which? "});
   con.SetColor(7);
-  PrintAt(con, 13, 31, "[ ]");
-  PrintAt(con, 15, 31, "[ ]");
+  PrintAtCell(con, 13, 31, "[ ]");
+  PrintAtCell(con, 15, 31, "[ ]");
   con.SetColor(15);
-  PrintAt(con, 13, 32, "M");
-  PrintAt(con, 15, 32, "O");
+  PrintAtCell(con, 13, 32, "M");
+  PrintAtCell(con, 15, 32, "O");
   con.SetColor(14);
-  PrintAt(con, 13, 34, "anufacturer Only");
-  PrintAt(con, 15, 34, "ther");
+  PrintAtCell(con, 13, 34, "anufacturer Only");
+  PrintAtCell(con, 15, 34, "ther");
   ui.ClearRow24(14, ui.Scheme().statusBackground);
   ui.CenterText(24, "Press [ESC] to Cancel");
   while (true) {

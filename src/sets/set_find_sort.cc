@@ -19,27 +19,12 @@ namespace {
 constexpr char kUpArrow = 24;
 constexpr char kDownArrow = 25;
 
-void PrintAt(Console& con, int row, int column, std::string_view text) {
-  con.Locate(row, column);
-  con.Print(text);
-}
-
 bool IsTextField(int field) { return field >= kSetManufacturer && field <= kSetLastNumber; }
-
-const std::string& TextOf(const SetRecord& set, int field) {
-  switch (field) {
-    case kSetManufacturer: return set.manufacturer;
-    case kSetYear: return set.year;
-    case kSetNote: return set.note;
-    case kSetFirstNumber: return set.firstNumber;
-    default: return set.lastNumber;
-  }
-}
 
 // Texts are compared without trailing blanks and in capitals; the leading
 // blanks of the right-justified card numbers stay.
 std::string TextKey(const SetRecord& set, int field) {
-  return UpperCase(TrimRight(TextOf(set, field)));
+  return UpperCase(TrimRight(TextField(set, field)));
 }
 
 SetRecord EmptySearchRecord() {
@@ -59,7 +44,7 @@ constexpr std::array<Cell, kSetFieldCount> kSortPlaces = {{
 void ShowBusy(Program& p, int column, std::string_view text) {
   p.con.HideCursor();
   p.con.SetColor(31, p.ui.Pick(4, 0));
-  PrintAt(p.con, 6, column, text);
+  PrintAtCell(p.con, 6, column, text);
 }
 
 void ShowNotFound(Program& p) {
@@ -67,7 +52,7 @@ void ShowNotFound(Program& p) {
   p.ui.DrawWindow({.top = 4, .left = 11, .bottom = 6, .right = 69, .foreground = 15,
                    .background = 1, .shadow = 17, .effect = 2, .title = " Sorry! "});
   p.con.SetColor(14);
-  PrintAt(p.con, 5, 14, "That Card wasn't found - Press any key to continue");
+  PrintAtCell(p.con, 5, 14, "That Card wasn't found - Press any key to continue");
   p.con.SetColor(30);
   p.con.Print("...");
   p.con.GetKey();
@@ -128,9 +113,9 @@ void FindSetCommand(Program& p) {
   ui.DrawWindow({.top = 3, .left = 3, .bottom = 6, .right = 78, .foreground = 15,
                  .background = 4, .shadow = 17, .effect = 2, .title = " FIND "});
   p.con.SetColor(14);
-  PrintAt(p.con, 4, 6,
+  PrintAtCell(p.con, 4, 6,
           "Enter details in the field you want to use for this search.  If all the");
-  PrintAt(p.con, 5, 6,
+  PrintAtCell(p.con, 5, 6,
           "fields are blank, \"cancel\" is assumed.  [ENTER] or [F10] begins search.");
   PrintEscToCancel(p, 6, 61);
   const int remembered = table.current;
@@ -212,11 +197,11 @@ void SortCommand(Program& p) {
   ui.DrawWindow({.top = 2, .left = 6, .bottom = 6, .right = 75, .foreground = 15,
                  .background = 4, .shadow = 16, .effect = 2, .title = " SORT "});
   p.con.SetColor(14);
-  PrintAt(p.con, 3, 9,
+  PrintAtCell(p.con, 3, 9,
           std::string("Use [ENTER], [") + kUpArrow + "], or [" + kDownArrow +
               "] to select field for SORTing.  Remember:");
-  PrintAt(p.con, 4, 9, "The record numbers of most cards will change - those numbers are");
-  PrintAt(p.con, 5, 9, "for reference only.  Press [F10] when ready.  ");
+  PrintAtCell(p.con, 4, 9, "The record numbers of most cards will change - those numbers are");
+  PrintAtCell(p.con, 5, 9, "for reference only.  Press [F10] when ready.  ");
   PrintEscToCancel(p, 6, 51);
   const int field = SelectSortField(p);
   SortSets(p, field);

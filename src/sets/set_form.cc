@@ -21,27 +21,12 @@ constexpr char kRightArrow = 26;
 constexpr char kUpArrow = 24;
 constexpr char kDownArrow = 25;
 
-void PrintAt(Console& con, int row, int column, std::string_view text) {
-  con.Locate(row, column);
-  con.Print(text);
-}
-
 // The card numbers are kept right-justified in three characters, so that
 // their text order is their numeric order.
 std::string RightJustified(const std::string& text) {
   std::string trimmed = Trim(text);
   if (trimmed.size() >= 3) return trimmed.substr(0, 3);
   return std::string(3 - trimmed.size(), ' ') + trimmed;
-}
-
-std::string& TextField(SetRecord& set, int field) {
-  switch (field) {
-    case kSetManufacturer: return set.manufacturer;
-    case kSetYear: return set.year;
-    case kSetNote: return set.note;
-    case kSetFirstNumber: return set.firstNumber;
-    default: return set.lastNumber;
-  }
 }
 
 double& Amount(SetRecord& set, int field) {
@@ -53,7 +38,6 @@ class HintBox {
  public:
   HintBox(Ui& ui, int left, int right, int top, int bottom)
       : ui_(ui), left_(left), right_(right), top_(top), bottom_(bottom) {}
-  ~HintBox() = default;
 
   bool IsOpen() const { return open_; }
   void Open(const WindowSpec& window) {
@@ -116,11 +100,6 @@ class SetForm {
  private:
   void UseValueColor() { con_.SetColor(15, p_.ui.Scheme().panelBackground); }
 
-  void PrintValue(int field, const std::string& text) {
-    const SetPlace& place = PlaceOf(field);
-    PrintAt(con_, place.row, place.column, FixedText(text, static_cast<size_t>(place.width)));
-  }
-
   void EditOneField() {
     switch (field_) {
       case kSetManufacturer: EditManufacturer(); break;
@@ -139,7 +118,7 @@ class SetForm {
     calculator_.Close();
     if (FixedManufacturer()) {
       con_.SetColor(14, p_.ui.Scheme().panelBackground);
-      PrintValue(kSetManufacturer, UpperCase(p_.selection.manufacturer));
+      PrintSetValue(con_, kSetManufacturer, UpperCase(p_.selection.manufacturer));
       field_ = kSetYear;
       return;
     }
@@ -156,11 +135,11 @@ class SetForm {
       }
     }
     UseValueColor();
-    PrintValue(kSetManufacturer, set_.manufacturer);
+    PrintSetValue(con_, kSetManufacturer, set_.manufacturer);
   }
 
-  // Returns what was typed; the editor moves field_.
-  std::string EditText(const std::string& initial) {
+  // Stores what was typed, cut or padded to the field; the editor moves field_.
+  void EditText(const std::string& initial) {
     const SetPlace& place = PlaceOf(field_);
     FieldEdit edit;
     edit.row = place.row;
@@ -175,7 +154,6 @@ class SetForm {
     std::string& stored = TextField(set_, field_);
     stored = FixedText(edit.text, static_cast<size_t>(place.width));
     field_ = edit.fieldNumber;
-    return edit.text;
   }
 
   void EditCardNumber() {
@@ -184,7 +162,7 @@ class SetForm {
     std::string& number = TextField(set_, field);
     number = RightJustified(number);
     UseValueColor();
-    PrintValue(field, number);
+    PrintSetValue(con_, field, number);
   }
 
   void EditQuantity() {
@@ -193,15 +171,15 @@ class SetForm {
     ScreenSave beneath = ui.SaveRect(50, 70, 12, 16);
     ui.DrawWindow(HintWindow(12, 50, 15, 68));
     con_.SetColor(15);
-    PrintAt(con_, 13, 52, "Use: [+] or [-]");
-    PrintAt(con_, 14, 52, "to change value");
+    PrintAtCell(con_, 13, 52, "Use: [+] or [-]");
+    PrintAtCell(con_, 14, 52, "to change value");
     con_.Locate(16, 48);
     std::string typed = ChangeQuantity(ui, p_.editor, set_.quantity, field_, search_,
                                        QuantityPlace{.row = 16, .cursorColumn = 50});
     set_.quantity = static_cast<int16_t>(std::nearbyint(TextNumber(typed)));
     ui.RestoreRect(50, 70, 12, 16, beneath);
     UseValueColor();
-    PrintValue(kSetQuantity, Picture(set_.quantity, "##"));
+    PrintSetValue(con_, kSetQuantity, Picture(set_.quantity, "##"));
     con_.HideCursor();
   }
 
@@ -211,12 +189,12 @@ class SetForm {
     double& amount = Amount(set_, field);
     const double old = amount;
     UseValueColor();
-    PrintValue(field, "");
+    PrintSetValue(con_, field, "");
     if (!calculator_.IsOpen()) {
       calculator_.Open(HintWindow(16, 51, 19, 74));
       con_.SetColor(15);
-      PrintAt(con_, 17, 53, "Use number keys like");
-      PrintAt(con_, 18, 53, "a desktop calculator");
+      PrintAtCell(con_, 17, 53, "Use number keys like");
+      PrintAtCell(con_, 18, 53, "a desktop calculator");
     }
     con_.Locate(place.row, place.column);
     double value = TextNumber(EditMoney(p_.ui, p_.editor, field_, search_));
@@ -226,7 +204,7 @@ class SetForm {
     amount = value;
     UseValueColor();
     con_.HideCursor();
-    PrintValue(field, SetMoneyText(amount));
+    PrintSetValue(con_, field, SetMoneyText(amount));
   }
 
   Program& p_;
@@ -261,10 +239,10 @@ void AddSets(Program& p) {
   ui.ClearStatusRow(15);
   DrawFormWindow(p, 2, " ADD ");
   p.con.SetColor(14);
-  PrintAt(p.con, 3, 7,
+  PrintAtCell(p.con, 3, 7,
           "Type details in each desired field.  Use " + ArrowKeys() + ", [Home],");
-  PrintAt(p.con, 4, 7, "[End], [BkSp], [Del], [ENTER], & [Ins] for editing & moving between");
-  PrintAt(p.con, 5, 7, "fields.  Press [TAB] for cont. ADDing.  Press [F10] when finished.");
+  PrintAtCell(p.con, 4, 7, "[End], [BkSp], [Del], [ENTER], & [Ins] for editing & moving between");
+  PrintAtCell(p.con, 5, 7, "fields.  Press [TAB] for cont. ADDing.  Press [F10] when finished.");
   PrintEscToCancel(p, 6, 59);
   do {
     p.editor.finishedByF10 = false;
@@ -298,9 +276,9 @@ void EditCurrentSet(Program& p) {
   ui.ClearStatusRow(15);
   DrawFormWindow(p, 3, " EDIT ");
   p.con.SetColor(14);
-  PrintAt(p.con, 4, 6,
+  PrintAtCell(p.con, 4, 6,
           "Use " + ArrowKeys() + ", [Home], [End], [BkSp], [Del], [ENTER], & [Ins]");
-  PrintAt(p.con, 5, 6, "for editing & moving between fields.  Press [TAB] or [F10] when done.");
+  PrintAtCell(p.con, 5, 6, "for editing & moving between fields.  Press [TAB] or [F10] when done.");
   PrintEscToCancel(p, 6, 59);
   // The form works on a copy: the table changes only when it is accepted.
   SetRecord set = table.At(table.current);
@@ -330,9 +308,9 @@ void DeleteCurrentSet(Program& p) {
   ui.DrawWindow({.top = 2, .left = 16, .bottom = 6, .right = 63, .foreground = 15,
                  .background = 4, .shadow = 17, .effect = 2, .title = " DELETE "});
   p.con.SetColor(14);
-  PrintAt(p.con, 3, 18, "If you're SURE you no longer want this front");
-  PrintAt(p.con, 4, 18, "card to exist, press [Y].  Press [N] to hang");
-  PrintAt(p.con, 5, 18, "on to it.  Which would you like to do (Y/N)?");
+  PrintAtCell(p.con, 3, 18, "If you're SURE you no longer want this front");
+  PrintAtCell(p.con, 4, 18, "card to exist, press [Y].  Press [N] to hang");
+  PrintAtCell(p.con, 5, 18, "on to it.  Which would you like to do (Y/N)?");
   while (true) {
     std::string key = UpperCase(p.con.GetKey());
     if (key == "N" || key == "\x1b") {

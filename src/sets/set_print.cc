@@ -21,11 +21,6 @@ std::string Blanks(size_t count) { return std::string(count, ' '); }
 std::string RuleLine() { return " " + std::string(78, '-'); }
 std::string PageLine(int page) { return Blanks(37) + "Page" + BareNumber(page); }
 
-void PrintAt(Console& con, int row, int column, std::string_view text) {
-  con.Locate(row, column);
-  con.Print(text);
-}
-
 void ReadyTones(Program& p) {
   if (!p.ui.SoundOn()) return;
   p.sound.Tone(500, 2);
@@ -56,7 +51,7 @@ void PrintHead(Program& p, const char* header) {
 int AskRecordNumber(Program& p, const char* prompt) {
   p.con.SetColor(14, p.ui.Pick(4, 0));
   p.con.HideCursor();
-  PrintAt(p.con, 5, 19, prompt);
+  PrintAtCell(p.con, 5, 19, prompt);
   std::string typed = EnterRecordNumber(p, 52, 5, 3, 15, 4);
   if (p.editor.cancelled) return -1;
   return static_cast<int>(TextNumber(typed));
@@ -103,7 +98,7 @@ std::string EnterRecordNumber(Program& p, int column, int row, int width, int fo
   }
   con.SetColor(foreground, background);
   con.HideCursor();
-  PrintAt(con, row, column, Blanks(static_cast<size_t>(width)));
+  PrintAtCell(con, row, column, Blanks(static_cast<size_t>(width)));
   con.Locate(row, column);
   con.ShowCursor(5, 7);
   std::string digits;
@@ -112,10 +107,10 @@ std::string EnterRecordNumber(Program& p, int column, int row, int width, int fo
     const int length = static_cast<int>(digits.size());
     if (key.size() == 1 && key[0] >= '0' && key[0] <= '9' && length < width) {
       digits += key;
-      PrintAt(con, row, column + length, key);
+      PrintAtCell(con, row, column + length, key);
     } else if (key == "\b" && length > 0) {
       digits.pop_back();
-      PrintAt(con, row, column + length - 1, " ");
+      PrintAtCell(con, row, column + length - 1, " ");
       con.Locate(row, column + length - 1);
     } else if (key == "\r" && length > 0) {
       return digits;
@@ -162,7 +157,7 @@ void PrintSetOptions(Program& p, SetsSession& session, int current, int count) {
     return;
   }
   p.con.SetColor(14, ui.Pick(4, 0));
-  PrintAt(p.con, 5, 19, Blanks(43));
+  PrintAtCell(p.con, 5, 19, Blanks(43));
   ChoiceTones(p);
   int first;
   do {

@@ -1,26 +1,36 @@
 #include "sets/sets_screen.h"
 
 #include <string_view>
+#include <utility>
 
 #include "app/program.h"
 #include "console/convert.h"
 
 namespace sw {
 
-namespace {
+std::string& TextField(SetRecord& set, int field) {
+  return const_cast<std::string&>(TextField(std::as_const(set), field));
+}
 
-void PrintAt(Console& con, int row, int column, std::string_view text) {
+const std::string& TextField(const SetRecord& set, int field) {
+  switch (field) {
+    case kSetManufacturer: return set.manufacturer;
+    case kSetYear: return set.year;
+    case kSetNote: return set.note;
+    case kSetFirstNumber: return set.firstNumber;
+    default: return set.lastNumber;
+  }
+}
+
+void PrintAtCell(Console& con, int row, int column, std::string_view text) {
   con.Locate(row, column);
   con.Print(text);
 }
 
-// A value cut or padded to its field, so that nothing spills over a label.
-void PrintValue(Console& con, int field, std::string_view text) {
+void PrintSetValue(Console& con, int field, std::string_view text) {
   const SetPlace& place = PlaceOf(field);
-  PrintAt(con, place.row, place.column, FixedText(text, static_cast<size_t>(place.width)));
+  PrintAtCell(con, place.row, place.column, FixedText(text, static_cast<size_t>(place.width)));
 }
-
-}  // namespace
 
 void DrawSetsWindow(Program& p) {
   Console& con = p.con;
@@ -28,15 +38,15 @@ void DrawSetsWindow(Program& p) {
                    .background = 1, .shadow = 17, .effect = 2, .title = " SETs "});
   const int label = p.ui.Pick(11, 7);
   con.SetColor(p.selection.IsMixed() ? label : 14);
-  PrintAt(con, 11, 31, "Mfg.");
+  PrintAtCell(con, 11, 31, "Mfg.");
   con.SetColor(label);
   con.Print(":              ");
-  PrintAt(con, 12, 31, "Year:      <<<<<<<<");
-  PrintAt(con, 13, 31, "Note:              ");
-  PrintAt(con, 14, 31, "Beg.#     End.#    ");
-  PrintAt(con, 16, 31, ">>>>>> Quantity:   ");
-  PrintAt(con, 17, 31, ">>>>>> LO $        ");
-  PrintAt(con, 18, 31, ">>>>>> HI $        ");
+  PrintAtCell(con, 12, 31, "Year:      <<<<<<<<");
+  PrintAtCell(con, 13, 31, "Note:              ");
+  PrintAtCell(con, 14, 31, "Beg.#     End.#    ");
+  PrintAtCell(con, 16, 31, ">>>>>> Quantity:   ");
+  PrintAtCell(con, 17, 31, ">>>>>> LO $        ");
+  PrintAtCell(con, 18, 31, ">>>>>> HI $        ");
 }
 
 void ShowSet(Program& p, const SetRecord& set, int position, int count) {
@@ -44,17 +54,17 @@ void ShowSet(Program& p, const SetRecord& set, int position, int count) {
   const int background = p.ui.Scheme().panelBackground;
   con.HideCursor();
   con.SetColor(14, background);
-  PrintValue(con, kSetManufacturer, set.manufacturer);
-  PrintValue(con, kSetYear, set.year);
-  PrintValue(con, kSetNote, set.note);
-  PrintValue(con, kSetFirstNumber, set.firstNumber);
-  PrintValue(con, kSetLastNumber, set.lastNumber);
-  PrintValue(con, kSetQuantity, Picture(set.quantity, "##"));
-  PrintValue(con, kSetLowValue, SetMoneyText(set.lowValue));
-  PrintValue(con, kSetHighValue, SetMoneyText(set.highValue));
+  PrintSetValue(con, kSetManufacturer, set.manufacturer);
+  PrintSetValue(con, kSetYear, set.year);
+  PrintSetValue(con, kSetNote, set.note);
+  PrintSetValue(con, kSetFirstNumber, set.firstNumber);
+  PrintSetValue(con, kSetLastNumber, set.lastNumber);
+  PrintSetValue(con, kSetQuantity, Picture(set.quantity, "##"));
+  PrintSetValue(con, kSetLowValue, SetMoneyText(set.lowValue));
+  PrintSetValue(con, kSetHighValue, SetMoneyText(set.highValue));
   con.SetColor(15, background);
-  PrintAt(con, 11, 69, BareNumber(position) + "  ");
-  PrintAt(con, 12, 69, BareNumber(count) + "  ");
+  PrintAtCell(con, 11, 69, BareNumber(position) + "  ");
+  PrintAtCell(con, 12, 69, BareNumber(count) + "  ");
 }
 
 void WrapCurrent(SetTable& table) {

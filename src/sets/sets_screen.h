@@ -5,11 +5,13 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "data/set_file.h"
 
 namespace sw {
 
+class Console;
 class Program;
 
 // What the sets workspace keeps for the whole run, across its visits.
@@ -50,6 +52,10 @@ inline constexpr std::array<SetPlace, kSetFieldCount> kSetPlaces = {{
 }};
 inline const SetPlace& PlaceOf(int field) { return kSetPlaces[static_cast<size_t>(field - 1)]; }
 
+// The text of field 1 to 5 (manufacturer, year, note, first and last number).
+std::string& TextField(SetRecord& set, int field);
+const std::string& TextField(const SetRecord& set, int field);
+
 // The largest amount a set may hold: 99999.99 as the single-precision
 // value the file format was made for.
 inline constexpr double kLargestSetAmount = static_cast<double>(99999.99f);
@@ -65,6 +71,11 @@ void WrapCurrent(SetTable& table);
 // Wraps the current position and shows that set; clears flags.redisplay.
 void ShowCurrentSet(Program& program);
 
+// Text at a screen cell, in the current colours.
+void PrintAtCell(Console& con, int row, int column, std::string_view text);
+// A field's value at its place, cut or padded to its width so that nothing
+// spills over a label.
+void PrintSetValue(Console& con, int field, std::string_view text);
 // An amount in "#####.##"; one too large for it shows as "-----.--".
 std::string SetMoneyText(double amount);
 // " [ESC] to cancel " on a window's lower edge, in the window's background.

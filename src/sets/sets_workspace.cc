@@ -23,11 +23,6 @@ constexpr const char* kEscape = "\x1b";
 
 std::string AltKey(char letter) { return ExtendedKey(AltScanCode(letter)); }
 
-void PrintAt(Console& con, int row, int column, std::string_view text) {
-  con.Locate(row, column);
-  con.Print(text);
-}
-
 // ---- navigation and quantity ---------------------------------------------
 
 // Moves the set pointer; the command loop wraps it round the file.
@@ -86,8 +81,8 @@ void QuitCommand(Program& p) {
   ui.DrawWindow({.top = 11, .left = 15, .bottom = 14, .right = 65, .foreground = 15,
                  .background = 5, .shadow = 17, .effect = 2, .title = " QUIT to DOS "});
   p.con.SetColor(14);
-  PrintAt(p.con, 12, 18, "[Y] - Yes, I want to leave this fine program.");
-  PrintAt(p.con, 13, 18, "[N] - No, I hit that key by mistake.");
+  PrintAtCell(p.con, 12, 18, "[Y] - Yes, I want to leave this fine program.");
+  PrintAtCell(p.con, 13, 18, "[N] - No, I hit that key by mistake.");
   std::string key;
   do {
     key = UpperCase(p.con.GetKey());
@@ -117,10 +112,10 @@ bool LeaveForReports(Program& p, const std::function<void(Program&)>& screen) {
 void BlankFileInfo(Program& p) {
   p.con.HideCursor();
   p.con.SetColor(15, p.ui.Scheme().panelBackground);
-  PrintAt(p.con, 9, 60, std::string(17, ' '));
-  PrintAt(p.con, 11, 69, std::string(5, ' '));
-  PrintAt(p.con, 12, 69, std::string(5, ' '));
-  PrintAt(p.con, 13, 69, std::string(8, ' '));
+  PrintAtCell(p.con, 9, 60, std::string(17, ' '));
+  PrintAtCell(p.con, 11, 69, std::string(5, ' '));
+  PrintAtCell(p.con, 12, 69, std::string(5, ' '));
+  PrintAtCell(p.con, 13, 69, std::string(8, ' '));
 }
 
 // "C": another file. False when the open cycle ends (a new set file, or a
@@ -233,23 +228,31 @@ void OpenCycle(Program& p) {
   DrawHelpLine(p);
 }
 
-// After a failure the error handler resumed: the handler wiped the SETs
-// window. With the file still open the loop goes on with the table as it
-// is; a file the handler closed is saved (keeping deletions and a sort)
-// and opened again. False when the open cycle ends.
-bool ResumeAfterFailure(Program& p) {
-  if (!p.disk.IsOpen(1)) {
-    SaveSetFile(p.disk, p.sets, p.selection.fileName);
+// After a failure the error handler resumed and wiped the SETs window.
+// With the file still open the loop goes on with the table as it is. A file
+// the handler closed is saved under the name it was opened with (keeping
+// deletions and a sort), and the selection's file is opened afresh. False
+// when the open cycle ends.
+bool ResumeAfterFailure(Program& p, const std::string& openName) {
+  if (p.disk.IsOpen(1)) {
     DrawSetsWindow(p);
-    return false;
+    ShowCurrentSet(p);
+    return true;
   }
-  DrawSetsWindow(p);
-  ShowCurrentSet(p);
-  return true;
+  SaveSetFile(p.disk, p.sets, openName);
+  if (p.selection.isSetFile) {
+    DrawSetsWindow(p);
+  } else {  // the failure came while changing to a card file
+    p.sets.Clear();
+    DrawCardPanel(p);
+    p.flags.reentry = true;
+  }
+  return false;
 }
 
 // Runs one command per key until a command ends the open cycle.
 void CommandLoop(Program& p, SetsSession& session) {
+  const std::string openName = p.selection.fileName;
   while (true) {
     try {
       p.con.DrainKeys();
@@ -259,7 +262,7 @@ void CommandLoop(Program& p, SetsSession& session) {
       if (!RunSetCommand(p, session, key)) return;
       if (p.flags.redisplay) ShowCurrentSet(p);
     } catch (const ResumeWorkspace&) {
-      if (!ResumeAfterFailure(p)) return;
+      if (!ResumeAfterFailure(p, openName)) return;
     }
   }
 }
@@ -288,10 +291,13 @@ std::function<void(Program&)> SetsWorkspaceEntry() {
 }
 
 void SaveOpenSetFile(Program& p) {
-  if (!p.selection.isSetFile || !p.disk.IsOpen(1) || p.disk.OpenName(1) != p.selection.fileName)
-    return;
+  // The table belongs to the set file open as file 1, whatever the
+  // selection holds by now (Change FILE may be half way through).
+  if (!p.disk.IsOpen(1)) return;
+  const std::string name = p.disk.OpenName(1);
+  if (name.size() < 4 || UpperCase(name.substr(name.size() - 4)) != ".SET") return;
   try {
-    SaveSetFile(p.disk, p.sets, p.selection.fileName);
+    SaveSetFile(p.disk, p.sets, name);
   } catch (...) {
     // The program is stopping: what could not be written is in SWFILES.TMP
     // or still in the old file.

@@ -21,8 +21,8 @@ void RunSetsWorkspace(Program& program, SetsSession& session);
 // printed file) for the whole run: program.runSetsWorkspace = SetsWorkspaceEntry().
 std::function<void(Program&)> SetsWorkspaceEntry();
 
-// Writes a changed set table back when the program must stop at once (the
-// terminal went away); does nothing unless the selection's set file is open.
+// Writes a changed set table back to its file when the program must stop at
+// once (the terminal went away); does nothing unless a set file is open.
 void SaveOpenSetFile(Program& program);
 
 // One command of the workspace's key table (the key in capitals; an

@@ -60,8 +60,8 @@ TEST(AddCardsTest, EscOnTheFirstCardChangesNothingAndRestoresTheScreen) {
   EXPECT_EQ(w.Text(6, 59, 17), " [ESC] to cancel ");
   EXPECT_EQ(w.t.Attr(6, 59), Attribute(7, 4));
   EXPECT_EQ(w.t.Attr(6, 61), Attribute(15, 4));
-  EXPECT_EQ(w.Text(11, 69, 3), "0  ");  // Record and Total show 0 while adding
-  EXPECT_EQ(w.Text(12, 69, 3), "0  ");
+  EXPECT_EQ(w.Text(11, 69, 3), " 0 ");  // Record and Total show 0 while adding
+  EXPECT_EQ(w.Text(12, 69, 3), " 0 ");
 
   CardWorkspace again({Card(5), Card(9)});
   std::vector<std::string> rowsBefore;
@@ -76,7 +76,7 @@ TEST(AddCardsTest, EscOnTheFirstCardChangesNothingAndRestoresTheScreen) {
   for (int row = 2; row <= 7; ++row) EXPECT_EQ(again.t.Row(row), rowsBefore[row - 2]) << row;
 }
 
-TEST(AddCardsTest, WindowTextsAndFullTableEndAfterOneCard) {
+TEST(AddCardsTest, AFileOf49CardsTakesOneMore) {
   std::vector<CardRecord> cards;
   for (int i = 1; i <= 49; ++i) cards.push_back(Card(i * 2));
   CardWorkspace w(cards);

@@ -6,6 +6,7 @@
 
 #include "cards/workspace_screen.h"
 #include "console/convert.h"
+#include "console/total_display.h"
 #include "data/card_file.h"
 #include "test_program.h"
 
@@ -60,6 +61,7 @@ struct CardWorkspace {
     ShowFileTitle(program);
     OpenCardFile(program.ui, t.disk, program.cards, kCardFileName);
     if (program.cards.Count() > 0) ShowCard(program, 1, program.cards.Count());
+    ShowTotal(program.ui, program.cards.totalValue, program.cards.totalValue);
     DrawHelpLine(program);
     t.sound.ForgetMade();
   }

@@ -164,7 +164,7 @@ TEST(PrinterTest, FailingCommandShowsThePrinterMessageAndTheProgramGoesOn) {
   InstallErrorHandler(program);
   printer.Line("a card");
   EXPECT_THROW(printer.EndJob(), KeyScriptEnded);  // waiting on the message
-  EXPECT_EQ(t.Text(24, 7, 40), "Printer Error (page 15 of your manual)!");
+  EXPECT_EQ(t.Text(24, 7, 39), "Printer Error (page 15 of your manual)!");
 
   t.Keys(" ");
   EXPECT_THROW(printer.EndJob(), ResumeWorkspace);

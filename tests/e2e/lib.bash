@@ -79,3 +79,47 @@ wait_exit() {
   done
   fail "the program did not end"
 }
+
+# From the title to the card workspace of baseball, Topps, 1987.
+open_topps_1987() {
+  wait_for "Press [SPACE BAR] to continue"
+  keys Space
+  wait_for "Card-Types"
+  keys Enter            # Baseball
+  wait_for "Manufacturer"
+  keys Enter            # Topps
+  wait_for "YEAR"
+  press Down Down Down Down Down Enter   # 1987
+  wait_for "FILE Info"
+}
+
+pane_value() { tmux -L "$SOCKET" display -p -t "$SESSION" "$1"; }
+
+# The pid of the program in the pane: the child of the pane's shell.
+program_pid() {
+  local pid
+  pid=$(pgrep -P "$(pane_value '#{pane_pid}')" -x stackwise) || fail "the program is not running"
+  echo "$pid"
+}
+
+# Waits until a process has ended (a zombie has), at most 10 s.
+wait_gone() {
+  local i state
+  for i in $(seq 1 100); do
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
+    [[ "$state" != Z* ]] || return 0
+    sleep 0.1
+  done
+  fail "process $1 did not end"
+}
+
+# The program gave the terminal back: the normal screen, the cursor shown,
+# line editing and echo on.
+check_terminal_restored() {
+  local settings
+  [ "$(pane_value '#{alternate_on}')" = 0 ] || fail "the alternate screen is still on"
+  [ "$(pane_value '#{cursor_flag}')" = 1 ] || fail "the cursor is still hidden"
+  settings=$(stty -F "$(pane_value '#{pane_tty}')" -a)
+  ! grep -qwe '-icanon' <<<"$settings" || fail "the terminal was left in raw mode"
+  ! grep -qwe '-echo' <<<"$settings" || fail "the terminal was left without echo"
+}

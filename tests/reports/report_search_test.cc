@@ -134,17 +134,18 @@ TEST(RunReportTest, AFailedWriteGivesTheNumberBack) {
 
 TEST(RunReportTest, StopsAt99999Matches) {
   DirectReport t;
-  std::string big = test::FileOf({Card("TOPPS", 1, "", "Many", 1, 1, 1)});
+  const std::string card = test::FileOf({Card("TOPPS", 1, "", "Many", 1, 1, 1)});
   std::string bytes;
-  for (int i = 0; i < 60000; ++i) bytes += big;
+  bytes.reserve(card.size() * 60000);
+  for (int i = 0; i < 60000; ++i) bytes += card;
   t.dir.Write("TOPSBSBL.D90", bytes);
   t.dir.Write("TOPSBSBL.D91", bytes);
   t.Keys("N");
   t.Run(t.Master({"TOPSBSBL.D90", "TOPSBSBL.D91", "TOPSBSBL.D92"}), INT32_MAX);
-  std::vector<std::string> found = t.Found();
-  ASSERT_EQ(found.size(), 99999u);
-  EXPECT_EQ(found.back(), "91 TOPPS Many");  // D92 was never reached
-  EXPECT_EQ(t.dir.Read("SWREPORT.DAT").substr(43, 6), " 99999");
+  std::vector<std::string> lines = t.disk.ReadTextFile("SWREPORT.001");
+  ASSERT_EQ(lines.size(), 7u + 99999u + 2u);
+  EXPECT_EQ(lines[7 + 99998].substr(0, 4), " '91");  // D92 was never reached
+  EXPECT_EQ(t.disk.ReadTextFile("SWREPORT.DAT")[0].substr(43, 6), " 99999");
 }
 
 TEST(RunReportTest, DamagedRecordsKeepTheFileInLines) {

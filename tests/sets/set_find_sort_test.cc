@@ -76,7 +76,8 @@ TEST(SetSearchTest, TextMatchesAnywhereWithoutCaseAndNumbersExactly) {
 
 TEST(SetSearchTest, SearchStartsAfterTheCurrentSetAndLooksAtItLast) {
   SetTable table;
-  for (const char* year : {"1989", "1990", "1989", "1991"}) table.sets.push_back(MakeSet(year, 1, 1));
+  for (const char* year : {"1989", "1990", "1989", "1991"})
+    table.sets.push_back(MakeSet(year, 1, 1));
   SetSearch search{BlankKeys(), 2};
   search.keys.year = "1989";
   EXPECT_EQ(FindMatchingSet(table, search, 1), 3);

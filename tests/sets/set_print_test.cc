@@ -46,7 +46,8 @@ TEST(SetLineTest, FirstLinesCarryTheDollarSignsAndTheGapDependsOnThePrint) {
             " 1989     TOPPS            1    660       2        12.50      25.00       50.00");
   set.quantity = 5;
   set.highValue = 20000;
-  EXPECT_EQ(SetLine(set, false, 6).substr(68), "-----.--");
+  std::string line = SetLine(set, false, 6);
+  EXPECT_EQ(line.substr(line.size() - 12), "    -----.--");
 }
 
 TEST(SetPrintTest, SingleSetsOfOneFileShareOneHeader) {
@@ -130,7 +131,7 @@ TEST(SetPrintOptionsTest, TheRangeDialogueAcceptsOnlyAValidFirstAndLast) {
   t.Keys("R2{ENTER}1{ENTER}1{ENTER}2{ENTER} ");
   RunKey(t, session, "P");
   std::vector<std::string> lines = PrintedLines(t.printer);
-  ASSERT_EQ(lines.size(), 56u);
+  ASSERT_EQ(lines.size(), 57u);  // a page of 56 lines and the form feed
   EXPECT_EQ(lines[3], kRangeHeader);
   EXPECT_EQ(lines[5], SetLine(t.program.sets.At(1), true, 6));
   EXPECT_EQ(lines[6], SetLine(t.program.sets.At(2), false, 6));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/error_handler.h"
 #include "console/failure.h"
 #include "sets/sets_screen.h"
 #include "sets_fixture.h"
@@ -273,6 +274,49 @@ TEST(SetsReportKeysTest, TheWorkspaceShowsSetOneAgainWithItsTotal) {
   EXPECT_EQ(t.Text(11, 69, 3), " 1 ");
   EXPECT_EQ(t.Text(12, 37, 4), "1961");
   EXPECT_EQ(t.Text(13, 69, 8), "8.00    ");
+}
+
+TEST(SetsFailureTest, APrinterFailureKeepsTheTableAndTheOpenFile) {
+  TestProgram t("/S");
+  InstallErrorHandler(t.program);
+  std::vector<SetRecord> sets = Sets(3);
+  t.program.selection = {.cardType = "BASEBALL", .cardTypeCode = "BSBL",
+                         .manufacturer = FixedText("TOPPS", 12), .year = "SETs",
+                         .fileName = kSetFileName, .isSetFile = true};
+  t.dir.Write(kSetFileName, SetFileBytes(sets));
+  t.printer.FailNext(kOutOfPaper);
+  // Delete set 1, print all (the printer fails; a key), raise the set shown.
+  t.Keys("Dy" "PA " " " "+");
+  SetsSession session;
+  EXPECT_THROW(RunSetsWorkspace(t.program, session), KeyScriptEnded);
+  EXPECT_NE(t.Row(24).find("[ALT+C] = Create Report"), std::string::npos);
+  EXPECT_EQ(t.Text(10, 30, 8), "\xB4 SETs \xC3");  // drawn again after the wipe
+  EXPECT_EQ(t.Text(12, 37, 4), "1962");
+  EXPECT_EQ(t.Text(16, 48, 2), " 2");
+
+  t.Keys("y");
+  EXPECT_THROW(RunKey(t, session, "Q"), ProgramEnd);
+  SetRecord raised = sets[1];
+  raised.quantity = 2;
+  EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes({raised, sets[2]}));
+}
+
+TEST(SetsFailureTest, AHangupSavesAChangedTable) {
+  TestProgram t;
+  std::vector<SetRecord> sets = Sets(3);
+  OpenSets(t, sets);
+  SetsSession session;
+  t.Keys("y");
+  RunKey(t, session, "D");
+  t.program.selection.fileName.clear();  // half way through Change FILE "O"
+  t.program.selection.isSetFile = false;
+  SaveOpenSetFile(t.program);
+  EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes({sets[1], sets[2]}));
+
+  t.program.sets.MarkChanged();  // the file is closed now: nothing to save
+  t.dir.Write(kSetFileName, "");
+  SaveOpenSetFile(t.program);
+  EXPECT_EQ(t.dir.Read(kSetFileName), "");
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# cmake --install puts the program, its default files and (once written) the
+# manual in place; the installed program finds its defaults next to itself,
+# tells a user in an empty directory to run --init, and --init sets up a
+# collection without overwriting anything.
+source "$(dirname "$0")/lib.bash"
+SOURCE=$(readlink -f "$(dirname "$0")/../..")
+DEST="$WORK/dest"
+DESTDIR="$DEST" cmake --install "$(dirname "$STACKWISE")" --prefix /usr >/dev/null ||
+  fail "cmake --install failed"
+PREFIX="$DEST/usr"
+[ -x "$PREFIX/bin/stackwise" ] || fail "bin/stackwise not installed"
+for file in "$SOURCE"/share/defaults/*; do
+  cmp "$file" "$PREFIX/share/stackwise/defaults/$(basename "$file")" ||
+    fail "$(basename "$file") not installed"
+done
+if [ -e "$SOURCE/docs/MANUAL.md" ]; then
+  cmp "$SOURCE/docs/MANUAL.md" "$PREFIX/share/doc/stackwise/MANUAL.md" || fail "manual not installed"
+fi
+if [ -e "$SOURCE/docs/stackwise.1" ]; then
+  cmp "$SOURCE/docs/stackwise.1" "$PREFIX/share/man/man1/stackwise.1" || fail "man page not installed"
+fi
+
+# From here on only the installed program and its files are used.
+unset STACKWISE_SHARE
+STACKWISE="$PREFIX/bin/stackwise"
+touch "$PREFIX/share/stackwise/defaults/INSTALLED.TXT"
+"$STACKWISE" --help | grep -qF "ALT+1 .. ALT+9 and ALT+0 work as F1 .. F9 and F10" ||
+  fail "--help does not name the ALT+digit keys"
+
+start_program
+wait_for "USERDEF1.DAT is missing!"
+wait_for "Run 'stackwise --init' to set up a new collection in this directory."
+status=$(wait_exit)
+[ "$status" = 1 ] || fail "exit status $status in an empty directory"
+tmux -L "$SOCKET" kill-server
+
+echo "kept as it was" >"$WORK/SW_USER.DAT"
+output=$(cd "$WORK" && "$STACKWISE" --init) || fail "--init failed"
+grep -qx "kept     SW_USER.DAT" <<<"$output" || fail "--init did not keep SW_USER.DAT: $output"
+[ "$(cat "$WORK/SW_USER.DAT")" = "kept as it was" ] || fail "--init overwrote SW_USER.DAT"
+[ -e "$WORK/INSTALLED.TXT" ] || fail "--init did not take the installed defaults"
+cmp "$WORK/USERDEF1.DAT" "$SOURCE/share/defaults/USERDEF1.DAT" || fail "USERDEF1.DAT not copied"
+cp "$SOURCE/share/defaults/SW_USER.DAT" "$WORK/SW_USER.DAT"
+
+start_program
+wait_for "Press [SPACE BAR] to continue"
+echo "ok"
