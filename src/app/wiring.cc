@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "select/selection_screens.h"
+#include "sets/sets_workspace.h"
 #include "userdefs/name_edit.h"
 #include "userdefs/set_screen.h"
 
@@ -12,6 +13,8 @@ void WireScreens(Program& program) {
   program.editCardTypes = [](Program& p) { EditList(p, EditedList::kCardTypes); };
   program.editManufacturers = [](Program& p) { EditList(p, EditedList::kManufacturers); };
   program.loadUserSet = UserSetScreen;
+  program.runSetsWorkspace = SetsWorkspaceEntry();
+  program.saveOpenSetFile = SaveOpenSetFile;
 }
 
 }  // namespace sw

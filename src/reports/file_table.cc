@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "console/convert.h"
 
@@ -41,21 +42,23 @@ std::vector<std::string> ListDirectory(DiskServices& disk, std::string pattern) 
 
 std::vector<std::string> BuildFileTable(DiskServices& disk, std::string_view cardTypeCode) {
   std::vector<std::string> table;
-  for (const std::string& entry : ListDirectory(disk, "????" + std::string(cardTypeCode) + ".D??")) {
-    std::string name = UpperCase(TrimRight(entry.substr(0, 8)) + "." + TrimRight(entry.substr(9)));
-    // A collection copied from DOS may hold one file under two letter cases.
-    if (std::find(table.begin(), table.end(), name) == table.end()) table.push_back(name);
+  const std::string pattern = "????" + std::string(cardTypeCode) + ".D??";
+  for (const std::string& entry : ListDirectory(disk, pattern)) {
+    table.push_back(UpperCase(TrimRight(entry.substr(0, 8)) + "." + TrimRight(entry.substr(9))));
   }
   SortByYear(table);
+  // A collection copied from DOS may hold one file under two letter cases.
+  table.erase(std::unique(table.begin(), table.end()), table.end());
   return table;
 }
 
 void SortByYear(std::vector<std::string>& table) {
   // Within a year by name, so that a report lists its files in a fixed order.
-  std::sort(table.begin(), table.end(), [](const std::string& a, const std::string& b) {
-    int yearA = YearNumber(a), yearB = YearNumber(b);
-    return yearA != yearB ? yearA < yearB : a < b;
-  });
+  std::vector<std::pair<int, std::string>> keyed;
+  keyed.reserve(table.size());
+  for (std::string& name : table) keyed.emplace_back(YearNumber(name), std::move(name));
+  std::sort(keyed.begin(), keyed.end());
+  for (size_t i = 0; i < keyed.size(); ++i) table[i] = std::move(keyed[i].second);
 }
 
 std::vector<std::string> FilesOfYear(const std::vector<std::string>& table,

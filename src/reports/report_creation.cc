@@ -311,8 +311,11 @@ class ReportDialogue {
   }
 
   bool ChooseFilter() {
-    const int count = spec_.kind == ReportKind::kPlayer ? 8 : spec_.kind == ReportKind::kMaster ? 4 : 6;
-    const int top = spec_.kind == ReportKind::kPlayer ? 10 : spec_.kind == ReportKind::kMaster ? 12 : 11;
+    // The player report offers all eight, year and manufacturer six, the master four.
+    const bool player = spec_.kind == ReportKind::kPlayer;
+    const bool master = spec_.kind == ReportKind::kMaster;
+    const int count = player ? 8 : master ? 4 : 6;
+    const int top = player ? 10 : master ? 12 : 11;
     const int bottom = top + count - 1;
     std::vector<std::string> options(kFilterTexts, kFilterTexts + count);
     SavedArea under(ui_, 23, 58, top - 1, bottom + 2);
@@ -434,9 +437,9 @@ class ReportDialogue {
       }
       spec_.wishList = wish == 'Y';
     }
-    InfoLine(memoRow_ + 2, spec_.wishList
-                               ? "Creating \"Wish List\" (Cards you don't have)"
-                               : "Including Cards with a Quantity of zero? " + std::string(1, include));
+    const std::string zeroLine = "Including Cards with a Quantity of zero? " + std::string(1, include);
+    InfoLine(memoRow_ + 2,
+             spec_.wishList ? "Creating \"Wish List\" (Cards you don't have)" : zeroLine);
     return true;
   }
 

@@ -46,9 +46,9 @@ std::vector<uint8_t> ReadCardFile(DiskServices& disk, const std::string& name, i
   return bytes;
 }
 
-// The card as a report line shows it. Bytes of a damaged record must not
-// break the report file into lines (CR, LF) or end it early (Ctrl+Z), and an
-// amount that is no number counts as 0 rather than spoiling the totals.
+// Bytes of a damaged record must not break the report file into lines (CR,
+// LF) or end it early (Ctrl+Z), and an amount that is no number counts as 0
+// rather than spoiling the totals.
 bool HasControls(const std::string& text) {
   return std::any_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 32; });
@@ -60,6 +60,7 @@ bool IsLineSafe(const CardRecord& card) {
          std::isfinite(card.highValue);
 }
 
+// The card as its report line shows it: control characters as blanks.
 CardRecord LineSafeCard(CardRecord card) {
   auto blankControls = [](std::string& text) {
     for (char& c : text)
@@ -146,7 +147,9 @@ class ReportSearch {
   void Run() {
     try {
       Outcome outcome = Search();
-      if (outcome == Outcome::kComplete && report_.matches() > 0) committed_ = report_.Commit(p_.disk);
+      if (outcome == Outcome::kComplete && report_.matches() > 0) {
+        committed_ = report_.Commit(p_.disk);
+      }
       CloseProgress();
       if (outcome == Outcome::kCancelled) return Cancelled();
       if (outcome == Outcome::kOutOfSpace) return OutOfSpace();
@@ -201,7 +204,8 @@ class ReportSearch {
 
   void ShowProgressFrame() {
     ui_.ClearStatusRow(14);
-    ui_.CenterText(24, "Results are being written to: " + name_ + ".  Press [ESC] to cancel Report.");
+    ui_.CenterText(24,
+                   "Results are being written to: " + name_ + ".  Press [ESC] to cancel Report.");
     con_.SetColor(helpColor_, statusBackground_);
     PrintAt(con_, 20, 28, "0%                      100%");
     ui_.CenterText(22, "[No matches yet..]");

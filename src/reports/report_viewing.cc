@@ -63,7 +63,8 @@ class ReportShelf {
       return Refuse("You must 'Create' Reports before Printing/Viewing - press any key...");
     }
     if (FreeMemory() < kLeastListMemory) {
-      return Refuse("Not enough memory to Print/View Reports (page 14).  Press any key to cancel...");
+      return Refuse(
+          "Not enough memory to Print/View Reports (page 14).  Press any key to cancel...");
     }
     std::vector<std::string> lines = ReadReportIndex(p_.disk);
     // An index without a line lists nothing to choose: as good as none.

@@ -15,6 +15,7 @@ using test::ReportCollection;
 TEST(FileTableTest, CardFilesOfTheTypeRareFirstThenByYear) {
   ReportCollection t;
   t.dir.Write("topsbsbl.d50", test::FileOf({Card("TOPPS", 1, "", "Old", 1, 1, 1)}));
+  t.dir.Write("topsbsbl.d88", "");  // the same file under another letter case
   t.dir.Write(".HIDEBSBL.D91", "");
   EXPECT_EQ(BuildFileTable(t.disk, "BSBL"),
             (std::vector<std::string>{"MIXDBSBL.DRR", "TOPSBSBL.D50", "FLERBSBL.D88",

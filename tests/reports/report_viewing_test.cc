@@ -18,7 +18,9 @@ using test::ReportCollection;
 struct StoredReports : ReportCollection {
   StoredReports() {
     ReportFile first("SWREPORT.001", "Rookies", false);
-    for (int i = 1; i <= 51; ++i) first.AddMatch("TOPSBSBL.D92", Card("TOPPS", i, "", "P", 1, 1, 2));
+    for (int i = 1; i <= 51; ++i) {
+      first.AddMatch("TOPSBSBL.D92", Card("TOPPS", i, "", "P", 1, 1, 2));
+    }
     first.Commit(disk);
     ReportFile second("SWREPORT.002", "Wish", true);
     second.AddMatch("TOPSBSBL.D92", Card("TOPPS", 3, "", "Zero", 0, 1, 3));
@@ -35,7 +37,8 @@ TEST(PrintViewReportsTest, ViewRunsTheViewerOnTheChosenFile) {
   PrintViewReports(t.program);
   ASSERT_EQ(t.shell.commands.size(), 1u);
   EXPECT_EQ(t.shell.commands[0], "true '" + t.dir.File("SWREPORT.002") + "'");
-  EXPECT_TRUE(std::equal(before.begin(), before.begin() + CellOffset(24, 1), t.con.Memory().begin()));
+  EXPECT_TRUE(
+      std::equal(before.begin(), before.begin() + CellOffset(24, 1), t.con.Memory().begin()));
 }
 
 TEST(PrintViewReportsTest, PrintSendsPagesWithoutAFinalFormFeed) {

@@ -179,6 +179,20 @@ TEST(SetsCommandTest, AnEmptyFileGoesStraightBackIntoAdding) {
   EXPECT_EQ(t.dir.Read(kSetFileName), "");
 }
 
+TEST(SetsCommandTest, TheNameEditMenuOpensOverTheSetsScreenAndCloses) {
+  TestProgram t("/S");
+  t.LoadDefaults();
+  OpenSets(t, Sets(2));
+  ScreenMemory before = t.con.Memory();
+  SetsSession session;
+  t.Keys("{ESC}");
+  EXPECT_TRUE(RunKey(t, session, "N"));
+  EXPECT_EQ(t.con.Memory(), before);
+
+  EXPECT_THROW(RunKey(t, session, "N"), KeyScriptEnded);
+  EXPECT_NE(t.Row(4).find("NAME/EDIT User-Definables"), std::string::npos);
+}
+
 TEST(SetsQuitTest, OnlyYAndNAnswerAndNRestoresTheScreen) {
   TestProgram t("/S");
   OpenSets(t, Sets(3));
