@@ -34,8 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.selection.year = "1987";
   p.selection.fileName = kName;
   try {
-    sw::DrawMenu(p);
-    sw::DrawCardPanel(p);
     sw::OpenCardFile(p.ui, p.disk, p.cards, kName);
   } catch (const sw::OversizedDataFile&) {
     sw::fuzz::Require(size / sw::kCardRecordBytes > sw::kCardCapacity, "a file that fits refused");

@@ -3,10 +3,10 @@
 // whole program on the memory console that works in it.
 #pragma once
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,20 +18,24 @@
 
 namespace sw::fuzz {
 
-// The scratch directory, made on first use.
+// The scratch directory, made on first use and removed at exit.
 inline const std::string& ScratchDirectory() {
-  static const std::string path = [] {
-    std::string pattern =
-        (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) +
-        "/stackwise-fuzz-XXXXXX";
-    std::string made = ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
-    std::atexit([] {
+  struct Scratch {
+    Scratch() {
+      std::string pattern =
+          (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) +
+          "/stackwise-fuzz-XXXXXX";
+      if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+      path = pattern;
+    }
+    ~Scratch() {
       std::error_code ec;
-      std::filesystem::remove_all(ScratchDirectory(), ec);
-    });
-    return made;
-  }();
-  return path;
+      std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+  };
+  static const Scratch scratch;
+  return scratch.path;
 }
 
 // Puts the bytes into a file of the scratch directory, replacing it.

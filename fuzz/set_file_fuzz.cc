@@ -5,7 +5,6 @@
 #include <array>
 #include <vector>
 
-#include "cards/workspace_screen.h"
 #include "data/set_file.h"
 #include "fuzz_support.h"
 #include "sets/set_find_sort.h"
@@ -35,8 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.selection.isSetFile = true;
   p.selection.fileName = kName;
   try {
-    sw::DrawMenu(p);
-    sw::DrawSetsWindow(p);
     sw::OpenSetFile(p.ui, p.disk, p.sets, kName);
   } catch (const sw::OversizedDataFile&) {
     sw::fuzz::Require(size / sw::kSetRecordBytes > sw::kSetCapacity, "a file that fits refused");

@@ -90,3 +90,4 @@ void LoadAtStartup(Program& p) {
 }
 
 }  // namespace sw
+

@@ -1,6 +1,8 @@
 #include "app/wiring.h"
 
 #include "app/program.h"
+#include "reports/report_creation.h"
+#include "reports/report_viewing.h"
 #include "select/selection_screens.h"
 #include "sets/sets_workspace.h"
 #include "userdefs/name_edit.h"
@@ -13,6 +15,8 @@ void WireScreens(Program& program) {
   program.editCardTypes = [](Program& p) { EditList(p, EditedList::kCardTypes); };
   program.editManufacturers = [](Program& p) { EditList(p, EditedList::kManufacturers); };
   program.loadUserSet = UserSetScreen;
+  program.createReport = CreateReport;
+  program.printViewReports = PrintViewReports;
   program.runSetsWorkspace = SetsWorkspaceEntry();
   program.saveOpenSetFile = SaveOpenSetFile;
 }

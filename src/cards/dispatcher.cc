@@ -17,6 +17,8 @@
 #include "console/convert.h"
 #include "console/shell.h"
 #include "console/total_display.h"
+#include "reports/report_creation.h"
+#include "reports/report_viewing.h"
 #include "userdefs/name_edit.h"
 #include "userdefs/print_sheet.h"
 #include "userdefs/set_screen.h"
@@ -30,10 +32,18 @@ constexpr const char* kEscape = "\x1b";
 
 std::string AltKey(char letter) { return ExtendedKey(AltScanCode(letter)); }
 
-// ---- commands still to come: each refuses its key for now ----------------
-
-void CreateReportFromWorkspace(Program& p) { p.ui.RefuseBeep(); }
-void PrintViewReports(Program& p) { p.ui.RefuseBeep(); }
+// ALT+C: the open file is saved and left; the workspace is entered again
+// after the report.
+void CreateReportFromWorkspace(Program& p) {
+  p.ui.StatusMessage("Working...");
+  p.con.ShowThinCursor();
+  SaveCardFile(p.disk, p.cards, p.selection.fileName);
+  p.cards.Clear();
+  p.flags.reentry = true;
+  p.ui.WipeBox();
+  CreateReport(p);
+  DrawCardPanel(p);
+}
 
 // ---- navigation -----------------------------------------------------------
 

@@ -18,49 +18,11 @@ constexpr char kDownArrow = 25;
 
 // The codes the chooser acts on: Esc, Enter, and the scan codes of F10,
 // Up and Down (typed letters with the same codes act alike).
-constexpr int kEscCode = 27;
-constexpr int kEnterCode = 13;
-constexpr int kChooseCode = 68;
-constexpr int kUpCode = 72;
-constexpr int kDownCode = 80;
 
 void Exchange(CardTable& table, int a, int b) { std::swap(table.At(a), table.At(b)); }
 
 }  // namespace
 
-int SelectSortField(Program& p, std::span<const SortFieldPlace> places) {
-  Console& con = p.con;
-  const int lastField = static_cast<int>(places.size());
-  const bool fixedManufacturer = !p.selection.IsMixed();
-  const int firstField = fixedManufacturer ? 2 : 1;
-  p.editor.cancelled = false;
-  int field = firstField;
-  ReadyTones(p);
-  con.ShowCursor(0, 7);
-  while (true) {
-    if (field > lastField) field = firstField;
-    if (field < 1) field = lastField;
-    const SortFieldPlace& place = places[static_cast<size_t>(field - 1)];
-    con.Locate(place.row, place.column);
-    std::string key = con.GetKey();
-    const int code = static_cast<unsigned char>(key.size() == 2 ? key[1] : key[0]);
-    if (code == kEscCode) break;
-    if (code == kChooseCode) {
-      con.HideCursor();
-      return field;
-    }
-    if (code == kEnterCode || code == kDownCode)
-      ++field;
-    else if (code == kUpCode)
-      field -= (field == 2 && fixedManufacturer) ? 2 : 1;
-    else
-      p.ui.RefuseBeep();
-  }
-  p.ui.CancelTones();
-  p.editor.cancelled = true;
-  con.HideCursor();
-  return 0;
-}
 
 bool IsTextSortField(int field) {
   return field == kFormManufacturer || field == kFormInitial || field == kFormLastName ||
@@ -127,7 +89,7 @@ void SortFile(Program& p) {
   PrintAt(p.con, 4, 9, "The record numbers of most cards will change - those numbers are");
   PrintAt(p.con, 5, 9, "for reference only.  Press [F10] when ready.  ");
   ui.DrawCancelGroup(6, 51);
-  int field = SelectSortField(p, kCardSortPlaces);
+  int field = SelectSortField(p.ui, p.editor, kCardSortPlaces, !p.selection.IsMixed());
   SortCards(p, field);
   if (!p.editor.cancelled) {
     ui.SuccessTones();

@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "data/card_file.h"
+#include "widgets/sort_field.h"
 
 namespace sw {
 
 class Program;
 
-// Where the chooser's cursor stands for a field.
-struct SortFieldPlace {
-  int row;
-  int column;
-};
 
 // The card panel's places, by field number less one.
 inline constexpr std::array<SortFieldPlace, 10> kCardSortPlaces = {{
@@ -34,12 +30,6 @@ inline constexpr std::array<SortFieldPlace, 10> kCardSortPlaces = {{
     {20, 41},
 }};
 
-// Lets the user point at one of places.size() fields with a block cursor:
-// Enter and Down go on, Up goes back, F10 chooses, Esc cancels. Only the
-// key's code counts, so a typed D, H or P acts as F10, Up or Down. In a
-// file of one manufacturer field 1 cannot be chosen. Returns the field
-// number, or 0 with editor.cancelled set.
-int SelectSortField(Program& program, std::span<const SortFieldPlace> places);
 
 // The sort key of a card for a form field: texts trimmed of trailing
 // blanks and in capitals, card number and quantity as numbers, amounts in

@@ -71,6 +71,25 @@ double TextNumber(std::string_view text) {
   return std::strtod(number.c_str(), nullptr);
 }
 
+namespace {
+
+// The digits of a whole number of hundredths (or of the last decimal place)
+// with the point put in, "-" in front when negative, written backwards from
+// `end`; returns where the text begins.
+char* PlaceDigits(char* end, uint64_t units, int decimals, bool negative) {
+  char* at = end;
+  for (int d = 0; d < decimals; ++d, units /= 10) *--at = static_cast<char>('0' + units % 10);
+  if (decimals > 0) *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units > 0);
+  if (negative) *--at = '-';
+  return at;
+}
+
+}  // namespace
+
 std::string Picture(double value, std::string_view picture) {
   size_t point = picture.find('.');
   int decimals = point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
@@ -85,17 +104,23 @@ std::string Picture(double value, std::string_view picture) {
   if (scaled < kExactWhole && decimals <= 15) {
     // The rounded amount is a whole number of the last decimal place: its
     // digits with the point put in are what printf would give, at a
-    // fraction of the cost (three pictures a line of a report).
-    text = WholeDigits(static_cast<uint64_t>(scaled));
-    if (text.size() <= static_cast<size_t>(decimals))
-      text.insert(0, static_cast<size_t>(decimals) + 1 - text.size(), '0');
-    if (decimals > 0) text.insert(text.size() - static_cast<size_t>(decimals), 1, '.');
+    // fraction of the cost (a report line has four pictures).
+    char digits[40];
+    char* end = digits + sizeof digits;
+    char* begin = PlaceDigits(end, static_cast<uint64_t>(scaled), decimals, negative);
+    size_t length = static_cast<size_t>(end - begin);
+    if (length <= width) {
+      text.assign(width - length, ' ');
+      text.append(begin, length);
+      return text;
+    }
+    text.assign(begin, length);
   } else {
     char digits[400];
     std::snprintf(digits, sizeof digits, "%.*f", decimals, scaled / scale);
     text = digits;
+    if (negative) text = "-" + text;
   }
-  if (negative) text = "-" + text;
   if (text.size() > width) return "%" + text;
   return std::string(width - text.size(), ' ') + text;
 }

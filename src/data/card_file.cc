@@ -25,17 +25,17 @@ std::array<uint8_t, kCardRecordBytes> CardRecord::Encode() const {
   return bytes;
 }
 
+// Each field is built once from its bytes, not made blank first and then
+// replaced: a report decodes every card of every file of a card type.
 CardRecord CardRecord::Decode(const uint8_t* bytes) {
-  CardRecord card;
-  card.manufacturer = GetText(bytes, 12);
-  card.number = GetInt16(bytes + 12);
-  card.initial = GetText(bytes + 14, 2);
-  card.lastName = GetText(bytes + 16, 16);
-  card.quantity = GetInt16(bytes + 32);
-  card.lowValue = GetDouble(bytes + 34);
-  card.highValue = GetDouble(bytes + 42);
-  for (int f = 0; f < 3; ++f) card.userFields[f] = GetText(bytes + 50 + 10 * f, 10);
-  return card;
+  return CardRecord{GetText(bytes, 12),
+                    GetInt16(bytes + 12),
+                    GetText(bytes + 14, 2),
+                    GetText(bytes + 16, 16),
+                    GetInt16(bytes + 32),
+                    GetDouble(bytes + 34),
+                    GetDouble(bytes + 42),
+                    {GetText(bytes + 50, 10), GetText(bytes + 60, 10), GetText(bytes + 70, 10)}};
 }
 
 double CardTable::ComputeTotal() const {

@@ -57,6 +57,10 @@ UserDefinables::UserDefinables() {
 
 SetMemos::SetMemos() { memos.fill(Blanks(kMemoWidth)); }
 
+std::string ReportViewerCommand(const UserSettings& settings) {
+  return TrimRight(settings.reportViewer);
+}
+
 std::string SetFileName(int set) { return "USERDEF" + std::to_string(set) + ".DAT"; }
 
 int SetNumber(const UserDefinables& defs) {

@@ -56,6 +56,10 @@ struct UserSettings {
   std::string reportViewer;    // at most 8 characters, usually "VIEW"
 };
 
+// The report viewer's name without trailing blanks: the command that shows
+// a report file.
+std::string ReportViewerCommand(const UserSettings& settings);
+
 struct SetMemos {
   std::array<std::string, kSetCount> memos;  // memo n at index n - 1, 40 characters
   SetMemos();

@@ -437,7 +437,8 @@ class ReportDialogue {
       }
       spec_.wishList = wish == 'Y';
     }
-    const std::string zeroLine = "Including Cards with a Quantity of zero? " + std::string(1, include);
+    const std::string zeroLine =
+        "Including Cards with a Quantity of zero? " + std::string(1, include);
     InfoLine(memoRow_ + 2,
              spec_.wishList ? "Creating \"Wish List\" (Cards you don't have)" : zeroLine);
     return true;

@@ -12,7 +12,7 @@
 namespace sw::reporting {
 
 // The documentation the report messages point the user to.
-inline constexpr const char* kManualFile = "README.md";
+inline constexpr const char* kManualFile = "MANUAL.md";
 
 // A rectangle of the screen saved before a window covers it.
 class SavedArea {

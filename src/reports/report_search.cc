@@ -147,9 +147,7 @@ class ReportSearch {
   void Run() {
     try {
       Outcome outcome = Search();
-      if (outcome == Outcome::kComplete && report_.matches() > 0) {
-        committed_ = report_.Commit(p_.disk);
-      }
+      if (outcome == Outcome::kComplete && report_.matches() > 0) Commit();
       CloseProgress();
       if (outcome == Outcome::kCancelled) return Cancelled();
       if (outcome == Outcome::kOutOfSpace) return OutOfSpace();
@@ -245,7 +243,25 @@ class ReportSearch {
     reportInfo_.Restore(ui_);
   }
 
-  void GiveNumberBack() { NextReportName(p_.settings.reportFileName, ReportStep::kBack); }
+  // Writes the report file and its index line. When the index line fails,
+  // the report file it would have listed goes again, unless the number had
+  // a file before (a report of the last round, which the write replaced or not).
+  void Commit() {
+    const bool hadFile = p_.disk.FileExists(name_);
+    try {
+      committed_ = report_.Commit(p_.disk);
+    } catch (...) {
+      if (!hadFile) p_.disk.DiscardFile(name_);
+      throw;
+    }
+  }
+
+  // Once only: a hangup at the last message must not step the number twice.
+  void GiveNumberBack() {
+    if (numberGivenBack_) return;
+    numberGivenBack_ = true;
+    NextReportName(p_.settings.reportFileName, ReportStep::kBack);
+  }
 
   void Cancelled() {
     GiveNumberBack();
@@ -315,6 +331,7 @@ class ReportSearch {
   int helpColor_;
   int64_t remaining_ = 0;
   bool committed_ = false;
+  bool numberGivenBack_ = false;
   long shownMatches_ = 0;
   double shownAt_ = 0;
 };

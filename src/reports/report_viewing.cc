@@ -138,7 +138,7 @@ class ReportShelf {
   void View() {
     ui_.StatusMessage("Working...");
     con_.ShowThinCursor();
-    std::string viewer = TrimRight(p_.settings.reportViewer);
+    std::string viewer = ReportViewerCommand(p_.settings);
     if (FreeMemory() < kLeastViewerMemory) {
       ui_.ClearStatusRow();
       ui_.AlarmTones();

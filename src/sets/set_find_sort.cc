@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "widgets/sort_field.h"
 #include "cards/workspace_screen.h"
 #include "console/convert.h"
 #include "data/quicksort.h"
@@ -34,10 +35,7 @@ SetRecord EmptySearchRecord() {
 }
 
 // The cell of each field where the sort-field cursor stands.
-struct Cell {
-  int row, column;
-};
-constexpr std::array<Cell, kSetFieldCount> kSortPlaces = {{
+constexpr std::array<SortFieldPlace, kSetFieldCount> kSortPlaces = {{
     {11, 37}, {12, 37}, {13, 37}, {14, 37}, {14, 47}, {16, 48}, {17, 43}, {18, 43}}};
 
 // The busy notes on the lower edge of the FIND and SORT windows.
@@ -135,36 +133,7 @@ void FindSetCommand(Program& p) {
 }
 
 int SelectSortField(Program& p) {
-  Console& con = p.con;
-  p.editor.cancelled = false;
-  const int firstField = p.selection.IsMixed() ? kSetManufacturer : kSetYear;
-  int field = firstField;
-  ChoiceTones(p);
-  con.ShowCursor(0, 7);
-  while (true) {
-    if (field > kSetFieldCount) field = firstField;
-    if (field < 1) field = kSetFieldCount;
-    const Cell& cell = kSortPlaces[static_cast<size_t>(field - 1)];
-    con.Locate(cell.row, cell.column);
-    // Only the code counts, so the letters D, H and P act as F10, Up and Down.
-    std::string key = con.GetKey();
-    const int code = static_cast<unsigned char>(key.size() == 2 ? key[1] : key[0]);
-    if (code == 27) break;
-    if (code == 68) {
-      con.HideCursor();
-      return field;
-    }
-    if (code == 13 || code == 80)
-      ++field;
-    else if (code == 72)
-      field -= field == kSetYear && firstField == kSetYear ? 2 : 1;
-    else
-      p.ui.RefuseBeep();
-  }
-  p.ui.CancelTones();
-  p.editor.cancelled = true;
-  con.HideCursor();
-  return 0;
+  return SelectSortField(p.ui, p.editor, kSortPlaces, !p.selection.IsMixed());
 }
 
 void SortSets(Program& p, int field) {

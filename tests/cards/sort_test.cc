@@ -76,7 +76,7 @@ TEST(SelectSortFieldTest, MovesOverTheCardPanelPlaces) {
     SCOPED_TRACE(std::string(c.keys) + (c.mixed ? " mixed" : ""));
     CardWorkspace w({Card(1)}, c.mixed);
     w.Keys(c.keys);
-    EXPECT_EQ(SelectSortField(w.program, kCardSortPlaces), c.field);
+    EXPECT_EQ(SelectSortField(w.program.ui, w.program.editor, kCardSortPlaces, !w.program.selection.IsMixed()), c.field);
     EXPECT_FALSE(w.program.editor.cancelled);
     EXPECT_FALSE(w.t.con.Cursor().visible);
   }
@@ -85,7 +85,7 @@ TEST(SelectSortFieldTest, MovesOverTheCardPanelPlaces) {
 TEST(SelectSortFieldTest, BlockCursorOnTheFieldAndOtherKeysBeep) {
   CardWorkspace w({Card(1)});
   w.Keys("{DOWN}{DOWN}{DOWN}{DOWN}x");  // to LO $, then a refused key
-  EXPECT_THROW(SelectSortField(w.program, kCardSortPlaces), KeyScriptEnded);
+  EXPECT_THROW(SelectSortField(w.program.ui, w.program.editor, kCardSortPlaces, !w.program.selection.IsMixed()), KeyScriptEnded);
   EXPECT_EQ(w.t.con.CursorRow(), 15);
   EXPECT_EQ(w.t.con.CursorColumn(), 41);
   EXPECT_TRUE(w.t.con.Cursor().visible);
