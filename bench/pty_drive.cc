@@ -1,5 +1,6 @@
 // Runs a program on a pseudo-terminal of its own (80 x 25, TERM=xterm-256color)
-// and drives it from a script read on standard input, one command a line:
+// and drives it from a script (--script FILE, else standard input), one
+// command a line:
 //
 //   send KEYS         keys as a terminal sends them: text and {DOWN} {UP}
 //                     {ENTER} {ESC} {SPACE} {TAB} {PGDN} {PGUP} {HOME} {END}
@@ -17,6 +18,7 @@
 //   elapsed NAME      ms from the start to the last expected text
 //   response NAME     ms from the last send to the last expected text
 //   exit NAME         waits for the program to end: ms from the start
+//   include FILE      the commands of another script (beside this one)
 //
 // Results go to standard output as "NAME VALUE" lines. Failures go to
 // standard error and give exit status 2.
@@ -328,15 +330,34 @@ void RunCommand(Session& session, const std::string& line) {
   Fail("unknown command: " + line);
 }
 
+// The script's lines with every include put in its place.
+void ReadScript(const std::string& path, std::istream& in, std::vector<std::string>& lines,
+                int depth = 0) {
+  if (depth > 8) Fail("includes nest too deep in " + path);
+  std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/'));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("include ", 0) != 0) {
+      lines.push_back(line);
+      continue;
+    }
+    std::string included = folder + "/" + line.substr(8);
+    std::ifstream file(included);
+    if (!file) Fail("cannot read " + included);
+    ReadScript(included, file, lines, depth + 1);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string directory;
+  std::string directory, scriptPath;
   int first = 1;
   for (; first < argc; ++first) {
     std::string arg = argv[first];
     if (arg == "--dir" && first + 1 < argc) {
       directory = argv[++first];
+    } else if (arg == "--script" && first + 1 < argc) {
+      scriptPath = argv[++first];
     } else if (arg == "--") {
       ++first;
       break;
@@ -345,12 +366,19 @@ int main(int argc, char** argv) {
     }
   }
   if (first >= argc) {
-    std::fprintf(stderr, "usage: pty_drive [--dir DIR] [--] program [args...] < script\n");
+    std::fprintf(stderr,
+                 "usage: pty_drive [--dir DIR] [--script FILE] [--] program [args...]\n");
     return 2;
   }
   ::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> script;
-  for (std::string line; std::getline(std::cin, line);) script.push_back(line);
+  if (scriptPath.empty()) {
+    ReadScript("./-", std::cin, script);
+  } else {
+    std::ifstream file(scriptPath);
+    if (!file) Fail("cannot read " + scriptPath);
+    ReadScript(scriptPath, file, script);
+  }
   Session session(directory, argv + first);
   for (const std::string& line : script) {
     RunCommand(session, line);

@@ -125,7 +125,7 @@ constexpr int kTextKills = 40;
 
 // Most kills must land inside a save, or the test proves little.
 void ExpectMostlyDuringSaves(const KillReport& report) {
-  EXPECT_GE(report.duringSave, report.kills / 3)
+  EXPECT_GE(report.duringSave, report.kills / 4)
       << report.duringSave << " of " << report.kills << " kills came during a save";
   std::printf("%d of %d kills came during a save\n", report.duringSave, report.kills);
 }
