@@ -366,6 +366,11 @@ bool TerminalBackend::WaitForKey(int timeout_ms) {
       long long rest = std::max(0LL, lastByteMs_ + escapeDelayMs_ - now);
       wait = wait < 0 ? rest : std::min(wait, rest);
     }
+    // A look that must not wait, right after one that found nothing.
+    if (wait == 0 && !decoder_.Pending()) {
+      if (!throttle_.MustAsk(now)) return false;
+      throttle_.FoundNothing(now);  // until ReadInput takes a byte
+    }
     PollInput(static_cast<int>(wait));
     polled = true;
   }
@@ -415,6 +420,7 @@ void TerminalBackend::ReadInput() {
   char bytes[256];
   ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
   if (count > 0) {
+    throttle_.FoundInput();
     lastByteMs_ = NowMs();
     decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)));
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/key_decoder.h"
+#include "console/poll_throttle.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -87,6 +88,7 @@ class TerminalBackend : public ConsoleBackend {
 
   KeyDecoder decoder_;
   long long lastByteMs_ = 0;
+  PollThrottle throttle_;  // looks for a key that may not wait
 };
 
 }  // namespace sw

@@ -115,7 +115,7 @@ void FindSetCommand(Program& p) {
           "Enter details in the field you want to use for this search.  If all the");
   PrintAtCell(p.con, 5, 6,
           "fields are blank, \"cancel\" is assumed.  [ENTER] or [F10] begins search.");
-  PrintEscToCancel(p, 6, 61);
+  p.ui.DrawCancelGroup(6, 61);
   const int remembered = table.current;
   const int found = FindSet(p, table.current, table.Count());
   if (p.editor.cancelled) {
@@ -171,7 +171,7 @@ void SortCommand(Program& p) {
               "] to select field for SORTing.  Remember:");
   PrintAtCell(p.con, 4, 9, "The record numbers of most cards will change - those numbers are");
   PrintAtCell(p.con, 5, 9, "for reference only.  Press [F10] when ready.  ");
-  PrintEscToCancel(p, 6, 51);
+  p.ui.DrawCancelGroup(6, 51);
   const int field = SelectSortField(p);
   SortSets(p, field);
   if (!p.editor.cancelled) {

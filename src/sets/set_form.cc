@@ -243,7 +243,7 @@ void AddSets(Program& p) {
           "Type details in each desired field.  Use " + ArrowKeys() + ", [Home],");
   PrintAtCell(p.con, 4, 7, "[End], [BkSp], [Del], [ENTER], & [Ins] for editing & moving between");
   PrintAtCell(p.con, 5, 7, "fields.  Press [TAB] for cont. ADDing.  Press [F10] when finished.");
-  PrintEscToCancel(p, 6, 59);
+  p.ui.DrawCancelGroup(6, 59);
   do {
     p.editor.finishedByF10 = false;
     // The new set joins the table only when its form is accepted.
@@ -279,7 +279,7 @@ void EditCurrentSet(Program& p) {
   PrintAtCell(p.con, 4, 6,
           "Use " + ArrowKeys() + ", [Home], [End], [BkSp], [Del], [ENTER], & [Ins]");
   PrintAtCell(p.con, 5, 6, "for editing & moving between fields.  Press [TAB] or [F10] when done.");
-  PrintEscToCancel(p, 6, 59);
+  p.ui.DrawCancelGroup(6, 59);
   // The form works on a copy: the table changes only when it is accepted.
   SetRecord set = table.At(table.current);
   const double old = set.quantity * set.highValue;

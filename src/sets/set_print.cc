@@ -133,7 +133,7 @@ void PrintSetOptions(Program& p, SetsSession& session, int current, int count) {
                  .background = 4, .shadow = 16, .effect = 0,
                  .title = " PRINT Options (this file) "});
   PrintChoiceLine(p);
-  PrintEscToCancel(p, 6, 46);
+  p.ui.DrawCancelGroup(6, 46);
   ChoiceTones(p);
   std::string key;
   do {

@@ -86,18 +86,6 @@ std::string SetMoneyText(double amount) {
   return text.front() == '%' ? "-----.--" : text;
 }
 
-void PrintEscToCancel(Program& p, int row, int column) {
-  Console& con = p.con;
-  con.Locate(row, column);
-  con.SetColor(7);
-  con.Print(" [");
-  con.SetColor(15);
-  con.Print("ESC");
-  con.SetColor(7);
-  con.Print("] ");
-  con.SetColor(15);
-  con.Print("to cancel ");
-}
 
 void ShowWorking(Program& p) {
   p.ui.ClearStatusRow(15);

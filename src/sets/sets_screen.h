@@ -78,8 +78,6 @@ void PrintAtCell(Console& con, int row, int column, std::string_view text);
 void PrintSetValue(Console& con, int field, std::string_view text);
 // An amount in "#####.##"; one too large for it shows as "-----.--".
 std::string SetMoneyText(double amount);
-// " [ESC] to cancel " on a window's lower edge, in the window's background.
-void PrintEscToCancel(Program& program, int row, int column);
 // Row 24 cleared, "Working..." centred on it and the thin cursor shown.
 void ShowWorking(Program& program);
 // 500 Hz and 900 Hz, when sound is on: a window waits for its keys.

@@ -46,18 +46,6 @@ char WaitForChoice(Program& p, std::string_view choices) {
   }
 }
 
-// " [ESC] to cancel " on a window's lower edge, in the window's background.
-void PrintEscToCancel(Console& con, int row, int column) {
-  con.Locate(row, column);
-  con.SetColor(7);
-  con.Print(" [");
-  con.SetColor(15);
-  con.Print("ESC");
-  con.SetColor(7);
-  con.Print("] ");
-  con.SetColor(15);
-  con.Print("to cancel ");
-}
 
 // One menu choice: its bracket (with a blank before it on the later menu
 // lines), its key letter and the rest of its word.
@@ -231,7 +219,7 @@ void DrawEditingHelp(Program& p) {
   PrintAt(con, 4, 6,
           "Use [\x19], [\x18], [\x1b], [\x1a], [Home], [End], [BkSp], [Del], [ENTER], & [Ins]");
   PrintAt(con, 5, 6, "for editing & moving between fields.  Press [TAB] or [F10] when done.");
-  PrintEscToCancel(con, 6, 59);
+  p.ui.DrawCancelGroup(6, 59);
 }
 
 void NameEditMenu(Program& p, MenuHost host,
@@ -243,7 +231,7 @@ void NameEditMenu(Program& p, MenuHost host,
                    .title = " NAME/EDIT User-Definables "});
   PrintChoices(p, {{"[", "C", "ard-Types     "}, {"[", "F", "ields     "},
                    {"[", "M", "anufacturers "}});
-  PrintEscToCancel(p.con, 6, 47);
+  p.ui.DrawCancelGroup(6, 47);
   ChoiceTones(p);
   char choice = WaitForChoice(p, "CFM");
   if (choice != kEscape[0]) ChoiceTones(p);
