@@ -5,6 +5,7 @@
 //                                   workspace of TOPSBSBL.D92, and the bytes it
 //                                   takes to write each of them once
 //   bench_inproc report DIR         a MASTER REPORT over every baseball file
+//   bench_inproc report-parts DIR   the same work in its parts, each timed
 //   bench_inproc sets DIR           opening TOPSBSBL.SET, flipping through all
 //                                   its sets with Down and saving it
 //   bench_inproc copy FROM TO       copying a file with cp, the reference of "sets"
@@ -29,7 +30,10 @@
 #include "console/failure.h"
 #include "console/memory_backend.h"
 #include "data/userdefs_file.h"
+#include "data/report_file.h"
+#include "reports/file_table.h"
 #include "reports/report_creation.h"
+#include "reports/report_search.h"
 #include "sets/sets_workspace.h"
 
 namespace {
@@ -256,6 +260,58 @@ int Report(const std::string& directory) {
   return 0;
 }
 
+// The same work in its parts, each timed alone: listing the card files,
+// reading every record, decoding and testing every card, writing the match
+// lines, and writing the report file with its index line.
+int ReportParts(const std::string& directory) {
+  sw::DiskServices disk(directory);
+  auto start = SteadyClock::now();
+  std::vector<std::string> files = sw::BuildFileTable(disk, "BSBL");
+  double listed = MsSince(start);
+
+  start = SteadyClock::now();
+  std::vector<std::vector<uint8_t>> contents;
+  for (const std::string& name : files) {
+    disk.OpenRecordFile(name, 2, sw::kCardRecordBytes * sw::kCardCapacity);
+    int64_t length = disk.FileLength(2);
+    std::vector<uint8_t> bytes(sw::kCardRecordBytes * sw::kCardCapacity);
+    disk.GetRecord(2, 1, bytes.data());
+    bytes.resize(static_cast<size_t>(length / sw::kCardRecordBytes * sw::kCardRecordBytes));
+    disk.Close(2);
+    contents.push_back(std::move(bytes));
+  }
+  double read = MsSince(start);
+
+  start = SteadyClock::now();
+  sw::ReportSpec spec;
+  sw::CardMatcher matcher(spec);
+  std::vector<sw::CardRecord> cards;
+  std::vector<size_t> fileOf;
+  for (size_t f = 0; f < contents.size(); ++f) {
+    for (size_t at = 0; at + sw::kCardRecordBytes <= contents[f].size(); at += sw::kCardRecordBytes) {
+      sw::CardRecord card = sw::CardRecord::Decode(contents[f].data() + at);
+      if (!matcher.Matches(card)) continue;
+      cards.push_back(std::move(card));
+      fileOf.push_back(f);
+    }
+  }
+  double matched = MsSince(start);
+
+  start = SteadyClock::now();
+  sw::ReportFile report("SWREPORT.001", "BENCH", false);
+  for (size_t i = 0; i < cards.size(); ++i) report.AddMatch(files[fileOf[i]], cards[i]);
+  double formatted = MsSince(start);
+
+  start = SteadyClock::now();
+  report.Commit(disk);
+  double written = MsSince(start);
+  std::printf("parts_list_ms %.3f\nparts_read_ms %.3f\nparts_match_ms %.3f\n", listed, read,
+              matched);
+  std::printf("parts_lines_ms %.3f\nparts_write_ms %.3f\nparts_matches %zu\n", formatted, written,
+              cards.size());
+  return 0;
+}
+
 // ---- sets -------------------------------------------------------------------
 
 int Sets(const std::string& directory) {
@@ -308,6 +364,7 @@ int main(int argc, char** argv) {
   try {
     if (command == "screen-delta" && argc == 3) return ScreenDelta(argv[2]);
     if (command == "report" && argc == 3) return Report(argv[2]);
+    if (command == "report-parts" && argc == 3) return ReportParts(argv[2]);
     if (command == "sets" && argc == 3) return Sets(argv[2]);
     if (command == "copy" && argc == 4) return Copy(argv[2], argv[3]);
   } catch (const sw::Failure& failure) {
@@ -318,6 +375,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::fprintf(stderr,
-               "usage: bench_inproc screen-delta DIR | report DIR | sets DIR | copy FROM TO\n");
+               "usage: bench_inproc screen-delta DIR | report DIR | report-parts DIR | sets DIR |"
+               " copy FROM TO\n");
   return 2;
 }

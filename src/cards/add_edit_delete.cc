@@ -40,10 +40,10 @@ void WriteCardAtOnce(Program& p, int position) {
 
 void ShowAddHelp(Program& p) {
   OpenCommandWindow(p, {.top = 2, .left = 4, .bottom = 6, .right = 77, .title = " ADD "});
-  PrintAt(p.con, 3, 7,
+  p.con.PrintAt(3, 7,
           "Type details in each desired field.  Use " + ArrowKeys() + ", [Home],");
-  PrintAt(p.con, 4, 7, "[End], [BkSp], [Del], [ENTER], & [Ins] for editing & moving between");
-  PrintAt(p.con, 5, 7, "fields.  Press [TAB] for cont. ADDing.  Press [F10] when finished.");
+  p.con.PrintAt(4, 7, "[End], [BkSp], [Del], [ENTER], & [Ins] for editing & moving between");
+  p.con.PrintAt(5, 7, "fields.  Press [TAB] for cont. ADDing.  Press [F10] when finished.");
   p.ui.DrawCancelGroup(6, 59);
 }
 
@@ -105,9 +105,9 @@ void EditCurrentCard(Program& p) {
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
   OpenCommandWindow(p, {.top = 3, .left = 4, .bottom = 6, .right = 77, .title = " EDIT "});
-  PrintAt(p.con, 4, 6,
+  p.con.PrintAt(4, 6,
           "Use " + ArrowKeys() + ", [Home], [End], [BkSp], [Del], [ENTER], & [Ins]");
-  PrintAt(p.con, 5, 6, "for editing & moving between fields.  Press [TAB] or [F10] when done.");
+  p.con.PrintAt(5, 6, "for editing & moving between fields.  Press [TAB] or [F10] when done.");
   ui.DrawCancelGroup(6, 59);
 
   const int position = table.current;
@@ -145,9 +145,9 @@ void DeleteCurrentCard(Program& p) {
     p.sound.Tone(400, 2);
   }
   OpenCommandWindow(p, {.top = 2, .left = 16, .bottom = 6, .right = 63, .title = " DELETE "});
-  PrintAt(p.con, 3, 18, "If you're SURE you no longer want this front");
-  PrintAt(p.con, 4, 18, "Card to exist, press [Y].  Press [N] to hang");
-  PrintAt(p.con, 5, 18, "on to it.  Which would you like to do [Y/N]?");
+  p.con.PrintAt(3, 18, "If you're SURE you no longer want this front");
+  p.con.PrintAt(4, 18, "Card to exist, press [Y].  Press [N] to hang");
+  p.con.PrintAt(5, 18, "on to it.  Which would you like to do [Y/N]?");
   while (true) {
     std::string key = UpperCase(p.con.GetKey());
     if (key == "Y") {

@@ -4,11 +4,6 @@
 
 namespace sw {
 
-void PrintAt(Console& con, int row, int column, std::string_view text) {
-  con.Locate(row, column);
-  con.Print(text);
-}
-
 void OpenCommandWindow(Program& p, const CommandWindow& window) {
   p.ui.DrawWindow({.top = window.top, .left = window.left, .bottom = window.bottom,
                    .right = window.right, .foreground = 15, .background = 4, .shadow = 16,
@@ -19,7 +14,7 @@ void OpenCommandWindow(Program& p, const CommandWindow& window) {
 void ShowBusy(Program& p, int row, int column, std::string_view text) {
   p.con.HideCursor();
   p.con.SetColor(31, p.ui.Pick(4, 0));
-  PrintAt(p.con, row, column, text);
+  p.con.PrintAt(row, column, text);
 }
 
 void ReadyTones(Program& p) {
@@ -37,7 +32,7 @@ void OpenResultWindow(Program& p, const std::string& title) {
 void ShowSorry(Program& p, std::string_view message) {
   p.ui.SorryTones();
   OpenResultWindow(p, " Sorry! ");
-  PrintAt(p.con, 5, 14, message);
+  p.con.PrintAt(5, 14, message);
   p.con.SetColor(30);
   p.con.Print("...");
   p.con.GetKey();

@@ -13,7 +13,6 @@ namespace sw {
 
 class Program;
 
-void PrintAt(Console& con, int row, int column, std::string_view text);
 
 // A command's window: white on red with a grey shadow, growing from its
 // centre; text goes on in colour 14 on its background.

@@ -84,9 +84,9 @@ void FindCardCommand(Program& p) {
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
   OpenCommandWindow(p, {.top = 3, .left = 3, .bottom = 6, .right = 78, .title = " FIND "});
-  PrintAt(p.con, 4, 6,
+  p.con.PrintAt(4, 6,
           "Enter details in the field you want to use for this search.  If all the");
-  PrintAt(p.con, 5, 6,
+  p.con.PrintAt(5, 6,
           "fields are blank, \"cancel\" is assumed.  [ENTER] or [F10] begins search.");
   ui.DrawCancelGroup(6, 61);
   const int remembered = table.current;

@@ -26,10 +26,10 @@ bool EditPrices(Program& p, CardRecord& prices, int& field) {
 void AskForNewAmount(Program& p, int field) {
   const char* which = field == kFormLowValue ? "LO" : "HI";
   p.con.SetColor(14, p.ui.Pick(4, 0));
-  PrintAt(p.con, 4, 6,
+  p.con.PrintAt(4, 6,
           std::string("Now type the NEW amount to place in the ") + which +
               " $ field of matching Cards. ");
-  PrintAt(p.con, 5, 6, "When you're finished, press [ENTER] or [F10] to execute these changes.");
+  p.con.PrintAt(5, 6, "When you're finished, press [ENTER] or [F10] to execute these changes.");
 }
 
 void ShowChanges(Program& p, int changes) {
@@ -84,8 +84,8 @@ int MassEditPrices(Program& p) {
 void RecomputeTotal(Program& p) {
   p.con.HideCursor();
   p.con.SetColor(31, p.ui.Scheme().panelBackground);
-  PrintAt(p.con, 13, 69, std::string(8, ' '));
-  PrintAt(p.con, 13, 69, "working!");
+  p.con.PrintAt(13, 69, std::string(8, ' '));
+  p.con.PrintAt(13, 69, "working!");
   ShowTotal(p.ui, p.cards.totalValue, p.cards.ComputeTotal());
 }
 
@@ -94,8 +94,8 @@ void MassEditCommand(Program& p) {
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
   OpenCommandWindow(p, {.top = 3, .left = 3, .bottom = 6, .right = 77, .title = " Mass EDIT $ "});
-  PrintAt(p.con, 4, 6, "Move your cursor to the $ field to change on all Cards which match.");
-  PrintAt(p.con, 5, 6, "After typing the amount you want changed, press [ENTER] to type NEW $.");
+  p.con.PrintAt(4, 6, "Move your cursor to the $ field to change on all Cards which match.");
+  p.con.PrintAt(5, 6, "After typing the amount you want changed, press [ENTER] to type NEW $.");
   ui.DrawCancelGroup(6, 51);
   const int remembered = p.cards.current;
   const int field = MassEditPrices(p);

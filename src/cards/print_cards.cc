@@ -71,7 +71,7 @@ std::string EnterRecordNumber(Program& p, int row, int column) {
   Console& con = p.con;
   p.editor.cancelled = false;
   con.SetColor(15, p.ui.Pick(4, 0));
-  PrintAt(con, row, column, "   ");
+  con.PrintAt(row, column, "   ");
   std::string digits;
   while (true) {
     con.Locate(row, column + static_cast<int>(digits.size()));
@@ -83,7 +83,7 @@ std::string EnterRecordNumber(Program& p, int row, int column) {
       con.Print(std::string(1, c));
     } else if (c == '\b' && !digits.empty()) {
       digits.pop_back();
-      PrintAt(con, row, column + static_cast<int>(digits.size()), " ");
+      con.PrintAt(row, column + static_cast<int>(digits.size()), " ");
     } else if (c == '\r' && !digits.empty()) {
       return digits;
     } else if (c == 27) {
@@ -101,7 +101,7 @@ int AskRecordNumber(Program& p, const char* prompt, int low, int high) {
   while (true) {
     p.con.HideCursor();
     p.con.SetColor(14, p.ui.Pick(4, 0));
-    PrintAt(p.con, 5, 19, prompt);
+    p.con.PrintAt(5, 19, prompt);
     std::string digits = EnterRecordNumber(p, 5, 52);
     if (p.editor.cancelled) return 0;
     int number = static_cast<int>(TextNumber(digits));
@@ -238,7 +238,7 @@ void PrintOptions(Program& p, std::string& lastHeadingFile) {
     PrintRange(p, 1, count);
   } else {
     p.con.SetColor(14, ui.Pick(4, 0));
-    PrintAt(p.con, 5, 19, std::string(43, ' '));
+    p.con.PrintAt(5, 19, std::string(43, ' '));
     ReadyTones(p);
     // A range holds two cards at least.
     int first = AskRecordNumber(p, "Type the Record # to START with:    ", 1, count - 1);

@@ -83,11 +83,11 @@ void SortFile(Program& p) {
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
   OpenCommandWindow(p, {.top = 2, .left = 6, .bottom = 6, .right = 75, .title = " SORT "});
-  PrintAt(p.con, 3, 9,
+  p.con.PrintAt(3, 9,
           std::string("Use [ENTER], [") + kUpArrow + "], or [" + kDownArrow +
               "] to select field for SORTing.  Remember:");
-  PrintAt(p.con, 4, 9, "The record numbers of most cards will change - those numbers are");
-  PrintAt(p.con, 5, 9, "for reference only.  Press [F10] when ready.  ");
+  p.con.PrintAt(4, 9, "The record numbers of most cards will change - those numbers are");
+  p.con.PrintAt(5, 9, "for reference only.  Press [F10] when ready.  ");
   ui.DrawCancelGroup(6, 51);
   int field = SelectSortField(p.ui, p.editor, kCardSortPlaces, !p.selection.IsMixed());
   SortCards(p, field);

@@ -16,16 +16,11 @@ constexpr char kDownArrow = 25;
 constexpr char kDiamond = 4;
 constexpr char kSquare = static_cast<char>(254);
 
-void PrintAt(Console& con, int row, int column, std::string_view text) {
-  con.Locate(row, column);
-  con.Print(text);
-}
-
 // The field's text cut or padded to its width, so that a value too wide
 // for its picture never spills over the panel's labels.
 void PrintField(Console& con, CardField field, std::string_view text) {
   const PanelPlace& place = kPanelPlaces[field];
-  PrintAt(con, place.row, place.column, FixedText(text, static_cast<size_t>(place.width)));
+  con.PrintAt(place.row, place.column, FixedText(text, static_cast<size_t>(place.width)));
 }
 
 void BlankField(Console& con, CardField field) { PrintField(con, field, ""); }
@@ -39,8 +34,8 @@ std::string MoneyText(double value) {
 // The Record and Total values of the File Info panel.
 void ShowPositionAndCount(Program& p, int position, int count) {
   p.con.SetColor(15, p.ui.Scheme().panelBackground);
-  PrintAt(p.con, 11, 69, BareNumber(position) + "  ");
-  PrintAt(p.con, 12, 69, BareNumber(count) + "  ");
+  p.con.PrintAt(11, 69, BareNumber(position) + "  ");
+  p.con.PrintAt(12, 69, BareNumber(count) + "  ");
 }
 
 // The lines of the command menu, with the letter of each command.
@@ -62,12 +57,12 @@ void DrawCommandMenu(Program& p) {
   p.ui.DrawWindow({.top = 8, .left = 3, .bottom = 22, .right = 21, .foreground = 15,
                    .background = 4, .shadow = 16, .effect = 1, .title = {}});
   con.SetColor(scheme.dimForeground, scheme.menuBackground);
-  for (int row = 9; row <= 21; ++row) PrintAt(con, row, 5, "[ ]");
+  for (int row = 9; row <= 21; ++row) con.PrintAt(row, 5, "[ ]");
   con.SetColor(15);
-  for (const MenuItem& item : kMenuItems) PrintAt(con, item.row, 6, item.letter);
+  for (const MenuItem& item : kMenuItems) con.PrintAt(item.row, 6, item.letter);
   con.SetColor(14);
-  for (const MenuItem& item : kMenuItems) PrintAt(con, item.row, 8, item.rest);
-  PrintAt(con, 16, 4, " User-Definables");
+  for (const MenuItem& item : kMenuItems) con.PrintAt(item.row, 8, item.rest);
+  con.PrintAt(16, 4, " User-Definables");
 }
 
 void DrawFileInfoFrame(Program& p) {
@@ -76,11 +71,11 @@ void DrawFileInfoFrame(Program& p) {
   p.ui.DrawWindow({.top = 8, .left = 59, .bottom = 14, .right = 77, .foreground = 11,
                    .background = 1, .shadow = 16, .effect = 1, .title = title});
   con.SetColor(15, p.ui.Scheme().panelBackground);
-  PrintAt(con, 10, 61, "   YEAR:");
-  PrintAt(con, 11, 61, " Record:");
-  PrintAt(con, 12, 61, "  Total:");
+  con.PrintAt(10, 61, "   YEAR:");
+  con.PrintAt(11, 61, " Record:");
+  con.PrintAt(12, 61, "  Total:");
   con.SetColor(14);
-  PrintAt(con, 13, 61, " TOTAL $");
+  con.PrintAt(13, 61, " TOTAL $");
 }
 
 // A key name between brackets, as the key hint box shows it.
@@ -112,7 +107,7 @@ void DrawKeyHints(Program& p) {
   p.ui.DrawWindow({.top = 17, .left = 59, .bottom = 22, .right = 77, .foreground = 14,
                    .background = 5, .shadow = 16, .effect = 1, .title = {}});
   p.con.SetColor(14, p.ui.Pick(5, 0));
-  PrintAt(p.con, 18, 61, "Flip thru cards");
+  p.con.PrintAt(18, 61, "Flip thru cards");
   const std::string up(1, kUpArrow), down(1, kDownArrow);
   PrintHintLine(p, 19, {"with: ", up, ", ", down, ","});
   PrintHintLine(p, 20, {"", "PgUp", ", ", "PgDn", ","});
@@ -145,13 +140,13 @@ void DrawCardPanel(Program& p) {
     con.SetColor(normal);
     con.Print(":");
   }
-  PrintAt(con, 11, 27, " Card #:     <<<<<<<<<<<<<");
-  PrintAt(con, 12, 27, "  First:    <<<<<<<<<<<<<<");
-  PrintAt(con, 13, 27, "   Last:                  ");
-  PrintAt(con, 14, 27, "    >>>> Quantity:    <<<<");
-  PrintAt(con, 15, 27, "     >>> LO $         <<<<");
-  PrintAt(con, 16, 27, "      >> HI $         <<<<");
-  for (int row = 18; row <= 20; ++row) PrintAt(con, row, 27, "            :            <");
+  con.PrintAt(11, 27, " Card #:     <<<<<<<<<<<<<");
+  con.PrintAt(12, 27, "  First:    <<<<<<<<<<<<<<");
+  con.PrintAt(13, 27, "   Last:                  ");
+  con.PrintAt(14, 27, "    >>>> Quantity:    <<<<");
+  con.PrintAt(15, 27, "     >>> LO $         <<<<");
+  con.PrintAt(16, 27, "      >> HI $         <<<<");
+  for (int row = 18; row <= 20; ++row) con.PrintAt(row, 27, "            :            <");
   ShowFieldNames(p);
 }
 
@@ -161,7 +156,7 @@ void ShowFieldNames(Program& p) {
   for (int i = 0; i < 3; ++i) {
     std::string name = FixedText(Trim(names[static_cast<size_t>(i)]), 12);
     name = TrimRight(name);
-    PrintAt(p.con, 18 + i, 27, std::string(12 - name.size(), ' ') + name);
+    p.con.PrintAt(18 + i, 27, std::string(12 - name.size(), ' ') + name);
   }
 }
 
@@ -214,8 +209,8 @@ void ShowFileTitle(Program& p) {
   const std::string& year = p.selection.year;
   bool shown = TextNumber(year) >= 1950 || year == "<RARE>";
   con.SetColor(15, background);
-  PrintAt(con, 10, 70, std::string(6, ' '));
-  PrintAt(con, 10, 70, shown ? FixedText(year, 6) : std::string("n/a"));
+  con.PrintAt(10, 70, std::string(6, ' '));
+  con.PrintAt(10, 70, shown ? FixedText(year, 6) : std::string("n/a"));
 }
 
 }  // namespace sw

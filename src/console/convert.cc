@@ -90,7 +90,7 @@ char* PlaceDigits(char* end, uint64_t units, int decimals, bool negative) {
 
 }  // namespace
 
-std::string Picture(double value, std::string_view picture) {
+void AppendPicture(std::string& out, double value, std::string_view picture) {
   size_t point = picture.find('.');
   int decimals = point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
   size_t width = picture.size();
@@ -100,29 +100,30 @@ std::string Picture(double value, std::string_view picture) {
   double scale = decimals < 9 ? kPowersOfTen[decimals] : std::pow(10.0, decimals);
   double scaled = std::floor(std::fabs(value) * scale + 0.5 + 1e-7);
   bool negative = value < 0 && scaled > 0;
-  std::string text;
+  std::string_view text;
+  char digits[400];
   if (scaled < kExactWhole && decimals <= 15) {
     // The rounded amount is a whole number of the last decimal place: its
     // digits with the point put in are what printf would give, at a
     // fraction of the cost (a report line has four pictures).
-    char digits[40];
     char* end = digits + sizeof digits;
     char* begin = PlaceDigits(end, static_cast<uint64_t>(scaled), decimals, negative);
-    size_t length = static_cast<size_t>(end - begin);
-    if (length <= width) {
-      text.assign(width - length, ' ');
-      text.append(begin, length);
-      return text;
-    }
-    text.assign(begin, length);
+    text = std::string_view(begin, static_cast<size_t>(end - begin));
   } else {
-    char digits[400];
-    std::snprintf(digits, sizeof digits, "%.*f", decimals, scaled / scale);
-    text = digits;
-    if (negative) text = "-" + text;
+    digits[0] = '-';
+    int length = std::snprintf(digits + 1, sizeof digits - 1, "%.*f", decimals, scaled / scale);
+    text = std::string_view(negative ? digits : digits + 1,
+                            static_cast<size_t>(length) + (negative ? 1 : 0));
   }
-  if (text.size() > width) return "%" + text;
-  return std::string(width - text.size(), ' ') + text;
+  if (text.size() > width) out += '%';
+  else out.append(width - text.size(), ' ');
+  out.append(text);
+}
+
+std::string Picture(double value, std::string_view picture) {
+  std::string text;
+  AppendPicture(text, value, picture);
+  return text;
 }
 
 std::string FixedText(std::string_view text, size_t width) {

@@ -19,6 +19,8 @@ double TextNumber(std::string_view text);
 // with leading blanks, rounded to the decimals shown, at least one digit
 // before the point. A number too wide is printed whole after a "%".
 std::string Picture(double value, std::string_view picture);
+// The same text appended to `out`, for lines built of many pictures.
+void AppendPicture(std::string& out, double value, std::string_view picture);
 
 // Fixed-width text fields: cut to the width or padded with blanks.
 std::string FixedText(std::string_view text, size_t width);

@@ -62,15 +62,15 @@ void AppendMatchLine(std::string& out, std::string_view dataFileName, const Card
   out += ' ';
   AppendFixed(out, card.manufacturer, 12);
   out += "  ";
-  out += Picture(card.number, "###");
+  AppendPicture(out, card.number, "###");
   AppendPlayerColumns(out, card);
-  out += Picture(card.quantity, "##");
+  AppendPicture(out, card.quantity, "##");
   out += dollar;
-  out += Picture(card.lowValue, "#####.##");
+  AppendPicture(out, card.lowValue, "#####.##");
   out += dollar;
-  out += Picture(card.highValue, "#####.##");
+  AppendPicture(out, card.highValue, "#####.##");
   out += dollar;
-  out += Picture(card.quantity * card.highValue, "#####.##");
+  AppendPicture(out, card.quantity * card.highValue, "#####.##");
 }
 
 constexpr std::string_view kLineEnd = "\r\n";

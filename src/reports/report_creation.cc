@@ -118,7 +118,7 @@ class ReportDialogue {
     if (FreeMemory() < kLeastReportMemory) {
       ui_.AlarmTones();
       ui_.ClearStatusRow();
-      PrintAt(con_, 24, 2,
+      con_.PrintAt(24, 2,
               "Not enough memory for Reports (see page 14 of your manual).  Press any key...");
       WaitAnyKey(ui_);
       return false;
@@ -140,14 +140,14 @@ class ReportDialogue {
   bool ChooseKind() {
     std::vector<std::string> menu = MenuTexts(p_.selection.cardType);
     con_.SetColor(15, statusBackground_);
-    PrintAt(con_, 24, 10, std::string(60, ' '));
+    con_.PrintAt(24, 10, std::string(60, ' '));
     SavedArea under(ui_, 19, 63, 5, 24);
     OpenReportWindow(ui_, 14, 19, 23, 61, 11, 1, 1);
     con_.SetColor(14);
     int row = 15;
-    for (const char* line : kMenuHelp) PrintAt(con_, row++, 20, line);
+    for (const char* line : kMenuHelp) con_.PrintAt(row++, 20, line);
     con_.SetColor(15);
-    PrintAt(con_, 22, 20, " (\"*\" Indicates there are Extra Options)");
+    con_.PrintAt(22, 20, " (\"*\" Indicates there are Extra Options)");
     OpenReportWindow(ui_, 5, 19, 12, 61, 15, 5, 1);
     ReportPromptTones(ui_);
     std::string choice = PickFrom(menu, 6, 11, 20, 39, 14, 5, 1, 7);
@@ -183,7 +183,7 @@ class ReportDialogue {
     ui_.StatusMessage(kAmountPrompt);
     OpenReportWindow(ui_, top, 32, top + 2, 49, 11, 1, 1);
     con_.SetColor(14);
-    PrintAt(con_, top + 1, 35, label);
+    con_.PrintAt(top + 1, 35, label);
     flags_.cancelled = false;
     int fieldNumber = 1;
     std::string amount = EditMoney(ui_, flags_, fieldNumber, false);
@@ -200,10 +200,10 @@ class ReportDialogue {
     SavedArea help(ui_, 22, 60, 9, 15);
     OpenReportWindow(ui_, 9, 22, 14, 58, 1, 7, 1);
     con_.SetColor(ui_.Pick(0, 7), ui_.Pick(7, 0));
-    PrintAt(con_, 10, 24, "Use a first initial AND last name");
-    PrintAt(con_, 11, 24, "if this is a common name & you're");
-    PrintAt(con_, 12, 24, "using both fields regardless. See");
-    PrintAt(con_, 13, 24, std::string("\"") + kManualFile + "\" for more details.");
+    con_.PrintAt(10, 24, "Use a first initial AND last name");
+    con_.PrintAt(11, 24, "if this is a common name & you're");
+    con_.PrintAt(12, 24, "using both fields regardless. See");
+    con_.PrintAt(13, 24, std::string("\"") + kManualFile + "\" for more details.");
     std::string name = TrimRight(TypeInField(18, 31, 19));
     con_.HideCursor();
     help.Restore(ui_);
@@ -291,11 +291,11 @@ class ReportDialogue {
     SavedArea under(ui_, 20, 62, 13, 20);
     OpenReportWindow(ui_, 13, 20, 19, 60, 14, 1, 1);
     con_.SetColor(15);
-    PrintAt(con_, 14, 22, "Would you like this report to be more");
-    PrintAt(con_, 15, 22, "specific [Y/N]?  ");
+    con_.PrintAt(14, 22, "Would you like this report to be more");
+    con_.PrintAt(15, 22, "specific [Y/N]?  ");
     con_.SetColor(11);
-    PrintAt(con_, 17, 22, "(For example, only cards with 'RC' in");
-    PrintAt(con_, 18, 22, "a user-definable field.) [ESC]=Cancel");
+    con_.PrintAt(17, 22, "(For example, only cards with 'RC' in");
+    con_.PrintAt(18, 22, "a user-definable field.) [ESC]=Cancel");
     ReportPromptTones(ui_);
     con_.Locate(15, 37);
     con_.ShowThinCursor();
@@ -451,7 +451,7 @@ class ReportDialogue {
     con_.SetColor(15, statusBackground_);
     con_.HideCursor();
     for (size_t shown = 1; shown < prompt.size(); ++shown) {
-      PrintAt(con_, 24, 1, std::string_view(prompt).substr(prompt.size() - shown));
+      con_.PrintAt(24, 1, std::string_view(prompt).substr(prompt.size() - shown));
       con_.Delay(kSlideStepSeconds);
     }
   }
@@ -511,7 +511,7 @@ class ReportDialogue {
   // The year window and its list of 44 entries.
   std::optional<YearChoice> PickYear() {
     OpenReportWindow(ui_, 9, 35, 21, 46, 11, 1, 3, "\xfe YEAR \xfe");
-    PrintAt(con_, 10, 36, Repeat(kTopEdge, 10));
+    con_.PrintAt(10, 36, Repeat(kTopEdge, 10));
     std::string choice = PickFrom(ReportYears(), 11, 20, 37, 6, 14, 1, 15, 4);
     if (choice.empty()) return std::nullopt;
     if (choice == "<RARE>") return YearChoice{"<RARE>", "RR"};
@@ -522,16 +522,16 @@ class ReportDialogue {
   // The manufacturer window and its list, shown again after the list was edited.
   ManufacturerChoice PickReportManufacturer() {
     OpenReportWindow(ui_, 9, 32, 22, 49, 11, 1, 2, " Manufacturer ");
-    PrintAt(con_, 10, 33, Repeat(kTopEdge, 16));
-    PrintAt(con_, 19, 32, "\xc3" + Repeat(kRule, 16) + "\xb4");
-    PrintAt(con_, 20, 34, "[ALT] + [E] to");
-    PrintAt(con_, 21, 34, "Edit this list");
+    con_.PrintAt(10, 33, Repeat(kTopEdge, 16));
+    con_.PrintAt(19, 32, "\xc3" + Repeat(kRule, 16) + "\xb4");
+    con_.PrintAt(20, 34, "[ALT] + [E] to");
+    con_.PrintAt(21, 34, "Edit this list");
     std::string choice;
     for (;;) {
       choice = PickManufacturer(Picking(), ManufacturerPick::kList);
       if (flags_.listDone) break;
       con_.SetColor(15, ui_.Pick(1, 7));
-      for (int row = 11; row <= 17; ++row) PrintAt(con_, row, 34, std::string(14, ' '));
+      for (int row = 11; row <= 17; ++row) con_.PrintAt(row, 34, std::string(14, ' '));
     }
     ManufacturerChoice maker;
     if (choice.empty()) return maker;

@@ -23,16 +23,11 @@ void OpenReportWindow(Ui& ui, int top, int left, int bottom, int right, int fore
   ui.DrawWindow(window);
 }
 
-void PrintAt(Console& con, int row, int column, std::string_view text) {
-  con.Locate(row, column);
-  con.Print(text);
-}
-
 void BlankStatusRows(Ui& ui, int first, int last, int column, int width) {
   Console& con = ui.console();
   con.SetColor(15, ui.Scheme().statusBackground);
   con.HideCursor();
-  for (int row = first; row <= last; ++row) PrintAt(con, row, column, std::string(width, ' '));
+  for (int row = first; row <= last; ++row) con.PrintAt(row, column, std::string(width, ' '));
 }
 
 void ReportPromptTones(Ui& ui, bool always) {

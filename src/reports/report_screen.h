@@ -31,8 +31,6 @@ class SavedArea {
 void OpenReportWindow(Ui& ui, int top, int left, int bottom, int right, int foreground,
                       int background, int effect, std::string title = {});
 
-// Prints at a place in the colours already set.
-void PrintAt(Console& con, int row, int column, std::string_view text);
 // Blanks `width` cells from `column` on each row from first to last in
 // `foreground` on the status background.
 void BlankStatusRows(Ui& ui, int first, int last, int column, int width);

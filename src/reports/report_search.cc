@@ -205,19 +205,19 @@ class ReportSearch {
     ui_.CenterText(24,
                    "Results are being written to: " + name_ + ".  Press [ESC] to cancel Report.");
     con_.SetColor(helpColor_, statusBackground_);
-    PrintAt(con_, 20, 28, "0%                      100%");
+    con_.PrintAt(20, 28, "0%                      100%");
     ui_.CenterText(22, "[No matches yet..]");
   }
 
   void ShowFileProgress(int number, int count) {
     con_.SetColor(15, statusBackground_);
     ui_.CenterText(19, " Searching File " + Count(number) + " of " + Count(count) + " ");
-    PrintAt(con_, 20, 31, std::string(20, kEmptyBar));
+    con_.PrintAt(20, 31, std::string(20, kEmptyBar));
   }
 
   void StepBar(int blocks) {
     con_.SetColor(14, statusBackground_);
-    PrintAt(con_, 20, 30 + blocks, std::string(1, kBarBlock));
+    con_.PrintAt(20, 30 + blocks, std::string(1, kBarBlock));
   }
 
   // The count reaches the terminal at most once a frame, so within a file it
@@ -292,11 +292,11 @@ class ReportSearch {
     OpenReportWindow(ui_, 13, 16, 17, 63, 4, 7, 1, " Report Completed ");
     con_.SetColor(ui_.Pick(1, 7), ui_.Pick(7, 0));
     const int column = matches < 1000 ? 19 : matches < 10000 ? 18 : 17;
-    PrintAt(con_, 14, column,
+    con_.PrintAt(14, column,
             matches == 1 ? "There was 1 match found and details have"
                          : "There were " + Count(matches) + " matches found & details have");
-    PrintAt(con_, 15, column, "been sent to the file " + name_ + ".  Would");
-    PrintAt(con_, 16, column, "you like a hard copy print-out [Y/N]?");
+    con_.PrintAt(15, column, "been sent to the file " + name_ + ".  Would");
+    con_.PrintAt(16, column, "you like a hard copy print-out [Y/N]?");
     con_.ShowCursor(5, 7);
     char answer = WaitForAnswer(ui_, "YN");
     under.Restore(ui_);

@@ -93,8 +93,8 @@ class ReportShelf {
     ui_.ClearStatusRow(14);
     OpenReportWindow(ui_, 3, 7, 22, 74, 15, 1, 1);
     con_.SetColor(14);
-    PrintAt(con_, 4, 9, " Rpt #          * Your Memo *               Matches    HI Total");
-    PrintAt(con_, 5, 9, std::string(64, '~'));
+    con_.PrintAt(4, 9, " Rpt #          * Your Memo *               Matches    HI Total");
+    con_.PrintAt(5, 9, std::string(64, '~'));
     ReportEntryTones(ui_);
     ui_.StatusMessage("Move bar to your choice and press [ENTER].  Press [ESC] to cancel.");
     const int count = static_cast<int>(lines.size());
@@ -117,7 +117,7 @@ class ReportShelf {
     SavedArea under(ui_, 21, 60, 13, 16);
     OpenReportWindow(ui_, 13, 21, 15, 58, 0, 7, 0);
     SelectedFileColors();
-    PrintAt(con_, 14, 23, "Selected Report File: " + name_);
+    con_.PrintAt(14, 23, "Selected Report File: " + name_);
     ui_.ClearStatusRow(14);
     ReportPromptTones(ui_);
     ui_.CenterText(24, "Press [V] to View or [P] to Print.  Press [ESC] to cancel.");
@@ -163,7 +163,7 @@ class ReportShelf {
   void Print(const SavedArea& under) {
     ui_.ClearStatusRow();
     SelectedFileColors();
-    PrintAt(con_, 14, 23, "   Ready to Print: " + name_ + "   ");
+    con_.PrintAt(14, 23, "   Ready to Print: " + name_ + "   ");
     ReportPromptTones(ui_);
     ui_.StatusMessage("Press any key when printer is ready or [ESC] to Cancel...");
     con_.ShowThinCursor();

@@ -61,8 +61,8 @@ void CleanUp(Program& p) {
   Ui& ui = p.ui;
   ui.ClearStatusRow(15);
   p.con.SetColor(15, ui.Scheme().statusBackground);
-  PrintAtCell(p.con, 8, 22, std::string(37, ' '));
-  for (int row = 9; row <= 23; ++row) PrintAtCell(p.con, row, 32, std::string(20, ' '));
+  p.con.PrintAt(8, 22, std::string(37, ' '));
+  for (int row = 9; row <= 23; ++row) p.con.PrintAt(row, 32, std::string(20, ' '));
 }
 
 // Switches to the file of that name for the manufacturer (empty: mixed).
@@ -85,17 +85,17 @@ void DrawManufacturerWindow(Program& p) {
   ui.CenterBetween("Current Manufacturer: " + shown, 8, 21, 59);
   ui.DrawWindow({.top = 9, .left = 32, .bottom = 22, .right = 49, .foreground = 11,
                  .background = 1, .shadow = 17, .effect = 2, .title = " Manufacturer "});
-  PrintAtCell(con, 10, 33, std::string(16, static_cast<char>(223)));
-  PrintAtCell(con, 19, 32,
+  con.PrintAt(10, 33, std::string(16, static_cast<char>(223)));
+  con.PrintAt(19, 32,
           std::string(1, static_cast<char>(195)) + std::string(16, static_cast<char>(196)) +
               static_cast<char>(180));
-  PrintAtCell(con, 20, 34, "[ALT] + [E] to");
-  PrintAtCell(con, 21, 34, "Edit this list");
+  con.PrintAt(20, 34, "[ALT] + [E] to");
+  con.PrintAt(21, 34, "Edit this list");
 }
 
 void BlankListArea(Program& p) {
   p.con.SetColor(15, p.ui.Scheme().panelBackground);
-  for (int row = 11; row <= 18; ++row) PrintAtCell(p.con, row, 34, std::string(14, ' '));
+  for (int row = 11; row <= 18; ++row) p.con.PrintAt(row, 34, std::string(14, ' '));
 }
 
 void ChangeManufacturerOnly(Program& p, const Selection& kept) {
@@ -162,14 +162,14 @@ void ChangeSetFile(Program& p) {
   ui.DrawWindow({.top = 11, .left = 27, .bottom = 17, .right = 53, .foreground = 15,
                  .background = 1, .shadow = 16, .effect = 1, .title = " Change Which? "});
   con.SetColor(7);
-  PrintAtCell(con, 13, 31, "[ ]");
-  PrintAtCell(con, 15, 31, "[ ]");
+  con.PrintAt(13, 31, "[ ]");
+  con.PrintAt(15, 31, "[ ]");
   con.SetColor(15);
-  PrintAtCell(con, 13, 32, "M");
-  PrintAtCell(con, 15, 32, "O");
+  con.PrintAt(13, 32, "M");
+  con.PrintAt(15, 32, "O");
   con.SetColor(14);
-  PrintAtCell(con, 13, 34, "anufacturer Only");
-  PrintAtCell(con, 15, 34, "ther");
+  con.PrintAt(13, 34, "anufacturer Only");
+  con.PrintAt(15, 34, "ther");
   ui.ClearRow24(14, ui.Scheme().statusBackground);
   ui.CenterText(24, "Press [ESC] to Cancel");
   while (true) {

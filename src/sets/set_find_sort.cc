@@ -42,7 +42,7 @@ constexpr std::array<SortFieldPlace, kSetFieldCount> kSortPlaces = {{
 void ShowBusy(Program& p, int column, std::string_view text) {
   p.con.HideCursor();
   p.con.SetColor(31, p.ui.Pick(4, 0));
-  PrintAtCell(p.con, 6, column, text);
+  p.con.PrintAt(6, column, text);
 }
 
 void ShowNotFound(Program& p) {
@@ -50,7 +50,7 @@ void ShowNotFound(Program& p) {
   p.ui.DrawWindow({.top = 4, .left = 11, .bottom = 6, .right = 69, .foreground = 15,
                    .background = 1, .shadow = 17, .effect = 2, .title = " Sorry! "});
   p.con.SetColor(14);
-  PrintAtCell(p.con, 5, 14, "That Card wasn't found - Press any key to continue");
+  p.con.PrintAt(5, 14, "That Card wasn't found - Press any key to continue");
   p.con.SetColor(30);
   p.con.Print("...");
   p.con.GetKey();
@@ -111,9 +111,9 @@ void FindSetCommand(Program& p) {
   ui.DrawWindow({.top = 3, .left = 3, .bottom = 6, .right = 78, .foreground = 15,
                  .background = 4, .shadow = 17, .effect = 2, .title = " FIND "});
   p.con.SetColor(14);
-  PrintAtCell(p.con, 4, 6,
+  p.con.PrintAt(4, 6,
           "Enter details in the field you want to use for this search.  If all the");
-  PrintAtCell(p.con, 5, 6,
+  p.con.PrintAt(5, 6,
           "fields are blank, \"cancel\" is assumed.  [ENTER] or [F10] begins search.");
   p.ui.DrawCancelGroup(6, 61);
   const int remembered = table.current;
@@ -166,11 +166,11 @@ void SortCommand(Program& p) {
   ui.DrawWindow({.top = 2, .left = 6, .bottom = 6, .right = 75, .foreground = 15,
                  .background = 4, .shadow = 16, .effect = 2, .title = " SORT "});
   p.con.SetColor(14);
-  PrintAtCell(p.con, 3, 9,
+  p.con.PrintAt(3, 9,
           std::string("Use [ENTER], [") + kUpArrow + "], or [" + kDownArrow +
               "] to select field for SORTing.  Remember:");
-  PrintAtCell(p.con, 4, 9, "The record numbers of most cards will change - those numbers are");
-  PrintAtCell(p.con, 5, 9, "for reference only.  Press [F10] when ready.  ");
+  p.con.PrintAt(4, 9, "The record numbers of most cards will change - those numbers are");
+  p.con.PrintAt(5, 9, "for reference only.  Press [F10] when ready.  ");
   p.ui.DrawCancelGroup(6, 51);
   const int field = SelectSortField(p);
   SortSets(p, field);

@@ -171,8 +171,8 @@ class SetForm {
     ScreenSave beneath = ui.SaveRect(50, 70, 12, 16);
     ui.DrawWindow(HintWindow(12, 50, 15, 68));
     con_.SetColor(15);
-    PrintAtCell(con_, 13, 52, "Use: [+] or [-]");
-    PrintAtCell(con_, 14, 52, "to change value");
+    con_.PrintAt(13, 52, "Use: [+] or [-]");
+    con_.PrintAt(14, 52, "to change value");
     con_.Locate(16, 48);
     std::string typed = ChangeQuantity(ui, p_.editor, set_.quantity, field_, search_,
                                        QuantityPlace{.row = 16, .cursorColumn = 50});
@@ -193,8 +193,8 @@ class SetForm {
     if (!calculator_.IsOpen()) {
       calculator_.Open(HintWindow(16, 51, 19, 74));
       con_.SetColor(15);
-      PrintAtCell(con_, 17, 53, "Use number keys like");
-      PrintAtCell(con_, 18, 53, "a desktop calculator");
+      con_.PrintAt(17, 53, "Use number keys like");
+      con_.PrintAt(18, 53, "a desktop calculator");
     }
     con_.Locate(place.row, place.column);
     double value = TextNumber(EditMoney(p_.ui, p_.editor, field_, search_));
@@ -239,10 +239,10 @@ void AddSets(Program& p) {
   ui.ClearStatusRow(15);
   DrawFormWindow(p, 2, " ADD ");
   p.con.SetColor(14);
-  PrintAtCell(p.con, 3, 7,
+  p.con.PrintAt(3, 7,
           "Type details in each desired field.  Use " + ArrowKeys() + ", [Home],");
-  PrintAtCell(p.con, 4, 7, "[End], [BkSp], [Del], [ENTER], & [Ins] for editing & moving between");
-  PrintAtCell(p.con, 5, 7, "fields.  Press [TAB] for cont. ADDing.  Press [F10] when finished.");
+  p.con.PrintAt(4, 7, "[End], [BkSp], [Del], [ENTER], & [Ins] for editing & moving between");
+  p.con.PrintAt(5, 7, "fields.  Press [TAB] for cont. ADDing.  Press [F10] when finished.");
   p.ui.DrawCancelGroup(6, 59);
   do {
     p.editor.finishedByF10 = false;
@@ -276,9 +276,9 @@ void EditCurrentSet(Program& p) {
   ui.ClearStatusRow(15);
   DrawFormWindow(p, 3, " EDIT ");
   p.con.SetColor(14);
-  PrintAtCell(p.con, 4, 6,
+  p.con.PrintAt(4, 6,
           "Use " + ArrowKeys() + ", [Home], [End], [BkSp], [Del], [ENTER], & [Ins]");
-  PrintAtCell(p.con, 5, 6, "for editing & moving between fields.  Press [TAB] or [F10] when done.");
+  p.con.PrintAt(5, 6, "for editing & moving between fields.  Press [TAB] or [F10] when done.");
   p.ui.DrawCancelGroup(6, 59);
   // The form works on a copy: the table changes only when it is accepted.
   SetRecord set = table.At(table.current);
@@ -308,9 +308,9 @@ void DeleteCurrentSet(Program& p) {
   ui.DrawWindow({.top = 2, .left = 16, .bottom = 6, .right = 63, .foreground = 15,
                  .background = 4, .shadow = 17, .effect = 2, .title = " DELETE "});
   p.con.SetColor(14);
-  PrintAtCell(p.con, 3, 18, "If you're SURE you no longer want this front");
-  PrintAtCell(p.con, 4, 18, "card to exist, press [Y].  Press [N] to hang");
-  PrintAtCell(p.con, 5, 18, "on to it.  Which would you like to do (Y/N)?");
+  p.con.PrintAt(3, 18, "If you're SURE you no longer want this front");
+  p.con.PrintAt(4, 18, "card to exist, press [Y].  Press [N] to hang");
+  p.con.PrintAt(5, 18, "on to it.  Which would you like to do (Y/N)?");
   while (true) {
     std::string key = UpperCase(p.con.GetKey());
     if (key == "N" || key == "\x1b") {

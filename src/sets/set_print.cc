@@ -51,7 +51,7 @@ void PrintHead(Program& p, const char* header) {
 int AskRecordNumber(Program& p, const char* prompt) {
   p.con.SetColor(14, p.ui.Pick(4, 0));
   p.con.HideCursor();
-  PrintAtCell(p.con, 5, 19, prompt);
+  p.con.PrintAt(5, 19, prompt);
   std::string typed = EnterRecordNumber(p, 52, 5, 3, 15, 4);
   if (p.editor.cancelled) return -1;
   return static_cast<int>(TextNumber(typed));
@@ -98,7 +98,7 @@ std::string EnterRecordNumber(Program& p, int column, int row, int width, int fo
   }
   con.SetColor(foreground, background);
   con.HideCursor();
-  PrintAtCell(con, row, column, Blanks(static_cast<size_t>(width)));
+  con.PrintAt(row, column, Blanks(static_cast<size_t>(width)));
   con.Locate(row, column);
   con.ShowCursor(5, 7);
   std::string digits;
@@ -107,10 +107,10 @@ std::string EnterRecordNumber(Program& p, int column, int row, int width, int fo
     const int length = static_cast<int>(digits.size());
     if (key.size() == 1 && key[0] >= '0' && key[0] <= '9' && length < width) {
       digits += key;
-      PrintAtCell(con, row, column + length, key);
+      con.PrintAt(row, column + length, key);
     } else if (key == "\b" && length > 0) {
       digits.pop_back();
-      PrintAtCell(con, row, column + length - 1, " ");
+      con.PrintAt(row, column + length - 1, " ");
       con.Locate(row, column + length - 1);
     } else if (key == "\r" && length > 0) {
       return digits;
@@ -157,7 +157,7 @@ void PrintSetOptions(Program& p, SetsSession& session, int current, int count) {
     return;
   }
   p.con.SetColor(14, ui.Pick(4, 0));
-  PrintAtCell(p.con, 5, 19, Blanks(43));
+  p.con.PrintAt(5, 19, Blanks(43));
   ChoiceTones(p);
   int first;
   do {

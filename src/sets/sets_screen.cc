@@ -22,14 +22,9 @@ const std::string& TextField(const SetRecord& set, int field) {
   }
 }
 
-void PrintAtCell(Console& con, int row, int column, std::string_view text) {
-  con.Locate(row, column);
-  con.Print(text);
-}
-
 void PrintSetValue(Console& con, int field, std::string_view text) {
   const SetPlace& place = PlaceOf(field);
-  PrintAtCell(con, place.row, place.column, FixedText(text, static_cast<size_t>(place.width)));
+  con.PrintAt(place.row, place.column, FixedText(text, static_cast<size_t>(place.width)));
 }
 
 void DrawSetsWindow(Program& p) {
@@ -38,15 +33,15 @@ void DrawSetsWindow(Program& p) {
                    .background = 1, .shadow = 17, .effect = 2, .title = " SETs "});
   const int label = p.ui.Pick(11, 7);
   con.SetColor(p.selection.IsMixed() ? label : 14);
-  PrintAtCell(con, 11, 31, "Mfg.");
+  con.PrintAt(11, 31, "Mfg.");
   con.SetColor(label);
   con.Print(":              ");
-  PrintAtCell(con, 12, 31, "Year:      <<<<<<<<");
-  PrintAtCell(con, 13, 31, "Note:              ");
-  PrintAtCell(con, 14, 31, "Beg.#     End.#    ");
-  PrintAtCell(con, 16, 31, ">>>>>> Quantity:   ");
-  PrintAtCell(con, 17, 31, ">>>>>> LO $        ");
-  PrintAtCell(con, 18, 31, ">>>>>> HI $        ");
+  con.PrintAt(12, 31, "Year:      <<<<<<<<");
+  con.PrintAt(13, 31, "Note:              ");
+  con.PrintAt(14, 31, "Beg.#     End.#    ");
+  con.PrintAt(16, 31, ">>>>>> Quantity:   ");
+  con.PrintAt(17, 31, ">>>>>> LO $        ");
+  con.PrintAt(18, 31, ">>>>>> HI $        ");
 }
 
 void ShowSet(Program& p, const SetRecord& set, int position, int count) {
@@ -63,8 +58,8 @@ void ShowSet(Program& p, const SetRecord& set, int position, int count) {
   PrintSetValue(con, kSetLowValue, SetMoneyText(set.lowValue));
   PrintSetValue(con, kSetHighValue, SetMoneyText(set.highValue));
   con.SetColor(15, background);
-  PrintAtCell(con, 11, 69, BareNumber(position) + "  ");
-  PrintAtCell(con, 12, 69, BareNumber(count) + "  ");
+  con.PrintAt(11, 69, BareNumber(position) + "  ");
+  con.PrintAt(12, 69, BareNumber(count) + "  ");
 }
 
 void WrapCurrent(SetTable& table) {

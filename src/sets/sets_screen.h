@@ -71,8 +71,6 @@ void WrapCurrent(SetTable& table);
 // Wraps the current position and shows that set; clears flags.redisplay.
 void ShowCurrentSet(Program& program);
 
-// Text at a screen cell, in the current colours.
-void PrintAtCell(Console& con, int row, int column, std::string_view text);
 // A field's value at its place, cut or padded to its width so that nothing
 // spills over a label.
 void PrintSetValue(Console& con, int field, std::string_view text);

@@ -81,8 +81,8 @@ void QuitCommand(Program& p) {
   ui.DrawWindow({.top = 11, .left = 15, .bottom = 14, .right = 65, .foreground = 15,
                  .background = 5, .shadow = 17, .effect = 2, .title = " QUIT to DOS "});
   p.con.SetColor(14);
-  PrintAtCell(p.con, 12, 18, "[Y] - Yes, I want to leave this fine program.");
-  PrintAtCell(p.con, 13, 18, "[N] - No, I hit that key by mistake.");
+  p.con.PrintAt(12, 18, "[Y] - Yes, I want to leave this fine program.");
+  p.con.PrintAt(13, 18, "[N] - No, I hit that key by mistake.");
   std::string key;
   do {
     key = UpperCase(p.con.GetKey());
@@ -112,10 +112,10 @@ bool LeaveForReports(Program& p, const std::function<void(Program&)>& screen) {
 void BlankFileInfo(Program& p) {
   p.con.HideCursor();
   p.con.SetColor(15, p.ui.Scheme().panelBackground);
-  PrintAtCell(p.con, 9, 60, std::string(17, ' '));
-  PrintAtCell(p.con, 11, 69, std::string(5, ' '));
-  PrintAtCell(p.con, 12, 69, std::string(5, ' '));
-  PrintAtCell(p.con, 13, 69, std::string(8, ' '));
+  p.con.PrintAt(9, 60, std::string(17, ' '));
+  p.con.PrintAt(11, 69, std::string(5, ' '));
+  p.con.PrintAt(12, 69, std::string(5, ' '));
+  p.con.PrintAt(13, 69, std::string(8, ' '));
 }
 
 // "C": another file. False when the open cycle ends (a new set file, or a

@@ -21,11 +21,6 @@ constexpr int kNameColumn = 27;
 constexpr int kFirstFieldNameRow = 18;
 constexpr int kGridFirstField = 21;
 
-void PrintAt(Console& con, int row, int column, std::string_view text) {
-  con.Locate(row, column);
-  con.Print(text);
-}
-
 // The two rising tones that greet each choice of the menu.
 void ChoiceTones(Program& p) {
   if (!p.ui.SoundOn()) return;
@@ -93,7 +88,7 @@ void DrawListWindow(Program& p, const ListLayout& layout, int count) {
   p.ui.DrawWindow({.top = 8, .left = 5, .bottom = layout.bottomRow, .right = 76,
                    .foreground = 15, .background = 1, .shadow = 17, .effect = 1,
                    .title = layout.title});
-  PrintAt(con, 9, 8, std::string(layout.title.size() - 4, '~'));
+  con.PrintAt(9, 8, std::string(layout.title.size() - 4, '~'));
   con.SetColor(p.ui.Pick(11, 7), p.ui.Pick(1, 0));
   const int blocks = count / layout.gridRows;
   for (int row = 0; row < layout.gridRows; ++row) {
@@ -103,7 +98,7 @@ void DrawListWindow(Program& p, const ListLayout& layout, int count) {
       std::string label = std::string(3 - number.size(), ' ') + number;
       line += block == 0 ? label : std::string(14, ' ') + label;
     }
-    PrintAt(con, 10 + row, 7, line);
+    con.PrintAt(10 + row, 7, line);
   }
 }
 
@@ -119,7 +114,7 @@ void EditGrid(Program& p, const ListLayout& layout, std::span<std::string> entri
   p.con.SetColor(14, p.ui.Pick(1, 0));
   for (int index = 0; index < count; ++index) {
     EntryPlace cell = GridCell(index, layout.gridRows);
-    PrintAt(p.con, cell.row, cell.column,
+    p.con.PrintAt(cell.row, cell.column,
             FixedText(TrimRight(entries[static_cast<size_t>(index)]), static_cast<size_t>(width)));
   }
   EditEntries(p, {.entries = entries,
@@ -135,12 +130,12 @@ int FieldNameRow(int index) { return kFirstFieldNameRow + index; }
 // The blinking arrow that points at the name being edited.
 void PrintArrow(Program& p, int row) {
   p.con.SetColor(31, p.ui.Scheme().statusBackground);
-  PrintAt(p.con, row, kArrowColumn, std::string(1, kRightArrow));
+  p.con.PrintAt(row, kArrowColumn, std::string(1, kRightArrow));
 }
 
 void ClearFieldNameArrows(Program& p) {
   p.con.SetColor(15, p.ui.Scheme().statusBackground);
-  for (int index = 0; index < 3; ++index) PrintAt(p.con, FieldNameRow(index), kArrowColumn, " ");
+  for (int index = 0; index < 3; ++index) p.con.PrintAt(FieldNameRow(index), kArrowColumn, " ");
 }
 
 // The card workspace edits the names on its own card panel.
@@ -216,9 +211,9 @@ void DrawEditingHelp(Program& p) {
                    .background = 4, .shadow = 16, .effect = 2,
                    .title = " Editing User-Definables "});
   con.SetColor(14);
-  PrintAt(con, 4, 6,
+  con.PrintAt(4, 6,
           "Use [\x19], [\x18], [\x1b], [\x1a], [Home], [End], [BkSp], [Del], [ENTER], & [Ins]");
-  PrintAt(con, 5, 6, "for editing & moving between fields.  Press [TAB] or [F10] when done.");
+  con.PrintAt(5, 6, "for editing & moving between fields.  Press [TAB] or [F10] when done.");
   p.ui.DrawCancelGroup(6, 59);
 }
 

@@ -21,11 +21,6 @@ constexpr int kMemoColumn = 22;
 // the banner row repeats the logo that stands there.
 constexpr int kLeft = 16, kRight = 66, kTop = 3, kBottom = 20;
 
-void PrintAt(Console& con, int row, int column, std::string_view text) {
-  con.Locate(row, column);
-  con.Print(text);
-}
-
 int MemoRow(int index) { return 10 + index; }
 
 // A message on row 24 that waits for any key, after the alarm tones.
@@ -45,15 +40,15 @@ void ShowWorking(Program& p) {
 // Rows 2 to 7: the middle of the title screen's logo, letters and underline.
 void DrawBanner(Program& p) {
   for (int line = 1; line <= 5; ++line)
-    PrintAt(p.con, kLogoRow + line - 1, 17, LogoLine(line).substr(13, 50));
-  PrintAt(p.con, 7, 17, std::string(50, static_cast<char>(223)));
+    p.con.PrintAt(kLogoRow + line - 1, 17, LogoLine(line).substr(13, 50));
+  p.con.PrintAt(7, 17, std::string(50, static_cast<char>(223)));
 }
 
 void DrawMemoWindow(Program& p) {
   p.ui.DrawWindow({.top = 8, .left = 16, .bottom = 19, .right = 63, .foreground = 7,
                    .background = 1, .shadow = 17, .effect = 1, .title = {}});
   p.con.SetColor(11);
-  PrintAt(p.con, 9, 22, "Your MEMO \xfe Corresponds to each \"UD\" Set");
+  p.con.PrintAt(9, 22, "Your MEMO \xfe Corresponds to each \"UD\" Set");
 }
 
 // The nine sets with their memos, in the window's background.

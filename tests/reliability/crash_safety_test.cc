@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <thread>
@@ -49,9 +50,13 @@ struct KillReport {
 // `check` says what is wrong with the files ("" when nothing is).
 KillReport KillWhileSaving(int kills, const std::function<void(LoopState&)>& cycle,
                            const std::function<std::string()>& check) {
+  KillReport report;
   void* memory = ::mmap(nullptr, sizeof(LoopState), PROT_READ | PROT_WRITE,
                         MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  EXPECT_NE(memory, MAP_FAILED);
+  if (memory == MAP_FAILED) {
+    report.fault = "no shared memory";
+    return report;
+  }
   auto* state = new (memory) LoopState;
 
   using Clock = std::chrono::steady_clock;
@@ -65,7 +70,6 @@ KillReport KillWhileSaving(int kills, const std::function<void(LoopState&)>& cyc
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
   std::uniform_int_distribution<long> delay(0, longest);
-  KillReport report;
   for (; report.kills < kills && report.fault.empty(); ++report.kills) {
     int ready[2];
     if (::pipe(ready) != 0) break;

@@ -81,9 +81,9 @@ int RunInShell(const std::string& command, const std::string& directory, const s
   return status;
 }
 
-// A viewer that writes the number of its arguments and each argument.
-void MakeLoggingViewer(const std::string& file, const std::string& log) {
-  std::ofstream(file) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> '" << log
+// A viewer that logs its label, the number of its arguments and each one.
+void MakeLoggingViewer(const std::string& file, const std::string& label, const std::string& log) {
+  std::ofstream(file) << "#!/bin/sh\nprintf '%s|' " << label << " \"$#\" \"$@\" >> '" << log
                       << "'\nprintf '\\n' >> '" << log << "'\n";
   ::chmod(file.c_str(), 0755);
 }
@@ -116,8 +116,8 @@ TEST(HostileNamesTest, ViewerCommandsKeepHostileIndexLinesAndViewersQuoted) {
     const std::string bin = t.sandbox.File("bin");
     const std::string log = t.sandbox.File("viewer.log");
     fs::create_directory(bin);
-    MakeLoggingViewer(bin + "/" + c.viewer, log);
-    MakeLoggingViewer(bin + "/pager", log);
+    if (c.runnable) MakeLoggingViewer(bin + "/" + c.viewer, "viewer", log);
+    MakeLoggingViewer(bin + "/pager", "pager", log);
     ReportFile report("SWREPORT.004", "Fine", false);
     report.AddMatch("TOPSBSBL.D92", test::SomeCards(1, 1)[0]);
     ASSERT_TRUE(report.Commit(t.disk));
@@ -146,7 +146,8 @@ TEST(HostileNamesTest, ViewerCommandsKeepHostileIndexLinesAndViewersQuoted) {
       EXPECT_EQ(RunInShell(command, t.dir, path), 0) << command;
     std::ifstream in(log);
     std::string logged((std::istreambuf_iterator<char>(in)), {});
-    const std::string once = "1|" + t.dir + "/SWREPORT.004|\n";
+    const std::string once =
+        std::string(c.runnable ? "viewer" : "pager") + "|1|" + t.dir + "/SWREPORT.004|\n";
     EXPECT_EQ(logged, once + once);
     EXPECT_FALSE(t.AnythingInjected());
   }

@@ -151,8 +151,10 @@ size_t SkipEscape(const std::string& s, size_t at) {
     return i < s.size() ? i + 1 : i;
   }
   if (kind == ']' || kind == 'P' || kind == '_' || kind == '^') {  // strings to BEL or ST
-    while (i < s.size() && s[i] != '\x07' && !(s[i] == '\x1b' && i + 1 < s.size() && s[i + 1] == '\\'))
-      ++i;
+    auto atEnd = [&](size_t k) {
+      return s[k] == '\x07' || (s[k] == '\x1b' && k + 1 < s.size() && s[k + 1] == '\\');
+    };
+    while (i < s.size() && !atEnd(i)) ++i;
     return i < s.size() && s[i] == '\x07' ? i + 1 : i + 2;
   }
   while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;  // ESC ( B and the like
