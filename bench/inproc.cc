@@ -8,9 +8,11 @@
 //   bench_inproc report-parts DIR   the same work in its parts, each timed
 //   bench_inproc sets DIR           opening TOPSBSBL.SET, flipping through all
 //                                   its sets with Down and saving it
-//   bench_inproc copy FROM TO       copying a file with cp, the reference of "sets"
+//   bench_inproc run COMMAND...     a command timed from start to end, its
+//                                   output thrown away (the references)
 //
 // Results are "NAME VALUE" lines on standard output.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,7 +58,8 @@ long PeakResidentKb() {
 // a person types them; the screen last presented is noted at each such wait.
 class RecordingBackend : public sw::ConsoleBackend {
  public:
-  explicit RecordingBackend(std::string_view script) {
+  explicit RecordingBackend(std::string_view script, bool keepScreens = true)
+      : keepScreens_(keepScreens) {
     for (auto& key : sw::ParseKeyScript(script)) keys_.push_back(std::move(key));
   }
 
@@ -65,7 +68,7 @@ class RecordingBackend : public sw::ConsoleBackend {
   }
   std::string ReadKey(int timeout_ms) override {
     if (timeout_ms >= 0) return "";
-    atWait_.push_back(shown_);
+    if (keepScreens_) atWait_.push_back(shown_);
     waitTimes_.push_back(SteadyClock::now());
     if (next_ >= keys_.size()) throw sw::KeyScriptEnded();
     return keys_[next_++];
@@ -77,10 +80,11 @@ class RecordingBackend : public sw::ConsoleBackend {
   // n = the number of keys gives the screen after the last one.
   const sw::ScreenMemory& ScreenAtWait(size_t n) const { return atWait_.at(n); }
   SteadyClock::time_point WaitTime(size_t n) const { return waitTimes_.at(n); }
-  size_t Waits() const { return atWait_.size(); }
+  size_t Waits() const { return waitTimes_.size(); }
   size_t Keys() const { return keys_.size(); }
 
  private:
+  bool keepScreens_;
   std::vector<std::string> keys_;
   size_t next_ = 0;
   sw::ScreenMemory shown_{};
@@ -91,9 +95,9 @@ class RecordingBackend : public sw::ConsoleBackend {
 // The program as main() builds it, on the memory console, with an instant
 // clock (STACKWISE_FAST) and no sound.
 struct BenchProgram {
-  BenchProgram(const std::string& directory, std::string_view keys)
+  BenchProgram(const std::string& directory, std::string_view keys, bool keepScreens = false)
       : clock(true),
-        backend(keys),
+        backend(keys, keepScreens),
         con(backend, clock),
         disk(directory),
         program({con, sound, printer, disk, shell}, "") {
@@ -204,7 +208,7 @@ constexpr const char* kToWorkspace = " {ENTER}{ENTER}{ENTER}";
 constexpr size_t kKeysToWorkspace = 4;
 
 int ScreenDelta(const std::string& directory) {
-  BenchProgram b(directory, std::string(kToWorkspace) + "{DOWN}");
+  BenchProgram b(directory, std::string(kToWorkspace) + "{DOWN}", /*keepScreens=*/true);
   std::string farewell;
   sw::RunProgram(b.program, &farewell);
   if (b.backend.Waits() < kKeysToWorkspace + 2) {
@@ -342,18 +346,22 @@ int Sets(const std::string& directory) {
   return 0;
 }
 
-// ---- copy -------------------------------------------------------------------
+// ---- run --------------------------------------------------------------------
 
-int Copy(const std::string& from, const std::string& to) {
+// Starts a command with its output thrown away and times it to its end: the
+// references (cat of the card files, cp of the set file).
+int Run(char** argv) {
   auto start = SteadyClock::now();
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::execlp("cp", "cp", from.c_str(), to.c_str(), static_cast<char*>(nullptr));
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::execvp(argv[0], argv);
     _exit(127);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
-  std::printf("copy_ms %.3f\n", MsSince(start));
+  std::printf("run_ms %.3f\n", MsSince(start));
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
@@ -366,7 +374,7 @@ int main(int argc, char** argv) {
     if (command == "report" && argc == 3) return Report(argv[2]);
     if (command == "report-parts" && argc == 3) return ReportParts(argv[2]);
     if (command == "sets" && argc == 3) return Sets(argv[2]);
-    if (command == "copy" && argc == 4) return Copy(argv[2], argv[3]);
+    if (command == "run" && argc > 2) return Run(argv + 2);
   } catch (const sw::Failure& failure) {
     std::fprintf(stderr, "bench_inproc: failure %d\n", failure.code());
     return 1;
@@ -376,6 +384,6 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: bench_inproc screen-delta DIR | report DIR | report-parts DIR | sets DIR |"
-               " copy FROM TO\n");
+               " run COMMAND...\n");
   return 2;
 }

@@ -10,10 +10,34 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/cp437.h"
+
 namespace sw {
+
+namespace {
+
+// The terminal shows its own screen while the shell runs, so what the
+// program left on its screen for the user (the way back) is written there.
+void ShowScreenText(const Console& console) {
+  for (int row = 1; row <= kRows; ++row) {
+    std::string text;
+    for (int column = 1; column <= kColumns; ++column) {
+      uint8_t attribute = console.VideoPeek(CellOffset(row, column) + 1);
+      bool invisible = (attribute & 15) == ((attribute >> 4) & 7);  // e.g. black on black
+      text += invisible ? ' ' : static_cast<char>(console.VideoPeek(CellOffset(row, column)));
+    }
+    size_t end = text.find_last_not_of(' ');
+    if (end == std::string::npos) continue;
+    std::string line = Cp437TextToUtf8(text.substr(0, end + 1)) + "\n";
+    if (::write(STDOUT_FILENO, line.data(), line.size()) < 0) return;
+  }
+}
+
+}  // namespace
 
 int SystemShell::Run(const std::string& command) {
   console_.SuspendForShell();
+  if (command.empty()) ShowScreenText(console_);
   const char* shell = std::getenv("SHELL");
   if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
   int status = -1;
