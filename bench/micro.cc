@@ -79,6 +79,19 @@ void BM_ReportMatchLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportMatchLine);
 
+// The count a report shows on row 22 after every match it finds.
+void BM_ShowMatchCount(benchmark::State& state) {
+  MemoryProgram m;
+  long matches = 0;
+  for (auto _ : state) {
+    ++matches;
+    m.con.SetColor(0, 3);
+    m.program.ui.CenterText(
+        22, "  Matches located: " + sw::TrimLeft(sw::NumberText(static_cast<double>(matches))) + "  ");
+  }
+}
+BENCHMARK(BM_ShowMatchCount);
+
 }  // namespace
 
 BENCHMARK_MAIN();

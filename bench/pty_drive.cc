@@ -15,6 +15,7 @@
 //   cpu NAME SECONDS  the program's CPU time (utime + stime) over SECONDS,
 //                     next to that of an idle `sleep` over the same window
 //   hwm NAME          the program's peak resident memory (VmHWM, kB)
+//   cputime NAME      the program's CPU time so far (utime + stime, ms)
 //   elapsed NAME      ms from the start to the last expected text
 //   response NAME     ms from the last send to the last expected text
 //   exit NAME         waits for the program to end: ms from the start
@@ -309,6 +310,10 @@ void RunCommand(Session& session, const std::string& line) {
     double seconds = 5;
     args >> name >> seconds;
     return MeasureCpu(session, name, seconds);
+  }
+  if (command == "cputime") {
+    std::printf("%s %.1f\n", rest.c_str(), CpuMs(session.pid()));
+    return;
   }
   if (command == "hwm") {
     std::printf("%s %ld\n", rest.c_str(), StatusKb(session.pid(), "VmHWM"));

@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace sw {
@@ -65,22 +66,26 @@ void Console::SetColor(int foreground, int background) {
   if (background >= 0) background_ = background & 7;
 }
 
-void Console::PutCharacter(uint8_t ch) {
-  int offset = CellOffset(cursor_.row, cursor_.column);
-  memory_[offset] = ch;
-  memory_[offset + 1] = Attribute(foreground_, background_);
-  if (cursor_.column < kColumns) {
-    ++cursor_.column;
-    wrapPending_ = false;
-    return;
-  }
-  cursor_.column = 1;
-  if (cursor_.row < kRows) ++cursor_.row;
-  wrapPending_ = true;
-}
-
+// Writes the text a row's run at a time: a report prints its count after
+// every card it finds, so the cell loop is kept free of per-character work.
 void Console::Print(std::string_view text) {
-  for (char c : text) PutCharacter(static_cast<uint8_t>(c));
+  const uint8_t attribute = Attribute(foreground_, background_);
+  while (!text.empty()) {
+    size_t run = std::min(text.size(), static_cast<size_t>(kColumns - cursor_.column + 1));
+    uint8_t* cell = &memory_[CellOffset(cursor_.row, cursor_.column)];
+    for (size_t i = 0; i < run; ++i) {
+      cell[2 * i] = static_cast<uint8_t>(text[i]);
+      cell[2 * i + 1] = attribute;
+    }
+    text.remove_prefix(run);
+    cursor_.column += static_cast<int>(run);
+    wrapPending_ = false;
+    if (cursor_.column > kColumns) {  // the last character went into column 80
+      cursor_.column = 1;
+      if (cursor_.row < kRows) ++cursor_.row;
+      wrapPending_ = true;
+    }
+  }
   PresentIfFrameDue();
 }
 

@@ -127,7 +127,6 @@ class Console {
   Clock& clock() { return clock_; }
 
  private:
-  void PutCharacter(uint8_t ch);
   void PresentIfFrameDue();
 
   ConsoleBackend& backend_;

@@ -17,12 +17,14 @@ constexpr size_t kLongestSequence = 32;
 struct Match {
   size_t length = 0;
   std::string key;
+  bool overlong = false;  // a sequence too long to be a key: skip to its end
 };
 
 const Match kIncomplete{};
 Match Drop(size_t length) { return {length, ""}; }
 Match KeyOf(size_t length, std::string key) { return {length, std::move(key)}; }
 Match CharacterKey(size_t length, char c) { return {length, std::string(1, c)}; }
+Match Overlong(size_t length) { return {length, "", true}; }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool InRange(char c, int low, int high) {
@@ -119,7 +121,7 @@ Match MatchCsi(std::string_view bytes, bool complete) {
   while (i < bytes.size() && IsParameterByte(bytes[i])) ++i;
   size_t paramsEnd = i;
   while (i < bytes.size() && IsIntermediateByte(bytes[i])) ++i;
-  if (i >= kLongestSequence) return Drop(i);
+  if (i >= kLongestSequence) return Overlong(i);
   if (i == bytes.size()) return CutOff(bytes, complete);
   if (!IsFinalByte(bytes[i])) return Drop(i);  // broken off; the odd byte starts anew
   if (i != paramsEnd) return Drop(i + 1);
@@ -150,7 +152,8 @@ Match MatchSs3(std::string_view bytes, bool complete) {
   Match altO = KeyOf(2, ExtendedKey(AltScanCode('O')));
   if (bytes.size() == 2) return complete ? altO : kIncomplete;
   size_t i = 2;
-  while (i < bytes.size() && i < kLongestSequence && IsParameterByte(bytes[i])) ++i;
+  while (i < bytes.size() && IsParameterByte(bytes[i])) ++i;
+  if (i >= kLongestSequence) return Overlong(i);
   if (i == bytes.size()) return CutOff(bytes, complete);
   if (!IsFinalByte(bytes[i])) return i == 2 ? altO : Drop(i);
   return KeyOf(i + 1, Ss3Key(bytes[i]));
@@ -210,9 +213,22 @@ void KeyDecoder::EndOfInput() { Decode(true); }
 void KeyDecoder::Decode(bool complete) {
   std::string_view rest = bytes_;
   while (!rest.empty()) {
+    if (skippingSequence_) {
+      // The rest of an over-long sequence, however the reads cut it, up to
+      // and including its final byte; any other byte starts anew.
+      char c = rest[0];
+      if (IsParameterByte(c) || IsIntermediateByte(c)) {
+        rest.remove_prefix(1);
+        continue;
+      }
+      skippingSequence_ = false;
+      if (IsFinalByte(c)) rest.remove_prefix(1);
+      continue;
+    }
     Match match = MatchAt(rest, complete);
     if (match.length == 0) break;
     if (!match.key.empty()) keys_.push_back(std::move(match.key));
+    skippingSequence_ = match.overlong;
     rest.remove_prefix(match.length);
   }
   bytes_.erase(0, bytes_.size() - rest.size());
@@ -231,6 +247,7 @@ std::string KeyDecoder::TakeKey() {
 }
 
 void KeyDecoder::Clear() {
+  skippingSequence_ = false;
   bytes_.clear();
   keys_.clear();
 }

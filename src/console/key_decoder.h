@@ -37,6 +37,7 @@ class KeyDecoder {
 
   std::string bytes_;  // the undecoded rest of the input
   std::deque<std::string> keys_;
+  bool skippingSequence_ = false;  // inside a sequence too long to be a key
 };
 
 }  // namespace sw

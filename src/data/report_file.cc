@@ -74,6 +74,9 @@ void AppendMatchLine(std::string& out, std::string_view dataFileName, const Card
 }
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr size_t kMatchLineBytes = 79;
+// A search stops at 99999 matches.
+constexpr size_t kReservedMatches = 99999;
 
 }  // namespace
 
@@ -150,6 +153,10 @@ ReportFile::ReportFile(std::string name, std::string_view memo, bool wishList)
 }
 
 void ReportFile::AddMatch(std::string_view dataFileName, const CardRecord& card) {
+  // Room for the most lines a report can hold, taken once: the pages are
+  // only used as lines fill them, and a long report is never copied to
+  // grow (which costs a MASTER REPORT a fifth of its time).
+  if (matches_ == 0) text_.reserve(text_.size() + kReservedMatches * (kMatchLineBytes + 2));
   ++matches_;
   AppendMatchLine(text_, dataFileName, card, matches_ == 1);
   text_ += kLineEnd;
@@ -164,12 +171,13 @@ std::string ReportFile::Ending() const {
 
 std::vector<std::string> ReportFile::Lines() const {
   std::vector<std::string> lines;
-  std::string whole = text_ + Ending();
-  for (size_t start = 0; start < whole.size();) {
-    size_t end = whole.find(kLineEnd, start);
-    lines.push_back(whole.substr(start, end - start));
+  for (size_t start = 0; start < text_.size();) {
+    size_t end = text_.find(kLineEnd, start);
+    lines.push_back(text_.substr(start, end - start));
     start = end + kLineEnd.size();
   }
+  lines.push_back(Rule());
+  lines.push_back(ReportTotalLine(wishList_, quantityTotal_, valueTotal_));
   return lines;
 }
 

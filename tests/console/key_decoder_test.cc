@@ -20,6 +20,12 @@ struct DecodeCase {
   bool quietAfter = true;  // the escape delay passes after the bytes
 };
 
+std::string Repeat(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 std::vector<std::string> TakeAll(KeyDecoder& decoder) {
   std::vector<std::string> keys;
   while (decoder.HasKey()) keys.push_back(decoder.TakeKey());
@@ -103,6 +109,8 @@ TEST(KeyDecoderTest, DecodesTerminalInputToDosKeys) {
       {"eighth-bit ALT+digit", "\xb1\xb0", {Ext(scan::F1), Ext(scan::F10)}},
       {"UTF-8 next to eighth-bit ALT", "\xc3\xa9\xf1\xc3\xb1", {"\x82", Alt('Q'), "\xa4"}},
       {"cut-off UTF-8 dropped after the delay", "\xe2\x96", {}},
+      {"over-long sequence is skipped to its end", esc + "[" + Repeat("1;", 20) + "Ax", {"x"}},
+      {"over-long SS3 sequence too", esc + "O" + Repeat("5", 40) + "P" + "y", {"y"}},
   };
   for (const DecodeCase& c : cases) {
     EXPECT_EQ(DecodeWhole(c), c.keys) << c.what;

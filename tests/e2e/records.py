@@ -113,7 +113,7 @@ FLOW_FLEER_90 = [
 
 # The report of reports_sets.sh: HI $ above 1.00 over the baseball files,
 # Topps 1987 with Clemens raised to 2, then Fleer 1991.
-REPORT_MEMO = "Over one dollar"
+REPORT_MEMO = "Over One Dollar"  # the editor capitalises each word
 TOPPS_87_RAISED = [c if c[3] != "Clemens" else c[:4] + (2,) + c[5:] for c in SAMPLE_TOPPS_87]
 REPORT_MATCHES = ([("87", c) for c in TOPPS_87_RAISED if c[6] > 1.00]
                   + [("91", c) for c in SAMPLE_FLEER_91 if c[6] > 1.00])
