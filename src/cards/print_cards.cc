@@ -1,6 +1,7 @@
 #include "cards/print_cards.h"
 
 #include "app/program.h"
+#include "widgets/record_number.h"
 #include "cards/command_window.h"
 #include "console/convert.h"
 
@@ -65,44 +66,13 @@ bool EscapeWaiting(Program& p) {
   return key == kEscape;
 }
 
-// A record number of up to 3 digits typed at the place; the empty text
-// with editor.cancelled after Esc.
-std::string EnterRecordNumber(Program& p, int row, int column) {
-  Console& con = p.con;
-  p.editor.cancelled = false;
-  con.SetColor(15, p.ui.Pick(4, 0));
-  con.PrintAt(row, column, "   ");
-  std::string digits;
-  while (true) {
-    con.Locate(row, column + static_cast<int>(digits.size()));
-    con.ShowCursor(5, 7);
-    std::string key = con.GetKey();
-    char c = key.size() == 1 ? key[0] : '\0';
-    if (c >= '0' && c <= '9' && digits.size() < 3) {
-      digits.push_back(c);
-      con.Print(std::string(1, c));
-    } else if (c == '\b' && !digits.empty()) {
-      digits.pop_back();
-      con.PrintAt(row, column + static_cast<int>(digits.size()), " ");
-    } else if (c == '\r' && !digits.empty()) {
-      return digits;
-    } else if (c == 27) {
-      p.ui.CancelTones();
-      p.editor.cancelled = true;
-      return {};
-    } else {
-      p.ui.RefuseBeep();
-    }
-  }
-}
-
 // Asks with the prompt until a number inside [low, high] comes, or Esc.
 int AskRecordNumber(Program& p, const char* prompt, int low, int high) {
   while (true) {
     p.con.HideCursor();
     p.con.SetColor(14, p.ui.Pick(4, 0));
     p.con.PrintAt(5, 19, prompt);
-    std::string digits = EnterRecordNumber(p, 5, 52);
+    std::string digits = EnterRecordNumber(p.ui, p.editor, 5, 52);
     if (p.editor.cancelled) return 0;
     int number = static_cast<int>(TextNumber(digits));
     if (number >= low && number <= high) return number;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "widgets/record_number.h"
 #include "console/convert.h"
 #include "sets/sets_screen.h"
 
@@ -52,7 +53,7 @@ int AskRecordNumber(Program& p, const char* prompt) {
   p.con.SetColor(14, p.ui.Pick(4, 0));
   p.con.HideCursor();
   p.con.PrintAt(5, 19, prompt);
-  std::string typed = EnterRecordNumber(p, 52, 5, 3, 15, 4);
+  std::string typed = EnterRecordNumber(p.ui, p.editor, 5, 52);
   if (p.editor.cancelled) return -1;
   return static_cast<int>(TextNumber(typed));
 }
@@ -86,42 +87,6 @@ std::string SetLine(const SetRecord& set, bool firstLine, int gap) {
   line += (firstLine ? "  $" : "   ") + SetMoneyText(set.highValue);
   line += (firstLine ? "   $" : "    ") + SetMoneyText(set.quantity * set.highValue);
   return line;
-}
-
-std::string EnterRecordNumber(Program& p, int column, int row, int width, int foreground,
-                              int background) {
-  Console& con = p.con;
-  p.editor.cancelled = false;
-  if (!p.ui.IsColorDisplay()) {
-    foreground = 15;
-    background = 0;
-  }
-  con.SetColor(foreground, background);
-  con.HideCursor();
-  con.PrintAt(row, column, Blanks(static_cast<size_t>(width)));
-  con.Locate(row, column);
-  con.ShowCursor(5, 7);
-  std::string digits;
-  while (true) {
-    std::string key = con.GetKey();
-    const int length = static_cast<int>(digits.size());
-    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9' && length < width) {
-      digits += key;
-      con.PrintAt(row, column + length, key);
-    } else if (key == "\b" && length > 0) {
-      digits.pop_back();
-      con.PrintAt(row, column + length - 1, " ");
-      con.Locate(row, column + length - 1);
-    } else if (key == "\r" && length > 0) {
-      return digits;
-    } else if (key == "\x1b") {
-      p.ui.CancelTones();
-      p.editor.cancelled = true;
-      return "";
-    } else {
-      p.ui.RefuseBeep();
-    }
-  }
 }
 
 void PrintSetOptions(Program& p, SetsSession& session, int current, int count) {

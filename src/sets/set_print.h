@@ -25,10 +25,5 @@ void PrintSetRange(Program& program, int first, int last);
 // a gap of 6 blanks before the quantity in a range print, 4 in a single one.
 std::string SetLine(const SetRecord& set, bool firstLine, int gap);
 
-// Up to `width` digits typed at the place (15 on 0 on a monochrome
-// display). Enter ends a non-empty entry; Esc sets editor.cancelled and
-// gives the empty text.
-std::string EnterRecordNumber(Program& program, int column, int row, int width, int foreground,
-                              int background);
 
 }  // namespace sw

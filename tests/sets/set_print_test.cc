@@ -1,4 +1,5 @@
 #include "sets/set_print.h"
+#include "widgets/record_number.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +172,7 @@ TEST(SetPrintOptionsTest, EscClosesTheWindowAndPrintsNothing) {
 TEST(RecordNumberEntryTest, DigitsUpToTheWidthAndRefusalsOtherwise) {
   TestProgram t("/S");
   t.Keys("{BS}{ENTER}x1234{BS}5{ENTER}");
-  EXPECT_EQ(EnterRecordNumber(t.program, 52, 5, 3, 15, 4), "125");
+  EXPECT_EQ(EnterRecordNumber(t.program.ui, t.program.editor, 5, 52), "125");
   EXPECT_FALSE(t.program.editor.cancelled);
   EXPECT_EQ(t.Text(5, 52, 3), "125");
   EXPECT_EQ(t.Attr(5, 52), Attribute(15, 4));
@@ -180,7 +181,7 @@ TEST(RecordNumberEntryTest, DigitsUpToTheWidthAndRefusalsOtherwise) {
   EXPECT_EQ(t.sound.Made(), four);
 
   t.Keys("12{ESC}");
-  EXPECT_EQ(EnterRecordNumber(t.program, 52, 5, 3, 15, 4), "");
+  EXPECT_EQ(EnterRecordNumber(t.program.ui, t.program.editor, 5, 52), "");
   EXPECT_TRUE(t.program.editor.cancelled);
 }
 
