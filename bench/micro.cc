@@ -29,7 +29,8 @@ sw::CardRecord SampleCard(int n) {
 }
 
 struct MemoryProgram {
-  MemoryProgram() : con(backend, clock), disk("."), program({con, sound, printer, disk, shell}, "") {}
+  MemoryProgram()
+      : con(backend, clock), disk("."), program({con, sound, printer, disk, shell}, "") {}
   sw::FakeClock clock;
   sw::MemoryBackend backend;
   sw::Console con;
@@ -87,7 +88,8 @@ void BM_ShowMatchCount(benchmark::State& state) {
     ++matches;
     m.con.SetColor(0, 3);
     m.program.ui.CenterText(
-        22, "  Matches located: " + sw::TrimLeft(sw::NumberText(static_cast<double>(matches))) + "  ");
+        22,
+        "  Matches located: " + sw::TrimLeft(sw::NumberText(static_cast<double>(matches))) + "  ");
   }
 }
 BENCHMARK(BM_ShowMatchCount);

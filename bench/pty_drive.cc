@@ -66,10 +66,10 @@ double MsBetween(TimePoint from, TimePoint to) {
 // The bytes an xterm sends for a key name.
 std::string KeyBytes(const std::string& name) {
   static const std::map<std::string, std::string> kKeys = {
-      {"DOWN", "\x1b[B"},   {"UP", "\x1b[A"},    {"RIGHT", "\x1b[C"}, {"LEFT", "\x1b[D"},
-      {"ENTER", "\r"},      {"ESC", "\x1b"},     {"SPACE", " "},      {"TAB", "\t"},
-      {"PGDN", "\x1b[6~"},  {"PGUP", "\x1b[5~"}, {"HOME", "\x1b[H"},  {"END", "\x1b[F"},
-      {"INS", "\x1b[2~"},   {"DEL", "\x1b[3~"},  {"F10", "\x1b[21~"}, {"BS", "\x7f"}};
+      {"DOWN", "\x1b[B"},  {"UP", "\x1b[A"},    {"RIGHT", "\x1b[C"}, {"LEFT", "\x1b[D"},
+      {"ENTER", "\r"},     {"ESC", "\x1b"},     {"SPACE", " "},      {"TAB", "\t"},
+      {"PGDN", "\x1b[6~"}, {"PGUP", "\x1b[5~"}, {"HOME", "\x1b[H"},  {"END", "\x1b[F"},
+      {"INS", "\x1b[2~"},  {"DEL", "\x1b[3~"},  {"F10", "\x1b[21~"}, {"BS", "\x7f"}};
   if (name.rfind("ALT+", 0) == 0 && name.size() == 5) return std::string("\x1b") + name[4];
   auto found = kKeys.find(name);
   if (found == kKeys.end()) Fail("unknown key {" + name + "}");
@@ -371,8 +371,7 @@ int main(int argc, char** argv) {
     }
   }
   if (first >= argc) {
-    std::fprintf(stderr,
-                 "usage: pty_drive [--dir DIR] [--script FILE] [--] program [args...]\n");
+    std::fprintf(stderr, "usage: pty_drive [--dir DIR] [--script FILE] [--] program [args...]\n");
     return 2;
   }
   ::signal(SIGPIPE, SIG_IGN);

@@ -23,11 +23,15 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
 elif ! grep -q '^STACKWISE_BENCH:BOOL=ON' "$BUILD/CMakeCache.txt"; then
   cmake -S "$ROOT" -B "$BUILD" -DSTACKWISE_BENCH=ON >/dev/null
 fi
-TARGETS=(stackwise make_bench_files pty_drive bench_inproc)
-[ "$MICRO" = 1 ] && TARGETS+=(bench_micro)
-cmake --build "$BUILD" -j"$(nproc)" --target "${TARGETS[@]}" >/dev/null 2>&1 ||
+cmake --build "$BUILD" -j"$(nproc)" --target stackwise make_bench_files pty_drive bench_inproc \
+  >/dev/null 2>&1 ||
   { echo "bench/run.sh: the build failed; run cmake --build $BUILD to see why" >&2; exit 1; }
+if [ "$MICRO" = 1 ] && ! cmake --build "$BUILD" --target bench_micro >/dev/null 2>&1; then
+  echo "bench/run.sh: no micro-benchmarks without Google Benchmark (libbenchmark-dev)" >&2
+  MICRO=0
+fi
 BUILD_TYPE=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$BUILD/CMakeCache.txt")
+BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}  # the project's default when none is given
 
 STACKWISE=$BUILD/stackwise
 DRIVE=$BUILD/pty_drive
@@ -51,7 +55,9 @@ fresh() {
 
 # value NAME < "NAME VALUE" lines
 value() { awk -v k="$1" '$1 == k { print $2; exit }'; }
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else print v[int((NR + 1) / 2)] }'; }
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "nan" }'
+}
 drive() {  # drive SCRIPT PROGRAM...: runs the program on a fresh collection
   local script=$1
   shift
@@ -87,14 +93,23 @@ welcome_ms=$(printf '%s\n' "${welcome[@]}" | median)
 true_ms=$(printf '%s\n' "${truth[@]}" | median)
 
 # ---- 4. MASTER REPORT over 49,950 cards ------------------------------------
-report=() cat_ms=()
-for _ in $(seq 3); do
-  report+=("$(drive master_report.pty "$STACKWISE" | value report_ms)")
+report=() report_cpu=() cat_ms=() synced_ms=()
+for _ in $(seq "$RUNS"); do
+  out=$(drive master_report.pty "$STACKWISE")
+  report+=("$(value report_ms <<<"$out")")
+  report_cpu+=("$(awk -v a="$(value cpu_after_ms <<<"$out")" \
+    -v b="$(value cpu_before_ms <<<"$out")" 'BEGIN { print a - b }')")
   dir=$(fresh)
   cat_ms+=("$("$INPROC" run cat "$dir"/*BSBL.D* | value run_ms)")
+  # What a report must at least do besides: write the bytes and sync them.
+  # shellcheck disable=SC2016
+  synced_ms+=("$("$INPROC" run sh -c 'cat "$@" > "$0" && sync "$0"' "$dir/ALL.TXT" "$dir"/*BSBL.D* |
+    value run_ms)")
 done
 report_ms=$(printf '%s\n' "${report[@]}" | median)
+report_cpu_ms=$(printf '%s\n' "${report_cpu[@]}" | median)
 cat_ref=$(printf '%s\n' "${cat_ms[@]}" | median)
+synced_ref=$(printf '%s\n' "${synced_ms[@]}" | median)
 parts=$("$INPROC" report-parts "$(fresh)")
 
 # ---- 5. open, flip through and save 999 sets --------------------------------
@@ -111,32 +126,41 @@ cp_ref=$(printf '%s\n' "${cp_ms[@]}" | median)
 peak_kb=$(drive sets_report.pty "$STACKWISE" | value peak_kb)
 
 # ---- the table ---------------------------------------------------------------
-row() {  # row FIGURE MEASURED REFERENCE RATIO GOAL PASSED(1/0)
-  printf '%-44s %10s %18s %7s %16s  %s\n' "$1" "$2" "$3" "$4" "$5" "$([ "$6" = 1 ] && echo pass || echo MISS)"
-}
+FORMAT='%-44s %10s %18s %7s %16s  %s\n'
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
-below() { awk -v a="$1" -v b="$2" 'BEGIN { print (a + 0 <= b + 0) ? 1 : 0 }'; }
+verdict() {  # verdict VALUE LIMIT: pass when below the limit
+  awk -v a="$1" -v b="$2" 'BEGIN { print (a != "-" && a + 0 < b + 0) ? "pass" : "MISS" }'
+}
+# against FIGURE MEASURED REFERENCE WHAT MOST: a ratio to a reference, at most MOST
+against() {
+  local r
+  r=$(ratio "$2" "$3")
+  # shellcheck disable=SC2059
+  printf "$FORMAT" "$1" "$2" "$3 $4" "$r" "<= ${5}x" "$(verdict "$r" "$5.0001")"
+}
+# under FIGURE MEASURED REFERENCE RATIO LIMIT UNIT: an absolute goal, below LIMIT
+under() {
+  # shellcheck disable=SC2059
+  printf "$FORMAT" "$1" "$2" "$3" "$4" "< $5 $6" "$(verdict "$2" "$5")"
+}
 idle_pct=$(awk -v c="$idle" -v w="$idle_wall" 'BEGIN { printf "%.2f", 100 * c / w }')
 idle_ref_pct=$(awk -v c="$idle_ref" -v w="$idle_wall" 'BEGIN { printf "%.2f", 100 * c / w }')
 
 echo "STACKWISE benchmarks ($BUILD_TYPE build, $(nproc) cores, $(date -u +%Y-%m-%d))"
 echo
-printf '%-44s %10s %18s %7s %16s  %s\n' figure measured reference ratio goal result
-row "1. Down key in the card workspace, bytes" "$down" "$once cells once" "$(ratio "$down" "$once")" \
-  "<= 2x" "$(below "$(ratio "$down" "$once")" 2)"
-row "   the same next to a full repaint, bytes" "$down" "$repaint repaint" "$(ratio "$down" "$repaint")" \
-  "<= 0.10x" "$(below "$(ratio "$down" "$repaint")" 0.10)"
-row "2. CPU waiting for a key over 5 s, % core" "$idle_pct" "$idle_ref_pct sleep 5" "$(ratio "$idle" "$idle_ref")" \
-  "< 1 %" "$(below "$idle_pct" 0.99)"
-row "3. start to the welcome window, ms" "$welcome_ms" "$true_ms true" "$(ratio "$welcome_ms" "$true_ms")" \
-  "< 50 ms" "$(below "$welcome_ms" 49.999)"
-row "4. MASTER REPORT, 49,950 cards, ms" "$report_ms" "$cat_ref cat" "$(ratio "$report_ms" "$cat_ref")" \
-  "<= 2x" "$(below "$(ratio "$report_ms" "$cat_ref")" 2)"
-row "5. 999 sets: open, flip through, save, ms" "$sets_ms" "$cp_ref cp" "$(ratio "$sets_ms" "$cp_ref")" \
-  "<= 5x" "$(below "$(ratio "$sets_ms" "$cp_ref")" 5)"
-row "6. peak memory, 999 sets + a report, kB" "$peak_kb" "-" "-" "< 16384 kB" "$(below "$peak_kb" 16383)"
+# shellcheck disable=SC2059
+printf "$FORMAT" figure measured reference ratio goal result
+against "1. Down key in the card workspace, bytes" "$down" "$once" "cells once" 2
+against "   the same next to a full repaint, bytes" "$down" "$repaint" "repaint" 0.10
+under "2. CPU waiting for a key over 5 s, % core" "$idle_pct" "$idle_ref_pct sleep 5" \
+  "$(ratio "$idle" "$idle_ref")" 1 "%"
+under "3. start to the welcome window, ms" "$welcome_ms" "$true_ms true" \
+  "$(ratio "$welcome_ms" "$true_ms")" 50 ms
+against "4. MASTER REPORT, 49,950 cards, ms" "$report_ms" "$cat_ref" cat 2
+against "5. 999 sets: open, flip through, save, ms" "$sets_ms" "$cp_ref" cp 5
+under "6. peak memory, 999 sets + a report, kB" "$peak_kb" "-" "-" 16384 kB
 echo
-echo "How each was taken (medians of $RUNS runs for 3 and 5, of 3 for 4):"
+echo "How each was taken (medians of $RUNS runs for 3, 4 and 5):"
 echo " 1. build/stackwise on a pty (xterm-256color, 80x25), TOPSBSBL.D92 of 50 cards:"
 echo "    bytes written after Down until quiet; the reference writes the $cells changed"
 echo "    cells once each: $glyphs bytes of UTF-8 glyphs + $moves bytes of the shortest"
@@ -148,10 +172,12 @@ echo " 3. fork to the welcome window's text, the space bar sent when the title's
 echo "    shows (to the prompt itself: $title_ms ms); true: fork to its exit on a pty."
 echo " 4. build/stackwise from the card workspace: from the last answer to the"
 echo "    \"Report Completed\" window (search, 4 MB report file written and synced,"
-echo "    index line); cat of the same 999 files to /dev/null. The same work in parts:"
-echo "    list $(value parts_list_ms <<<"$parts") ms, read $(value parts_read_ms <<<"$parts") ms," \
-  "decode+test $(value parts_match_ms <<<"$parts") ms, lines $(value parts_lines_ms <<<"$parts") ms," \
-  "write+sync $(value parts_write_ms <<<"$parts") ms."
+echo "    index line), of it $report_cpu_ms ms CPU; cat of the same 999 files to /dev/null."
+echo "    cat into one file and a sync, the least a report writes besides: $synced_ref ms"
+echo "    (the report takes $(ratio "$report_ms" "$synced_ref")x that). The same work in parts,"
+part() { value "parts_$1_ms" <<<"$parts"; }
+echo "    on the memory console: list $(part list) ms, read $(part read) ms, decode+test"
+echo "    $(part match) ms, lines $(part lines) ms, write+sync $(part write) ms."
 echo " 5. the sets workspace on the memory console: TOPSBSBL.SET opened, Down 999"
 echo "    times, saved through SWFILES.TMP; cp of the file."
 echo " 6. build/stackwise: VmHWM after the sets workspace on 999 sets and a MASTER"

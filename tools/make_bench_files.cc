@@ -22,19 +22,19 @@ constexpr int kCardsPerFile = 50;
 constexpr int kSets = 999;
 
 const char* const kManufacturers[] = {
-    "Topps",   "Bowman",      "Fleer",  "Donruss", "Score",        "Upper Deck", "O-Pee-Chee",
-    "Leaf",    "Pro Set",     "SkyBox", "Hoops",   "Stadium Club", "Classic",    "Star",
-    "ActionPacked", "Pacific", "Ultra", "Studio",  "Pinnacle",     "Triple Play", "Sportflics",
-    "Bazooka", "Kellogg's"};
+    "Topps",      "Bowman",      "Fleer",        "Donruss", "Score",    "Upper Deck",
+    "O-Pee-Chee", "Leaf",        "Pro Set",      "SkyBox",  "Hoops",    "Stadium Club",
+    "Classic",    "Star",        "ActionPacked", "Pacific", "Ultra",    "Studio",
+    "Pinnacle",   "Triple Play", "Sportflics",   "Bazooka", "Kellogg's"};
 
 const char* const kLastNames[] = {
-    "Jackson",   "Clemens",  "Bonds",    "McGwire",    "Hernandez", "Larkin",   "Ripken",
-    "Griffey",   "Ryan",     "Thomas",   "Fielder",    "Canseco",   "Mattingly", "Boggs",
-    "Gwynn",     "Henderson", "Puckett", "Sandberg",   "Strawberry", "Gooden",  "Murray",
-    "Winfield",  "Yount",    "Molitor",  "Brett",      "Schmidt",   "Carter",   "Dawson",
-    "Raines",    "Smith",    "Eckersley", "Saberhagen", "Viola",    "Hershiser", "Glavine",
-    "Maddux",    "Alomar",   "Sierra",   "Belle",      "Gonzalez",  "Bagwell",  "Piazza",
-    "Lofton",    "Ventura",  "McDowell", "Abbott",     "Johnson",   "Martinez", "Williams",
+    "Jackson",  "Clemens",   "Bonds",     "McGwire",    "Hernandez",  "Larkin",    "Ripken",
+    "Griffey",  "Ryan",      "Thomas",    "Fielder",    "Canseco",    "Mattingly", "Boggs",
+    "Gwynn",    "Henderson", "Puckett",   "Sandberg",   "Strawberry", "Gooden",    "Murray",
+    "Winfield", "Yount",     "Molitor",   "Brett",      "Schmidt",    "Carter",    "Dawson",
+    "Raines",   "Smith",     "Eckersley", "Saberhagen", "Viola",      "Hershiser", "Glavine",
+    "Maddux",   "Alomar",    "Sierra",    "Belle",      "Gonzalez",   "Bagwell",   "Piazza",
+    "Lofton",   "Ventura",   "McDowell",  "Abbott",     "Johnson",    "Martinez",  "Williams",
     "Palmeiro"};
 
 const char* const kConditions[] = {"Mint", "Near Mint", "Excellent", "Very Good", "Good"};

@@ -98,18 +98,21 @@ void AppendPicture(std::string& out, double value, std::string_view picture) {
   // amounts like 2.675 (stored a hair below) from rounding down.
   static constexpr double kPowersOfTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
   double scale = decimals < 9 ? kPowersOfTen[decimals] : std::pow(10.0, decimals);
-  double scaled = std::floor(std::fabs(value) * scale + 0.5 + 1e-7);
-  bool negative = value < 0 && scaled > 0;
+  double rounded = std::fabs(value) * scale + 0.5 + 1e-7;
   std::string_view text;
   char digits[400];
-  if (scaled < kExactWhole && decimals <= 15) {
+  if (rounded < kExactWhole && decimals <= 15) {
     // The rounded amount is a whole number of the last decimal place: its
     // digits with the point put in are what printf would give, at a
-    // fraction of the cost (a report line has four pictures).
+    // fraction of the cost (a report line has four pictures). The cast
+    // is the floor, the amount being positive.
+    uint64_t units = static_cast<uint64_t>(rounded);
     char* end = digits + sizeof digits;
-    char* begin = PlaceDigits(end, static_cast<uint64_t>(scaled), decimals, negative);
+    char* begin = PlaceDigits(end, units, decimals, value < 0 && units > 0);
     text = std::string_view(begin, static_cast<size_t>(end - begin));
   } else {
+    double scaled = std::floor(rounded);
+    bool negative = value < 0 && scaled > 0;
     digits[0] = '-';
     int length = std::snprintf(digits + 1, sizeof digits - 1, "%.*f", decimals, scaled / scale);
     text = std::string_view(negative ? digits : digits + 1,

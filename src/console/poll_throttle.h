@@ -1,8 +1,9 @@
 // How often a look for a key that must not wait goes to the terminal. A
 // report looks for [ESC] before every card it reads; asking the kernel each
-// time would cost a system call a card. A look within a millisecond of one
-// that found nothing gets the same answer without asking: no key waits
-// longer than that to be seen, and nothing else changes.
+// time would cost a system call a card. A look within the same tick of the
+// clock (a millisecond, or the few of a coarse clock) as one that found
+// nothing gets the same answer without asking: no key waits longer than
+// that to be seen, and nothing else changes.
 #pragma once
 
 namespace sw {

@@ -147,6 +147,13 @@ void RestoreCrashHandlers() {
 
 bool IsXtermLike(const char* type) { return std::strncmp(type, "xterm", 5) == 0; }
 
+// Ticks of the kernel's clock, a few milliseconds apart, read cheaply.
+long long CoarseNowMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 long long NowMs() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -351,29 +358,36 @@ bool TerminalBackend::KeyWaiting(int timeout_ms) { return WaitForKey(timeout_ms)
 // Blocks in poll until a key is decoded or the time is up. Bytes that may
 // begin a longer sequence wait the escape delay for the rest.
 bool TerminalBackend::WaitForKey(int timeout_ms) {
-  const long long deadline = timeout_ms < 0 ? -1 : NowMs() + timeout_ms;
+  if (timeout_ms == 0 && QuietLook()) return false;
+  long long now = NowMs();
+  const long long deadline = timeout_ms < 0 ? -1 : now + timeout_ms;
   bool polled = false;
   if (open_ && !suspended_ && TooSmall() && !tooSmallShown_) Draw();
   for (;;) {
     HandleSignals();
-    if (decoder_.Pending() && NowMs() - lastByteMs_ >= escapeDelayMs_) decoder_.EndOfInput();
+    if (polled) now = NowMs();
+    if (decoder_.Pending() && now - lastByteMs_ >= escapeDelayMs_) decoder_.EndOfInput();
     DropKeysNotForTheProgram();
     if (decoder_.HasKey()) return true;
-    long long now = NowMs();
     if (polled && deadline >= 0 && now >= deadline) return false;
     long long wait = deadline < 0 ? -1 : std::max(0LL, deadline - now);
     if (decoder_.Pending()) {
       long long rest = std::max(0LL, lastByteMs_ + escapeDelayMs_ - now);
       wait = wait < 0 ? rest : std::min(wait, rest);
     }
-    // A look that must not wait, right after one that found nothing.
-    if (wait == 0 && !decoder_.Pending()) {
-      if (!throttle_.MustAsk(now)) return false;
-      throttle_.FoundNothing(now);  // until ReadInput takes a byte
-    }
+    if (wait == 0 && !decoder_.Pending()) throttle_.FoundNothing(CoarseNowMs());  // unless read
     PollInput(static_cast<int>(wait));
     polled = true;
   }
+}
+
+// A look that must not wait, right after one that found nothing, gets the
+// same answer unasked (a report looks before every card it reads). The
+// coarse clock is enough for that and costs less than the terminal's.
+bool TerminalBackend::QuietLook() {
+  if (gHangup || gStop || gResized || hangup_) return false;
+  if (decoder_.HasKey() || decoder_.Pending() || (open_ && TooSmall())) return false;
+  return !throttle_.MustAsk(CoarseNowMs());
 }
 
 void TerminalBackend::HandleSignals() {

@@ -49,6 +49,7 @@ class TerminalBackend : public ConsoleBackend {
   void ClosePipe();
 
   bool WaitForKey(int timeout_ms);
+  bool QuietLook();
   void HandleSignals();
   void DropKeysNotForTheProgram();
   void PollInput(int wait_ms);

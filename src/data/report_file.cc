@@ -41,7 +41,7 @@ void AppendFixed(std::string& out, std::string_view text, size_t width) {
 
 void AppendPlayerColumns(std::string& out, const CardRecord& card) {
   out += "  ";
-  if (Trim(card.initial).empty()) {
+  if (card.initial.find_first_not_of(' ') == std::string::npos) {
     AppendFixed(out, card.lastName, 16);
     out += "    ";
     return;

@@ -69,10 +69,29 @@ TEST(NumberDigitsTest, PicturesMatchPrintfOverEveryCentAndRandomAmounts) {
 }
 
 TEST(NumberDigitsTest, PicturesOfEdgeValuesMatchPrintf) {
-  const double values[] = {0.005,  0.015,    2.675,  1.005,   0.0049999, 99999.995, 99999.994999,
-                           1e14,   9.99e14,  1e15,   1e16,    1e300,     -1e300,    -0.0,
-                           0.5,    1.5,      2.5,    -0.004,  -0.005,    4503599627370495.5,
-                           9007199254740993.0,   INFINITY, -INFINITY};
+  const double values[] = {0.005,
+                           0.015,
+                           2.675,
+                           1.005,
+                           0.0049999,
+                           99999.995,
+                           99999.994999,
+                           1e14,
+                           9.99e14,
+                           1e15,
+                           1e16,
+                           1e300,
+                           -1e300,
+                           -0.0,
+                           0.5,
+                           1.5,
+                           2.5,
+                           -0.004,
+                           -0.005,
+                           4503599627370495.5,
+                           9007199254740993.0,
+                           INFINITY,
+                           -INFINITY};
   for (double v : values) {
     for (const char* picture : kPictures)
       EXPECT_EQ(Picture(v, picture), PrintfPicture(v, picture)) << v << " " << picture;
@@ -81,8 +100,9 @@ TEST(NumberDigitsTest, PicturesOfEdgeValuesMatchPrintf) {
 }
 
 TEST(NumberDigitsTest, NumbersAsTextMatchPrintf) {
-  const double values[] = {0, 1, 7, -7, 20, 99999, -52, 123456789, 999999999999999, -1e14, 1e15,
-                           1e16, 4294967296.0, 65536, -0.0, 0.5, 12.25, -3.75};
+  const double values[] = {
+      0,     1,    7,    -7,           20,    99999, -52, 123456789, 999999999999999,
+      -1e14, 1e15, 1e16, 4294967296.0, 65536, -0.0,  0.5, 12.25,     -3.75};
   for (double v : values) EXPECT_EQ(NumberText(v), PrintfNumberText(v)) << v;
   for (long n = 0; n <= 100000; ++n) ASSERT_EQ(NumberText(n), PrintfNumberText(n)) << n;
 }

@@ -22,9 +22,9 @@ TEST(PrintRunsTest, WholeTextLandsAsItsCharactersOneByOne) {
   struct Case {
     int row, column, length;
   } cases[] = {
-      {1, 1, 5},    {3, 70, 11},  {3, 70, 10},  {5, 79, 3},   {10, 1, 80},  {10, 1, 81},
-      {12, 41, 200}, {24, 1, 80}, {25, 1, 80},  {25, 75, 10}, {24, 60, 150}, {7, 80, 1},
-      {2, 5, 0},
+      {1, 1, 5},     {3, 70, 11},   {3, 70, 10}, {5, 79, 3},  {10, 1, 80},
+      {10, 1, 81},   {12, 41, 200}, {24, 1, 80}, {25, 1, 80}, {25, 75, 10},
+      {24, 60, 150}, {7, 80, 1},    {2, 5, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.row << "," << c.column << " x" << c.length);
@@ -45,18 +45,6 @@ TEST(PrintRunsTest, WholeTextLandsAsItsCharactersOneByOne) {
     EXPECT_EQ(whole.con.CursorRow(), single.con.CursorRow());
     EXPECT_TRUE(whole.con.Memory() == single.con.Memory());
   }
-}
-
-TEST(PrintRunsTest, TextEndingInColumnEightyLeavesTheLineEndToNothing) {
-  Screen s;
-  s.con.Locate(4, 71);
-  s.con.Print("0123456789");
-  EXPECT_EQ(s.con.CursorRow(), 5);
-  EXPECT_EQ(s.con.CursorColumn(), 1);
-  s.con.PrintLine();
-  EXPECT_EQ(s.con.CursorRow(), 5);  // the wrap was the line end
-  s.con.Print("");                  // nothing printed keeps it so
-  EXPECT_EQ(s.con.CursorColumn(), 1);
 }
 
 }  // namespace

@@ -100,9 +100,13 @@ check report SWREPORT.001
 check report-index SWREPORT.DAT
 check set TOPSBSBL.SET
 cmp "$WORK/viewed.txt" "$WORK/SWREPORT.001" || fail "the viewer saw another file"
-[ "$(cat "$WORK/viewer.args")" = "SWREPORT.001" ] || fail "viewer arguments: $(cat "$WORK/viewer.args")"
+args=$(cat "$WORK/viewer.args")
+[ "$args" = "SWREPORT.001" ] || fail "the viewer was given: $args"
 # The settings keep the number of the last report and the viewer of /VIEW=.
-{ printf 'SWREPORT.001\r\nVIEWCOPY\r\n'; tail -n +3 "$WORK/settings.before"; } >"$WORK/settings.expected"
+{
+  printf 'SWREPORT.001\r\nVIEWCOPY\r\n'
+  tail -n +3 "$WORK/settings.before"
+} >"$WORK/settings.expected"
 cmp "$WORK/SW_USER.DAT" "$WORK/settings.expected" || fail "SW_USER.DAT is not as expected"
 [ ! -e "$WORK/SWFILES.TMP" ] || fail "SWFILES.TMP left behind"
 echo "ok"
