@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 # clang and its sanitizer and libFuzzer runtimes serve the fuzz build of the tests.
 packages=(g++ cmake make pkg-config libncurses-dev libasound2-dev libgtest-dev
-          libbenchmark-dev tmux sox ncurses-term clang libclang-rt-dev)
+          libbenchmark-dev tmux sox ncurses-term python3 clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -6,7 +6,8 @@
 source "$(dirname "$0")/lib.bash"
 RECORDS="$(dirname "$0")/records.py"
 prepare_collection
-for f in TOPSBSBL.D87 FLERBSBL.D91 MIXDFOOT.D90 USERDEF1.DAT; do cp "$WORK/$f" "$WORK/$f.before"; done
+UNTOUCHED="TOPSBSBL.D87 FLERBSBL.D91 MIXDFOOT.D90 USERDEF1.DAT"
+for f in $UNTOUCHED; do cp "$WORK/$f" "$WORK/$f.before"; done
 
 # Text typed into a line editor: the editors keep keys typed ahead.
 type_text() {
@@ -125,7 +126,7 @@ python3 "$RECORDS" flow-cards "$WORK/expected.cards"
 cmp "$WORK/FLERBSBL.D90" "$WORK/expected.cards" || fail "FLERBSBL.D90 is not as expected"
 python3 "$RECORDS" flow-print "$WORK/expected.print"
 cmp "$WORK/PRN.TXT" "$WORK/expected.print" || fail "the printed list is not as expected"
-for f in TOPSBSBL.D87 FLERBSBL.D91 MIXDFOOT.D90 USERDEF1.DAT; do
+for f in $UNTOUCHED; do
   cmp "$WORK/$f" "$WORK/$f.before" || fail "$f changed"
 done
 [ ! -e "$WORK/SWFILES.TMP" ] || fail "SWFILES.TMP left behind"
