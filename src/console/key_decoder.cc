@@ -71,15 +71,9 @@ Match MatchUtf8(std::string_view bytes, size_t start, bool complete) {
   return CharacterKey(need, static_cast<char>(code));
 }
 
-// The key of "ESC [ params final"; modifiers after ";" are ignored.
-std::string CsiKey(std::string_view params, char final) {
-  if (!params.empty() && InRange(params[0], '<', '?')) return "";  // private: reports, mice
-  int first = 0;
-  for (char c : params) {
-    if (c < '0' || c > '9') break;
-    first = first * 10 + (c - '0');
-    if (first > 1000) return "";
-  }
+// The final bytes that CSI and SS3 sequences share: the cursor keys, Home,
+// End and F1 to F4; "" for any other.
+std::string CursorOrFunctionKey(char final) {
   switch (final) {
     case 'A': return ExtendedKey(scan::Up);
     case 'B': return ExtendedKey(scan::Down);
@@ -89,10 +83,22 @@ std::string CsiKey(std::string_view params, char final) {
     case 'F': return ExtendedKey(scan::End);
     case 'P': case 'Q': case 'R': case 'S':
       return ExtendedKey(static_cast<char>(scan::F1 + (final - 'P')));
-    case 'Z': return ExtendedKey(kShiftTabScan);
-    case '~': break;
     default: return "";
   }
+}
+
+// The key of "ESC [ params final"; modifiers after ";" are ignored.
+std::string CsiKey(std::string_view params, char final) {
+  if (!params.empty() && InRange(params[0], '<', '?')) return "";  // private: reports, mice
+  int first = 0;
+  for (char c : params) {
+    if (c < '0' || c > '9') break;
+    first = first * 10 + (c - '0');
+    if (first > 1000) return "";
+  }
+  if (std::string key = CursorOrFunctionKey(final); !key.empty()) return key;
+  if (final == 'Z') return ExtendedKey(kShiftTabScan);
+  if (final != '~') return "";
   switch (first) {
     case 1: case 7: return ExtendedKey(scan::Home);
     case 2: return ExtendedKey(scan::Ins);
@@ -130,18 +136,8 @@ Match MatchCsi(std::string_view bytes, bool complete) {
 
 // The key of "ESC O final": function and cursor keys, the keypad.
 std::string Ss3Key(char final) {
-  switch (final) {
-    case 'A': return ExtendedKey(scan::Up);
-    case 'B': return ExtendedKey(scan::Down);
-    case 'C': return ExtendedKey(scan::Right);
-    case 'D': return ExtendedKey(scan::Left);
-    case 'H': return ExtendedKey(scan::Home);
-    case 'F': return ExtendedKey(scan::End);
-    case 'P': case 'Q': case 'R': case 'S':
-      return ExtendedKey(static_cast<char>(scan::F1 + (final - 'P')));
-    case 'M': return "\r";
-    default: break;
-  }
+  if (std::string key = CursorOrFunctionKey(final); !key.empty()) return key;
+  if (final == 'M') return "\r";
   constexpr std::string_view kKeypad = "*+,-./0123456789";  // ESC O j .. ESC O y
   if (final >= 'j' && final <= 'y') return std::string(1, kKeypad[final - 'j']);
   return "";
