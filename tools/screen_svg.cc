@@ -33,8 +33,6 @@
 #include "console/printer.h"
 #include "console/shell.h"
 #include "console/sound.h"
-#include "reports/report_creation.h"
-#include "reports/report_viewing.h"
 
 namespace {
 
@@ -255,8 +253,6 @@ sw::ScreenMemory RunToScreen(const std::string& switches, const std::string& key
   sw::RecordingShell shell;
   sw::Program program({con, sound, printer, disk, shell}, switches);
   sw::WireScreens(program);
-  if (!program.createReport) program.createReport = sw::CreateReport;
-  if (!program.printViewReports) program.printViewReports = sw::PrintViewReports;
   backend.AddKeys(keys);
   sw::RunProgram(program);
   return con.Memory();

@@ -95,7 +95,7 @@ void QuitCommand(Program& p) {
 // ALT+C and ALT+P: the file is saved and closed while the report screen
 // runs, then opened again. False when the open cycle ends.
 bool LeaveForReports(Program& p, const std::function<void(Program&)>& screen) {
-  if (!screen) {  // not part of this program yet
+  if (!screen) {  // a program put together without the report screens
     p.ui.RefuseBeep();
     return true;
   }
