@@ -22,10 +22,12 @@ void AlarmAndClear(Program& p) {
   p.ui.ClearStatusRow(15);
 }
 
-// Thin cursor, one key, then row 24 cleared with the cursor hidden.
-char WaitAndClear(Program& p) {
+// Thin cursor, one key, then row 24 cleared with the cursor hidden. The
+// key is read whole, so an extended key leaves no scan code behind to be
+// taken for a command.
+std::string WaitAndClear(Program& p) {
   p.con.ShowThinCursor();
-  char key = p.con.WaitKey();
+  std::string key = p.con.GetKey();
   p.ui.ClearStatusRow(15);
   return key;
 }
@@ -62,7 +64,7 @@ void HandleFailure(Program& p, int code) {
       AlarmAndClear(p);
       p.ui.CenterText(24, "Out of memory (see page 14 of your manual)!  Press any key to exit...");
       p.con.ShowThinCursor();
-      p.con.WaitKey();
+      p.con.GetKey();
       p.disk.CloseAll();
       p.con.SetColor(7, 0);
       p.con.ClearScreen();
@@ -103,7 +105,7 @@ void HandleFailure(Program& p, int code) {
       AlarmAndClear(p);
       p.con.Locate(24, 1);
       p.con.Print("Disk not ready (page 15 of your manual)!  Any key tries again / [ESC] exits...");
-      if (WaitAndClear(p) != 27) return;  // try the operation again
+      if (WaitAndClear(p) != "\x1b") return;  // try the operation again
       EndOnClearedScreen(
           p, "Please read the 'GETTING STARTED' section of your manual.  Also see page 15.");
     case kDeviceTimeout:

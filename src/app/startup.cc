@@ -70,7 +70,7 @@ void LoadAtStartup(Program& p) {
       p.ui.ClearRow24(15, 3);
       p.ui.CenterText(24, "Improper command line switch (page 14)!  Press any key to continue...");
       p.con.ShowThinCursor();
-      p.con.WaitKey();
+      p.con.GetKey();
       p.ui.ClearRow24(15, 3);
       viewer = "VIEW";
     }

@@ -80,6 +80,13 @@ TEST_F(ErrorHandlerTest, APrinterFailureAbandonsThePrintOnly) {
   EXPECT_TRUE(t.printer.Output().empty());
 }
 
+TEST_F(ErrorHandlerTest, AnExtendedKeyAtTheMessageLeavesNoStrayKey) {
+  t.printer.FailNext(kDeviceUnavailable);
+  t.Keys("{F1}");
+  EXPECT_THROW(t.printer.Line("hello"), ResumeWorkspace);
+  EXPECT_EQ(t.con.PollKey(), "");  // F1's scan code is not left for the workspace
+}
+
 TEST_F(ErrorHandlerTest, AFailureInsideTheHandlerEndsTheProgram) {
   t.program.handlingFailure = true;
   EXPECT_THROW(HandleFailure(t.program, kFileNotFound), ProgramEnd);
