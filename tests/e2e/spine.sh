@@ -9,15 +9,7 @@ cp "$WORK/TOPSBSBL.D87" "$WORK/expected.bin"
 printf '\x02' | dd of="$WORK/expected.bin" bs=1 seek=112 conv=notrunc status=none
 
 start_program
-wait_for "Press [SPACE BAR] to continue"
-keys Space
-wait_for "Card-Types"
-keys Enter            # Baseball
-wait_for "Manufacturer"
-keys Enter            # Topps
-wait_for "YEAR"
-press Down Down Down Down Down Enter   # 1987
-wait_for "FILE Info"
+open_topps_1987
 wait_for "Jackson"
 keys Down
 wait_for "Clemens"
