@@ -45,11 +45,6 @@ const char* ReportHint(PickListRole role) {
   }
 }
 
-// Today as mm/dd/yy, from the clock's MM-DD-YYYY.
-std::string ShortDate(const std::string& today) {
-  if (today.size() < 10) return today;
-  return today.substr(0, 2) + "/" + today.substr(3, 2) + "/" + today.substr(8, 2);
-}
 
 class PickListRun {
  public:
@@ -281,7 +276,7 @@ class PickListRun {
   // The bar's entry; the user-field window turns DATE$ into today's date.
   std::string ChosenEntry() {
     const std::string& entry = Entry(bar_);
-    if (list_.role == PickListRole::kUserFieldWindow && UpperCase(TrimRight(entry)) == "DATE$")
+    if (list_.role == PickListRole::kUserFieldWindow && IsDatePlaceholder(entry))
       return ShortDate(con_.clock().Today());
     return entry;
   }
@@ -350,6 +345,13 @@ class PickListRun {
 
 std::string PickList(Ui& ui, EditorFlags& flags, const PickListSpec& list) {
   return PickListRun(ui, flags, list).Run();
+}
+
+bool IsDatePlaceholder(const std::string& entry) { return UpperCase(TrimRight(entry)) == "DATE$"; }
+
+std::string ShortDate(const std::string& today) {
+  if (today.size() < 10) return today;
+  return today.substr(0, 2) + "/" + today.substr(3, 2) + "/" + today.substr(8, 2);
 }
 
 }  // namespace sw

@@ -56,4 +56,10 @@ struct PickListSpec {
 // flags. The entries stay on the screen.
 std::string PickList(Ui& ui, EditorFlags& flags, const PickListSpec& list);
 
+// A user-field value "DATE$" (any case, trailing blanks ignored) stands for
+// today's date when it is picked.
+bool IsDatePlaceholder(const std::string& entry);
+// Today as mm/dd/yy, from the clock's MM-DD-YYYY.
+std::string ShortDate(const std::string& today);
+
 }  // namespace sw

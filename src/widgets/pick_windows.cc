@@ -54,13 +54,7 @@ std::string RunList(const PickContext& pick, Items items, const Placement& at) {
   return PickList(pick.ui, pick.flags, list);
 }
 
-// Today as mm/dd/yy, from the clock's MM-DD-YYYY.
-std::string ShortDate(const std::string& today) {
-  if (today.size() < 10) return today;
-  return today.substr(0, 2) + "/" + today.substr(3, 2) + "/" + today.substr(8, 2);
-}
 
-bool IsDatePlaceholder(const std::string& item) { return UpperCase(TrimRight(item)) == "DATE$"; }
 
 // The manufacturer field of a form: its own small window beside the panel.
 std::string PickManufacturerInWindow(const PickContext& pick) {
