@@ -85,6 +85,20 @@ wait_exit() {
   fail "the program did not end"
 }
 
+# In the open Topps 1987 file: card 2 (Clemens) raised with "+", then ALT+Q;
+# waits for the end and fails unless the program ended well.
+raise_clemens_and_leave() {
+  wait_for "Jackson"
+  keys Down
+  wait_for "Clemens"
+  keys -l "+"
+  wait_for "TOTAL \$46.15"
+  keys M-q
+  local status
+  status=$(wait_exit)
+  [ "$status" = 0 ] || fail "exit status $status"
+}
+
 # From the title to the card workspace of baseball, Topps, 1987.
 open_topps_1987() {
   wait_for "Press [SPACE BAR] to continue"

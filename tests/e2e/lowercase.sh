@@ -13,14 +13,7 @@ before=$(cd "$WORK" && ls | grep -v expected.bin)
 
 start_program
 open_topps_1987
-wait_for "Jackson"
-keys Down
-wait_for "Clemens"
-keys -l "+"
-wait_for "TOTAL \$46.15"
-keys M-q
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+raise_clemens_and_leave
 cmp "$WORK/topsbsbl.d87" "$WORK/expected.bin" || fail "the lower-case card file was not saved"
 after=$(cd "$WORK" && ls | grep -v expected.bin)
 [ "$after" = "$before" ] || fail "the files changed from [$before] to [$after]"

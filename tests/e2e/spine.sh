@@ -10,14 +10,7 @@ printf '\x02' | dd of="$WORK/expected.bin" bs=1 seek=112 conv=notrunc status=non
 
 start_program
 open_topps_1987
-wait_for "Jackson"
-keys Down
-wait_for "Clemens"
-keys -l "+"
-wait_for "TOTAL \$46.15"
-keys M-q
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+raise_clemens_and_leave
 cmp "$WORK/TOPSBSBL.D87" "$WORK/expected.bin" || fail "the card file is not as expected"
 [ ! -e "$WORK/SWFILES.TMP" ] || fail "SWFILES.TMP left behind"
 echo "ok"
