@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "app/main_flow.h"
-#include "app/program.h"
+#include "workspace/program.h"
 #include "app/wiring.h"
 #include "console/cp437.h"
 #include "console/failure.h"

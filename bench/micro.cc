@@ -5,8 +5,9 @@
 
 #include <vector>
 
-#include "app/program.h"
-#include "cards/workspace_screen.h"
+#include "workspace/program.h"
+#include "workspace/workspace_screen.h"
+#include "cards/card_screen.h"
 #include "console/convert.h"
 #include "console/memory_backend.h"
 #include "data/report_file.h"
@@ -44,7 +45,7 @@ struct MemoryProgram {
 // One card shown over another in the card panel.
 void BM_ShowCard(benchmark::State& state) {
   MemoryProgram m;
-  for (int i = 0; i < sw::kCardCapacity; ++i) m.program.cards.cards.push_back(SampleCard(i));
+  for (int i = 0; i < sw::kCardCapacity; ++i) m.program.cards.records.push_back(SampleCard(i));
   int position = 1;
   for (auto _ : state) {
     sw::ShowCard(m.program, position, sw::kCardCapacity);

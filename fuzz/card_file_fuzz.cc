@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "cards/sort.h"
-#include "cards/workspace_screen.h"
+#include "workspace/workspace_screen.h"
+#include "cards/card_screen.h"
 #include "data/card_file.h"
+#include "workspace/record_table.h"
 #include "data/report_file.h"
 #include "fuzz_support.h"
 
@@ -17,7 +19,7 @@ using Encoded = std::array<uint8_t, sw::kCardRecordBytes>;
 
 std::vector<Encoded> SortedRecords(const sw::CardTable& table) {
   std::vector<Encoded> records;
-  for (const auto& card : table.cards) records.push_back(card.Encode());
+  for (const auto& card : table.records) records.push_back(card.Encode());
   std::sort(records.begin(), records.end());
   return records;
 }

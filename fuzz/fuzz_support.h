@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "console/memory_backend.h"
 
 namespace sw::fuzz {

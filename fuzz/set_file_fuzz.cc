@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/set_file.h"
+#include "workspace/record_table.h"
 #include "fuzz_support.h"
 #include "sets/set_find_sort.h"
 #include "sets/sets_screen.h"
@@ -16,7 +17,7 @@ using Encoded = std::array<uint8_t, sw::kSetRecordBytes>;
 
 std::vector<Encoded> SortedRecords(const sw::SetTable& table) {
   std::vector<Encoded> records;
-  for (const auto& set : table.sets) records.push_back(set.Encode());
+  for (const auto& set : table.records) records.push_back(set.Encode());
   std::sort(records.begin(), records.end());
   return records;
 }

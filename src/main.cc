@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/main_flow.h"
-#include "app/program.h"
+#include "workspace/program.h"
 #include "app/wiring.h"
 #include "console/disk.h"
 #include "console/terminal.h"

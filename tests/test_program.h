@@ -10,7 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include "app/program.h"
+#include "app/wiring.h"
+#include "workspace/program.h"
 #include "console/memory_backend.h"
 
 namespace sw::test {
@@ -47,7 +48,9 @@ struct TestProgram {
       : backend(monochrome),
         con(backend, clock),
         disk(dir.path()),
-        program({con, sound, printer, disk, shell}, std::move(commandLine)) {}
+        program({con, sound, printer, disk, shell}, std::move(commandLine)) {
+    WireScreens(program);
+  }
 
   void Keys(std::string_view script) { backend.AddKeys(script); }
   // The default user-definables files of a new collection.

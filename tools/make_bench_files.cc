@@ -13,7 +13,8 @@
 #include "console/disk.h"
 #include "data/card_file.h"
 #include "data/set_file.h"
-#include "select/naming.h"
+#include "workspace/record_table.h"
+#include "data/naming.h"
 
 namespace {
 

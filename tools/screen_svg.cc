@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/main_flow.h"
-#include "app/program.h"
+#include "workspace/program.h"
 #include "app/wiring.h"
 #include "console/clock.h"
 #include "console/console.h"

@@ -1,8 +1,8 @@
 #include "app/error_handler.h"
 
-#include "app/orderly_end.h"
-#include "app/program.h"
-#include "cards/workspace_screen.h"
+#include "workspace/orderly_end.h"
+#include "workspace/program.h"
+#include "workspace/workspace_screen.h"
 #include "console/convert.h"
 #include "console/failure.h"
 

@@ -1,14 +1,15 @@
 #include "app/main_flow.h"
 
 #include "app/error_handler.h"
-#include "app/orderly_end.h"
-#include "app/program.h"
+#include "workspace/orderly_end.h"
+#include "workspace/program.h"
 #include "app/startup.h"
 #include "cards/dispatcher.h"
-#include "cards/workspace_screen.h"
+#include "workspace/workspace_screen.h"
+#include "cards/card_screen.h"
 #include "console/convert.h"
 #include "console/failure.h"
-#include "console/total_display.h"
+#include "workspace/file_info.h"
 
 namespace sw {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/block_letters.h"
+#include "widgets/block_letters.h"
 #include "console/sound.h"
 #include "console/ui.h"
 

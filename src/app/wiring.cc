@@ -1,11 +1,13 @@
 #include "app/wiring.h"
 
-#include "app/program.h"
+#include "workspace/program.h"
+#include "app/title.h"
 #include "reports/report_creation.h"
 #include "reports/report_viewing.h"
 #include "select/selection_screens.h"
 #include "sets/sets_workspace.h"
 #include "userdefs/name_edit.h"
+#include "userdefs/print_sheet.h"
 #include "userdefs/set_screen.h"
 
 namespace sw {
@@ -19,6 +21,9 @@ void WireScreens(Program& program) {
   program.printViewReports = PrintViewReports;
   program.runSetsWorkspace = SetsWorkspaceEntry();
   program.saveOpenSetFile = SaveOpenSetFile;
+  program.nameEditMenu = NameEditMenu;
+  program.printUserDefinables = PrintUserDefinables;
+  program.farewell = LogoFarewell;
 }
 
 }  // namespace sw

@@ -1,6 +1,7 @@
-// Connects the screens that lower layers open through the program's
-// handlers (the selection, report creation, the sets workspace, the list
-// editors), so that no layer reaches up into another.
+// Connects the screens through the program's handlers (the selection,
+// report creation and viewing, the sets workspace, the user-definables
+// screens, the closing logo): the screens of one level never include each
+// other, and nothing below the top includes it.
 #pragma once
 
 namespace sw {

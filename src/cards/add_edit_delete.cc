@@ -2,11 +2,13 @@
 
 #include <utility>
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "cards/command_window.h"
-#include "cards/workspace_screen.h"
+#include "cards/sort.h"
+#include "workspace/workspace_screen.h"
+#include "cards/card_screen.h"
 #include "console/convert.h"
-#include "console/total_display.h"
+#include "workspace/file_info.h"
 #include "widgets/card_form.h"
 
 namespace sw {
@@ -59,7 +61,7 @@ bool AddOneCard(Program& p) {
   CardTable& table = p.cards;
   p.editor.finishedByF10 = false;
   const int remembered = table.Count() + 1;
-  table.cards.push_back(NewCard(p));
+  table.records.push_back(NewCard(p));
   table.current = remembered;
   ClearCard(p);
   CardRecord card = table.At(remembered);
@@ -67,7 +69,7 @@ bool AddOneCard(Program& p) {
   EditCard(CardFormFor(p, CardFormKind::kEntry), card, field);
   table.At(remembered) = card;
   if (p.editor.cancelled) {
-    table.cards.pop_back();
+    table.records.pop_back();
     table.current = remembered;  // past the end: the workspace shows card 1
     return false;
   }
@@ -156,7 +158,7 @@ void DeleteCurrentCard(Program& p) {
       for (int position = table.current; position < count; ++position)
         std::swap(table.At(position), table.At(position + 1));
       ui.RestoreRect(16, 65, 2, 7, beneath);
-      table.cards.pop_back();
+      table.records.pop_back();
       p.flags.redisplay = true;
       table.MarkChanged();
       break;

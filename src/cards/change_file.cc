@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "app/program.h"
-#include "cards/workspace_screen.h"
+#include "workspace/program.h"
+#include "workspace/workspace_screen.h"
 #include "console/convert.h"
 #include "data/card_file.h"
-#include "select/naming.h"
-#include "select/selection_screens.h"
+#include "workspace/record_table.h"
+#include "data/naming.h"
 #include "widgets/confirm_create.h"
 #include "widgets/pick_list.h"
 #include "widgets/pick_windows.h"
@@ -236,7 +236,7 @@ void FileChange::Run() {
       ui_.WipeBox();
       p_.selection.fileName.clear();
       p_.flags.reentry = true;
-      SelectDataFile(p_);
+      if (p_.selectDataFile) p_.selectDataFile(p_);
       if (p_.editor.cancelled || p_.selection.fileName == remembered_.fileName) {
         Restore();
         return;

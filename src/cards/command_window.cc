@@ -1,6 +1,6 @@
 #include "cards/command_window.h"
 
-#include "app/program.h"
+#include "workspace/program.h"
 
 namespace sw {
 

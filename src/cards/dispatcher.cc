@@ -4,24 +4,19 @@
 #include <map>
 #include <vector>
 
-#include "app/orderly_end.h"
-#include "app/program.h"
-#include "app/startup.h"
+#include "workspace/orderly_end.h"
+#include "workspace/settings_loading.h"
+#include "workspace/program.h"
 #include "cards/add_edit_delete.h"
 #include "cards/change_file.h"
 #include "cards/find.h"
 #include "cards/mass_edit.h"
 #include "cards/print_cards.h"
 #include "cards/sort.h"
-#include "cards/workspace_screen.h"
+#include "workspace/workspace_screen.h"
 #include "console/convert.h"
 #include "console/shell.h"
-#include "console/total_display.h"
-#include "reports/report_creation.h"
-#include "reports/report_viewing.h"
-#include "userdefs/name_edit.h"
-#include "userdefs/print_sheet.h"
-#include "userdefs/set_screen.h"
+#include "workspace/file_info.h"
 
 namespace sw {
 
@@ -41,7 +36,7 @@ void CreateReportFromWorkspace(Program& p) {
   p.cards.Clear();
   p.flags.reentry = true;
   p.ui.WipeBox();
-  CreateReport(p);
+  p.createReport(p);
   DrawCardPanel(p);
 }
 
@@ -78,6 +73,29 @@ void ChangeQuantity(Program& p, int step) {
   card.quantity = static_cast<int16_t>(quantity);
   ShowTotal(p.ui, table.totalValue, total);
   p.flags.redisplay = true;
+}
+
+// ---- the screens of other parts ------------------------------------------
+
+void ViewReports(Program& p) {
+  p.printViewReports(p);
+  DrawHelpLine(p);
+}
+
+void LoadUserSet(Program& p) {
+  p.loadUserSet(p);
+  ShowFieldNames(p);
+  DrawHelpLine(p);
+}
+
+void PrintUserDefinables(Program& p) {
+  p.printUserDefinables(p);
+  DrawHelpLine(p);
+}
+
+void NameEdit(Program& p) {
+  p.nameEditMenu(p, {});
+  DrawHelpLine(p);
 }
 
 // ---- leaving --------------------------------------------------------------
@@ -125,26 +143,23 @@ struct Command {
   void (*run)(Program&);
 };
 
+// A command that opens a screen of another part through its handler; a
+// program put together without that screen refuses the key.
+template <auto Handler, void (*Run)(Program&)>
+void Wired(Program& p) {
+  if (p.*Handler)
+    Run(p);
+  else
+    p.ui.RefuseBeep();
+}
+
 // Tested in this order; the first key that matches runs.
 const std::vector<Command>& KeyTable() {
   static const std::vector<Command> table = {
-      {AltKey('C'), CreateReportFromWorkspace},
-      {AltKey('P'),
-       [](Program& p) {
-         PrintViewReports(p);
-         DrawHelpLine(p);
-       }},
-      {AltKey('L'),
-       [](Program& p) {
-         UserSetScreen(p);
-         ShowFieldNames(p);
-         DrawHelpLine(p);
-       }},
-      {AltKey('U'),
-       [](Program& p) {
-         PrintUserDefinables(p);
-         DrawHelpLine(p);
-       }},
+      {AltKey('C'), Wired<&Program::createReport, CreateReportFromWorkspace>},
+      {AltKey('P'), Wired<&Program::printViewReports, ViewReports>},
+      {AltKey('L'), Wired<&Program::loadUserSet, LoadUserSet>},
+      {AltKey('U'), Wired<&Program::printUserDefinables, PrintUserDefinables>},
       {AltKey('Q'), SaveAndLeave},
       {ExtendedKey(scan::Down), [](Program& p) { MoveTo(p, p.cards.current + 1); }},
       {ExtendedKey(scan::Up), [](Program& p) { MoveTo(p, p.cards.current - 1); }},
@@ -172,11 +187,7 @@ const std::vector<Command>& KeyTable() {
       {"E", EditCurrentCard},
       {"F", FindCardCommand},
       {"M", MassEditCommand},
-      {"N",
-       [](Program& p) {
-         NameEditMenu(p);
-         DrawHelpLine(p);
-       }},
+      {"N", Wired<&Program::nameEditMenu, NameEdit>},
       {"Q", QuitCommand},
       {kEscape, QuitCommand},
       {"S", SortFile},

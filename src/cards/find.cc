@@ -1,8 +1,9 @@
 #include "cards/find.h"
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "cards/command_window.h"
-#include "cards/workspace_screen.h"
+#include "workspace/workspace_screen.h"
+#include "cards/card_screen.h"
 #include "console/convert.h"
 #include "widgets/card_form.h"
 

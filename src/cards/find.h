@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/card_file.h"
+#include "workspace/record_table.h"
 
 namespace sw {
 

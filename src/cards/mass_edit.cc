@@ -1,10 +1,11 @@
 #include "cards/mass_edit.h"
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "cards/command_window.h"
-#include "cards/workspace_screen.h"
+#include "workspace/workspace_screen.h"
+#include "cards/card_screen.h"
 #include "console/convert.h"
-#include "console/total_display.h"
+#include "workspace/file_info.h"
 #include "widgets/card_form.h"
 
 namespace sw {

@@ -1,6 +1,6 @@
 #include "cards/print_cards.h"
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "widgets/record_number.h"
 #include "cards/command_window.h"
 #include "console/convert.h"
@@ -11,12 +11,6 @@ namespace {
 
 constexpr const char* kEscape = "\x1b";
 const std::string kRule = " " + std::string(78, '-');
-
-// An amount in "#####.##"; one too large for it prints as "-----.--".
-std::string PrintedAmount(double value) {
-  std::string text = Picture(value, "#####.##");
-  return text.front() == '%' ? "-----.--" : text;
-}
 
 std::string PageLine(int page) { return std::string(37, ' ') + "Page" + BareNumber(page); }
 
@@ -122,7 +116,7 @@ std::string CardPrintLine(const CardRecord& card, const std::string& fileName, b
   line += Picture(card.quantity, "##");
   const std::string mark = dollarMarks ? "  $" : "   ";
   for (double amount : {card.lowValue, card.highValue, card.quantity * card.highValue})
-    line += mark + PrintedAmount(amount);
+    line += mark + MoneyText(amount);
   return line;
 }
 
@@ -159,7 +153,7 @@ void PrintRange(Program& p, int first, int last) {
   printer.Line(kRule);
   printer.Line(" Grand Total:                            " +
                Picture(static_cast<double>(totalQuantity), "#####") + std::string(24, ' ') + "$" +
-               PrintedAmount(grandTotal));
+               MoneyText(grandTotal));
   lines += 2;
   for (int i = lines; i < kPrintPageLines + 1; ++i) printer.Line();
   printer.Line(PageLine(++page));

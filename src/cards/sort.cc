@@ -2,10 +2,11 @@
 
 #include <utility>
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "cards/command_window.h"
-#include "cards/workspace_screen.h"
+#include "workspace/workspace_screen.h"
 #include "console/convert.h"
+#include "console/ui.h"
 #include "data/quicksort.h"
 #include "widgets/card_form.h"
 
@@ -22,6 +23,20 @@ constexpr char kDownArrow = 25;
 void Exchange(CardTable& table, int a, int b) { std::swap(table.At(a), table.At(b)); }
 
 }  // namespace
+
+void IndexCards(Ui& ui, CardTable& table) {
+  table.MarkChanged();
+  int status = ui.Scheme().statusBackground;
+  ui.ClearRow24(31, status);
+  ui.CenterText(24, "Indexing...");
+  std::vector<double> keys;
+  keys.reserve(table.records.size());
+  for (const auto& card : table.records) keys.push_back(card.number);
+  QuickSortKeys(
+      keys, [](double a, double b) { return a < b; },
+      [&](int a, int b) { std::swap(table.At(a), table.At(b)); });
+  ui.ClearRow24(31, status);
+}
 
 
 bool IsTextSortField(int field) {
@@ -69,11 +84,11 @@ void SortCards(Program& p, int field) {
   CardTable& table = p.cards;
   if (IsTextSortField(field)) {
     std::vector<std::string> keys;
-    for (const CardRecord& card : table.cards) keys.push_back(TextSortKey(card, field));
+    for (const CardRecord& card : table.records) keys.push_back(TextSortKey(card, field));
     SortByText(table, std::move(keys));
   } else {
     std::vector<double> keys;
-    for (const CardRecord& card : table.cards) keys.push_back(NumberSortKey(card, field));
+    for (const CardRecord& card : table.records) keys.push_back(NumberSortKey(card, field));
     SortByNumber(table, std::move(keys));
   }
 }

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "data/card_file.h"
+#include "workspace/record_table.h"
 #include "widgets/sort_field.h"
 
 namespace sw {
 
 class Program;
+class Ui;
 
 
 // The card panel's places, by field number less one.
@@ -42,6 +44,10 @@ double NumberSortKey(const CardRecord& card, int field);
 // the records move with their keys.
 void SortByNumber(CardTable& table, std::vector<double> keys);
 void SortByText(CardTable& table, std::vector<std::string> keys);
+
+// Sorts the table by card number with "Indexing..." on row 24 and marks it
+// changed (after ADD and after an EDIT that changed a number).
+void IndexCards(Ui& ui, CardTable& table);
 
 // Orders the table by the field with "Sorting..." shown; only hides the
 // cursor when editor.cancelled is set.

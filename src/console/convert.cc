@@ -168,4 +168,9 @@ int CompareText(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
+std::string MoneyText(double amount) {
+  std::string text = Picture(amount, "#####.##");
+  return text.front() == '%' ? "-----.--" : text;
+}
+
 }  // namespace sw

@@ -21,6 +21,9 @@ double TextNumber(std::string_view text);
 std::string Picture(double value, std::string_view picture);
 // The same text appended to `out`, for lines built of many pictures.
 void AppendPicture(std::string& out, double value, std::string_view picture);
+// A money amount in "#####.##"; one that needs six digits before the point
+// (rounding included) shows as "-----.--".
+std::string MoneyText(double amount);
 
 // Fixed-width text fields: cut to the width or padded with blanks.
 std::string FixedText(std::string_view text, size_t width);

@@ -1,21 +1,15 @@
-// The card record, the open card file held whole in memory, and its safe
-// save through SWFILES.TMP.
+// The card record: 80 bytes of a card file.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "console/disk.h"
-#include "data/record_file.h"
-#include "data/selection.h"
 
 namespace sw {
 
-class Ui;
-
 inline constexpr int kCardRecordBytes = 80;
+// The cards a file holds at the most.
 inline constexpr int kCardCapacity = 50;
 
 // One card. Text fields hold code-page-437 bytes padded with blanks.
@@ -35,40 +29,5 @@ struct CardRecord {
   static CardRecord Decode(const uint8_t* bytes);
   bool operator==(const CardRecord&) const = default;
 };
-
-// The open card file: up to 50 cards at positions 1..count.
-struct CardTable {
-  std::vector<CardRecord> cards;  // cards[0] is position 1
-  int current = 1;
-  double totalValue = 0;
-  bool changed = false;
-
-  int Count() const { return static_cast<int>(cards.size()); }
-  CardRecord& At(int position) { return cards[static_cast<size_t>(position - 1)]; }
-  const CardRecord& At(int position) const { return cards[static_cast<size_t>(position - 1)]; }
-  void MarkChanged() { changed = true; }
-  void Clear() {
-    cards.clear();
-    current = 1;
-    totalValue = 0;
-    changed = false;
-  }
-  // Sum over all cards of quantity times high value.
-  double ComputeTotal() const;
-};
-
-// Opens the selection's card file as record file 1 (created empty when
-// missing) and loads it with the "Reading data..." bar when it is longer
-// than 20 cards. A file of more than 50 records is refused: the screen is
-// cleared in 7 on 0, "Inappropriate file access." printed and the program
-// ends (OversizedDataFile).
-void OpenCardFile(Ui& ui, DiskServices& disk, CardTable& table, const std::string& fileName);
-void LoadCards(Ui& ui, DiskServices& disk, CardTable& table, int count);
-// Writes the card at a position to its record of the open file at once.
-void WriteCard(DiskServices& disk, const CardTable& table, int position);
-// Sorts the table by card number with "Indexing..." on row 24.
-void IndexCards(Ui& ui, CardTable& table);
-// Writes a changed table through SWFILES.TMP; closes the file either way.
-void SaveCardFile(DiskServices& disk, CardTable& table, const std::string& fileName);
 
 }  // namespace sw

@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "console/convert.h"
-#include "console/failure.h"
-#include "console/ui.h"
 
 namespace sw {
 
@@ -44,44 +42,6 @@ double GetDouble(const uint8_t* at) {
 }
 
 }  // namespace bytes
-
-ReadingBar::ReadingBar(Ui& ui, int count)
-    : con_(ui.console()), status_(ui.Scheme().statusBackground), shown_(count > 20),
-      step_(count / 20) {
-  ui.ClearRow24(15, status_);
-  if (!shown_) return;
-  con_.SetColor(31, status_);
-  con_.Locate(23, 25);
-  con_.Print("         Reading data...       ");
-  con_.SetColor(15, status_);
-  con_.Locate(24, 25);
-  con_.Print("   0% " + std::string(20, static_cast<char>(176)) + " 100%");
-}
-
-void ReadingBar::Advance(int position) {
-  if (!shown_ || position % step_ != 0 || blocks_ >= 20) return;
-  ++blocks_;
-  con_.SetColor(14, status_);
-  con_.Locate(24, 30 + blocks_);
-  con_.Print(std::string(1, static_cast<char>(219)));
-}
-
-void ReadingBar::Erase() {
-  con_.SetColor(15, status_);
-  con_.Locate(23, 25);
-  con_.Print(std::string(31, ' '));
-  con_.Locate(24, 25);
-  con_.Print(std::string(34, ' '));
-}
-
-void RefuseOversizedFile(Ui& ui, DiskServices& disk) {
-  Console& con = ui.console();
-  con.SetColor(7, 0);
-  con.ClearScreen();
-  disk.CloseAll();
-  con.PrintLine("Inappropriate file access.");
-  throw OversizedDataFile();
-}
 
 void SaveThroughTemporaryFile(DiskServices& disk, const std::vector<uint8_t>& records,
                               int recordBytes, const std::string& fileName) {

@@ -1,6 +1,5 @@
 // What card files and set files share: the little-endian byte fields of a
-// record, the "Reading data..." bar, the refusal of an oversized file and
-// the safe save through SWFILES.TMP.
+// record and the safe save through SWFILES.TMP.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +9,6 @@
 #include "console/disk.h"
 
 namespace sw {
-
-class Console;
-class Ui;
 
 inline constexpr const char* kTemporaryFile = "SWFILES.TMP";
 
@@ -24,28 +20,6 @@ int16_t GetInt16(const uint8_t* at);
 void PutDouble(uint8_t* at, double value);
 double GetDouble(const uint8_t* at);
 }  // namespace bytes
-
-// The bar on rows 23 and 24 while more than 20 records load: twenty
-// blocks, one every count div 20 records.
-class ReadingBar {
- public:
-  ReadingBar(Ui& ui, int count);
-  // Called before record `position` is read.
-  void Advance(int position);
-  // Blanks the bar's rows again.
-  void Erase();
-
- private:
-  Console& con_;
-  int status_;
-  bool shown_;
-  int step_;
-  int blocks_ = 0;
-};
-
-// A data file longer than its table: the screen is cleared in 7 on 0,
-// "Inappropriate file access." printed and the program ends.
-[[noreturn]] void RefuseOversizedFile(Ui& ui, DiskServices& disk);
 
 // Writes the encoded records to SWFILES.TMP, flushes it to the disk and
 // renames it over the data file in one step, so a crash at any moment

@@ -18,13 +18,6 @@ constexpr long kMostQuantityShown = 999999;
 
 std::string Rule() { return " " + std::string(78, '-'); }
 
-// A sum of money for the total and index lines: "-----.--" once it would
-// need six digits before the point (rounding included).
-std::string MoneyOrDashes(double value) {
-  std::string text = Picture(value, "#####.##");
-  return text.front() == '%' ? "-----.--" : text;
-}
-
 // The last two characters of a card file's name: the year's two digits, or
 // RR for the rare cards.
 std::string_view YearCode(std::string_view dataFileName) {
@@ -128,7 +121,7 @@ std::string ReportTotalLine(bool wishList, long quantityTotal, double valueTotal
   if (wishList) return std::string(18, ' ') + kWishListTotal;
   std::string line = " Grand Total:" + std::string(27, ' ');
   line += Picture(static_cast<double>(std::min(quantityTotal, kMostQuantityShown)), "######");
-  line += std::string(24, ' ') + "$" + MoneyOrDashes(valueTotal);
+  line += std::string(24, ' ') + "$" + MoneyText(valueTotal);
   return line;
 }
 
@@ -138,7 +131,7 @@ std::string ReportIndexLine(std::string_view reportName, std::string_view memo, 
                                                   : reportName;
   std::string line = FixedText(number, 3) + "  " + FixedText(FramedMemo(memo), 37) + " ";
   line += Picture(static_cast<double>(matches), "######");
-  line += wishList ? "  [Wish List]" : "    $" + MoneyOrDashes(valueTotal);
+  line += wishList ? "  [Wish List]" : "    $" + MoneyText(valueTotal);
   return line;
 }
 

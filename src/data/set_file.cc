@@ -2,10 +2,6 @@
 
 #include <cstring>
 
-#include "console/convert.h"
-#include "console/failure.h"
-#include "console/total_display.h"
-#include "console/ui.h"
 #include "data/record_file.h"
 
 namespace sw {
@@ -39,61 +35,6 @@ SetRecord SetRecord::Decode(const uint8_t* bytes) {
   set.lowValue = GetDouble(bytes + 39);
   set.highValue = GetDouble(bytes + 47);
   return set;
-}
-
-double SetTable::ComputeTotal() const {
-  double total = 0;
-  for (const auto& set : sets) total += set.quantity * set.highValue;
-  return total;
-}
-
-void OpenSetFile(Ui& ui, DiskServices& disk, SetTable& table, const std::string& fileName) {
-  disk.OpenRecordFile(fileName, 1, kSetRecordBytes);
-  int64_t count = disk.FileLength(1) / kSetRecordBytes;
-  if (count > kSetCapacity) RefuseOversizedFile(ui, disk);
-  table.Clear();
-  if (count > 0) {
-    LoadSets(ui, disk, table, static_cast<int>(count));
-  } else {
-    ShowTotal(ui, table.totalValue, table.totalValue);
-  }
-}
-
-void LoadSets(Ui& ui, DiskServices& disk, SetTable& table, int count) {
-  ReadingBar bar(ui, count);
-  uint8_t bytes[kSetRecordBytes];
-  double running = 0;
-  table.sets.clear();
-  table.sets.reserve(static_cast<size_t>(count));
-  for (int a = 1; a <= count; ++a) {
-    bar.Advance(a);
-    disk.GetRecord(1, a, bytes);
-    table.sets.push_back(SetRecord::Decode(bytes));
-    running += table.sets.back().quantity * table.sets.back().highValue;
-  }
-  bar.Erase();
-  ShowTotal(ui, table.totalValue, running);
-}
-
-void WriteSet(DiskServices& disk, const SetTable& table, int position) {
-  auto bytes = table.At(position).Encode();
-  disk.PutRecord(1, position, bytes.data());
-}
-
-void SaveSetFile(DiskServices& disk, SetTable& table, const std::string& fileName) {
-  if (!table.changed) {
-    disk.Close(1);
-    disk.Close(2);
-    return;
-  }
-  std::vector<uint8_t> records;
-  records.reserve(table.sets.size() * kSetRecordBytes);
-  for (const auto& set : table.sets) {
-    auto record = set.Encode();
-    records.insert(records.end(), record.begin(), record.end());
-  }
-  SaveThroughTemporaryFile(disk, records, kSetRecordBytes, fileName);
-  table.changed = false;
 }
 
 }  // namespace sw

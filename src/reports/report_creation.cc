@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "console/convert.h"
 #include "console/shell.h"
 #include "reports/file_table.h"
 #include "reports/report_screen.h"
 #include "reports/report_search.h"
-#include "select/naming.h"
+#include "data/naming.h"
 #include "widgets/card_form.h"
 #include "widgets/field_editor.h"
 #include "widgets/pick_list.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "console/convert.h"
 #include "reports/report_printing.h"
 

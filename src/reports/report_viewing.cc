@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "console/convert.h"
 #include "console/shell.h"
 #include "data/report_file.h"

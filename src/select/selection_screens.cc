@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/orderly_end.h"
-#include "app/program.h"
+#include "workspace/orderly_end.h"
+#include "workspace/program.h"
 #include "console/convert.h"
-#include "select/naming.h"
+#include "data/naming.h"
 #include "widgets/confirm_create.h"
 #include "widgets/pick_list.h"
 #include "widgets/pick_windows.h"

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "console/convert.h"
-#include "select/naming.h"
-#include "select/selection_screens.h"
+#include "data/naming.h"
 #include "sets/sets_screen.h"
 #include "widgets/pick_windows.h"
 
@@ -144,10 +143,7 @@ void SelectAnotherFile(Program& p, const Selection& kept) {
   p.selection.fileName.clear();
   p.flags.reentry = true;  // the selection is entered from a workspace
   p.editor.cancelled = false;
-  if (p.selectDataFile)
-    p.selectDataFile(p);
-  else
-    SelectDataFile(p);
+  if (p.selectDataFile) p.selectDataFile(p);
   if (p.editor.cancelled || p.selection.fileName.empty()) Cancel(p, kept);
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "widgets/sort_field.h"
-#include "cards/workspace_screen.h"
+#include "workspace/workspace_screen.h"
 #include "console/convert.h"
 #include "data/quicksort.h"
 #include "sets/set_form.h"
@@ -143,14 +143,14 @@ void SortSets(Program& p, int field) {
   auto exchange = [&table](int a, int b) { std::swap(table.At(a), table.At(b)); };
   if (IsTextField(field)) {
     std::vector<std::string> keys;
-    for (const SetRecord& set : table.sets) keys.push_back(TextKey(set, field));
+    for (const SetRecord& set : table.records) keys.push_back(TextKey(set, field));
     QuickSortKeys(
         keys, [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; },
         exchange);
     return;
   }
   std::vector<float> keys;
-  for (const SetRecord& set : table.sets) {
+  for (const SetRecord& set : table.records) {
     double value = field == kSetQuantity  ? set.quantity
                    : field == kSetLowValue ? set.lowValue
                                            : set.highValue;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/set_file.h"
+#include "workspace/record_table.h"
 
 namespace sw {
 

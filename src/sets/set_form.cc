@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "app/program.h"
-#include "cards/workspace_screen.h"
+#include "workspace/program.h"
+#include "workspace/workspace_screen.h"
 #include "console/convert.h"
-#include "console/total_display.h"
+#include "workspace/file_info.h"
 #include "sets/sets_screen.h"
 #include "widgets/card_form.h"
 #include "widgets/field_editor.h"
@@ -204,7 +204,7 @@ class SetForm {
     amount = value;
     UseValueColor();
     con_.HideCursor();
-    PrintSetValue(con_, field, SetMoneyText(amount));
+    PrintSetValue(con_, field, MoneyText(amount));
   }
 
   Program& p_;
@@ -257,7 +257,7 @@ void AddSets(Program& p) {
     if (p.editor.cancelled) {
       table.current = position;  // one past the last: the wrap shows set 1
     } else {
-      table.sets.push_back(set);
+      table.records.push_back(set);
       WriteSet(p.disk, table, position);
       ShowTotal(ui, table.totalValue, table.totalValue + set.quantity * set.highValue);
       table.current = table.Count();
@@ -322,7 +322,7 @@ void DeleteCurrentSet(Program& p) {
       ui.RestoreRect(16, 65, 2, 7, beneath);
       const SetRecord& set = table.At(table.current);
       ShowTotal(ui, table.totalValue, table.totalValue - set.quantity * set.highValue);
-      table.sets.erase(table.sets.begin() + (table.current - 1));
+      table.records.erase(table.records.begin() + (table.current - 1));
       p.flags.redisplay = true;
       break;
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "widgets/record_number.h"
 #include "console/convert.h"
 #include "sets/sets_screen.h"
@@ -83,9 +83,9 @@ std::string SetLine(const SetRecord& set, bool firstLine, int gap) {
                      Blanks(3) + FixedText(set.firstNumber, 3) + Blanks(4) +
                      FixedText(set.lastNumber, 3) + Blanks(static_cast<size_t>(gap)) +
                      Picture(set.quantity, "##");
-  line += (firstLine ? "    $" : "     ") + SetMoneyText(set.lowValue);
-  line += (firstLine ? "  $" : "   ") + SetMoneyText(set.highValue);
-  line += (firstLine ? "   $" : "    ") + SetMoneyText(set.quantity * set.highValue);
+  line += (firstLine ? "    $" : "     ") + MoneyText(set.lowValue);
+  line += (firstLine ? "  $" : "   ") + MoneyText(set.highValue);
+  line += (firstLine ? "   $" : "    ") + MoneyText(set.quantity * set.highValue);
   return line;
 }
 
@@ -198,7 +198,7 @@ void PrintSetRange(Program& p, int first, int last) {
   }
   p.printer.Line(RuleLine());
   p.printer.Line(" Grand Total:                        " + Picture(quantityTotal, "######") +
-                 Blanks(27) + "$" + SetMoneyText(valueTotal));
+                 Blanks(27) + "$" + MoneyText(valueTotal));
   lines += 2;
   for (int i = lines; i < kPageLines + 1; ++i) p.printer.Line();
   ++page;

@@ -3,8 +3,9 @@
 #include <string_view>
 #include <utility>
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "console/convert.h"
+#include "workspace/file_info.h"
 
 namespace sw {
 
@@ -55,11 +56,9 @@ void ShowSet(Program& p, const SetRecord& set, int position, int count) {
   PrintSetValue(con, kSetFirstNumber, set.firstNumber);
   PrintSetValue(con, kSetLastNumber, set.lastNumber);
   PrintSetValue(con, kSetQuantity, Picture(set.quantity, "##"));
-  PrintSetValue(con, kSetLowValue, SetMoneyText(set.lowValue));
-  PrintSetValue(con, kSetHighValue, SetMoneyText(set.highValue));
-  con.SetColor(15, background);
-  con.PrintAt(11, 69, BareNumber(position) + "  ");
-  con.PrintAt(12, 69, BareNumber(count) + "  ");
+  PrintSetValue(con, kSetLowValue, MoneyText(set.lowValue));
+  PrintSetValue(con, kSetHighValue, MoneyText(set.highValue));
+  ShowPositionAndCount(p.ui, position, count);
 }
 
 void WrapCurrent(SetTable& table) {
@@ -76,10 +75,6 @@ void ShowCurrentSet(Program& p) {
   p.flags.redisplay = false;
 }
 
-std::string SetMoneyText(double amount) {
-  std::string text = Picture(amount, "#####.##");
-  return text.front() == '%' ? "-----.--" : text;
-}
 
 
 void ShowWorking(Program& p) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/set_file.h"
+#include "workspace/record_table.h"
 
 namespace sw {
 
@@ -74,8 +75,6 @@ void ShowCurrentSet(Program& program);
 // A field's value at its place, cut or padded to its width so that nothing
 // spills over a label.
 void PrintSetValue(Console& con, int field, std::string_view text);
-// An amount in "#####.##"; one too large for it shows as "-----.--".
-std::string SetMoneyText(double amount);
 // Row 24 cleared, "Working..." centred on it and the thin cursor shown.
 void ShowWorking(Program& program);
 // 500 Hz and 900 Hz, when sound is on: a window waits for its keys.

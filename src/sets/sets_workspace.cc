@@ -3,17 +3,16 @@
 #include <memory>
 #include <vector>
 
-#include "app/orderly_end.h"
-#include "app/program.h"
-#include "cards/workspace_screen.h"
+#include "workspace/orderly_end.h"
+#include "workspace/program.h"
+#include "workspace/workspace_screen.h"
 #include "console/convert.h"
 #include "console/failure.h"
-#include "console/total_display.h"
+#include "workspace/file_info.h"
 #include "sets/set_change_file.h"
 #include "sets/set_find_sort.h"
 #include "sets/set_form.h"
 #include "sets/set_print.h"
-#include "userdefs/name_edit.h"
 
 namespace sw {
 
@@ -149,10 +148,15 @@ bool ChangeFileCommand(Program& p) {
 }
 
 void NameEditCommand(Program& p) {
-  NameEditMenu(p, MenuHost::kSetsWorkspace, [](Program& q) {
-    DrawSetsWindow(q);
-    q.flags.redisplay = true;
-  });
+  // The sets screen has no card panel, and [ESC] at the field choice is
+  // silent here: both meant.
+  if (!p.nameEditMenu) return p.ui.RefuseBeep();
+  p.nameEditMenu(p, {.redrawAfterFieldNames =
+                         [](Program& q) {
+                           DrawSetsWindow(q);
+                           q.flags.redisplay = true;
+                         },
+                     .cancelTonesOnFieldChoice = false});
   DrawHelpLine(p);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "console/convert.h"
 #include "widgets/field_editor.h"
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/program.h"
-#include "cards/workspace_screen.h"
+#include "workspace/program.h"
+#include "workspace/workspace_screen.h"
 #include "console/convert.h"
 #include "data/userdefs_file.h"
 #include "userdefs/entry_editor.h"
@@ -138,7 +138,7 @@ void ClearFieldNameArrows(Program& p) {
   for (int index = 0; index < 3; ++index) p.con.PrintAt(FieldNameRow(index), kArrowColumn, " ");
 }
 
-// The card workspace edits the names on its own card panel.
+// Where the card panel is on the screen the names are edited in it.
 void NameFieldsOnCardScreen(Program& p) {
   ScreenSave top = p.ui.SaveRows(3, 7);
   DrawEditingHelp(p);
@@ -149,9 +149,9 @@ void NameFieldsOnCardScreen(Program& p) {
   ShowFieldNames(p);
 }
 
-// The sets workspace shows a card panel over its screen for the names and
-// brings its own screen back afterwards.
-void NameFieldsOverSetsScreen(Program& p, const std::function<void(Program&)>& redraw) {
+// Elsewhere a card panel is shown over the screen for the names, and the
+// screen is brought back afterwards.
+void NameFieldsOverScreen(Program& p, const std::function<void(Program&)>& redraw) {
   ScreenSave top = p.ui.SaveRect(1, 80, 3, 7);
   DrawEditingHelp(p);
   p.ui.ClearStatusRow(15);
@@ -166,14 +166,14 @@ void NameFieldsOverSetsScreen(Program& p, const std::function<void(Program&)>& r
 }
 
 // The window-data choice line: field 1, 2 or 3.
-void ChooseWindowData(Program& p, MenuHost host, const ScreenSave& menu) {
+void ChooseWindowData(Program& p, const NameEditOptions& options, const ScreenSave& menu) {
   PrintChoices(p, {{" [", "1", "st Field     "}, {"[", "2", "nd Field     "},
                    {"[", "3", "rd Field "}});
   ChoiceTones(p);
   char choice = WaitForChoice(p, "123");
   CloseMenu(p, menu);
   if (choice == kEscape[0]) {
-    if (host == MenuHost::kCardWorkspace) p.ui.CancelTones();
+    if (options.cancelTonesOnFieldChoice) p.ui.CancelTones();
     return;
   }
   ChoiceTones(p);
@@ -184,18 +184,17 @@ void ChooseWindowData(Program& p, MenuHost host, const ScreenSave& menu) {
 }
 
 // The second menu line: name the fields or edit their window data.
-void ChooseFieldsTask(Program& p, MenuHost host, const ScreenSave& menu,
-                      const std::function<void(Program&)>& redrawSetsScreen) {
+void ChooseFieldsTask(Program& p, const NameEditOptions& options, const ScreenSave& menu) {
   PrintChoices(p, {{" [", "N", "ame Fields     "}, {"[", "E", "dit Field Window Data  "}});
   switch (WaitForChoice(p, "NE")) {
     case 'N':
       CloseMenu(p, menu);
-      if (host == MenuHost::kCardWorkspace)
-        NameFieldsOnCardScreen(p);
+      if (options.redrawAfterFieldNames)
+        NameFieldsOverScreen(p, options.redrawAfterFieldNames);
       else
-        NameFieldsOverSetsScreen(p, redrawSetsScreen);
+        NameFieldsOnCardScreen(p);
       return;
-    case 'E': ChooseWindowData(p, host, menu); return;
+    case 'E': ChooseWindowData(p, options, menu); return;
     default:
       p.ui.CancelTones();
       CloseMenu(p, menu);
@@ -217,8 +216,7 @@ void DrawEditingHelp(Program& p) {
   p.ui.DrawCancelGroup(6, 59);
 }
 
-void NameEditMenu(Program& p, MenuHost host,
-                  const std::function<void(Program&)>& redrawSetsScreen) {
+void NameEditMenu(Program& p, const NameEditOptions& options) {
   ScreenSave menu = p.ui.SaveRect(kMenuLeft, kMenuRight, kMenuTop, kMenuBottom);
   p.ui.ClearStatusRow(15);
   p.ui.DrawWindow({.top = 4, .left = 15, .bottom = 6, .right = 65, .foreground = 15,
@@ -239,7 +237,7 @@ void NameEditMenu(Program& p, MenuHost host,
       CloseMenu(p, menu);
       EditList(p, EditedList::kManufacturers);
       return;
-    case 'F': ChooseFieldsTask(p, host, menu, redrawSetsScreen); return;
+    case 'F': ChooseFieldsTask(p, options, menu); return;
     default:
       p.ui.CancelTones();
       CloseMenu(p, menu);

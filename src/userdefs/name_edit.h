@@ -11,19 +11,15 @@
 namespace sw {
 
 class Program;
+struct NameEditOptions;
 
 // The two lists of the list editor, numbered as the pick lists name them.
 enum class EditedList { kCardTypes = 1, kManufacturers = 2 };
 
-// Where the NAME/EDIT menu runs. The sets workspace has no card panel: it
-// edits the field names on a card panel drawn over its screen and calls
-// `redrawSetsScreen` afterwards; [ESC] on the field-choice line is silent there.
-enum class MenuHost { kCardWorkspace, kSetsWorkspace };
-
-// The NAME/EDIT User-Definables menu and whichever editor is chosen. The
-// caller rewrites its row-24 help line afterwards.
-void NameEditMenu(Program& program, MenuHost host = MenuHost::kCardWorkspace,
-                  const std::function<void(Program&)>& redrawSetsScreen = {});
+// The NAME/EDIT User-Definables menu and whichever editor is chosen, fitted
+// to the screen it opens over. The caller rewrites its row-24 help line
+// afterwards.
+void NameEditMenu(Program& program, const NameEditOptions& options);
 
 // The card types (40 in a 10 by 4 grid) or the current set's manufacturers
 // (52, 13 by 4). Restores the rows it covered. Also what ALT+E in the pick

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "console/convert.h"
 #include "data/userdefs_file.h"
 

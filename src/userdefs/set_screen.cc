@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/block_letters.h"
-#include "app/program.h"
+#include "widgets/block_letters.h"
+#include "workspace/program.h"
 #include "console/convert.h"
 #include "data/userdefs_file.h"
 #include "userdefs/entry_editor.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/block_letters.h"
+#include "widgets/block_letters.h"
 #include "console/failure.h"
 #include "console/memory_backend.h"
 #include "console/ui.h"

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "cards/workspace_screen.h"
+#include "workspace/workspace_screen.h"
+#include "cards/card_screen.h"
 #include "console/convert.h"
-#include "console/total_display.h"
+#include "workspace/file_info.h"
 #include "data/card_file.h"
+#include "workspace/record_table.h"
 #include "test_program.h"
 
 namespace sw::test {
@@ -37,7 +39,7 @@ inline std::string FileOf(const std::vector<CardRecord>& cards) {
 
 inline std::vector<int> Numbers(const CardTable& table) {
   std::vector<int> numbers;
-  for (const auto& card : table.cards) numbers.push_back(card.number);
+  for (const auto& card : table.records) numbers.push_back(card.number);
   return numbers;
 }
 

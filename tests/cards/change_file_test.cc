@@ -4,6 +4,7 @@
 
 #include "console/convert.h"
 #include "data/card_file.h"
+#include "workspace/record_table.h"
 #include "test_program.h"
 
 namespace sw {

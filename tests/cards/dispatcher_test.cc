@@ -4,10 +4,12 @@
 
 #include <filesystem>
 
-#include "cards/workspace_screen.h"
+#include "workspace/workspace_screen.h"
+#include "cards/card_screen.h"
 #include "console/convert.h"
 #include "console/failure.h"
 #include "data/card_file.h"
+#include "workspace/record_table.h"
 #include "test_program.h"
 
 namespace sw {

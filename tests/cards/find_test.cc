@@ -65,7 +65,7 @@ TEST(CardMatchTest, BlankSearchRecord) {
 TEST(CardMatchTest, SearchStartsAfterTheCurrentCardAndTriesItLast) {
   CardTable table;
   for (const char* name : {"Smith", "Jones", "Smithers", "Brown"})
-    table.cards.push_back(Card(1, name));
+    table.records.push_back(Card(1, name));
   CardSearch search;
   search.field = kFormLastName;
   search.keys.lastName = FixedText("smith", 16);

@@ -14,13 +14,13 @@ using test::CardWorkspace;
 
 std::vector<double> Highs(const CardTable& table) {
   std::vector<double> amounts;
-  for (const auto& card : table.cards) amounts.push_back(card.highValue);
+  for (const auto& card : table.records) amounts.push_back(card.highValue);
   return amounts;
 }
 
 TEST(ReplaceMatchingPricesTest, ChangesEveryMatchInTheField) {
   CardTable table;
-  for (double high : {1.0, 2.0, 1.0, 0.0}) table.cards.push_back(Card(1, "X", 1, high, 0));
+  for (double high : {1.0, 2.0, 1.0, 0.0}) table.records.push_back(Card(1, "X", 1, high, 0));
   EXPECT_EQ(ReplaceMatchingPrices(table, kFormHighValue, 1, 1.5, 2), 2);
   EXPECT_EQ(Highs(table), (std::vector<double>{1.5, 2, 1.5, 0}));
   EXPECT_EQ(ReplaceMatchingPrices(table, kFormHighValue, 0, 3, 4), 1);  // 0 matches 0

@@ -1,4 +1,6 @@
 #include "data/card_file.h"
+#include "workspace/record_table.h"
+#include "cards/sort.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +124,7 @@ TEST_F(CardFileTest, ChangedSaveReplacesTheFileThroughTheTemporaryFile) {
   t.dir.Write("SWFILES.TMP", "left behind by an interrupted save");
   Open();
   CardTable& table = t.program.cards;
-  table.cards.erase(table.cards.begin() + 1);  // delete the last card
+  table.records.erase(table.records.begin() + 1);  // delete the last card
   table.MarkChanged();
   SaveCardFile(t.disk, table, "TOPSBSBL.D87");
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), FileOf({SampleCard(1, 1, 1)}));
@@ -134,7 +136,7 @@ TEST_F(CardFileTest, WriteCardGoesStraightToItsRecord) {
   WriteCards(2);
   Open();
   CardTable& table = t.program.cards;
-  table.cards.push_back(SampleCard(9, 4, 2));
+  table.records.push_back(SampleCard(9, 4, 2));
   WriteCard(t.disk, table, 3);
   table.At(1).quantity = 7;
   WriteCard(t.disk, table, 1);
@@ -145,10 +147,10 @@ TEST_F(CardFileTest, WriteCardGoesStraightToItsRecord) {
 
 TEST_F(CardFileTest, IndexingSortsByCardNumberAndMarksChanged) {
   CardTable& table = t.program.cards;
-  for (int n : {500, 3, 77, 3, 0, 999, 12}) table.cards.push_back(SampleCard(n));
+  for (int n : {500, 3, 77, 3, 0, 999, 12}) table.records.push_back(SampleCard(n));
   IndexCards(t.program.ui, table);
   std::vector<int> numbers;
-  for (const auto& card : table.cards) numbers.push_back(card.number);
+  for (const auto& card : table.records) numbers.push_back(card.number);
   EXPECT_EQ(numbers, (std::vector<int>{0, 3, 3, 12, 77, 500, 999}));
   EXPECT_TRUE(table.changed);
   EXPECT_EQ(t.Row(24), std::string(80, ' '));

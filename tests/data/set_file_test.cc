@@ -1,4 +1,5 @@
 #include "data/set_file.h"
+#include "workspace/record_table.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ TEST_F(SetFileTest, PartialRecordIsDroppedOnlyByARewrite) {
   EXPECT_EQ(t.dir.Read("TOPSBSBL.SET"), FileOf(edited) + "partial");
 
   Open();
-  table.sets.erase(table.sets.begin());  // delete the first set
+  table.records.erase(table.records.begin());  // delete the first set
   table.MarkChanged();
   Save();
   EXPECT_EQ(t.dir.Read("TOPSBSBL.SET"), FileOf({edited[1], edited[2]}));
@@ -165,7 +166,7 @@ TEST_F(SetFileTest, FailedSaveKeepsTheOldFile) {
   std::string before = FileOf(Sets(3));
   t.dir.Write("TOPSBSBL.SET", before);
   Open();
-  table.sets.pop_back();
+  table.records.pop_back();
   table.MarkChanged();
   t.disk.SetFaultHook([](const std::string& op, const std::string& name) {
     return op == "write" && name == "SWFILES.TMP" ? ENOSPC : 0;

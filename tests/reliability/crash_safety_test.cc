@@ -145,7 +145,7 @@ TEST(CrashSafetyTest, CardFileIsOldOrNewAfterAKillAtAnyMoment) {
   CardTable table;
   auto cycle = [&](LoopState& state) {
     OpenCardFile(screen.ui, disk, table, name);
-    table.cards = table.Count() == kCardCapacity ? few : full;
+    table.records = table.Count() == kCardCapacity ? few : full;
     table.MarkChanged();
     state.saving = 1;
     SaveCardFile(disk, table, name);
@@ -175,7 +175,7 @@ TEST(CrashSafetyTest, SetFileIsOldOrNewAfterAKillAtAnyMoment) {
   SetTable table;
   auto cycle = [&](LoopState& state) {
     OpenSetFile(screen.ui, disk, table, name);
-    table.sets = table.Count() == kSetCapacity ? few : full;
+    table.records = table.Count() == kSetCapacity ? few : full;
     table.MarkChanged();
     state.saving = 1;
     SaveSetFile(disk, table, name);

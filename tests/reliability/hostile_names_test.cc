@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/main_flow.h"
-#include "app/program.h"
+#include "workspace/program.h"
 #include "app/wiring.h"
 #include "console/convert.h"
 #include "console/memory_backend.h"

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/main_flow.h"
-#include "app/program.h"
+#include "workspace/program.h"
 #include "app/wiring.h"
 #include "console/convert.h"
 #include "console/failure.h"
@@ -324,7 +324,7 @@ class Soak {
     if (table.Count() > kCardCapacity)
       throw InvariantBroken("the table holds " + std::to_string(table.Count()) + " cards");
     double sum = 0;
-    for (const auto& card : table.cards) {
+    for (const auto& card : table.records) {
       if (card.quantity < 0 || card.quantity > 99)
         throw InvariantBroken("a quantity of " + std::to_string(card.quantity));
       sum += card.quantity * card.highValue;
@@ -340,7 +340,7 @@ class Soak {
   static void CheckSets(const SetTable& table) {
     if (table.Count() > 999) throw InvariantBroken("more than 999 sets");
     double sum = 0;
-    for (const auto& set : table.sets) sum += set.quantity * set.highValue;
+    for (const auto& set : table.records) sum += set.quantity * set.highValue;
     if (!NearlyEqual(table.totalValue, sum)) {
       std::ostringstream out;
       out.precision(17);

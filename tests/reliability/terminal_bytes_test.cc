@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "cards/workspace_screen.h"
+#include "workspace/program.h"
+#include "workspace/workspace_screen.h"
+#include "cards/card_screen.h"
 #include "console/cp437.h"
 #include "console/terminal.h"
 #include "data/card_file.h"
+#include "workspace/record_table.h"
 #include "reliability/reliability_fixture.h"
 #include "test_program.h"
 

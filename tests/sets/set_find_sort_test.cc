@@ -77,7 +77,7 @@ TEST(SetSearchTest, TextMatchesAnywhereWithoutCaseAndNumbersExactly) {
 TEST(SetSearchTest, SearchStartsAfterTheCurrentSetAndLooksAtItLast) {
   SetTable table;
   for (const char* year : {"1989", "1990", "1989", "1991"})
-    table.sets.push_back(MakeSet(year, 1, 1));
+    table.records.push_back(MakeSet(year, 1, 1));
   SetSearch search{BlankKeys(), 2};
   search.keys.year = "1989";
   EXPECT_EQ(FindMatchingSet(table, search, 1), 3);
@@ -186,7 +186,7 @@ TEST(SetSortTest, OrdersByTheChosenField) {
     OpenSets(t, sets, "");
     SortSets(t.program, c.field);
     for (size_t i = 0; i < c.order.size(); ++i)
-      EXPECT_EQ(t.program.sets.sets[i], sets[static_cast<size_t>(c.order[i])]) << i;
+      EXPECT_EQ(t.program.sets.records[i], sets[static_cast<size_t>(c.order[i])]) << i;
   }
 }
 

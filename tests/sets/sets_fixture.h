@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "cards/workspace_screen.h"
+#include "workspace/program.h"
+#include "workspace/workspace_screen.h"
 #include "console/convert.h"
 #include "data/set_file.h"
+#include "workspace/record_table.h"
 #include "sets/sets_screen.h"
 #include "sets/sets_workspace.h"
 #include "test_program.h"

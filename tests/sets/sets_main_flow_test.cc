@@ -4,6 +4,7 @@
 
 #include "app/main_flow.h"
 #include "data/card_file.h"
+#include "workspace/record_table.h"
 #include "sets/sets_workspace.h"
 #include "sets_fixture.h"
 

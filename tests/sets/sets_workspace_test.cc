@@ -267,6 +267,7 @@ TEST(SetsReportKeysTest, FileIsSavedClosedAndOpenedAgainAroundTheReport) {
   EXPECT_EQ(t.Text(10, 30, 8), "\xB4 SETs \xC3");
 
   // Without a report screen in the program the key only beeps.
+  t.program.printViewReports = nullptr;
   t.sound.ForgetMade();
   EXPECT_TRUE(RunSetCommand(t.program, session, Alt('P')));
   EXPECT_EQ(t.sound.Made(), kRefuseTones);

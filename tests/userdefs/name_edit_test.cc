@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cards/workspace_screen.h"
+#include "workspace/workspace_screen.h"
 
 #include <algorithm>
 #include <span>
@@ -185,7 +185,7 @@ TEST_F(NameEditTest, FieldNamesWrapAndEscRestoresAll) {
 
 TEST_F(NameEditTest, MenuNamesFieldsThenClearsArrowsAndRestoresTop) {
   t.Keys("FN{END} Pos{TAB}");
-  NameEditMenu(p);
+  NameEditMenu(p, {});
   EXPECT_EQ(p.defs.fieldNames[0], "Grade Pos");
   for (int row = 3; row <= 7; ++row)
     EXPECT_EQ(t.Row(row), std::string(80, static_cast<char>('A' + row))) << row;
@@ -194,7 +194,7 @@ TEST_F(NameEditTest, MenuNamesFieldsThenClearsArrowsAndRestoresTop) {
 
 TEST_F(NameEditTest, MenuEscOnSecondLineRestoresScreenWithCancelTones) {
   t.Keys("xF{F9}q{ESC}");
-  NameEditMenu(p);
+  NameEditMenu(p, {});
   EXPECT_TRUE(Made({900, 2}));
   EXPECT_TRUE(Made({200, 2}));
   for (int row = 4; row <= 7; ++row)
@@ -206,7 +206,7 @@ TEST_F(NameEditTest, SetsWorkspaceNamesFieldsOnCardPanelAndRedrawsItsScreen) {
   int redraws = 0;
   auto redraw = [&redraws](Program&) { ++redraws; };
   t.Keys("FN{DOWN}{HOME}Club{TAB}");
-  NameEditMenu(p, MenuHost::kSetsWorkspace, redraw);
+  NameEditMenu(p, {.redrawAfterFieldNames = redraw, .cancelTonesOnFieldChoice = false});
   EXPECT_EQ(p.defs.fieldNames[1], "Club");
   EXPECT_EQ(redraws, 1);
   EXPECT_TRUE(p.flags.redisplay);
@@ -216,14 +216,14 @@ TEST_F(NameEditTest, SetsWorkspaceNamesFieldsOnCardPanelAndRedrawsItsScreen) {
   // Esc on the window-data line is silent there.
   t.sound.ForgetMade();
   t.Keys("FE{ESC}");
-  NameEditMenu(p, MenuHost::kSetsWorkspace, redraw);
+  NameEditMenu(p, {.redrawAfterFieldNames = redraw, .cancelTonesOnFieldChoice = false});
   EXPECT_FALSE(Made({200, 2}));
   EXPECT_EQ(redraws, 1);
 }
 
 TEST_F(NameEditTest, MenuOpensManufacturerEditor) {
   t.Keys("m{HOME}Bowman{TAB}");
-  NameEditMenu(p);
+  NameEditMenu(p, {});
   EXPECT_EQ(p.defs.manufacturers[0], FixedText("Bowman", 12));
 }
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/block_letters.h"
+#include "widgets/block_letters.h"
 #include "console/convert.h"
 #include "data/userdefs_file.h"
 #include "test_program.h"

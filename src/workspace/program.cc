@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "workspace/program.h"
 
 #include "console/convert.h"
 

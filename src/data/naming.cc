@@ -1,4 +1,4 @@
-#include "select/naming.h"
+#include "data/naming.h"
 
 #include "console/convert.h"
 

@@ -1,7 +1,6 @@
-#include "app/orderly_end.h"
+#include "workspace/orderly_end.h"
 
-#include "app/program.h"
-#include "app/title.h"
+#include "workspace/program.h"
 #include "console/failure.h"
 #include "data/userdefs_file.h"
 
@@ -12,7 +11,7 @@ void SaveSettingsAndDefinables(Program& program) {
 }
 
 void FinishProgram(Program& program) {
-  LogoFarewell(program.ui);
+  if (program.farewell) program.farewell(program.ui);
   program.con.SetColor(7, 0);
   program.con.Refresh();
   throw ProgramEnd(0);

@@ -1,4 +1,4 @@
-#include "console/total_display.h"
+#include "workspace/file_info.h"
 
 #include <gtest/gtest.h>
 

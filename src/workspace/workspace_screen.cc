@@ -1,9 +1,9 @@
-#include "cards/workspace_screen.h"
+#include "workspace/workspace_screen.h"
 
 #include <initializer_list>
 #include <string_view>
 
-#include "app/program.h"
+#include "workspace/program.h"
 #include "console/convert.h"
 #include "widgets/card_form.h"
 
@@ -15,28 +15,6 @@ constexpr char kUpArrow = 24;
 constexpr char kDownArrow = 25;
 constexpr char kDiamond = 4;
 constexpr char kSquare = static_cast<char>(254);
-
-// The field's text cut or padded to its width, so that a value too wide
-// for its picture never spills over the panel's labels.
-void PrintField(Console& con, CardField field, std::string_view text) {
-  const PanelPlace& place = kPanelPlaces[field];
-  con.PrintAt(place.row, place.column, FixedText(text, static_cast<size_t>(place.width)));
-}
-
-void BlankField(Console& con, CardField field) { PrintField(con, field, ""); }
-
-// A money amount in "#####.##"; one too large for it shows as "-----.--".
-std::string MoneyText(double value) {
-  std::string text = Picture(value, "#####.##");
-  return text.front() == '%' ? "-----.--" : text;
-}
-
-// The Record and Total values of the File Info panel.
-void ShowPositionAndCount(Program& p, int position, int count) {
-  p.con.SetColor(15, p.ui.Scheme().panelBackground);
-  p.con.PrintAt(11, 69, BareNumber(position) + "  ");
-  p.con.PrintAt(12, 69, BareNumber(count) + "  ");
-}
 
 // The lines of the command menu, with the letter of each command.
 struct MenuItem {
@@ -158,37 +136,6 @@ void ShowFieldNames(Program& p) {
     name = TrimRight(name);
     p.con.PrintAt(18 + i, 27, std::string(12 - name.size(), ' ') + name);
   }
-}
-
-void ShowCard(Program& p, int position, int count) {
-  if (position < 1 || position > p.cards.Count()) {  // nothing there to show
-    ClearCard(p);
-    return;
-  }
-  const CardRecord& card = p.cards.At(position);
-  Console& con = p.con;
-  con.SetColor(14, p.ui.Scheme().panelBackground);
-  PrintField(con, kManufacturerField, card.manufacturer);
-  PrintField(con, kNumberField, Picture(card.number, "###"));
-  PrintField(con, kInitialField, card.initial);
-  PrintField(con, kLastNameField, card.lastName);
-  PrintField(con, kQuantityField, Picture(card.quantity, "##"));
-  PrintField(con, kLowValueField, MoneyText(card.lowValue));
-  PrintField(con, kHighValueField, MoneyText(card.highValue));
-  PrintField(con, kUserField1, card.userFields[0]);
-  PrintField(con, kUserField2, card.userFields[1]);
-  PrintField(con, kUserField3, card.userFields[2]);
-  ShowPositionAndCount(p, position, count);
-}
-
-void ClearCard(Program& p) {
-  Console& con = p.con;
-  con.SetColor(14, p.ui.Scheme().panelBackground);
-  // In a file of one manufacturer every card carries its name: it stays.
-  if (p.selection.IsMixed()) BlankField(con, kManufacturerField);
-  for (int field = kNumberField; field < kCardFieldCount; ++field)
-    BlankField(con, static_cast<CardField>(field));
-  ShowPositionAndCount(p, 0, 0);
 }
 
 void DrawHelpLine(Program& p) {

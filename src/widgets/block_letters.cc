@@ -1,4 +1,4 @@
-#include "app/block_letters.h"
+#include "widgets/block_letters.h"
 
 #include <cstdint>
 #include <vector>

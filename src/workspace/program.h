@@ -16,6 +16,7 @@
 #include "data/card_file.h"
 #include "data/selection.h"
 #include "data/set_file.h"
+#include "workspace/record_table.h"
 #include "data/userdefs_file.h"
 #include "widgets/editor_flags.h"
 
@@ -34,6 +35,19 @@ struct WorkspaceFlags {
   bool reentry = false;      // open the selection's file again from the top
   bool redisplay = false;    // show the current card again after the command
   bool inSelection = false;  // the selection screens are running
+};
+
+class Program;
+
+// How the NAME/EDIT menu fits the screen it is opened over.
+struct NameEditOptions {
+  // Empty where the card panel is on the screen and the field names are
+  // edited in it. Otherwise the panel is drawn over the screen for the
+  // editing, and this redraws the screen afterwards.
+  std::function<void(Program&)> redrawAfterFieldNames;
+  // Whether [ESC] at the field-choice line of the window data sounds the
+  // cancel tones (it is silent over the sets screen).
+  bool cancelTonesOnFieldChoice = true;
 };
 
 class Program {
@@ -62,16 +76,21 @@ class Program {
   // paper keeps it for the whole run.
   std::string lastHeadingFile;
 
-  // Screens of later stages, wired in by the program's set-up.
+  // The screens of the level above, wired in by the program's set-up
+  // (app/wiring.cc): the workspaces and the other screens meet only here.
   std::function<void(Program&)> selectDataFile;   // fills `selection`
-  std::function<void(Program&)> createReport;     // after a report request
+  std::function<void(Program&)> createReport;     // after a report request, ALT+C
   std::function<void(Program&)> runSetsWorkspace; // for a set file
   std::function<void(Program&)> saveOpenSetFile;  // on a hangup
+  std::function<void(Program&, const NameEditOptions&)> nameEditMenu;  // "N"
+  std::function<void(Program&)> printUserDefinables;                   // ALT+U
   // What the pick lists open on ALT+E, ALT+L and ALT+P.
   std::function<void(Program&)> editCardTypes;
   std::function<void(Program&)> editManufacturers;
   std::function<void(Program&)> loadUserSet;
   std::function<void(Program&)> printViewReports;
+  // The closing animation of the orderly end.
+  std::function<void(Ui&)> farewell;
 };
 
 }  // namespace sw

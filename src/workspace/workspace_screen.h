@@ -1,5 +1,6 @@
-// The card workspace screen: the command menu, the card panel, the File
-// Info panel with its key hints, and the help line on row 24.
+// The workspace screen both workspaces share: the command menu, the card
+// panel's frame and labels, the File Info frame with its key hints, and the
+// help line on row 24.
 #pragma once
 
 #include <array>
@@ -8,22 +9,6 @@
 namespace sw {
 
 class Program;
-
-// The card's fields in the order of the panel (places: kPanelPlaces of the
-// card form, which edits them where they are shown).
-enum CardField {
-  kManufacturerField,
-  kNumberField,
-  kInitialField,
-  kLastNameField,
-  kQuantityField,
-  kLowValueField,
-  kHighValueField,
-  kUserField1,
-  kUserField2,
-  kUserField3,
-  kCardFieldCount
-};
 
 // The names of the three user fields of the current user-definable set.
 std::array<std::string, 3> FieldNames(Program& program);
@@ -34,10 +19,6 @@ void DrawMenu(Program& program);
 void DrawCardPanel(Program& program);
 // The three user-field names of the card panel, right-aligned.
 void ShowFieldNames(Program& program);
-// The card at a position, and the Record and Total values.
-void ShowCard(Program& program, int position, int count);
-// Blanks the card fields for a new card or a search form.
-void ClearCard(Program& program);
 // The ALT-key help line on row 24.
 void DrawHelpLine(Program& program);
 // The card-type title and the YEAR value of the File Info panel.

@@ -1,4 +1,5 @@
-#include "cards/workspace_screen.h"
+#include "workspace/workspace_screen.h"
+#include "cards/card_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ CardRecord OddCard() {
 
 TEST(WorkspaceScreenTest, ShowCardPutsEveryFieldInItsPicture) {
   TestProgram t;
-  t.program.cards.cards = {CardRecord{}, CardRecord{}, OddCard()};
+  t.program.cards.records = {CardRecord{}, CardRecord{}, OddCard()};
   DrawCardPanel(t.program);
   ShowCard(t.program, 3, 3);
   EXPECT_EQ(t.Text(10, 41, 12), "FLEER       ");
@@ -135,7 +136,7 @@ TEST(WorkspaceScreenTest, ClearCardKeepsTheManufacturerOfAOneManufacturerFile) {
     SCOPED_TRACE("manufacturer '" + manufacturer + "'");
     TestProgram t;
     t.program.selection.manufacturer = manufacturer;
-    t.program.cards.cards = {OddCard()};
+    t.program.cards.records = {OddCard()};
     ShowCard(t.program, 1, 1);
     ClearCard(t.program);
     EXPECT_EQ(t.Text(10, 41, 12), manufacturer.empty() ? std::string(12, ' ') : "FLEER       ");

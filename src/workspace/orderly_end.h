@@ -8,7 +8,8 @@ class Program;
 
 // Writes SW_USER.DAT and the current user-definable set back.
 void SaveSettingsAndDefinables(Program& program);
-// The closing animation, then colour 7 on 0 and the end of the program.
+// The closing animation (program.farewell), then colour 7 on 0 and the end
+// of the program.
 [[noreturn]] void FinishProgram(Program& program);
 
 }  // namespace sw

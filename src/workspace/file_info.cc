@@ -1,4 +1,4 @@
-#include "console/total_display.h"
+#include "workspace/file_info.h"
 
 #include <string>
 
@@ -42,6 +42,13 @@ void ShowTotal(Ui& ui, double& sharedTotal, double newTotal) {
     return;
   }
   con.PrintLine(Picture(total, PictureFor(cents)));
+}
+
+void ShowPositionAndCount(Ui& ui, int position, int count) {
+  Console& con = ui.console();
+  con.SetColor(15, ui.Scheme().panelBackground);
+  con.PrintAt(11, 69, BareNumber(position) + "  ");
+  con.PrintAt(12, 69, BareNumber(count) + "  ");
 }
 
 }  // namespace sw

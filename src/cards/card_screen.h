@@ -1,0 +1,30 @@
+// One card in the card panel: its values at their places and the Record and
+// Total values of the File Info panel.
+#pragma once
+
+namespace sw {
+
+class Program;
+
+// The card's fields in the order of the panel (places: kPanelPlaces of the
+// card form, which edits them where they are shown).
+enum CardField {
+  kManufacturerField,
+  kNumberField,
+  kInitialField,
+  kLastNameField,
+  kQuantityField,
+  kLowValueField,
+  kHighValueField,
+  kUserField1,
+  kUserField2,
+  kUserField3,
+  kCardFieldCount
+};
+
+// The card at a position, and the Record and Total values.
+void ShowCard(Program& program, int position, int count);
+// Blanks the card fields for a new card or a search form.
+void ClearCard(Program& program);
+
+}  // namespace sw
