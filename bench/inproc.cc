@@ -336,10 +336,9 @@ int Sets(const std::string& directory) {
   s.year = "SETs";
   s.isSetFile = true;
   s.fileName = "TOPSBSBL.SET";
-  sw::SetsSession session;
   auto start = SteadyClock::now();
   try {
-    sw::RunSetsWorkspace(b.program, session);
+    sw::RunSetsWorkspace(b.program);
   } catch (const sw::KeyScriptEnded&) {
   }
   double flipped = MsSince(start);

@@ -26,16 +26,6 @@ void SelectionLoop(Program& p) {
   }
 }
 
-void ShowTheCurrentCard(Program& p) {
-  CardTable& table = p.cards;
-  int count = table.Count();
-  if (table.current < 1) table.current += count;
-  if (table.current > count) table.current -= count;
-  if (table.current <= 0) table.current = 1;
-  ShowCard(p, table.current, count);
-  p.flags.redisplay = false;
-}
-
 void DrawMassEditItem(Program& p, bool available) {
   const ColorScheme& scheme = p.ui.Scheme();
   p.con.Locate(14, 6);
@@ -85,13 +75,7 @@ void WorkspaceLoop(Program& p) {
         continue;
       }
       // Waiting for the key blocks; an empty file goes straight into adding.
-      std::string key = p.cards.Count() < 1 ? std::string("A") : UpperCase(p.con.GetKey());
-      Dispatch(p, key);
-      if (p.flags.reentry) {
-        EnterWorkspace(p);
-        continue;
-      }
-      if (p.flags.redisplay) ShowTheCurrentCard(p);
+      if (!RunCardCommand(p)) EnterWorkspace(p);
     } catch (const ResumeWorkspace&) {
       drain = false;  // keys typed ahead stay waiting
     }

@@ -19,7 +19,7 @@ void WireScreens(Program& program) {
   program.loadUserSet = UserSetScreen;
   program.createReport = CreateReport;
   program.printViewReports = PrintViewReports;
-  program.runSetsWorkspace = SetsWorkspaceEntry();
+  program.runSetsWorkspace = RunSetsWorkspace;
   program.saveOpenSetFile = SaveOpenSetFile;
   program.nameEditMenu = NameEditMenu;
   program.printUserDefinables = PrintUserDefinables;

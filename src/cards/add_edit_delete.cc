@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "workspace/program.h"
-#include "cards/command_window.h"
+#include "workspace/command_window.h"
 #include "cards/sort.h"
 #include "workspace/workspace_screen.h"
 #include "cards/card_screen.h"
@@ -14,17 +14,6 @@
 namespace sw {
 
 namespace {
-
-constexpr char kUpArrow = 24;
-constexpr char kDownArrow = 25;
-constexpr char kRightArrow = 26;
-constexpr char kLeftArrow = 27;
-
-// "[down], [up], [left], [right]" as the help texts name the arrow keys.
-std::string ArrowKeys() {
-  return std::string("[") + kDownArrow + "], [" + kUpArrow + "], [" + kLeftArrow + "], [" +
-         kRightArrow + "]";
-}
 
 double CardValue(const CardRecord& card) { return card.quantity * card.highValue; }
 
@@ -38,15 +27,6 @@ bool HasCurrentCard(const CardTable& table) {
 // another card in the file; the save at the end writes the whole table.
 void WriteCardAtOnce(Program& p, int position) {
   if (!p.cards.changed) WriteCard(p.disk, p.cards, position);
-}
-
-void ShowAddHelp(Program& p) {
-  OpenCommandWindow(p, {.top = 2, .left = 4, .bottom = 6, .right = 77, .title = " ADD "});
-  p.con.PrintAt(3, 7,
-          "Type details in each desired field.  Use " + ArrowKeys() + ", [Home],");
-  p.con.PrintAt(4, 7, "[End], [BkSp], [Del], [ENTER], & [Ins] for editing & moving between");
-  p.con.PrintAt(5, 7, "fields.  Press [TAB] for cont. ADDing.  Press [F10] when finished.");
-  p.ui.DrawCancelGroup(6, 59);
 }
 
 // A new card of this file: its manufacturer, everything else blank or 0.
@@ -106,11 +86,7 @@ void EditCurrentCard(Program& p) {
   }
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
-  OpenCommandWindow(p, {.top = 3, .left = 4, .bottom = 6, .right = 77, .title = " EDIT "});
-  p.con.PrintAt(4, 6,
-          "Use " + ArrowKeys() + ", [Home], [End], [BkSp], [Del], [ENTER], & [Ins]");
-  p.con.PrintAt(5, 6, "for editing & moving between fields.  Press [TAB] or [F10] when done.");
-  ui.DrawCancelGroup(6, 59);
+  ShowEditHelp(p);
 
   const int position = table.current;
   const double oldValue = CardValue(table.At(position));

@@ -22,6 +22,10 @@ void BlankField(Console& con, CardField field) { PrintField(con, field, ""); }
 
 }  // namespace
 
+FormContext CardFormFor(Program& p, CardFormKind kind) {
+  return FormContext{p.ui, p.editor, p.defs, p.selection.manufacturer, kind};
+}
+
 void ShowCard(Program& p, int position, int count) {
   if (position < 1 || position > p.cards.Count()) {  // nothing there to show
     ClearCard(p);
@@ -42,6 +46,8 @@ void ShowCard(Program& p, int position, int count) {
   PrintField(con, kUserField3, card.userFields[2]);
   ShowPositionAndCount(p.ui, position, count);
 }
+
+void ShowCurrentCard(Program& p) { ShowCard(p, p.cards.current, p.cards.Count()); }
 
 void ClearCard(Program& p) {
   Console& con = p.con;

@@ -1,10 +1,16 @@
-// One card in the card panel: its values at their places and the Record and
+// One card in the card panel and the card form set up for this file: its values at their places and the Record and
 // Total values of the File Info panel.
 #pragma once
+
+#include "widgets/card_form.h"
 
 namespace sw {
 
 class Program;
+
+// The card form for this file: the selection's manufacturer decides
+// whether field 1 is fixed.
+FormContext CardFormFor(Program& program, CardFormKind kind);
 
 // The card's fields in the order of the panel (places: kPanelPlaces of the
 // card form, which edits them where they are shown).
@@ -26,5 +32,8 @@ enum CardField {
 void ShowCard(Program& program, int position, int count);
 // Blanks the card fields for a new card or a search form.
 void ClearCard(Program& program);
+// The card at the (wrapped) current position, or blank fields in an
+// empty file.
+void ShowCurrentCard(Program& program);
 
 }  // namespace sw

@@ -31,7 +31,6 @@ class FileChange {
   Outcome AcceptIfThere(const std::string& name);
   void Accept(const std::string& name);
   void Restore();
-  void AcceptanceTones();
   void PickPrompt();
   void Blank(int firstRow, int lastRow, int column, int width);
   void PrintAt(int row, int column, int fg, int bg, const std::string& text);
@@ -53,12 +52,6 @@ void FileChange::Blank(int firstRow, int lastRow, int column, int width) {
     PrintAt(row, column, 14, p_.ui.Scheme().panelBackground, std::string(static_cast<size_t>(width), ' '));
 }
 
-void FileChange::AcceptanceTones() {
-  if (!ui_.SoundOn()) return;
-  p_.sound.Tone(300, 0.8);
-  p_.sound.Tone(500, 1.2);
-}
-
 void FileChange::DrawChangeWhich() {
   WindowSpec window{11, 27, 19, 53, 15, 1, 0, 0, 16, 1, " Change Which? "};
   ui_.DrawWindow(window);
@@ -76,7 +69,7 @@ void FileChange::DrawChangeWhich() {
 
 void FileChange::PickPrompt() {
   ui_.ClearStatusRow(15);
-  AcceptanceTones();
+  ui_.PickTones();
   ui_.CenterText(24, "Move highlight bar to your choice & press [ENTER].  Press [ESC] to cancel.");
 }
 
@@ -84,10 +77,7 @@ void FileChange::PickPrompt() {
 // Accepts the file when it is there or the user agrees to create it.
 Outcome FileChange::AcceptIfThere(const std::string& name) {
   if (p_.disk.FileExists(name)) {
-    if (ui_.SoundOn()) {
-      for (double hz : {200.0, 300.0, 400.0}) p_.sound.Tone(hz, 1);
-      p_.sound.Tone(500, 2);
-    }
+    ui_.ArrivalTones();
     return Outcome::kAccept;
   }
   return FileExistsOrMayBeCreated(ui_, p_.disk, name) ? Outcome::kAccept : Outcome::kAgain;
@@ -217,7 +207,7 @@ Outcome FileChange::ChooseYear() {
 
 void FileChange::Run() {
   ui_.WipeBox();
-  AcceptanceTones();
+  ui_.PickTones();
   DrawChangeWhich();
   while (true) {
     char key = UpperCase(con_.WaitKey());

@@ -4,10 +4,12 @@
 #include <map>
 #include <vector>
 
+#include "workspace/command_loop.h"
 #include "workspace/orderly_end.h"
 #include "workspace/settings_loading.h"
 #include "workspace/program.h"
 #include "cards/add_edit_delete.h"
+#include "cards/card_screen.h"
 #include "cards/change_file.h"
 #include "cards/find.h"
 #include "cards/mass_edit.h"
@@ -23,56 +25,21 @@ namespace sw {
 namespace {
 
 constexpr int64_t kShellMemoryNeeded = 60000;
-constexpr const char* kEscape = "\x1b";
 
-std::string AltKey(char letter) { return ExtendedKey(AltScanCode(letter)); }
+// Where the card workspace differs from the sets workspace; all meant.
+constexpr WorkspaceRules kCardRules = {
+    // Quantities reach the file with the save when it is left.
+    .quantityWritesAtOnce = false,
+    .quit = {.top = 12, .effect = 0, .tonesFirst = false, .refusesOtherKeys = true},
+    .savingRow = 21,
+    .leaveRowForeground = 14,
+    .reportRunsWithReentry = true,
+};
 
 // ALT+C: the open file is saved and left; the workspace is entered again
 // after the report.
 void CreateReportFromWorkspace(Program& p) {
-  p.ui.StatusMessage("Working...");
-  p.con.ShowThinCursor();
-  SaveCardFile(p.disk, p.cards, p.selection.fileName);
-  p.cards.Clear();
-  p.flags.reentry = true;
-  p.ui.WipeBox();
-  p.createReport(p);
-  DrawCardPanel(p);
-}
-
-// ---- navigation -----------------------------------------------------------
-
-// Moves the card pointer; the workspace loop wraps it round the file.
-void MoveTo(Program& p, int position) {
-  if (p.ui.SoundOn()) p.ui.Click();
-  p.cards.current = position;
-  p.flags.redisplay = true;
-}
-
-// PgDn and PgUp move ten cards, and only in a file of ten cards or more.
-void MoveByPage(Program& p, int direction) {
-  if (p.cards.Count() >= 10) MoveTo(p, p.cards.current + 10 * direction);
-}
-
-// ---- quantity -------------------------------------------------------------
-
-// Sets the current card's quantity; TOTAL $ follows it.
-void ChangeQuantity(Program& p, int step) {
-  CardTable& table = p.cards;
-  if (table.current < 1 || table.current > table.Count()) {  // no card on screen
-    p.ui.RefuseBeep();
-    return;
-  }
-  p.ui.Click();  // even with sound off
-  table.MarkChanged();
-  CardRecord& card = table.At(table.current);
-  int quantity = card.quantity + step;
-  if (quantity > 99) quantity = 0;
-  if (quantity < 0) quantity = 99;
-  double total = table.totalValue + (quantity - card.quantity) * card.highValue;
-  card.quantity = static_cast<int16_t>(quantity);
-  ShowTotal(p.ui, table.totalValue, total);
-  p.flags.redisplay = true;
+  LeaveForReport(p, p.cards, p.createReport, kCardRules.reportRunsWithReentry, DrawCardPanel);
 }
 
 // ---- the screens of other parts ------------------------------------------
@@ -98,50 +65,7 @@ void NameEdit(Program& p) {
   DrawHelpLine(p);
 }
 
-// ---- leaving --------------------------------------------------------------
-
-void RaisingTones(Program& p) {
-  if (!p.ui.SoundOn()) return;
-  for (int hertz = 800; hertz <= 2400; hertz += 10) p.sound.Tone(hertz, 0.05);
-}
-
-// Asks before leaving; only Y and N answer.
-void QuitCommand(Program& p) {
-  Ui& ui = p.ui;
-  ScreenSave beneath = ui.SaveRect(15, 67, 12, 16);
-  ui.ClearStatusRow(15);
-  RaisingTones(p);
-  ui.DrawWindow({.top = 12, .left = 15, .bottom = 15, .right = 65, .foreground = 15,
-                 .background = 5, .shadow = 17, .effect = 0, .title = " QUIT to DOS "});
-  p.con.SetColor(14, ui.Pick(5, 0));
-  p.con.Locate(13, 18);
-  p.con.Print("[Y] - Yes, I want to leave this fine program.");
-  p.con.Locate(14, 18);
-  p.con.Print("[N] - No, I hit that key by mistake.");
-  while (true) {
-    std::string key = UpperCase(p.con.GetKey());
-    if (key == "N") break;
-    if (key == "Y") {
-      ui.RestoreRect(15, 67, 12, 16, beneath);
-      LeaveProgram(p);
-    }
-    ui.RefuseBeep();
-  }
-  ui.RestoreRect(15, 67, 12, 16, beneath);
-  DrawHelpLine(p);
-}
-
-void SaveAndLeave(Program& p) {
-  p.ui.ClearRow24(14, p.ui.Scheme().statusBackground);
-  LeaveProgram(p);
-}
-
 // ---- the key table --------------------------------------------------------
-
-struct Command {
-  std::string key;
-  void (*run)(Program&);
-};
 
 // A command that opens a screen of another part through its handler; a
 // program put together without that screen refuses the key.
@@ -153,74 +77,48 @@ void Wired(Program& p) {
     p.ui.RefuseBeep();
 }
 
-// Tested in this order; the first key that matches runs.
-const std::vector<Command>& KeyTable() {
-  static const std::vector<Command> table = {
-      {AltKey('C'), Wired<&Program::createReport, CreateReportFromWorkspace>},
-      {AltKey('P'), Wired<&Program::printViewReports, ViewReports>},
-      {AltKey('L'), Wired<&Program::loadUserSet, LoadUserSet>},
-      {AltKey('U'), Wired<&Program::printUserDefinables, PrintUserDefinables>},
-      {AltKey('Q'), SaveAndLeave},
-      {ExtendedKey(scan::Down), [](Program& p) { MoveTo(p, p.cards.current + 1); }},
-      {ExtendedKey(scan::Up), [](Program& p) { MoveTo(p, p.cards.current - 1); }},
-      {ExtendedKey(scan::PgDn), [](Program& p) { MoveByPage(p, +1); }},
-      {ExtendedKey(scan::PgUp), [](Program& p) { MoveByPage(p, -1); }},
-      {ExtendedKey(scan::Home), [](Program& p) { MoveTo(p, 1); }},
-      {ExtendedKey(scan::End), [](Program& p) { MoveTo(p, p.cards.Count()); }},
-      {AltKey('X'), [](Program& p) { ShellToDos(p, FreeMemory()); }},
-      {"+", [](Program& p) { ChangeQuantity(p, +1); }},
-      {"-", [](Program& p) { ChangeQuantity(p, -1); }},
-      {"A",
-       [](Program& p) {
-         if (p.cards.Count() >= kCardCapacity)
-           p.ui.RefuseBeep();
-         else
-           AddCards(p);
-       }},
-      {"C",
-       [](Program& p) {
-         p.ui.ClearStatusRow(15);
-         ChangeFile(p);
-         if (!p.flags.reentry) DrawHelpLine(p);
-       }},
-      {"D", DeleteCurrentCard},
-      {"E", EditCurrentCard},
-      {"F", FindCardCommand},
-      {"M", MassEditCommand},
-      {"N", Wired<&Program::nameEditMenu, NameEdit>},
-      {"Q", QuitCommand},
-      {kEscape, QuitCommand},
-      {"S", SortFile},
-      {"P",
-       [](Program& p) {
-         p.ui.ClearStatusRow(15);
-         PrintOptions(p, p.lastHeadingFile);
-         DrawHelpLine(p);
-       }},
-  };
+// The card workspace's own entries after the shared ones; no key stands
+// twice, so the order does not matter.
+const KeyTable& CardKeyTable() {
+  static const KeyTable table = [] {
+    KeyTable keys = SharedCommands(&Program::cards, kCardRules, AddCards);
+    keys.insert(keys.end(), {
+        {key::Alt('C'), Wired<&Program::createReport, CreateReportFromWorkspace>},
+        // Viewing a report keeps the card file open (meant).
+        {key::Alt('P'), Wired<&Program::printViewReports, ViewReports>},
+        {key::Alt('L'), Wired<&Program::loadUserSet, LoadUserSet>},
+        {key::Alt('U'), Wired<&Program::printUserDefinables, PrintUserDefinables>},
+        {key::Alt('X'), [](Program& p) { ShellToDos(p, FreeMemory()); }},
+        {"C",
+         [](Program& p) {
+           p.ui.ClearStatusRow(15);
+           ChangeFile(p);
+           if (!p.flags.reentry) DrawHelpLine(p);
+         }},
+        {"D", DeleteCurrentCard},
+        {"E", EditCurrentCard},
+        {"F", FindCardCommand},
+        {"M", MassEditCommand},
+        {"N", Wired<&Program::nameEditMenu, NameEdit>},
+        {"S", SortFile},
+        {"P",
+         [](Program& p) {
+           p.ui.ClearStatusRow(15);
+           PrintOptions(p, p.lastHeadingFile);
+           DrawHelpLine(p);
+         }},
+    });
+    return keys;
+  }();
   return table;
 }
 
 }  // namespace
 
-void Dispatch(Program& p, const std::string& key) {
-  for (const Command& command : KeyTable()) {
-    if (command.key == key) {
-      command.run(p);
-      return;
-    }
-  }
-  p.ui.RefuseBeep();
-}
+void Dispatch(Program& p, const std::string& key) { Dispatch(p, CardKeyTable(), key); }
 
-void LeaveProgram(Program& p) {
-  p.con.SetColor(31, p.ui.Scheme().panelBackground);
-  p.con.Locate(21, 36);
-  p.con.Print(" Saving.. ");
-  SaveCardFile(p.disk, p.cards, p.selection.fileName);
-  SaveSettingsAndDefinables(p);
-  p.ui.WipeBox();
-  FinishProgram(p);
+bool RunCardCommand(Program& p) {
+  return RunOneCommand(p, p.cards, CardKeyTable(), ShowCurrentCard);
 }
 
 void ShellToDos(Program& p, int64_t freeMemory) {
@@ -234,8 +132,7 @@ void ShellToDos(Program& p, int64_t freeMemory) {
     DrawHelpLine(p);
     return;
   }
-  ui.CenterText(24, "Working...");
-  p.con.ShowThinCursor();
+  ShowWorking(p);
   SaveCardFile(p.disk, p.cards, p.selection.fileName);
   SaveSettingsAndDefinables(p);
   p.cards.Clear();

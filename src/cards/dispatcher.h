@@ -1,4 +1,5 @@
-// The card workspace's command keys.
+// The card workspace's command keys: the engine's shared entries and the
+// commands only the card workspace has.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,10 @@ class Program;
 // and its scan code) on the open card file.
 void Dispatch(Program& program, const std::string& key);
 
-// Saves the open file, the settings and the user-definables, plays the
-// closing sequence and ends the program (QUIT and ALT+Q).
-[[noreturn]] void LeaveProgram(Program& program);
+// One turn of the card workspace's loop: a key (an empty file reads "A"),
+// its command, the current card shown again when asked for. False when the
+// command left the file (flags.reentry): the loop then enters it again.
+bool RunCardCommand(Program& program);
 
 // The shell to DOS (ALT+X) with the free memory it may use: below 60000
 // bytes it is refused; otherwise the file is saved, an interactive shell

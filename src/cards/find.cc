@@ -1,7 +1,7 @@
 #include "cards/find.h"
 
 #include "workspace/program.h"
-#include "cards/command_window.h"
+#include "workspace/command_window.h"
 #include "workspace/workspace_screen.h"
 #include "cards/card_screen.h"
 #include "console/convert.h"

@@ -2,7 +2,7 @@
 
 #include "workspace/program.h"
 #include "widgets/record_number.h"
-#include "cards/command_window.h"
+#include "workspace/command_window.h"
 #include "console/convert.h"
 
 namespace sw {
@@ -30,12 +30,6 @@ bool PrinterReady(Program& p) {
   return false;
 }
 
-void PrintingTones(Program& p) {
-  if (!p.ui.SoundOn()) return;
-  p.sound.Tone(500, 2);
-  p.sound.Tone(900, 3);
-}
-
 // The window asking to confirm the range, closed again before printing.
 bool RangeReady(Program& p, int first, int last) {
   Ui& ui = p.ui;
@@ -46,7 +40,7 @@ bool RangeReady(Program& p, int first, int last) {
   ui.CenterBetween("Ready to print Records " + Trim(NumberText(first)) + " thru " +
                        Trim(NumberText(last)),
                    7, 20, 59);
-  PrintingTones(p);
+  p.ui.PrinterTones();
   ui.ClearStatusRow(15);
   bool ready = PrinterReady(p);
   ui.RestoreRect(20, 61, 6, 9, beneath);
@@ -89,7 +83,7 @@ void DrawPrintOptions(Program& p) {
     p.con.Print(rest);
   }
   ui.DrawCancelGroup(6, 46);
-  ReadyTones(p);
+  p.ui.ChoiceTones();
 }
 
 }  // namespace
@@ -164,7 +158,7 @@ void PrintRange(Program& p, int first, int last) {
 
 void PrintTopCard(Program& p, std::string& lastHeadingFile, int position) {
   p.ui.ClearStatusRow(15);
-  PrintingTones(p);
+  p.ui.PrinterTones();
   if (!PrinterReady(p)) return;
   const std::string& fileName = p.selection.fileName;
   if (fileName != lastHeadingFile) {
@@ -203,7 +197,7 @@ void PrintOptions(Program& p, std::string& lastHeadingFile) {
   } else {
     p.con.SetColor(14, ui.Pick(4, 0));
     p.con.PrintAt(5, 19, std::string(43, ' '));
-    ReadyTones(p);
+    p.ui.ChoiceTones();
     // A range holds two cards at least.
     int first = AskRecordNumber(p, "Type the Record # to START with:    ", 1, count - 1);
     if (p.editor.cancelled) {
@@ -211,7 +205,7 @@ void PrintOptions(Program& p, std::string& lastHeadingFile) {
       close();
       return;
     }
-    ReadyTones(p);
+    p.ui.ChoiceTones();
     int last = AskRecordNumber(p, "   Now, the LAST one to include:    ", first + 1, count);
     p.con.HideCursor();
     close();

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "workspace/program.h"
-#include "cards/command_window.h"
+#include "workspace/command_window.h"
 #include "workspace/workspace_screen.h"
 #include "console/convert.h"
 #include "console/ui.h"

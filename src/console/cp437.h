@@ -11,6 +11,16 @@
 
 namespace sw {
 
+// Codes the screens draw by name.
+namespace glyph {
+inline constexpr char kDiamond = 4;
+inline constexpr char kUpArrow = 24;
+inline constexpr char kDownArrow = 25;
+inline constexpr char kRightArrow = 26;
+inline constexpr char kLeftArrow = 27;
+inline constexpr char kSquare = static_cast<char>(254);
+}  // namespace glyph
+
 // The glyph each code is drawn as; 0 and 255 are blanks.
 extern const std::array<wchar_t, 256> kCp437Glyphs;
 

@@ -335,4 +335,25 @@ void Ui::SorryTones() {
 
 void Ui::AlarmTones() { PlayTones({{550, 4}, {400, 4}}); }
 
+void Ui::ChoiceTones() {
+  if (soundOn_) PlayTones({{500, 1}, {900, 2}});
+}
+
+void Ui::PrinterTones() {
+  if (soundOn_) PlayTones({{500, 2}, {900, 3}});
+}
+
+void Ui::PickTones() {
+  if (soundOn_) PlayTones({{300, 0.8}, {500, 1.2}});
+}
+
+void Ui::ArrivalTones() {
+  if (soundOn_) PlayTones({{200, 1}, {300, 1}, {400, 1}, {500, 2}});
+}
+
+void Ui::RisingTones() {
+  if (!soundOn_) return;
+  for (int hertz = 800; hertz <= 2400; hertz += 10) sound_.Tone(hertz, 0.05);
+}
+
 }  // namespace sw

@@ -87,6 +87,12 @@ class Ui {
   void SuccessTones();  // only with sound on
   void SorryTones();    // only with sound on
   void AlarmTones();    // always
+  // The cues below only with sound on.
+  void ChoiceTones();   // 500 Hz, 900 Hz: a window or form waits for its keys
+  void PrinterTones();  // the longer pair: the printer is asked for
+  void PickTones();     // 300 Hz, 500 Hz: a pick list waits for a choice
+  void ArrivalTones();  // four rising tones: another file is chosen
+  void RisingTones();   // 800 Hz up to 2400 Hz: the QUIT window opens
 
  private:
   // The frame of the window's design with corners at (top, left) and (bottom, right).

@@ -56,7 +56,6 @@ class SelectionScreen {
   void LeaveWithEsc();
   void ReturnForReport();
 
-  void AcceptanceTones();
   void DrawStartupHint(const char* text);
   void PrintAt(int row, int column, int fg, int bg, const std::string& text);
   void BlankRows(int first, int last, int column, int width, int bg);
@@ -90,12 +89,6 @@ void SelectionScreen::PrintAt(int row, int column, int fg, int bg, const std::st
 
 void SelectionScreen::BlankRows(int first, int last, int column, int width, int bg) {
   for (int row = first; row <= last; ++row) PrintAt(row, column, 14, bg, Repeat(' ', width));
-}
-
-void SelectionScreen::AcceptanceTones() {
-  if (!ui_.SoundOn()) return;
-  p_.sound.Tone(300, 0.8);
-  p_.sound.Tone(500, 1.2);
 }
 
 void SelectionScreen::DrawStartupHint(const char* text) {
@@ -159,7 +152,7 @@ void SelectionScreen::Start() {
   PrintAt(18, 45, ui_.Pick(15, 15), typeBg_, "\xc3" + Repeat(kRule, 16) + "\xb4");
   PrintAt(19, 47, 15, typeBg_, "[ALT] + [E] to");
   PrintAt(20, 47, 15, typeBg_, "Edit this list");
-  AcceptanceTones();
+  ui_.PickTones();
 }
 
 Stage SelectionScreen::CardTypeStage() {
@@ -197,7 +190,7 @@ Stage SelectionScreen::CardTypeStage() {
   if (code.empty()) return Stage::kCardType;
   s.cardType = cardType;
   s.cardTypeCode = code;
-  AcceptanceTones();
+  ui_.PickTones();
   return Stage::kManufacturer;
 }
 
@@ -247,7 +240,7 @@ Stage SelectionScreen::ManufacturerStage() {
     displayName_ = "MIXED";
     s.manufacturer.clear();
     baseName_ = "MIXD" + s.cardTypeCode;
-    AcceptanceTones();
+    ui_.PickTones();
     return Stage::kYear;
   }
   std::string code = ManufacturerCode(maker);
@@ -258,7 +251,7 @@ Stage SelectionScreen::ManufacturerStage() {
   s.manufacturer = UpperCase(maker);
   displayName_ = s.manufacturer;
   baseName_ = code + s.cardTypeCode;
-  AcceptanceTones();
+  ui_.PickTones();
   return Stage::kYear;
 }
 
@@ -329,7 +322,7 @@ Stage SelectionScreen::YearStage() {
 
 bool SelectionScreen::Confirm() {
   if (FileExistsOrMayBeCreated(ui_, p_.disk, p_.selection.fileName)) return true;
-  AcceptanceTones();
+  ui_.PickTones();
   p_.editor.listDone = false;
   return false;
 }

@@ -14,18 +14,6 @@ namespace {
 
 constexpr char kSquare = static_cast<char>(254);
 
-void PickTones(Program& p) {
-  if (!p.ui.SoundOn()) return;
-  p.sound.Tone(300, 0.8);
-  p.sound.Tone(500, 1.2);
-}
-
-void ArrivalTones(Program& p) {
-  if (!p.ui.SoundOn()) return;
-  for (double hertz : {200, 300, 400}) p.sound.Tone(hertz, 1);
-  p.sound.Tone(500, 2);
-}
-
 // The card-type code and ".SET" of the open file's name.
 std::string NameEnding(const std::string& fileName) {
   return fileName.size() > 8 ? fileName.substr(fileName.size() - 8) : fileName;
@@ -67,7 +55,7 @@ void CleanUp(Program& p) {
 // Switches to the file of that name for the manufacturer (empty: mixed).
 void Arrive(Program& p, const std::string& manufacturer, const std::string& name) {
   p.selection.manufacturer = manufacturer;
-  ArrivalTones(p);
+  p.ui.ArrivalTones();
   CleanUp(p);
   p.selection.fileName = name;
   p.editor.cancelled = false;
@@ -105,7 +93,7 @@ void ChangeManufacturerOnly(Program& p, const Selection& kept) {
   const std::string ending = NameEnding(p.selection.fileName);
   while (true) {
     p.ui.ClearStatusRow(15);
-    PickTones(p);
+    p.ui.PickTones();
     p.ui.CenterText(
         24, "Move highlight bar to your choice & press [ENTER].  Press [ESC] to cancel.");
     std::string choice = PickManufacturer(pick, ManufacturerPick::kList);
@@ -154,7 +142,7 @@ void ChangeSetFile(Program& p) {
   Console& con = p.con;
   const Selection kept = p.selection;
   ui.WipeBox();
-  PickTones(p);
+  p.ui.PickTones();
   ui.DrawWindow({.top = 11, .left = 27, .bottom = 17, .right = 53, .foreground = 15,
                  .background = 1, .shadow = 16, .effect = 1, .title = " Change Which? "});
   con.SetColor(7);

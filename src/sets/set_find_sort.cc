@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "workspace/command_window.h"
 #include "workspace/program.h"
 #include "widgets/sort_field.h"
 #include "workspace/workspace_screen.h"
@@ -37,24 +38,6 @@ SetRecord EmptySearchRecord() {
 // The cell of each field where the sort-field cursor stands.
 constexpr std::array<SortFieldPlace, kSetFieldCount> kSortPlaces = {{
     {11, 37}, {12, 37}, {13, 37}, {14, 37}, {14, 47}, {16, 48}, {17, 43}, {18, 43}}};
-
-// The busy notes on the lower edge of the FIND and SORT windows.
-void ShowBusy(Program& p, int column, std::string_view text) {
-  p.con.HideCursor();
-  p.con.SetColor(31, p.ui.Pick(4, 0));
-  p.con.PrintAt(6, column, text);
-}
-
-void ShowNotFound(Program& p) {
-  p.ui.SorryTones();
-  p.ui.DrawWindow({.top = 4, .left = 11, .bottom = 6, .right = 69, .foreground = 15,
-                   .background = 1, .shadow = 17, .effect = 2, .title = " Sorry! "});
-  p.con.SetColor(14);
-  p.con.PrintAt(5, 14, "That Card wasn't found - Press any key to continue");
-  p.con.SetColor(30);
-  p.con.Print("...");
-  p.con.GetKey();
-}
 
 }  // namespace
 
@@ -99,7 +82,7 @@ int FindSet(Program& p, int current, int count) {
   EditSet(p, search.keys, search.field, true);
   if (!p.editor.cancelled && SearchIsBlank(search.keys)) p.editor.cancelled = true;
   if (p.editor.cancelled) return 0;
-  ShowBusy(p, 31, "  Searching.... ");
+  ShowBusy(p, 6, 31, "  Searching.... ");
   return FindMatchingSet(p.sets, search, current);
 }
 
@@ -108,9 +91,8 @@ void FindSetCommand(Program& p) {
   SetTable& table = p.sets;
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
-  ui.DrawWindow({.top = 3, .left = 3, .bottom = 6, .right = 78, .foreground = 15,
-                 .background = 4, .shadow = 17, .effect = 2, .title = " FIND "});
-  p.con.SetColor(14);
+  OpenCommandWindow(
+      p, {.top = 3, .left = 3, .bottom = 6, .right = 78, .title = " FIND ", .shadow = 17});
   p.con.PrintAt(4, 6,
           "Enter details in the field you want to use for this search.  If all the");
   p.con.PrintAt(5, 6,
@@ -124,7 +106,7 @@ void FindSetCommand(Program& p) {
     table.current = found;
     ui.SuccessTones();
   } else {
-    ShowNotFound(p);
+    ShowSorry(p, "That Card wasn't found - Press any key to continue");
     table.current = remembered;
   }
   p.flags.redisplay = true;
@@ -138,7 +120,7 @@ int SelectSortField(Program& p) {
 
 void SortSets(Program& p, int field) {
   if (p.editor.cancelled) return;
-  ShowBusy(p, 33, "  Sorting...  ");
+  ShowBusy(p, 6, 33, "  Sorting...  ");
   SetTable& table = p.sets;
   auto exchange = [&table](int a, int b) { std::swap(table.At(a), table.At(b)); };
   if (IsTextField(field)) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "workspace/command_window.h"
 #include "workspace/program.h"
 #include "workspace/workspace_screen.h"
 #include "console/convert.h"
@@ -15,11 +16,6 @@
 namespace sw {
 
 namespace {
-
-constexpr char kLeftArrow = 27;
-constexpr char kRightArrow = 26;
-constexpr char kUpArrow = 24;
-constexpr char kDownArrow = 25;
 
 // The card numbers are kept right-justified in three characters, so that
 // their text order is their numeric order.
@@ -80,7 +76,7 @@ class SetForm {
     field_ = kSetManufacturer;
     const SetRecord kept = set_;
     UseValueColor();
-    ChoiceTones(p_);
+    p_.ui.ChoiceTones();
     while (true) {
       if (field_ < 1) field_ = kSetFieldCount;
       if (field_ > kSetFieldCount) field_ = 1;
@@ -215,17 +211,6 @@ class SetForm {
   HintBox calculator_;
 };
 
-// The help window of ADD and EDIT, with the arrow keys of code page 437.
-std::string ArrowKeys() {
-  return std::string("[") + kDownArrow + "], [" + kUpArrow + "], [" + kLeftArrow + "], [" +
-         kRightArrow + "]";
-}
-
-void DrawFormWindow(Program& p, int top, const char* title) {
-  p.ui.DrawWindow({.top = top, .left = 4, .bottom = 6, .right = 77, .foreground = 15,
-                   .background = 4, .shadow = 16, .effect = 2, .title = title});
-}
-
 }  // namespace
 
 void EditSet(Program& p, SetRecord& set, int& field, bool searchMode) {
@@ -237,13 +222,7 @@ void AddSets(Program& p) {
   SetTable& table = p.sets;
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
-  DrawFormWindow(p, 2, " ADD ");
-  p.con.SetColor(14);
-  p.con.PrintAt(3, 7,
-          "Type details in each desired field.  Use " + ArrowKeys() + ", [Home],");
-  p.con.PrintAt(4, 7, "[End], [BkSp], [Del], [ENTER], & [Ins] for editing & moving between");
-  p.con.PrintAt(5, 7, "fields.  Press [TAB] for cont. ADDing.  Press [F10] when finished.");
-  p.ui.DrawCancelGroup(6, 59);
+  ShowAddHelp(p);
   do {
     p.editor.finishedByF10 = false;
     // The new set joins the table only when its form is accepted.
@@ -274,12 +253,7 @@ void EditCurrentSet(Program& p) {
   SetTable& table = p.sets;
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
-  DrawFormWindow(p, 3, " EDIT ");
-  p.con.SetColor(14);
-  p.con.PrintAt(4, 6,
-          "Use " + ArrowKeys() + ", [Home], [End], [BkSp], [Del], [ENTER], & [Ins]");
-  p.con.PrintAt(5, 6, "for editing & moving between fields.  Press [TAB] or [F10] when done.");
-  p.ui.DrawCancelGroup(6, 59);
+  ShowEditHelp(p);
   // The form works on a copy: the table changes only when it is accepted.
   SetRecord set = table.At(table.current);
   const double old = set.quantity * set.highValue;

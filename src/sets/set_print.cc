@@ -22,12 +22,6 @@ std::string Blanks(size_t count) { return std::string(count, ' '); }
 std::string RuleLine() { return " " + std::string(78, '-'); }
 std::string PageLine(int page) { return Blanks(37) + "Page" + BareNumber(page); }
 
-void ReadyTones(Program& p) {
-  if (!p.ui.SoundOn()) return;
-  p.sound.Tone(500, 2);
-  p.sound.Tone(900, 3);
-}
-
 // Asks for the printer; false after Esc. Row 24 is left clear.
 bool PrinterReady(Program& p) {
   p.ui.ClearStatusRow(15);
@@ -89,7 +83,7 @@ std::string SetLine(const SetRecord& set, bool firstLine, int gap) {
   return line;
 }
 
-void PrintSetOptions(Program& p, SetsSession& session, int current, int count) {
+void PrintSetOptions(Program& p, int current, int count) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRect(16, 66, 4, 7);
   auto close = [&] { ui.RestoreRect(16, 66, 4, 7, beneath); };
@@ -99,7 +93,7 @@ void PrintSetOptions(Program& p, SetsSession& session, int current, int count) {
                  .title = " PRINT Options (this file) "});
   PrintChoiceLine(p);
   p.ui.DrawCancelGroup(6, 46);
-  ChoiceTones(p);
+  p.ui.ChoiceTones();
   std::string key;
   do {
     key = UpperCase(p.con.GetKey());
@@ -113,7 +107,7 @@ void PrintSetOptions(Program& p, SetsSession& session, int current, int count) {
   // A list of one set is printed as a single set, whatever was asked.
   if (key == "T" || count == 1) {
     close();
-    PrintOneSet(p, session, current);
+    PrintOneSet(p, current);
     return;
   }
   if (key == "A") {
@@ -123,7 +117,7 @@ void PrintSetOptions(Program& p, SetsSession& session, int current, int count) {
   }
   p.con.SetColor(14, ui.Pick(4, 0));
   p.con.PrintAt(5, 19, Blanks(43));
-  ChoiceTones(p);
+  p.ui.ChoiceTones();
   int first;
   do {
     first = AskRecordNumber(p, "Type the Record # to START with:    ");
@@ -133,7 +127,7 @@ void PrintSetOptions(Program& p, SetsSession& session, int current, int count) {
     close();
     return;
   }
-  ChoiceTones(p);
+  p.ui.ChoiceTones();
   int last;
   do {
     last = AskRecordNumber(p, "   Now, the LAST one to include:    ");
@@ -143,13 +137,13 @@ void PrintSetOptions(Program& p, SetsSession& session, int current, int count) {
   if (last >= 0) PrintSetRange(p, first, last);
 }
 
-void PrintOneSet(Program& p, SetsSession& session, int position) {
-  ReadyTones(p);
+void PrintOneSet(Program& p, int position) {
+  p.ui.PrinterTones();
   if (!PrinterReady(p)) return;
   const std::string& fileName = p.selection.fileName;
-  if (fileName != session.lastPrintedFile) {
+  if (fileName != p.lastSetHeadingFile) {
     PrintHead(p, kSingleHeader);
-    session.lastPrintedFile = fileName;
+    p.lastSetHeadingFile = fileName;
   }
   p.printer.Line(SetLine(p.sets.At(position), true, 4));
   p.printer.EndJob();
@@ -165,7 +159,7 @@ void PrintSetRange(Program& p, int first, int last) {
   ui.CenterBetween("Ready to print Records " + std::to_string(first) + " thru " +
                        std::to_string(last),
                    7, 20, 59);
-  ReadyTones(p);
+  p.ui.PrinterTones();
   bool ready = PrinterReady(p);
   ui.RestoreRect(20, 61, 6, 9, beneath);
   if (!ready) return;

@@ -13,10 +13,10 @@ namespace sw {
 class Program;
 
 // The options window: T)opCard, R)ange or A)ll.
-void PrintSetOptions(Program& program, SetsSession& session, int current, int count);
+void PrintSetOptions(Program& program, int current, int count);
 // One set as a line; the header comes first when the file differs from the
 // one whose header the single-set print wrote last.
-void PrintOneSet(Program& program, SetsSession& session, int position);
+void PrintOneSet(Program& program, int position);
 // Positions first to last in pages of 54 lines, with page feet and the
 // grand total; Esc between two lines stops it.
 void PrintSetRange(Program& program, int first, int last);

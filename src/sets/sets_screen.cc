@@ -76,17 +76,4 @@ void ShowCurrentSet(Program& p) {
 }
 
 
-
-void ShowWorking(Program& p) {
-  p.ui.ClearStatusRow(15);
-  p.ui.CenterText(24, "Working...");
-  p.con.ShowThinCursor();
-}
-
-void ChoiceTones(Program& p) {
-  if (!p.ui.SoundOn()) return;
-  p.sound.Tone(500, 1);
-  p.sound.Tone(900, 2);
-}
-
 }  // namespace sw

@@ -15,12 +15,6 @@ namespace sw {
 class Console;
 class Program;
 
-// What the sets workspace keeps for the whole run, across its visits.
-struct SetsSession {
-  // The set file whose header the single-set print wrote last.
-  std::string lastPrintedFile;
-};
-
 // The set form's fields, numbered as the editors move between them.
 enum SetFormField {
   kSetManufacturer = 1,
@@ -75,9 +69,5 @@ void ShowCurrentSet(Program& program);
 // A field's value at its place, cut or padded to its width so that nothing
 // spills over a label.
 void PrintSetValue(Console& con, int field, std::string_view text);
-// Row 24 cleared, "Working..." centred on it and the thin cursor shown.
-void ShowWorking(Program& program);
-// 500 Hz and 900 Hz, when sound is on: a window waits for its keys.
-void ChoiceTones(Program& program);
 
 }  // namespace sw

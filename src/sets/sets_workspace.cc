@@ -1,8 +1,9 @@
 #include "sets/sets_workspace.h"
 
-#include <memory>
+#include <functional>
 #include <vector>
 
+#include "workspace/command_loop.h"
 #include "workspace/orderly_end.h"
 #include "workspace/program.h"
 #include "workspace/workspace_screen.h"
@@ -18,93 +19,21 @@ namespace sw {
 
 namespace {
 
-constexpr const char* kEscape = "\x1b";
-
-std::string AltKey(char letter) { return ExtendedKey(AltScanCode(letter)); }
-
-// ---- navigation and quantity ---------------------------------------------
-
-// Moves the set pointer; the command loop wraps it round the file.
-void MoveTo(Program& p, int position) {
-  if (p.ui.SoundOn()) p.ui.Click();
-  p.sets.current = position;
-  p.flags.redisplay = true;
-}
-
-// PgDn and PgUp move ten sets, and only in a file of ten sets or more.
-void MoveByPage(Program& p, int direction) {
-  if (p.sets.Count() >= 10) MoveTo(p, p.sets.current + 10 * direction);
-}
-
-// Raises or lowers the current set's quantity, wrapping between 0 and 99,
-// and writes the set at once.
-void ChangeQuantity(Program& p, int step) {
-  SetTable& table = p.sets;
-  WrapCurrent(table);
-  SetRecord& set = table.At(table.current);
-  p.ui.Click();  // even with sound off
-  int quantity = set.quantity;
-  if (step > 0)
-    quantity = quantity < 99 ? quantity + 1 : 0;
-  else
-    quantity = quantity >= 1 ? quantity - 1 : 99;
-  ShowTotal(p.ui, table.totalValue,
-            table.totalValue + (quantity - set.quantity) * set.highValue);
-  p.flags.redisplay = true;
-  set.quantity = static_cast<int16_t>(quantity);
-  WriteSet(p.disk, table, table.current);
-}
-
-// ---- leaving ---------------------------------------------------------------
-
-[[noreturn]] void SaveAndEnd(Program& p) {
-  p.con.SetColor(31, p.ui.Scheme().panelBackground);
-  p.ui.CenterBetween(" Saving.. ", 19, 29, 51);
-  SaveSetFile(p.disk, p.sets, p.selection.fileName);
-  SaveSettingsAndDefinables(p);
-  p.ui.WipeBox();
-  FinishProgram(p);
-}
-
-void RisingTones(Program& p) {
-  if (!p.ui.SoundOn()) return;
-  for (int hertz = 800; hertz <= 2400; hertz += 10) p.sound.Tone(hertz, 0.05);
-}
-
-// Asks before leaving; only Y and N answer, other keys are ignored.
-void QuitCommand(Program& p) {
-  Ui& ui = p.ui;
-  ScreenSave beneath = ui.SaveRect(15, 67, 11, 15);
-  RisingTones(p);
-  ui.ClearStatusRow(15);
-  ui.DrawWindow({.top = 11, .left = 15, .bottom = 14, .right = 65, .foreground = 15,
-                 .background = 5, .shadow = 17, .effect = 2, .title = " QUIT to DOS "});
-  p.con.SetColor(14);
-  p.con.PrintAt(12, 18, "[Y] - Yes, I want to leave this fine program.");
-  p.con.PrintAt(13, 18, "[N] - No, I hit that key by mistake.");
-  std::string key;
-  do {
-    key = UpperCase(p.con.GetKey());
-  } while (key != "Y" && key != "N");
-  ui.RestoreRect(15, 67, 11, 15, beneath);
-  if (key == "Y") SaveAndEnd(p);
-  DrawHelpLine(p);
-}
+// Where the sets workspace differs from the card workspace; all meant.
+constexpr WorkspaceRules kSetRules = {
+    // Every quantity change reaches the file at once.
+    .quantityWritesAtOnce = true,
+    .quit = {.top = 11, .effect = 2, .tonesFirst = true, .refusesOtherKeys = false},
+    .savingRow = 19,
+    .leaveRowForeground = 15,
+    .reportRunsWithReentry = false,
+};
 
 // ALT+C and ALT+P: the file is saved and closed while the report screen
-// runs, then opened again. False when the open cycle ends.
-bool LeaveForReports(Program& p, const std::function<void(Program&)>& screen) {
-  if (!screen) {  // a program put together without the report screens
-    p.ui.RefuseBeep();
-    return true;
-  }
-  ShowWorking(p);
-  SaveSetFile(p.disk, p.sets, p.selection.fileName);
-  p.sets.Clear();
-  p.ui.WipeBox();
-  screen(p);
-  DrawSetsWindow(p);
-  return false;
+// runs, then opened again (meant: the card workspace keeps its file open
+// for ALT+P).
+void LeaveForReports(Program& p, const std::function<void(Program&)>& screen) {
+  LeaveForReport(p, p.sets, screen, kSetRules.reportRunsWithReentry, DrawSetsWindow);
 }
 
 // Blanks the old file's title, position, count and total in File Info.
@@ -117,9 +46,9 @@ void BlankFileInfo(Program& p) {
   p.con.PrintAt(13, 69, std::string(8, ' '));
 }
 
-// "C": another file. False when the open cycle ends (a new set file, or a
-// card file for the main flow, with flags.reentry set).
-bool ChangeFileCommand(Program& p) {
+// "C": another file. A new set file or a card file ends the open cycle
+// (flags.reentry); with a card file the main flow takes over.
+void ChangeFileCommand(Program& p) {
   const std::string oldName = p.selection.fileName;
   ChangeSetFile(p);
   if (p.editor.cancelled || p.selection.fileName == oldName) {
@@ -128,7 +57,7 @@ bool ChangeFileCommand(Program& p) {
     p.flags.redisplay = true;
     p.flags.reentry = false;
     DrawHelpLine(p);
-    return true;
+    return;
   }
   if (p.selection.isSetFile) DrawSetsWindow(p);
   ShowWorking(p);
@@ -137,14 +66,13 @@ bool ChangeFileCommand(Program& p) {
   p.ui.ClearStatusRow(15);
   BlankFileInfo(p);
   p.sets.totalValue = 0;
+  p.flags.reentry = true;
   if (!p.selection.isSetFile) {
     p.sets.Clear();
     DrawCardPanel(p);
-    p.flags.reentry = true;
-    return false;
+    return;
   }
   ShowFileTitle(p);
-  return false;
 }
 
 void NameEditCommand(Program& p) {
@@ -162,64 +90,29 @@ void NameEditCommand(Program& p) {
 
 // ---- the key table ---------------------------------------------------------
 
-struct Command {
-  std::string key;
-  // False ends the open cycle.
-  bool (*run)(Program&, SetsSession&);
-};
-
-template <void (*Action)(Program&)>
-bool Stay(Program& p, SetsSession&) {
-  Action(p);
-  return true;
-}
-
-// Tested in this order; the first key that matches runs.
-const std::vector<Command>& KeyTable() {
-  static const std::vector<Command> table = {
-      {"+", [](Program& p, SetsSession&) { return ChangeQuantity(p, +1), true; }},
-      {"-", [](Program& p, SetsSession&) { return ChangeQuantity(p, -1), true; }},
-      {"A",
-       [](Program& p, SetsSession&) {
-         if (p.sets.Count() >= kSetCapacity)
-           p.ui.RefuseBeep();
-         else
-           AddSets(p);
-         return true;
-       }},
-      {"C", [](Program& p, SetsSession&) { return ChangeFileCommand(p); }},
-      {"D", Stay<DeleteCurrentSet>},
-      {"E", Stay<EditCurrentSet>},
-      {"F", Stay<FindSetCommand>},
-      {"N", Stay<NameEditCommand>},
-      {"Q", Stay<QuitCommand>},
-      {kEscape, Stay<QuitCommand>},
-      {"P",
-       [](Program& p, SetsSession& session) {
-         p.ui.ClearStatusRow(15);
-         PrintSetOptions(p, session, p.sets.current, p.sets.Count());
-         DrawHelpLine(p);
-         return true;
-       }},
-      {"S", Stay<SortCommand>},
-      {AltKey('C'), [](Program& p, SetsSession&) { return LeaveForReports(p, p.createReport); }},
-      {AltKey('P'),
-       [](Program& p, SetsSession&) { return LeaveForReports(p, p.printViewReports); }},
-      {AltKey('Q'),
-       [](Program& p, SetsSession&) -> bool {
-         p.ui.ClearStatusRow(15);
-         SaveAndEnd(p);
-       }},
-      {ExtendedKey(scan::Down),
-       [](Program& p, SetsSession&) { return MoveTo(p, p.sets.current + 1), true; }},
-      {ExtendedKey(scan::Up),
-       [](Program& p, SetsSession&) { return MoveTo(p, p.sets.current - 1), true; }},
-      {ExtendedKey(scan::PgDn), [](Program& p, SetsSession&) { return MoveByPage(p, +1), true; }},
-      {ExtendedKey(scan::PgUp), [](Program& p, SetsSession&) { return MoveByPage(p, -1), true; }},
-      {ExtendedKey(scan::Home), [](Program& p, SetsSession&) { return MoveTo(p, 1), true; }},
-      {ExtendedKey(scan::End),
-       [](Program& p, SetsSession&) { return MoveTo(p, p.sets.Count()), true; }},
-  };
+// The sets workspace's own entries after the shared ones; no key stands
+// twice, so the order does not matter.
+const KeyTable& SetKeyTable() {
+  static const KeyTable table = [] {
+    KeyTable keys = SharedCommands(&Program::sets, kSetRules, AddSets);
+    keys.insert(keys.end(), {
+        {"C", ChangeFileCommand},
+        {"D", DeleteCurrentSet},
+        {"E", EditCurrentSet},
+        {"F", FindSetCommand},
+        {"N", NameEditCommand},
+        {"P",
+         [](Program& p) {
+           p.ui.ClearStatusRow(15);
+           PrintSetOptions(p, p.sets.current, p.sets.Count());
+           DrawHelpLine(p);
+         }},
+        {"S", SortCommand},
+        {key::Alt('C'), [](Program& p) { LeaveForReports(p, p.createReport); }},
+        {key::Alt('P'), [](Program& p) { LeaveForReports(p, p.printViewReports); }},
+    });
+    return keys;
+  }();
   return table;
 }
 
@@ -254,17 +147,15 @@ bool ResumeAfterFailure(Program& p, const std::string& openName) {
   return false;
 }
 
-// Runs one command per key until a command ends the open cycle.
-void CommandLoop(Program& p, SetsSession& session) {
+// Runs one command per key until a command ends the open cycle. Keys typed
+// ahead are dropped before each, also after a failure (meant: the card
+// workspace keeps them after a failure).
+void CommandLoop(Program& p) {
   const std::string openName = p.selection.fileName;
   while (true) {
     try {
       p.con.DrainKeys();
-      p.editor.cancelled = false;
-      // An empty file goes straight into adding, and back after every command.
-      std::string key = p.sets.Count() < 1 ? std::string("A") : UpperCase(p.con.GetKey());
-      if (!RunSetCommand(p, session, key)) return;
-      if (p.flags.redisplay) ShowCurrentSet(p);
+      if (!RunOneCommand(p, p.sets, SetKeyTable(), ShowCurrentSet)) return;
     } catch (const ResumeWorkspace&) {
       if (!ResumeAfterFailure(p, openName)) return;
     }
@@ -273,25 +164,19 @@ void CommandLoop(Program& p, SetsSession& session) {
 
 }  // namespace
 
-bool RunSetCommand(Program& p, SetsSession& session, const std::string& key) {
-  for (const Command& command : KeyTable())
-    if (command.key == key) return command.run(p, session);
-  p.ui.RefuseBeep();
-  return true;
+bool RunSetCommand(Program& p, const std::string& key) {
+  p.flags.reentry = false;  // as each open cycle starts
+  Dispatch(p, SetKeyTable(), key);
+  return !p.flags.reentry;
 }
 
-void RunSetsWorkspace(Program& p, SetsSession& session) {
+void RunSetsWorkspace(Program& p) {
   DrawSetsWindow(p);
   p.sets.totalValue = 0;
   do {
     OpenCycle(p);
-    CommandLoop(p, session);
+    CommandLoop(p);
   } while (p.selection.isSetFile);
-}
-
-std::function<void(Program&)> SetsWorkspaceEntry() {
-  auto session = std::make_shared<SetsSession>();
-  return [session](Program& p) { RunSetsWorkspace(p, *session); };
 }
 
 void SaveOpenSetFile(Program& p) {

@@ -4,10 +4,7 @@
 // other way out ends the program.
 #pragma once
 
-#include <functional>
 #include <string>
-
-#include "sets/sets_screen.h"
 
 namespace sw {
 
@@ -15,11 +12,7 @@ class Program;
 
 // Runs the sets workspace on the selection's set file. The menu, the File
 // Info panel and the help line are already drawn.
-void RunSetsWorkspace(Program& program, SetsSession& session);
-
-// The workspace as the main flow calls it, keeping its session (the last
-// printed file) for the whole run: program.runSetsWorkspace = SetsWorkspaceEntry().
-std::function<void(Program&)> SetsWorkspaceEntry();
+void RunSetsWorkspace(Program& program);
 
 // Writes a changed set table back to its file when the program must stop at
 // once (the terminal went away); does nothing unless a set file is open.
@@ -29,6 +22,6 @@ void SaveOpenSetFile(Program& program);
 // extended key is character 0 and its scan code). Returns false when the
 // open cycle ends: the file was left and the loop reopens it or, with
 // flags.reentry set, hands a card file to the main flow.
-bool RunSetCommand(Program& program, SetsSession& session, const std::string& key);
+bool RunSetCommand(Program& program, const std::string& key);
 
 }  // namespace sw

@@ -21,13 +21,6 @@ constexpr int kNameColumn = 27;
 constexpr int kFirstFieldNameRow = 18;
 constexpr int kGridFirstField = 21;
 
-// The two rising tones that greet each choice of the menu.
-void ChoiceTones(Program& p) {
-  if (!p.ui.SoundOn()) return;
-  p.sound.Tone(500, 1);
-  p.sound.Tone(900, 2);
-}
-
 // Waits for one of the choice letters or Esc; other keys are ignored
 // silently. Extended keys are ignored whole, so that their scan codes
 // never pass for letters.
@@ -142,7 +135,7 @@ void ClearFieldNameArrows(Program& p) {
 void NameFieldsOnCardScreen(Program& p) {
   ScreenSave top = p.ui.SaveRows(3, 7);
   DrawEditingHelp(p);
-  ChoiceTones(p);
+  p.ui.ChoiceTones();
   EditFieldNames(p);
   ClearFieldNameArrows(p);
   p.ui.RestoreRows(3, 7, top);
@@ -157,7 +150,7 @@ void NameFieldsOverScreen(Program& p, const std::function<void(Program&)>& redra
   p.ui.ClearStatusRow(15);
   p.ui.WipeBox();
   DrawCardPanel(p);
-  ChoiceTones(p);
+  p.ui.ChoiceTones();
   EditFieldNames(p);
   p.ui.RestoreRect(1, 80, 3, 7, top);
   p.ui.WipeBox();
@@ -169,14 +162,14 @@ void NameFieldsOverScreen(Program& p, const std::function<void(Program&)>& redra
 void ChooseWindowData(Program& p, const NameEditOptions& options, const ScreenSave& menu) {
   PrintChoices(p, {{" [", "1", "st Field     "}, {"[", "2", "nd Field     "},
                    {"[", "3", "rd Field "}});
-  ChoiceTones(p);
+  p.ui.ChoiceTones();
   char choice = WaitForChoice(p, "123");
   CloseMenu(p, menu);
   if (choice == kEscape[0]) {
     if (options.cancelTonesOnFieldChoice) p.ui.CancelTones();
     return;
   }
-  ChoiceTones(p);
+  p.ui.ChoiceTones();
   ScreenSave rows = p.ui.SaveRows(3, 21);
   DrawEditingHelp(p);
   EditWindowData(p, choice - '0');
@@ -225,9 +218,9 @@ void NameEditMenu(Program& p, const NameEditOptions& options) {
   PrintChoices(p, {{"[", "C", "ard-Types     "}, {"[", "F", "ields     "},
                    {"[", "M", "anufacturers "}});
   p.ui.DrawCancelGroup(6, 47);
-  ChoiceTones(p);
+  p.ui.ChoiceTones();
   char choice = WaitForChoice(p, "CFM");
-  if (choice != kEscape[0]) ChoiceTones(p);
+  if (choice != kEscape[0]) p.ui.ChoiceTones();
   switch (choice) {
     case 'C':
       CloseMenu(p, menu);

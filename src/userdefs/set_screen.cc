@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "widgets/block_letters.h"
+#include "workspace/command_window.h"
 #include "workspace/program.h"
 #include "console/convert.h"
 #include "data/userdefs_file.h"
@@ -30,11 +31,6 @@ void AlarmAndWait(Program& p, std::string_view message) {
   p.con.ShowThinCursor();
   p.con.GetKey();
   p.ui.ClearStatusRow(15);
-}
-
-void ShowWorking(Program& p) {
-  p.ui.StatusMessage("Working...", 15);
-  p.con.ShowThinCursor();
 }
 
 // Rows 2 to 7: the middle of the title screen's logo, letters and underline.

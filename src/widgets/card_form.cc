@@ -87,10 +87,7 @@ class CardForm {
     if (!TrimRight(card_.lastName).empty() && card_.lowValue == 0 && !restricted)
       field_ = kFormLowValue;
     FormColor(15);
-    if (ui_.SoundOn()) {
-      ui_.sound().Tone(500, 1);
-      ui_.sound().Tone(900, 2);
-    }
+    ui_.ChoiceTones();
     for (;;) {
       WrapField();
       EditCurrentField();

@@ -21,10 +21,7 @@ int SelectSortField(Ui& ui, EditorFlags& flags, std::span<const SortFieldPlace> 
   const int firstField = fixedManufacturer ? 2 : 1;
   flags.cancelled = false;
   int field = firstField;
-  if (ui.SoundOn()) {
-    ui.sound().Tone(500, 1);
-    ui.sound().Tone(900, 2);
-  }
+  ui.ChoiceTones();
   con.ShowCursor(0, 7);
   while (true) {
     if (field > lastField) field = firstField;

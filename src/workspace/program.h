@@ -72,9 +72,10 @@ class Program {
   EditorFlags editor;
   ScreenSave startupRows;  // rows 2 to 23 as start-up left them
   bool handlingFailure = false;
-  // The file whose list heading the single-card print printed last: the
-  // paper keeps it for the whole run.
+  // The files whose list headings the single-card and the single-set print
+  // printed last: the paper keeps them for the whole run.
   std::string lastHeadingFile;
+  std::string lastSetHeadingFile;
 
   // The screens of the level above, wired in by the program's set-up
   // (app/wiring.cc): the workspaces and the other screens meet only here.

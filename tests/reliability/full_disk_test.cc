@@ -102,7 +102,7 @@ void ExpectDiskErrorScreen(const TestProgram& t) {
 // A collection with a card file and a set file, started past the title
 // and sent straight into the selected file.
 struct Collection : TestProgram {
-  Collection() { program.runSetsWorkspace = SetsWorkspaceEntry(); }
+  Collection() { program.runSetsWorkspace = RunSetsWorkspace; }
   // The files, written once the directory has the disk it is tested on.
   void Populate() {
     InstallDefaults();

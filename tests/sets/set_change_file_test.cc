@@ -23,9 +23,9 @@ std::vector<SetRecord> ThreeSets() {
 }
 
 // Deletes set 1, so that leaving the file has to save it.
-void DeleteFirstSet(TestProgram& t, SetsSession& session) {
+void DeleteFirstSet(TestProgram& t) {
   t.Keys("y");
-  RunKey(t, session, "D");
+  RunKey(t, "D");
 }
 
 TEST(ChangeSetFileTest, AnotherManufacturerSavesTheOldFileAndOpensItsSetFile) {
@@ -33,10 +33,9 @@ TEST(ChangeSetFileTest, AnotherManufacturerSavesTheOldFileAndOpensItsSetFile) {
   t.LoadDefaults();
   std::vector<SetRecord> sets = ThreeSets();
   OpenSets(t, sets);
-  SetsSession session;
-  DeleteFirstSet(t, session);
+  DeleteFirstSet(t);
   t.Keys("MF{ENTER}y");  // Fleer's set file does not exist yet: create it
-  EXPECT_FALSE(RunKey(t, session, "C"));
+  EXPECT_FALSE(RunKey(t, "C"));
 
   const Selection& s = t.program.selection;
   EXPECT_EQ(s.fileName, "FLERBSBL.SET");
@@ -105,11 +104,10 @@ TEST(ChangeSetFileTest, CancellingKeepsTheSelectionAndTheFile) {
     t.LoadDefaults();
     std::vector<SetRecord> sets = ThreeSets();
     OpenSets(t, sets);
-    SetsSession session;
-    DeleteFirstSet(t, session);
+    DeleteFirstSet(t);
     Selection before = t.program.selection;
     t.Keys(c.keys);
-    EXPECT_TRUE(RunKey(t, session, "C"));
+    EXPECT_TRUE(RunKey(t, "C"));
     EXPECT_EQ(t.program.selection.fileName, before.fileName);
     EXPECT_EQ(t.program.selection.manufacturer, before.manufacturer);
     EXPECT_FALSE(t.program.flags.reentry);
@@ -131,10 +129,9 @@ TEST(ChangeSetFileTest, OtherHandsACardFileToTheMainFlow) {
                    .fileName = "TOPSBSBL.D87", .isSetFile = false};
   };
   OpenSets(t, sets);
-  SetsSession session;
-  DeleteFirstSet(t, session);
+  DeleteFirstSet(t);
   t.Keys("O");
-  EXPECT_FALSE(RunKey(t, session, "C"));
+  EXPECT_FALSE(RunKey(t, "C"));
   EXPECT_TRUE(reentryDuringSelection);
   EXPECT_TRUE(t.program.flags.reentry);
   EXPECT_EQ(t.program.sets.Count(), 0);

@@ -92,14 +92,13 @@ TEST(SetSearchTest, SearchStartsAfterTheCurrentSetAndLooksAtItLast) {
 TEST(SetFindTest, EnterOnATypedFieldFindsTheNextMatch) {
   TestProgram t;
   OpenSets(t, {MakeSet("1988", 1, 1), MakeSet("1990", 1, 1), MakeSet("1989", 1, 1)});
-  SetsSession session;
   t.Keys("89{ENTER}");
-  RunKey(t, session, "F");
+  RunKey(t, "F");
   EXPECT_EQ(t.program.sets.current, 3);
   EXPECT_EQ(t.Text(12, 37, 4), "1989");
   t.sound.ForgetMade();
   t.Keys("88{ENTER}");
-  RunKey(t, session, "F");
+  RunKey(t, "F");
   EXPECT_EQ(t.program.sets.current, 1);  // past the last set to the first
   EXPECT_EQ(t.Text(12, 37, 4), "1988");
   std::vector<ToneEvent> success = {{400, 3}, {300, 3}, {800, 3}};
@@ -110,9 +109,8 @@ TEST(SetFindTest, NoMatchSaysSoAndKeepsTheCurrentSet) {
   TestProgram t("/S");
   OpenSets(t, {MakeSet("1988", 1, 1), MakeSet("1990", 1, 1)});
   t.program.sets.current = 2;
-  SetsSession session;
   t.Keys("75{ENTER}");
-  EXPECT_THROW(RunKey(t, session, "F"), KeyScriptEnded);
+  EXPECT_THROW(RunKey(t, "F"), KeyScriptEnded);
   EXPECT_EQ(t.Text(5, 14, 53), "That Card wasn't found - Press any key to continue...");
   EXPECT_EQ(t.Attr(5, 64), Attribute(30, 1));
 
@@ -121,7 +119,7 @@ TEST(SetFindTest, NoMatchSaysSoAndKeepsTheCurrentSet) {
   u.program.sets.current = 2;
   ScreenSave rows = u.program.ui.SaveRows(3, 7);
   u.Keys("75{ENTER} ");
-  RunKey(u, session, "F");
+  RunKey(u, "F");
   EXPECT_EQ(u.program.sets.current, 2);
   EXPECT_EQ(u.program.ui.SaveRows(3, 7), rows);
 }
@@ -131,9 +129,8 @@ TEST(SetFindTest, AllBlankCountsAsCancelledWithoutAMessage) {
     TestProgram t("/S");
     OpenSets(t, {MakeSet("1988", 1, 1), MakeSet("1990", 1, 1)});
     t.program.sets.current = 2;
-    SetsSession session;
     t.Keys(keys);
-    RunKey(t, session, "F");
+    RunKey(t, "F");
     EXPECT_EQ(t.program.sets.current, 2) << keys;
     EXPECT_EQ(t.backend.KeysLeft(), 0u);
     EXPECT_EQ(t.Text(12, 37, 4), "1990");
@@ -195,9 +192,8 @@ TEST(SetSortTest, SortMarksTheTableChangedAndShowsSetOne) {
   std::vector<SetRecord> sets = {MakeSet("1990", 1, 1), MakeSet("1989", 1, 1)};
   OpenSets(t, sets);
   t.program.sets.current = 2;
-  SetsSession session;
   t.Keys("{F10}");
-  RunKey(t, session, "S");
+  RunKey(t, "S");
   EXPECT_TRUE(t.program.sets.changed);
   EXPECT_EQ(t.program.sets.current, 1);
   EXPECT_EQ(t.Text(12, 37, 4), "1989");
@@ -205,7 +201,7 @@ TEST(SetSortTest, SortMarksTheTableChangedAndShowsSetOne) {
 
   t.Keys("{ESC}");
   t.program.sets.changed = false;
-  RunKey(t, session, "S");
+  RunKey(t, "S");
   EXPECT_FALSE(t.program.sets.changed);
 }
 

@@ -21,11 +21,10 @@ using test::TestProgram;
 TEST(SetAddTest, EveryFieldIsTypedAndTheSetReachesTheFileAtOnce) {
   TestProgram t("/S");
   OpenSets(t, {MakeSet("1961", 1, 2)});
-  SetsSession session;
   ScreenSave top = t.program.ui.SaveRows(2, 7);
   // The year fills its field and moves on; Enter keeps the first number 1.
   t.Keys("1989factory set{ENTER}{ENTER}660++{ENTER}1250{ENTER}2500{F10}");
-  RunKey(t, session, "A");
+  RunKey(t, "A");
 
   std::vector<SetRecord> file = ReadSetFile(t.dir, kSetFileName);
   ASSERT_EQ(file.size(), 2u);
@@ -55,9 +54,8 @@ TEST(SetAddTest, TabGoesOnF10EndsAndEscDropsTheSetBeingTyped) {
     SCOPED_TRACE(c.keys);
     TestProgram t("/S");
     OpenSets(t, {MakeSet("1961", 1, 2)});
-    SetsSession session;
     t.Keys(c.keys);
-    RunKey(t, session, "A");
+    RunKey(t, "A");
     std::vector<SetRecord> file = ReadSetFile(t.dir, kSetFileName);
     ASSERT_EQ(file.size(), c.inFile);
     EXPECT_EQ(file[1].year, "1990");
@@ -73,9 +71,8 @@ TEST(SetAddTest, AMixedFilePicksTheManufacturerInItsOwnWindow) {
   TestProgram t("/S");
   t.LoadDefaults();
   OpenSets(t, {MakeSet("1961", 1, 2)}, "");
-  SetsSession session;
   t.Keys("F{ENTER}1989{F10}");
-  RunKey(t, session, "A");
+  RunKey(t, "A");
   std::vector<SetRecord> file = ReadSetFile(t.dir, kMixedSetFileName);
   ASSERT_EQ(file.size(), 2u);
   EXPECT_EQ(file[1].manufacturer, "Fleer       ");
@@ -91,10 +88,9 @@ TEST(SetEditTest, CardNumbersAreStoredRightJustified) {
     SCOPED_TRACE(c.typed);
     TestProgram t("/S");
     OpenSets(t, {MakeSet("1961", 1, 2)});
-    SetsSession session;
     // From the year: Down to the note and the first number, which holds "1".
     t.Keys(std::string("{DOWN}{DOWN}{BS}") + c.typed + "{F10}");
-    RunKey(t, session, "E");
+    RunKey(t, "E");
     EXPECT_EQ(ReadSetFile(t.dir, kSetFileName)[0].firstNumber, c.stored);
     EXPECT_EQ(t.Text(14, 37, 3), c.stored);
   }
@@ -110,10 +106,9 @@ TEST(SetEditTest, AnAmountOfZeroKeepsTheOldAmount) {
     SCOPED_TRACE(c.typed);
     TestProgram t("/S");
     OpenSets(t, {MakeSet("1961", 2, c.before)});
-    SetsSession session;
     // Up from the year skips the fixed manufacturer and lands on the high value.
     t.Keys(std::string("{UP}") + c.typed + "{F10}");
-    RunKey(t, session, "E");
+    RunKey(t, "E");
     EXPECT_DOUBLE_EQ(ReadSetFile(t.dir, kSetFileName)[0].highValue, c.after);
     EXPECT_DOUBLE_EQ(t.program.sets.totalValue, 2 * c.after);
   }
@@ -123,9 +118,8 @@ TEST(SetEditTest, EscWritesNothing) {
   TestProgram t("/S");
   std::vector<SetRecord> sets = {MakeSet("1961", 1, 2)};
   OpenSets(t, sets);
-  SetsSession session;
   t.Keys("1999{ESC}");
-  RunKey(t, session, "E");
+  RunKey(t, "E");
   EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes(sets));
   EXPECT_EQ(t.program.sets.At(1), sets[0]);
   EXPECT_EQ(t.Text(12, 37, 4), "1961");
@@ -135,9 +129,8 @@ TEST(SetEditTest, LeavingTheManufacturerListBackwardsKeepsItAndGoesToTheHighValu
   TestProgram t("/S");
   t.LoadDefaults();
   OpenSets(t, {MakeSet("1961", 1, 2, "1", "660", "OLD NAME")}, "");
-  SetsSession session;
   t.Keys("{UP}25{F10}");  // Up on the first entry, then .25 as the high value
-  RunKey(t, session, "E");
+  RunKey(t, "E");
   SetRecord set = ReadSetFile(t.dir, kMixedSetFileName)[0];
   EXPECT_EQ(set.manufacturer, "OLD NAME    ");
   EXPECT_DOUBLE_EQ(set.highValue, 0.25);
@@ -154,9 +147,8 @@ TEST(SetDeleteTest, YesTakesTheSetOutOfTheTableOnly) {
     for (int i = 1; i <= c.count; ++i) sets.push_back(MakeSet(std::to_string(1960 + i), i, 1));
     OpenSets(t, sets);
     t.program.sets.current = c.current;
-    SetsSession session;
     t.Keys("xy");
-    RunKey(t, session, "D");
+    RunKey(t, "D");
     EXPECT_EQ(t.sound.Made(), kRefuseTones);  // for the x
     EXPECT_EQ(t.program.sets.Count(), c.count - 1);
     EXPECT_TRUE(t.program.sets.changed);
@@ -171,9 +163,8 @@ TEST(SetDeleteTest, NoAndEscKeepTheSet) {
     TestProgram t("/S");
     OpenSets(t, {MakeSet("1961", 1, 2), MakeSet("1962", 1, 2)});
     ScreenMemory before = t.con.Memory();
-    SetsSession session;
     t.Keys(key);
-    RunKey(t, session, "D");
+    RunKey(t, "D");
     EXPECT_EQ(t.program.sets.Count(), 2);
     EXPECT_FALSE(t.program.sets.changed);
     EXPECT_EQ(t.con.Memory(), before);

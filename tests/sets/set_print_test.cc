@@ -54,10 +54,9 @@ TEST(SetLineTest, FirstLinesCarryTheDollarSignsAndTheGapDependsOnThePrint) {
 TEST(SetPrintTest, SingleSetsOfOneFileShareOneHeader) {
   TestProgram t("/S");
   OpenSets(t, {MakeSet("1989", 2, 25, "1", "660", "TOPPS", 12.5), MakeSet("1990", 1, 3)});
-  SetsSession session;
   t.Keys("  ");
-  PrintOneSet(t.program, session, 1);
-  PrintOneSet(t.program, session, 2);
+  PrintOneSet(t.program, 1);
+  PrintOneSet(t.program, 2);
   std::vector<std::string> lines = PrintedLines(t.printer);
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0].substr(0, 20), "           STACKWISE");
@@ -72,7 +71,7 @@ TEST(SetPrintTest, SingleSetsOfOneFileShareOneHeader) {
   // A set of another file starts with a header of its own.
   t.program.selection.fileName = "FLERBSBL.SET";
   t.Keys(" ");
-  PrintOneSet(t.program, session, 1);
+  PrintOneSet(t.program, 1);
   lines = PrintedLines(t.printer);
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[10], kSingleHeader);
@@ -81,13 +80,12 @@ TEST(SetPrintTest, SingleSetsOfOneFileShareOneHeader) {
 TEST(SetPrintTest, EscAtThePrinterPromptPrintsNothing) {
   TestProgram t("/S");
   OpenSets(t, Sets(3));
-  SetsSession session;
   t.Keys("{ESC}");
-  PrintOneSet(t.program, session, 1);
+  PrintOneSet(t.program, 1);
   t.Keys("{ESC}");
   PrintSetRange(t.program, 1, 3);
   EXPECT_EQ(t.printer.Output(), "");
-  EXPECT_TRUE(session.lastPrintedFile.empty());
+  EXPECT_TRUE(t.program.lastSetHeadingFile.empty());
 }
 
 TEST(SetPrintTest, ARangeOfSixtySetsFillsTwoPagesOfFiftySixLines) {
@@ -127,10 +125,9 @@ TEST(SetPrintTest, EscBetweenTwoLinesStopsTheRange) {
 TEST(SetPrintOptionsTest, TheRangeDialogueAcceptsOnlyAValidFirstAndLast) {
   TestProgram t("/S");
   OpenSets(t, Sets(2));
-  SetsSession session;
   // 2 cannot start a range of two sets; 1 cannot end a range starting at 1.
   t.Keys("R2{ENTER}1{ENTER}1{ENTER}2{ENTER} ");
-  RunKey(t, session, "P");
+  RunKey(t, "P");
   std::vector<std::string> lines = PrintedLines(t.printer);
   ASSERT_EQ(lines.size(), 57u);  // a page of 56 lines and the form feed
   EXPECT_EQ(lines[3], kRangeHeader);
@@ -144,9 +141,8 @@ TEST(SetPrintOptionsTest, WithOneSetEveryChoicePrintsItAsASingleSet) {
     SCOPED_TRACE(choice);
     TestProgram t("/S");
     OpenSets(t, Sets(1));
-    SetsSession session;
     t.Keys(std::string(choice) + " ");
-    RunKey(t, session, "P");
+    RunKey(t, "P");
     std::vector<std::string> lines = PrintedLines(t.printer);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[3], kSingleHeader);
@@ -157,14 +153,13 @@ TEST(SetPrintOptionsTest, EscClosesTheWindowAndPrintsNothing) {
   TestProgram t("/S");
   OpenSets(t, Sets(3));
   ScreenSave top = t.program.ui.SaveRows(4, 7);
-  SetsSession session;
   t.Keys("X{ESC}");
-  RunKey(t, session, "P");
+  RunKey(t, "P");
   EXPECT_EQ(t.printer.Output(), "");
   EXPECT_EQ(t.program.ui.SaveRows(4, 7), top);
 
   t.Keys("R1{ENTER}{ESC}");  // Esc at the last record
-  RunKey(t, session, "P");
+  RunKey(t, "P");
   EXPECT_EQ(t.printer.Output(), "");
   EXPECT_EQ(t.program.ui.SaveRows(4, 7), top);
 }

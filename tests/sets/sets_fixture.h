@@ -76,8 +76,8 @@ inline void OpenSets(TestProgram& t, const std::vector<SetRecord>& sets,
 
 // Runs one command of the sets workspace, then shows the current set as its
 // command loop does. False when the command ended the open cycle.
-inline bool RunKey(TestProgram& t, SetsSession& session, const std::string& key) {
-  bool stays = RunSetCommand(t.program, session, key);
+inline bool RunKey(TestProgram& t, const std::string& key) {
+  bool stays = RunSetCommand(t.program, key);
   if (t.program.flags.redisplay) ShowCurrentSet(t.program);
   return stays;
 }

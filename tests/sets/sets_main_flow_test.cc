@@ -19,7 +19,7 @@ using test::TestProgram;
 TEST(SetsMainFlowTest, FromASetFileToACardFileAndOut) {
   TestProgram t;
   t.InstallDefaults();
-  t.program.runSetsWorkspace = SetsWorkspaceEntry();
+  t.program.runSetsWorkspace = RunSetsWorkspace;
   t.program.saveOpenSetFile = SaveOpenSetFile;
   int selections = 0;
   t.program.selectDataFile = [&selections](Program& p) {

@@ -57,8 +57,7 @@ TEST(SetsWindowTest, TheWorkspaceOpensOnSetOneWithItsFileInfo) {
   t.dir.Write(kSetFileName, SetFileBytes({MakeSet("1989", 2, 25, "1", "660", "TOPPS", 12.5,
                                                   "factory"),
                                           MakeSet("1990", 1, 100000)}));
-  SetsSession session;
-  EXPECT_THROW(RunSetsWorkspace(t.program, session), KeyScriptEnded);
+  EXPECT_THROW(RunSetsWorkspace(t.program), KeyScriptEnded);
 
   EXPECT_EQ(t.Text(11, 37, 12), "TOPPS       ");
   EXPECT_EQ(t.Text(12, 37, 4), "1989");
@@ -96,8 +95,7 @@ TEST(SetsNavigationTest, MovesWrapAroundAndPagesNeedTenSets) {
     TestProgram t;
     OpenSets(t, Sets(c.count));
     t.program.sets.current = c.start;
-    SetsSession session;
-    EXPECT_TRUE(RunKey(t, session, c.key));
+    EXPECT_TRUE(RunKey(t, c.key));
     EXPECT_EQ(t.program.sets.current, c.shown);
     EXPECT_EQ(t.sound.Made(), c.moves ? kClick : std::vector<ToneEvent>{});
     if (c.moves) {
@@ -110,11 +108,10 @@ TEST(SetsNavigationTest, MovesWrapAroundAndPagesNeedTenSets) {
 TEST(SetsNavigationTest, SoundSwitchSilencesMovesButNotTheQuantityClick) {
   TestProgram t("/S");
   OpenSets(t, Sets(3));
-  SetsSession session;
-  RunKey(t, session, ExtendedKey(scan::Down));
+  RunKey(t, ExtendedKey(scan::Down));
   EXPECT_EQ(t.program.sets.current, 2);
   EXPECT_TRUE(t.sound.Made().empty());
-  RunKey(t, session, "+");
+  RunKey(t, "+");
   EXPECT_EQ(t.sound.Made(), kClick);
 }
 
@@ -133,8 +130,7 @@ TEST(SetsQuantityTest, PlusAndMinusWrapAndReachTheFileAtOnce) {
     SCOPED_TRACE(c.key + " on " + std::to_string(c.quantity));
     TestProgram t;
     OpenSets(t, {MakeSet("1989", c.quantity, 2.5), MakeSet("1990", 3, 10)});
-    SetsSession session;
-    RunKey(t, session, c.key);
+    RunKey(t, c.key);
     EXPECT_EQ(ReadSetFile(t.dir, kSetFileName)[0].quantity, c.expected);
     EXPECT_DOUBLE_EQ(t.program.sets.totalValue, 30 + c.expected * 2.5);
     EXPECT_EQ(t.Text(13, 69, 8), c.total);
@@ -149,8 +145,7 @@ TEST(SetsCommandTest, KeysWithoutACommandOnlyBeep) {
     TestProgram t;
     OpenSets(t, Sets(3));
     ScreenMemory before = t.con.Memory();
-    SetsSession session;
-    EXPECT_TRUE(RunKey(t, session, key));
+    EXPECT_TRUE(RunKey(t, key));
     EXPECT_EQ(t.sound.Made(), kRefuseTones);
     EXPECT_EQ(t.con.Memory(), before);
   }
@@ -159,8 +154,7 @@ TEST(SetsCommandTest, KeysWithoutACommandOnlyBeep) {
 TEST(SetsCommandTest, AddIsRefusedInAFullFile) {
   TestProgram t;
   OpenSets(t, Sets(kSetCapacity));
-  SetsSession session;
-  RunKey(t, session, "A");
+  RunKey(t, "A");
   EXPECT_EQ(t.sound.Made(), kRefuseTones);
   EXPECT_EQ(t.program.sets.Count(), kSetCapacity);
 }
@@ -171,8 +165,7 @@ TEST(SetsCommandTest, AnEmptyFileGoesStraightBackIntoAdding) {
                          .manufacturer = FixedText("TOPPS", 12), .year = "SETs",
                          .fileName = kSetFileName, .isSetFile = true};
   t.Keys("{ESC}");
-  SetsSession session;
-  EXPECT_THROW(RunSetsWorkspace(t.program, session), KeyScriptEnded);
+  EXPECT_THROW(RunSetsWorkspace(t.program), KeyScriptEnded);
   EXPECT_EQ(t.Text(2, 5, 7), "\xB4 ADD \xC3");  // the add form again after Esc
   EXPECT_EQ(t.program.sets.Count(), 0);
   EXPECT_TRUE(t.dir.Exists(kSetFileName));
@@ -184,12 +177,11 @@ TEST(SetsCommandTest, TheNameEditMenuOpensOverTheSetsScreenAndCloses) {
   t.LoadDefaults();
   OpenSets(t, Sets(2));
   ScreenMemory before = t.con.Memory();
-  SetsSession session;
   t.Keys("{ESC}");
-  EXPECT_TRUE(RunKey(t, session, "N"));
+  EXPECT_TRUE(RunKey(t, "N"));
   EXPECT_EQ(t.con.Memory(), before);
 
-  EXPECT_THROW(RunKey(t, session, "N"), KeyScriptEnded);
+  EXPECT_THROW(RunKey(t, "N"), KeyScriptEnded);
   EXPECT_NE(t.Row(4).find("NAME/EDIT User-Definables"), std::string::npos);
 }
 
@@ -198,8 +190,7 @@ TEST(SetsQuitTest, OnlyYAndNAnswerAndNRestoresTheScreen) {
   OpenSets(t, Sets(3));
   ScreenMemory before = t.con.Memory();
   t.Keys("X{ESC}");
-  SetsSession session;
-  EXPECT_THROW(RunKey(t, session, "Q"), KeyScriptEnded);
+  EXPECT_THROW(RunKey(t, "Q"), KeyScriptEnded);
   EXPECT_EQ(t.Text(11, 16, 15), "\xB4 QUIT to DOS \xC3");
   EXPECT_EQ(t.Text(12, 18, 45), "[Y] - Yes, I want to leave this fine program.");
   EXPECT_EQ(t.Text(13, 18, 36), "[N] - No, I hit that key by mistake.");
@@ -209,7 +200,7 @@ TEST(SetsQuitTest, OnlyYAndNAnswerAndNRestoresTheScreen) {
   OpenSets(u, Sets(3));
   before = u.con.Memory();
   u.Keys("n");
-  EXPECT_TRUE(RunKey(u, session, "\x1b"));
+  EXPECT_TRUE(RunKey(u, "\x1b"));
   EXPECT_EQ(u.con.Memory(), before);
 }
 
@@ -217,8 +208,7 @@ TEST(SetsQuitTest, RisingTonesWhenSoundIsOn) {
   TestProgram t;
   OpenSets(t, Sets(1));
   t.Keys("n");
-  SetsSession session;
-  RunKey(t, session, "Q");
+  RunKey(t, "Q");
   const auto& tones = t.sound.Made();
   ASSERT_EQ(tones.size(), 161u);
   EXPECT_EQ(tones.front(), (ToneEvent{800, 0.05}));
@@ -231,12 +221,11 @@ TEST(SetsQuitTest, YesAndAltQSaveTheChangedTableAndEndTheProgram) {
     TestProgram t;
     std::vector<SetRecord> sets = Sets(3);
     OpenSets(t, sets);
-    SetsSession session;
     t.Keys("y");
-    RunKey(t, session, "D");
+    RunKey(t, "D");
     t.Keys("y");
     try {
-      RunKey(t, session, ask ? "Q" : Alt('Q'));
+      RunKey(t, ask ? "Q" : Alt('Q'));
       ADD_FAILURE() << "the program went on";
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.status(), 0);
@@ -258,10 +247,9 @@ TEST(SetsReportKeysTest, FileIsSavedClosedAndOpenedAgainAroundTheReport) {
     EXPECT_FALSE(p.disk.IsOpen(1));
     EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes({sets[0], sets[2]}));
   };
-  SetsSession session;
   t.Keys("y");
-  RunKey(t, session, "D");
-  EXPECT_FALSE(RunSetCommand(t.program, session, Alt('C')));
+  RunKey(t, "D");
+  EXPECT_FALSE(RunSetCommand(t.program, Alt('C')));
   EXPECT_TRUE(ran);
   EXPECT_EQ(t.program.sets.Count(), 0);
   EXPECT_EQ(t.Text(10, 30, 8), "\xB4 SETs \xC3");
@@ -269,7 +257,7 @@ TEST(SetsReportKeysTest, FileIsSavedClosedAndOpenedAgainAroundTheReport) {
   // Without a report screen in the program the key only beeps.
   t.program.printViewReports = nullptr;
   t.sound.ForgetMade();
-  EXPECT_TRUE(RunSetCommand(t.program, session, Alt('P')));
+  EXPECT_TRUE(RunSetCommand(t.program, Alt('P')));
   EXPECT_EQ(t.sound.Made(), kRefuseTones);
 }
 
@@ -282,8 +270,7 @@ TEST(SetsReportKeysTest, TheWorkspaceShowsSetOneAgainWithItsTotal) {
   int reports = 0;
   t.program.printViewReports = [&](Program&) { ++reports; };
   t.Keys("{END}{ALT+P}");
-  SetsSession session;
-  EXPECT_THROW(RunSetsWorkspace(t.program, session), KeyScriptEnded);
+  EXPECT_THROW(RunSetsWorkspace(t.program), KeyScriptEnded);
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(t.program.sets.Count(), 2);
   EXPECT_EQ(t.Text(11, 69, 3), " 1 ");
@@ -302,15 +289,14 @@ TEST(SetsFailureTest, APrinterFailureKeepsTheTableAndTheOpenFile) {
   t.printer.FailNext(kOutOfPaper);
   // Delete set 1, print all (the printer fails; a key), raise the set shown.
   t.Keys("Dy" "PA " " " "+");
-  SetsSession session;
-  EXPECT_THROW(RunSetsWorkspace(t.program, session), KeyScriptEnded);
+  EXPECT_THROW(RunSetsWorkspace(t.program), KeyScriptEnded);
   EXPECT_NE(t.Row(24).find("[ALT+C] = Create Report"), std::string::npos);
   EXPECT_EQ(t.Text(10, 30, 8), "\xB4 SETs \xC3");  // drawn again after the wipe
   EXPECT_EQ(t.Text(12, 37, 4), "1962");
   EXPECT_EQ(t.Text(16, 48, 2), " 2");
 
   t.Keys("y");
-  EXPECT_THROW(RunKey(t, session, "Q"), ProgramEnd);
+  EXPECT_THROW(RunKey(t, "Q"), ProgramEnd);
   SetRecord raised = sets[1];
   raised.quantity = 2;
   EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes({raised, sets[2]}));
@@ -320,9 +306,8 @@ TEST(SetsFailureTest, AHangupSavesAChangedTable) {
   TestProgram t;
   std::vector<SetRecord> sets = Sets(3);
   OpenSets(t, sets);
-  SetsSession session;
   t.Keys("y");
-  RunKey(t, session, "D");
+  RunKey(t, "D");
   t.program.selection.fileName.clear();  // half way through Change FILE "O"
   t.program.selection.isSetFile = false;
   SaveOpenSetFile(t.program);

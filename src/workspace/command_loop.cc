@@ -1,0 +1,38 @@
+#include "workspace/command_loop.h"
+
+namespace sw {
+
+void Dispatch(Program& p, const KeyTable& table, const std::string& key) {
+  for (const Command& command : table) {
+    if (command.key == key) {
+      command.run(p);
+      return;
+    }
+  }
+  p.ui.RefuseBeep();
+}
+
+bool AskToQuit(Program& p, const QuitWindow& window) {
+  Ui& ui = p.ui;
+  const int top = window.top;
+  ScreenSave beneath = ui.SaveRect(15, 67, top, top + 4);
+  if (window.tonesFirst) ui.RisingTones();
+  ui.ClearStatusRow(15);
+  if (!window.tonesFirst) ui.RisingTones();
+  ui.DrawWindow({.top = top, .left = 15, .bottom = top + 3, .right = 65, .foreground = 15,
+                 .background = 5, .shadow = 17, .effect = window.effect,
+                 .title = " QUIT to DOS "});
+  p.con.SetColor(14, ui.Pick(5, 0));
+  p.con.PrintAt(top + 1, 18, "[Y] - Yes, I want to leave this fine program.");
+  p.con.PrintAt(top + 2, 18, "[N] - No, I hit that key by mistake.");
+  std::string key;
+  while (true) {
+    key = UpperCase(p.con.GetKey());
+    if (key == "Y" || key == "N") break;
+    if (window.refusesOtherKeys) ui.RefuseBeep();
+  }
+  ui.RestoreRect(15, 67, top, top + 4, beneath);
+  return key == "Y";
+}
+
+}  // namespace sw

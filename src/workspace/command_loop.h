@@ -1,0 +1,213 @@
+// The engine both workspaces run on: the key table and one turn of the
+// command loop, navigation, the quantity keys, the QUIT window, leaving the
+// program and leaving the file for a report screen. The card workspace
+// (cards/card_workspace.cc) and the sets workspace (sets/sets_workspace.cc)
+// add their own entries and state where they differ in their WorkspaceRules.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/convert.h"
+#include "console/keys.h"
+#include "workspace/command_window.h"
+#include "workspace/file_info.h"
+#include "workspace/orderly_end.h"
+#include "workspace/program.h"
+#include "workspace/record_table.h"
+#include "workspace/workspace_screen.h"
+
+namespace sw {
+
+// One entry of a workspace's key table.
+struct Command {
+  std::string key;  // in capitals; an extended key is character 0 and its scan code
+  std::function<void(Program&)> run;
+};
+using KeyTable = std::vector<Command>;
+
+// The QUIT window of a workspace: rows top to top + 3, columns 15 to 65.
+struct QuitWindow {
+  int top;
+  int effect;
+  bool tonesFirst;        // the rising tones come before row 24 is cleared
+  bool refusesOtherKeys;  // keys other than Y and N beep (else they are ignored)
+};
+
+// How one workspace differs from the other. Every difference here is
+// meant: the two workspaces of the DOS program behave so.
+struct WorkspaceRules {
+  // "+" and "-" write the record to the file at once; otherwise they only
+  // mark the table changed for the save when the file is left.
+  bool quantityWritesAtOnce;
+  QuitWindow quit;
+  // " Saving.. " stands at this row, column 36, while the file is saved
+  // on the way out.
+  int savingRow;
+  // The colour ALT+Q clears row 24 in before it leaves.
+  int leaveRowForeground;
+  // Report creation runs with flags.reentry set (its pick lists then
+  // offer no report keys of their own).
+  bool reportRunsWithReentry;
+};
+
+// Runs the command of the key; RefuseBeep when the table has none.
+void Dispatch(Program& program, const KeyTable& table, const std::string& key);
+
+// The QUIT window; true after Y, false after N. The screen beneath is
+// restored either way.
+bool AskToQuit(Program& program, const QuitWindow& window);
+
+// The loop wraps the position round the table: 0 is the last record, one
+// past the last the first, and an empty table stands at 1.
+template <class Record>
+void WrapCurrent(RecordTable<Record>& table) {
+  const int count = table.Count();
+  if (table.current < 1) table.current += count;
+  if (table.current > count) table.current -= count;
+  if (table.current <= 0) table.current = 1;
+}
+
+// One turn of a command loop, after the waiting keys were dealt with: the
+// key in capitals (an empty file reads "A", so it goes straight into
+// adding), its command, and the current record shown again with `show`
+// when the command asked for it. False when the command left the open file
+// (flags.reentry).
+template <class Record>
+bool RunOneCommand(Program& p, RecordTable<Record>& table, const KeyTable& keys,
+                   void (*show)(Program&)) {
+  p.editor.cancelled = false;
+  const std::string key = table.Count() < 1 ? std::string("A") : UpperCase(p.con.GetKey());
+  Dispatch(p, keys, key);
+  if (p.flags.reentry) return false;
+  if (p.flags.redisplay) {
+    WrapCurrent(table);
+    show(p);
+    p.flags.redisplay = false;
+  }
+  return true;
+}
+
+// Moves the record pointer; the loop wraps it round the file.
+template <class Record>
+void MoveTo(Program& p, RecordTable<Record>& table, int position) {
+  if (p.ui.SoundOn()) p.ui.Click();
+  table.current = position;
+  p.flags.redisplay = true;
+}
+
+// PgDn and PgUp move ten records, and only in a file of ten or more.
+template <class Record>
+void MoveByPage(Program& p, RecordTable<Record>& table, int direction) {
+  if (table.Count() >= 10) MoveTo(p, table, table.current + 10 * direction);
+}
+
+// "+" and "-": the current record's quantity wraps between 0 and 99 and
+// TOTAL $ follows it.
+template <class Record>
+void ChangeQuantity(Program& p, RecordTable<Record>& table, int step,
+                    const WorkspaceRules& rules) {
+  WrapCurrent(table);
+  if (table.Count() < 1) {
+    p.ui.RefuseBeep();
+    return;
+  }
+  p.ui.Click();  // even with sound off
+  Record& record = table.At(table.current);
+  int quantity = record.quantity + step;
+  if (quantity > 99) quantity = 0;
+  if (quantity < 0) quantity = 99;
+  ShowTotal(p.ui, table.totalValue,
+            table.totalValue + (quantity - record.quantity) * record.highValue);
+  record.quantity = static_cast<int16_t>(quantity);
+  p.flags.redisplay = true;
+  if (rules.quantityWritesAtOnce)
+    WriteAtOnce(p.disk, table, table.current);
+  else
+    table.MarkChanged();
+}
+
+// Saves the open file, the settings and the user-definables, plays the
+// closing sequence and ends the program (QUIT and ALT+Q).
+template <class Record>
+[[noreturn]] void LeaveProgram(Program& p, RecordTable<Record>& table,
+                               const WorkspaceRules& rules) {
+  p.con.SetColor(31, p.ui.Scheme().panelBackground);
+  p.con.PrintAt(rules.savingRow, 36, " Saving.. ");
+  SaveTable(p.disk, table, p.selection.fileName);
+  SaveSettingsAndDefinables(p);
+  p.ui.WipeBox();
+  FinishProgram(p);
+}
+
+// A report screen with the open file saved and left; the loop opens the
+// file again afterwards. A program put together without the screen
+// refuses the key.
+template <class Record>
+void LeaveForReport(Program& p, RecordTable<Record>& table,
+                    const std::function<void(Program&)>& screen, bool withReentry,
+                    void (*redraw)(Program&)) {
+  if (!screen) {
+    p.ui.RefuseBeep();
+    return;
+  }
+  ShowWorking(p);
+  SaveTable(p.disk, table, p.selection.fileName);
+  table.Clear();
+  p.flags.reentry = withReentry;
+  p.ui.WipeBox();
+  screen(p);
+  redraw(p);
+  p.flags.reentry = true;
+}
+
+// The entries both key tables have: the six movement keys, "+" and "-",
+// "A" (refused in a full file), "Q" and [ESC] (QUIT) and ALT+Q.
+template <class Record>
+KeyTable SharedCommands(RecordTable<Record> Program::*member, const WorkspaceRules& rules,
+                        void (*add)(Program&)) {
+  using Table = const RecordTable<Record>&;
+  auto move = [member](int (*where)(Table)) {
+    return [member, where](Program& p) {
+      RecordTable<Record>& table = p.*member;
+      MoveTo(p, table, where(table));
+    };
+  };
+  auto page = [member](int direction) {
+    return [member, direction](Program& p) { MoveByPage(p, p.*member, direction); };
+  };
+  auto quantity = [member, &rules](int step) {
+    return [member, &rules, step](Program& p) { ChangeQuantity(p, p.*member, step, rules); };
+  };
+  auto quit = [member, &rules](Program& p) {
+    if (AskToQuit(p, rules.quit)) LeaveProgram(p, p.*member, rules);
+    DrawHelpLine(p);
+  };
+  return {
+      {ExtendedKey(scan::Down), move([](Table t) { return t.current + 1; })},
+      {ExtendedKey(scan::Up), move([](Table t) { return t.current - 1; })},
+      {ExtendedKey(scan::PgDn), page(+1)},
+      {ExtendedKey(scan::PgUp), page(-1)},
+      {ExtendedKey(scan::Home), move([](Table) { return 1; })},
+      {ExtendedKey(scan::End), move([](Table t) { return t.Count(); })},
+      {"+", quantity(+1)},
+      {"-", quantity(-1)},
+      {"A",
+       [member, add](Program& p) {
+         if ((p.*member).IsFull())
+           p.ui.RefuseBeep();
+         else
+           add(p);
+       }},
+      {"Q", quit},
+      {key::kEscape, quit},
+      {key::Alt('Q'),
+       [member, &rules](Program& p) {
+         p.ui.ClearRow24(rules.leaveRowForeground, p.ui.Scheme().statusBackground);
+         LeaveProgram(p, p.*member, rules);
+       }},
+  };
+}
+
+}  // namespace sw
