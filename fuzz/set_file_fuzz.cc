@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sw::fuzz::Require(SortedRecords(table) == records, "sorting keeps every record once");
     if (table.Count() > 0) {
       sw::SetSearch search{table.At(table.Count()), field};
-      int found = sw::FindMatchingSet(table, search, 1);
+      int found = sw::FindMatching(table, search, 1);
       sw::fuzz::Require(found >= 0 && found <= table.Count(), "a search finds a position");
     }
   }

@@ -4,6 +4,7 @@
 
 #include "workspace/program.h"
 #include "workspace/command_window.h"
+#include "workspace/record_commands.h"
 #include "cards/sort.h"
 #include "workspace/workspace_screen.h"
 #include "cards/card_screen.h"
@@ -109,43 +110,6 @@ void EditCurrentCard(Program& p) {
   DrawHelpLine(p);
 }
 
-void DeleteCurrentCard(Program& p) {
-  Ui& ui = p.ui;
-  CardTable& table = p.cards;
-  if (!HasCurrentCard(table)) {
-    ui.RefuseBeep();
-    return;
-  }
-  ScreenSave beneath = ui.SaveRect(16, 65, 2, 7);
-  ui.ClearStatusRow(15);
-  if (ui.SoundOn()) {
-    p.sound.Tone(550, 2);
-    p.sound.Tone(400, 2);
-  }
-  OpenCommandWindow(p, {.top = 2, .left = 16, .bottom = 6, .right = 63, .title = " DELETE "});
-  p.con.PrintAt(3, 18, "If you're SURE you no longer want this front");
-  p.con.PrintAt(4, 18, "Card to exist, press [Y].  Press [N] to hang");
-  p.con.PrintAt(5, 18, "on to it.  Which would you like to do [Y/N]?");
-  while (true) {
-    std::string key = UpperCase(p.con.GetKey());
-    if (key == "Y") {
-      const int count = table.Count();
-      ShowTotal(ui, table.totalValue, table.totalValue - CardValue(table.At(table.current)));
-      for (int position = table.current; position < count; ++position)
-        std::swap(table.At(position), table.At(position + 1));
-      ui.RestoreRect(16, 65, 2, 7, beneath);
-      table.records.pop_back();
-      p.flags.redisplay = true;
-      table.MarkChanged();
-      break;
-    }
-    if (key == "N" || key == "\x1b") {
-      ui.RestoreRect(16, 65, 2, 7, beneath);
-      break;
-    }
-    ui.RefuseBeep();
-  }
-  DrawHelpLine(p);
-}
+void DeleteCurrentCard(Program& p) { DeleteCommand(p, p.cards, kCardWorkspaceRules); }
 
 }  // namespace sw

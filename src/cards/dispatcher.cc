@@ -26,15 +26,7 @@ namespace {
 
 constexpr int64_t kShellMemoryNeeded = 60000;
 
-// Where the card workspace differs from the sets workspace; all meant.
-constexpr WorkspaceRules kCardRules = {
-    // Quantities reach the file with the save when it is left.
-    .quantityWritesAtOnce = false,
-    .quit = {.top = 12, .effect = 0, .tonesFirst = false, .refusesOtherKeys = true},
-    .savingRow = 21,
-    .leaveRowForeground = 14,
-    .reportRunsWithReentry = true,
-};
+const WorkspaceRules& kCardRules = kCardWorkspaceRules;
 
 // ALT+C: the open file is saved and left; the workspace is entered again
 // after the report.

@@ -2,6 +2,7 @@
 
 #include "workspace/program.h"
 #include "workspace/command_window.h"
+#include "workspace/record_commands.h"
 #include "workspace/workspace_screen.h"
 #include "cards/card_screen.h"
 #include "console/convert.h"
@@ -45,7 +46,7 @@ bool SearchIsBlank(const CardRecord& keys) {
   return keys.number == 0 && keys.quantity == 0 && keys.lowValue == 0 && keys.highValue == 0;
 }
 
-bool CardMatches(const CardRecord& card, const CardSearch& search) {
+bool Matches(const CardRecord& card, const CardSearch& search) {
   const CardRecord& keys = search.keys;
   if (const std::string* text = TextField(card, search.field))
     return Contains(Criterion(*text), Criterion(*TextField(keys, search.field)));
@@ -57,16 +58,6 @@ bool CardMatches(const CardRecord& card, const CardSearch& search) {
   }
 }
 
-int FindMatchingCard(const CardTable& table, const CardSearch& search, int current) {
-  const int count = table.Count();
-  int position = current;
-  for (int tried = 0; tried < count; ++tried) {
-    position = position >= count ? 1 : position + 1;
-    if (CardMatches(table.At(position), search)) return position;
-  }
-  return 0;
-}
-
 int FindCard(Program& p, int current) {
   CardSearch search;
   ClearCard(p);
@@ -76,34 +67,9 @@ int FindCard(Program& p, int current) {
     return 0;
   }
   ShowBusy(p, 6, 31, "  Searching.... ");
-  return FindMatchingCard(p.cards, search, current);
+  return FindMatching(p.cards, search, current);
 }
 
-void FindCardCommand(Program& p) {
-  Ui& ui = p.ui;
-  CardTable& table = p.cards;
-  ScreenSave beneath = ui.SaveRows(3, 7);
-  ui.ClearStatusRow(15);
-  OpenCommandWindow(p, {.top = 3, .left = 3, .bottom = 6, .right = 78, .title = " FIND "});
-  p.con.PrintAt(4, 6,
-          "Enter details in the field you want to use for this search.  If all the");
-  p.con.PrintAt(5, 6,
-          "fields are blank, \"cancel\" is assumed.  [ENTER] or [F10] begins search.");
-  ui.DrawCancelGroup(6, 61);
-  const int remembered = table.current;
-  const int found = FindCard(p, table.current);
-  if (p.editor.cancelled) {
-    table.current = remembered;
-  } else if (found != 0) {
-    ui.SuccessTones();
-    table.current = found;
-  } else {
-    ShowSorry(p, "That Card wasn't found - Press any key to continue");
-    table.current = remembered;
-  }
-  p.flags.redisplay = true;
-  ui.RestoreRows(3, 7, beneath);
-  DrawHelpLine(p);
-}
+void FindCardCommand(Program& p) { FindCommand(p, p.cards, kCardWorkspaceRules, FindCard); }
 
 }  // namespace sw

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "workspace/command_window.h"
+#include "workspace/record_commands.h"
 #include "workspace/program.h"
 #include "widgets/sort_field.h"
 #include "workspace/workspace_screen.h"
@@ -50,7 +51,7 @@ bool SearchIsBlank(const SetRecord& keys) {
   return sum == 0;
 }
 
-bool SetMatches(const SetRecord& set, const SetSearch& search) {
+bool Matches(const SetRecord& set, const SetSearch& search) {
   if (IsTextField(search.field)) {
     const std::string text = TextKey(set, search.field);
     const std::string key = TextKey(search.keys, search.field);
@@ -65,16 +66,6 @@ bool SetMatches(const SetRecord& set, const SetSearch& search) {
   }
 }
 
-int FindMatchingSet(const SetTable& table, const SetSearch& search, int current) {
-  const int count = table.Count();
-  int position = current;
-  for (int looked = 1; looked <= count; ++looked) {
-    position = position + 1 > count ? 1 : position + 1;
-    if (SetMatches(table.At(position), search)) return position;
-  }
-  return 0;
-}
-
 int FindSet(Program& p, int current, int count) {
   SetSearch search;
   search.keys = EmptySearchRecord();
@@ -83,35 +74,12 @@ int FindSet(Program& p, int current, int count) {
   if (!p.editor.cancelled && SearchIsBlank(search.keys)) p.editor.cancelled = true;
   if (p.editor.cancelled) return 0;
   ShowBusy(p, 6, 31, "  Searching.... ");
-  return FindMatchingSet(p.sets, search, current);
+  return FindMatching(p.sets, search, current);
 }
 
 void FindSetCommand(Program& p) {
-  Ui& ui = p.ui;
-  SetTable& table = p.sets;
-  ScreenSave beneath = ui.SaveRows(3, 7);
-  ui.ClearStatusRow(15);
-  OpenCommandWindow(
-      p, {.top = 3, .left = 3, .bottom = 6, .right = 78, .title = " FIND ", .shadow = 17});
-  p.con.PrintAt(4, 6,
-          "Enter details in the field you want to use for this search.  If all the");
-  p.con.PrintAt(5, 6,
-          "fields are blank, \"cancel\" is assumed.  [ENTER] or [F10] begins search.");
-  p.ui.DrawCancelGroup(6, 61);
-  const int remembered = table.current;
-  const int found = FindSet(p, table.current, table.Count());
-  if (p.editor.cancelled) {
-    table.current = remembered;
-  } else if (found != 0) {
-    table.current = found;
-    ui.SuccessTones();
-  } else {
-    ShowSorry(p, "That Card wasn't found - Press any key to continue");
-    table.current = remembered;
-  }
-  p.flags.redisplay = true;
-  ui.RestoreRows(3, 7, beneath);
-  DrawHelpLine(p);
+  FindCommand(p, p.sets, kSetsWorkspaceRules,
+              [](Program& q, int current) { return FindSet(q, current, q.sets.Count()); });
 }
 
 int SelectSortField(Program& p) {

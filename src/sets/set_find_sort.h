@@ -3,30 +3,16 @@
 // field the user points at.
 #pragma once
 
-#include "data/set_file.h"
-#include "workspace/record_table.h"
+#include "workspace/record_commands.h"
 
 namespace sw {
 
-class Program;
-
-// What a search compares: the search field (1 to 8, as the set form
-// numbers them) of every set against the search record's.
-struct SetSearch {
-  SetRecord keys;
-  int field = 1;
-};
-
-// True when the search record holds nothing to look for: no text, a
-// quantity of 0 and amounts that round to 0. Such a search counts as
-// cancelled.
+// The rules of a set search (see RecordSearch): blank means no text, a
+// quantity of 0 and amounts that round to 0; a text key matches anywhere in
+// the field without regard to case, a number exactly.
+using SetSearch = RecordSearch<SetRecord>;
 bool SearchIsBlank(const SetRecord& keys);
-// True when the set matches on the search field: a text key anywhere in the
-// field without regard to case, a number exactly.
-bool SetMatches(const SetRecord& set, const SetSearch& search);
-// The first matching position after `current`, wrapping from the last set
-// to the first and looking at `current` last; 0 when none matches.
-int FindMatchingSet(const SetTable& table, const SetSearch& search, int current);
+bool Matches(const SetRecord& set, const SetSearch& search);
 
 // The search form: returns the position found, or 0 when none matches or
 // the search was cancelled (flags.cancelled).

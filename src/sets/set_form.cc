@@ -4,6 +4,7 @@
 #include <string>
 
 #include "workspace/command_window.h"
+#include "workspace/record_commands.h"
 #include "workspace/program.h"
 #include "workspace/workspace_screen.h"
 #include "console/convert.h"
@@ -270,39 +271,6 @@ void EditCurrentSet(Program& p) {
   DrawHelpLine(p);
 }
 
-void DeleteCurrentSet(Program& p) {
-  Ui& ui = p.ui;
-  SetTable& table = p.sets;
-  ScreenSave beneath = ui.SaveRect(16, 65, 2, 7);
-  if (ui.SoundOn()) {
-    p.sound.Tone(550, 3);
-    p.sound.Tone(400, 3);
-  }
-  ui.ClearStatusRow(15);
-  ui.DrawWindow({.top = 2, .left = 16, .bottom = 6, .right = 63, .foreground = 15,
-                 .background = 4, .shadow = 17, .effect = 2, .title = " DELETE "});
-  p.con.SetColor(14);
-  p.con.PrintAt(3, 18, "If you're SURE you no longer want this front");
-  p.con.PrintAt(4, 18, "card to exist, press [Y].  Press [N] to hang");
-  p.con.PrintAt(5, 18, "on to it.  Which would you like to do (Y/N)?");
-  while (true) {
-    std::string key = UpperCase(p.con.GetKey());
-    if (key == "N" || key == "\x1b") {
-      ui.RestoreRect(16, 65, 2, 7, beneath);
-      break;
-    }
-    if (key == "Y") {
-      table.MarkChanged();
-      ui.RestoreRect(16, 65, 2, 7, beneath);
-      const SetRecord& set = table.At(table.current);
-      ShowTotal(ui, table.totalValue, table.totalValue - set.quantity * set.highValue);
-      table.records.erase(table.records.begin() + (table.current - 1));
-      p.flags.redisplay = true;
-      break;
-    }
-    ui.RefuseBeep();
-  }
-  DrawHelpLine(p);
-}
+void DeleteCurrentSet(Program& p) { DeleteCommand(p, p.sets, kSetsWorkspaceRules); }
 
 }  // namespace sw

@@ -19,15 +19,7 @@ namespace sw {
 
 namespace {
 
-// Where the sets workspace differs from the card workspace; all meant.
-constexpr WorkspaceRules kSetRules = {
-    // Every quantity change reaches the file at once.
-    .quantityWritesAtOnce = true,
-    .quit = {.top = 11, .effect = 2, .tonesFirst = true, .refusesOtherKeys = false},
-    .savingRow = 19,
-    .leaveRowForeground = 15,
-    .reportRunsWithReentry = false,
-};
+const WorkspaceRules& kSetRules = kSetsWorkspaceRules;
 
 // ALT+C and ALT+P: the file is saved and closed while the report screen
 // runs, then opened again (meant: the card workspace keeps its file open

@@ -1,8 +1,8 @@
 // The engine both workspaces run on: the key table and one turn of the
 // command loop, navigation, the quantity keys, the QUIT window, leaving the
 // program and leaving the file for a report screen. The card workspace
-// (cards/card_workspace.cc) and the sets workspace (sets/sets_workspace.cc)
-// add their own entries and state where they differ in their WorkspaceRules.
+// (cards/dispatcher.cc) and the sets workspace (sets/sets_workspace.cc) add
+// their own entries; where they differ is in workspace_rules.h.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,7 @@
 #include "workspace/orderly_end.h"
 #include "workspace/program.h"
 #include "workspace/record_table.h"
+#include "workspace/workspace_rules.h"
 #include "workspace/workspace_screen.h"
 
 namespace sw {
@@ -26,31 +27,6 @@ struct Command {
   std::function<void(Program&)> run;
 };
 using KeyTable = std::vector<Command>;
-
-// The QUIT window of a workspace: rows top to top + 3, columns 15 to 65.
-struct QuitWindow {
-  int top;
-  int effect;
-  bool tonesFirst;        // the rising tones come before row 24 is cleared
-  bool refusesOtherKeys;  // keys other than Y and N beep (else they are ignored)
-};
-
-// How one workspace differs from the other. Every difference here is
-// meant: the two workspaces of the DOS program behave so.
-struct WorkspaceRules {
-  // "+" and "-" write the record to the file at once; otherwise they only
-  // mark the table changed for the save when the file is left.
-  bool quantityWritesAtOnce;
-  QuitWindow quit;
-  // " Saving.. " stands at this row, column 36, while the file is saved
-  // on the way out.
-  int savingRow;
-  // The colour ALT+Q clears row 24 in before it leaves.
-  int leaveRowForeground;
-  // Report creation runs with flags.reentry set (its pick lists then
-  // offer no report keys of their own).
-  bool reportRunsWithReentry;
-};
 
 // Runs the command of the key; RefuseBeep when the table has none.
 void Dispatch(Program& program, const KeyTable& table, const std::string& key);

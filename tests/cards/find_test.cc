@@ -48,7 +48,7 @@ TEST(CardMatchTest, TextsContainTheCriterionInAnyCaseNumbersAreEqual) {
       case kFormHighValue: keys.highValue = c.number; break;
       default: keys.userFields[c.field - kFormUserField1] = FixedText(c.text, 10);
     }
-    EXPECT_EQ(CardMatches(card, search), c.matches);
+    EXPECT_EQ(Matches(card, search), c.matches);
   }
 }
 
@@ -69,12 +69,12 @@ TEST(CardMatchTest, SearchStartsAfterTheCurrentCardAndTriesItLast) {
   CardSearch search;
   search.field = kFormLastName;
   search.keys.lastName = FixedText("smith", 16);
-  EXPECT_EQ(FindMatchingCard(table, search, 1), 3);
-  EXPECT_EQ(FindMatchingCard(table, search, 3), 1);  // wraps round
+  EXPECT_EQ(FindMatching(table, search, 1), 3);
+  EXPECT_EQ(FindMatching(table, search, 3), 1);  // wraps round
   search.keys.lastName = FixedText("jones", 16);
-  EXPECT_EQ(FindMatchingCard(table, search, 2), 2);  // the only match, tried last
+  EXPECT_EQ(FindMatching(table, search, 2), 2);  // the only match, tried last
   search.keys.lastName = FixedText("green", 16);
-  EXPECT_EQ(FindMatchingCard(table, search, 2), 0);
+  EXPECT_EQ(FindMatching(table, search, 2), 0);
 }
 
 struct FindCommandTest : ::testing::Test {

@@ -68,10 +68,10 @@ TEST(SetSearchTest, TextMatchesAnywhereWithoutCaseAndNumbersExactly) {
   for (const Case& c : cases) {
     SetSearch search{BlankKeys(), c.field};
     c.fill(search.keys);
-    EXPECT_EQ(SetMatches(set, search), c.matches) << "field " << c.field;
+    EXPECT_EQ(Matches(set, search), c.matches) << "field " << c.field;
   }
   SetSearch emptyKey{BlankKeys(), 3};
-  EXPECT_FALSE(SetMatches(MakeSet("1990", 1, 1), emptyKey));  // a blank note
+  EXPECT_FALSE(Matches(MakeSet("1990", 1, 1), emptyKey));  // a blank note
 }
 
 TEST(SetSearchTest, SearchStartsAfterTheCurrentSetAndLooksAtItLast) {
@@ -80,13 +80,13 @@ TEST(SetSearchTest, SearchStartsAfterTheCurrentSetAndLooksAtItLast) {
     table.records.push_back(MakeSet(year, 1, 1));
   SetSearch search{BlankKeys(), 2};
   search.keys.year = "1989";
-  EXPECT_EQ(FindMatchingSet(table, search, 1), 3);
-  EXPECT_EQ(FindMatchingSet(table, search, 3), 1);  // wraps past the end
-  EXPECT_EQ(FindMatchingSet(table, search, 4), 1);
+  EXPECT_EQ(FindMatching(table, search, 1), 3);
+  EXPECT_EQ(FindMatching(table, search, 3), 1);  // wraps past the end
+  EXPECT_EQ(FindMatching(table, search, 4), 1);
   search.keys.year = "1991";
-  EXPECT_EQ(FindMatchingSet(table, search, 4), 4);  // the current set, looked at last
+  EXPECT_EQ(FindMatching(table, search, 4), 4);  // the current set, looked at last
   search.keys.year = "1975";
-  EXPECT_EQ(FindMatchingSet(table, search, 2), 0);
+  EXPECT_EQ(FindMatching(table, search, 2), 0);
 }
 
 TEST(SetFindTest, EnterOnATypedFieldFindsTheNextMatch) {
