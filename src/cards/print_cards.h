@@ -11,8 +11,6 @@ namespace sw {
 
 class Program;
 
-inline constexpr int kPrintPageLines = 54;
-
 // The banner, an empty line and the column heading between two rules.
 std::vector<std::string> CardListHeading();
 // A card's line of the list; `dollarMarks` puts "$" before the three

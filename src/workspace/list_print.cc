@@ -1,0 +1,170 @@
+#include "workspace/list_print.h"
+
+#include "console/convert.h"
+#include "console/keys.h"
+#include "widgets/record_number.h"
+#include "workspace/program.h"
+
+namespace sw {
+
+namespace {
+
+std::string PageLine(int page) { return std::string(37, ' ') + "Page" + BareNumber(page); }
+std::string Rule() { return " " + std::string(78, '-'); }
+
+// Asks on row 24 for the printer; false (with the cancel tones) on Esc.
+bool PrinterReady(Program& p) {
+  Ui& ui = p.ui;
+  ui.StatusMessage("Press any key when printer is ready or [ESC] to cancel...");
+  p.con.ShowThinCursor();
+  std::string key = p.con.GetKey();
+  ui.ClearStatusRow(15);
+  if (key != key::kEscape) return true;
+  ui.CancelTones();
+  return false;
+}
+
+// The window asking to confirm the range, closed again before printing.
+bool RangeReady(Program& p, int first, int last) {
+  Ui& ui = p.ui;
+  ScreenSave beneath = ui.SaveRect(20, 61, 6, 9);
+  ui.DrawWindow({.top = 6, .left = 20, .bottom = 8, .right = 59, .foreground = 4,
+                 .background = 7, .shadow = 17, .effect = 0, .title = {}});
+  p.con.SetColor(ui.Pick(1, 7), ui.Pick(7, 0));
+  ui.CenterBetween("Ready to print Records " + std::to_string(first) + " thru " +
+                       std::to_string(last),
+                   7, 20, 59);
+  ui.PrinterTones();
+  bool ready = PrinterReady(p);
+  ui.RestoreRect(20, 61, 6, 9, beneath);
+  return ready;
+}
+
+// Asks with the prompt until a number inside [low, high] comes; 0 after Esc.
+int AskRecordNumber(Program& p, const char* prompt, int low, int high) {
+  while (true) {
+    p.con.HideCursor();
+    p.con.SetColor(14, p.ui.Pick(4, 0));
+    p.con.PrintAt(5, 19, prompt);
+    std::string digits = EnterRecordNumber(p.ui, p.editor, 5, 52);
+    if (p.editor.cancelled) return 0;
+    int number = static_cast<int>(TextNumber(digits));
+    if (number >= low && number <= high) return number;
+  }
+}
+
+void DrawPrintOptions(Program& p) {
+  Ui& ui = p.ui;
+  ui.DrawWindow({.top = 4, .left = 16, .bottom = 6, .right = 64, .foreground = 15,
+                 .background = 4, .shadow = 16, .effect = 0,
+                 .title = " PRINT Options (this file) "});
+  p.con.Locate(5, 19);
+  for (auto [letter, rest] : {std::pair{"T", "opCard     "}, std::pair{"R", "ange of Cards     "},
+                              std::pair{"A", "ll Cards"}}) {
+    p.con.SetColor(15, ui.Pick(4, 0));
+    p.con.Print(letter);
+    p.con.SetColor(ui.Scheme().dimForeground);
+    p.con.Print(")");
+    p.con.SetColor(14);
+    p.con.Print(rest);
+  }
+  ui.DrawCancelGroup(6, 46);
+  ui.ChoiceTones();
+}
+
+// The range dialogue in the options window: a range holds two records at
+// least.
+PrintRequest AskRange(Program& p, int count) {
+  p.con.SetColor(14, p.ui.Pick(4, 0));
+  p.con.PrintAt(5, 19, std::string(43, ' '));
+  p.ui.ChoiceTones();
+  const int first = AskRecordNumber(p, "Type the Record # to START with:    ", 1, count - 1);
+  if (p.editor.cancelled) {
+    p.con.HideCursor();
+    return {};
+  }
+  p.ui.ChoiceTones();
+  const int last = AskRecordNumber(p, "   Now, the LAST one to include:    ", first + 1, count);
+  p.con.HideCursor();
+  if (p.editor.cancelled) return {};
+  return {PrintRequest::kRange, first, last};
+}
+
+}  // namespace
+
+PrintRequest AskWhatToPrint(Program& p, int count) {
+  Ui& ui = p.ui;
+  if (count < 1) {
+    ui.RefuseBeep();
+    return {};
+  }
+  p.editor.cancelled = false;
+  ScreenSave beneath = ui.SaveRect(16, 66, 4, 7);
+  DrawPrintOptions(p);
+  std::string key;
+  do {
+    key = UpperCase(p.con.GetKey());
+  } while (key != "A" && key != "R" && key != "T" && key != key::kEscape);
+  PrintRequest request;
+  if (key == key::kEscape)
+    ui.CancelTones();
+  else if (key == "T" || count == 1)
+    request.kind = PrintRequest::kOne;
+  else if (key == "A")
+    request = {PrintRequest::kRange, 1, count};
+  else
+    request = AskRange(p, count);
+  ui.RestoreRect(16, 66, 4, 7, beneath);
+  return request;
+}
+
+void PrintOneRecord(Program& p, const ListLayout& layout, std::string& lastHeadingFile,
+                    int position) {
+  p.ui.ClearStatusRow(15);
+  p.ui.PrinterTones();
+  if (!PrinterReady(p)) return;
+  const std::string& fileName = p.selection.fileName;
+  if (fileName != lastHeadingFile) {
+    for (const std::string& line : layout.heading) p.printer.Line(line);
+    lastHeadingFile = fileName;
+  }
+  p.printer.Line(layout.line(position, true));
+  p.printer.EndJob();
+}
+
+void PrintRecordRange(Program& p, const ListLayout& layout, int first, int last) {
+  if (!RangeReady(p, first, last)) return;
+  Ui& ui = p.ui;
+  Printer& printer = p.printer;
+  ui.CenterText(24, "PRINTING - Press [ESC] to cancel...");
+  p.con.ShowThinCursor();
+  for (const std::string& line : layout.heading) printer.Line(line);
+  int lines = 5;
+  int page = 0;
+  for (int position = first; position <= last; ++position) {
+    // Other keys pressed meanwhile are dropped; what was printed stays.
+    if (p.con.PollKey() == key::kEscape) {
+      printer.EndJob();
+      ui.ClearStatusRow(15);
+      return;
+    }
+    ++lines;
+    printer.Line(layout.line(position, position == first));
+    if (lines == kPrintPageLines) {
+      printer.Line();
+      printer.Line(PageLine(++page));
+      printer.FormFeed();
+      lines = 0;
+    }
+  }
+  printer.Line(Rule());
+  printer.Line(layout.totalLine(first, last));
+  lines += 2;
+  for (int i = lines; i < kPrintPageLines + 1; ++i) printer.Line();
+  printer.Line(PageLine(++page));
+  printer.FormFeed();
+  printer.EndJob();
+  ui.ClearStatusRow(15);
+}
+
+}  // namespace sw
