@@ -22,14 +22,6 @@ bool HasCurrentCard(const CardTable& table) {
   return table.current >= 1 && table.current <= table.Count();
 }
 
-// A card reaches its record at once only while the table still matches the
-// file record for record. Once it is changed (sorted, indexed, a card
-// deleted) positions and records differ, and writing one would overwrite
-// another card in the file; the save at the end writes the whole table.
-void WriteCardAtOnce(Program& p, int position) {
-  if (!p.cards.changed) WriteCard(p.disk, p.cards, position);
-}
-
 // A new card of this file: its manufacturer, everything else blank or 0.
 CardRecord NewCard(const Program& p) {
   CardRecord card;
@@ -54,7 +46,7 @@ bool AddOneCard(Program& p) {
     table.current = remembered;  // past the end: the workspace shows card 1
     return false;
   }
-  WriteCardAtOnce(p, remembered);
+  WriteAtOnce(p.disk, p.cards, remembered);
   ShowTotal(p.ui, table.totalValue, table.totalValue + CardValue(card));
   table.current = 1;
   return true;
@@ -98,7 +90,7 @@ void EditCurrentCard(Program& p) {
   EditCard(CardFormFor(p, CardFormKind::kEntry), card, field);
   table.At(position) = card;
   if (!p.editor.cancelled) {
-    WriteCardAtOnce(p, position);
+    WriteAtOnce(p.disk, p.cards, position);
     if (card.number != oldNumber) {
       IndexCards(ui, table);
       DrawHelpLine(p);

@@ -238,7 +238,7 @@ void AddSets(Program& p) {
       table.current = position;  // one past the last: the wrap shows set 1
     } else {
       table.records.push_back(set);
-      WriteSet(p.disk, table, position);
+      WriteAtOnce(p.disk, table, position);
       ShowTotal(ui, table.totalValue, table.totalValue + set.quantity * set.highValue);
       table.current = table.Count();
     }
@@ -263,7 +263,7 @@ void EditCurrentSet(Program& p) {
   EditSet(p, set, field, false);
   if (!p.editor.cancelled) {
     table.At(table.current) = set;
-    WriteSet(p.disk, table, table.current);
+    WriteAtOnce(p.disk, table, table.current);
     ShowTotal(ui, table.totalValue, table.totalValue - old + set.quantity * set.highValue);
   }
   ui.RestoreRows(2, 7, beneath);

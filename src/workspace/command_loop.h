@@ -99,7 +99,7 @@ void ChangeQuantity(Program& p, RecordTable<Record>& table, int step,
   record.quantity = static_cast<int16_t>(quantity);
   p.flags.redisplay = true;
   if (rules.quantityWritesAtOnce)
-    WriteRecord(p.disk, table, table.current);
+    WriteAtOnce(p.disk, table, table.current);
   else
     table.MarkChanged();
 }

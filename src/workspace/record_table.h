@@ -132,7 +132,10 @@ void WriteRecord(DiskServices& disk, const RecordTable<Record>& table, int posit
 // A record reaches the file at once only while the table still matches the
 // file record for record. Once it is changed (sorted, a record deleted)
 // positions and records differ, and writing one would overwrite another
-// record in the file; the save at the end writes the whole table.
+// record in the file; the save at the end writes the whole table. Changed
+// from the DOS program, whose sets workspace went on writing sets at once
+// after a delete or a sort: a crash before the final save then lost a set
+// the user never touched.
 template <class Record>
 void WriteAtOnce(DiskServices& disk, const RecordTable<Record>& table, int position) {
   if (!table.changed) WriteRecord(disk, table, position);

@@ -321,3 +321,45 @@ TEST(SetsFailureTest, AHangupSavesAChangedTable) {
 
 }  // namespace
 }  // namespace sw
+
+namespace sw {
+namespace {
+
+// Once a delete or a sort has moved the sets away from their records, a
+// set written at once would land on another set's record: if the program
+// then died before the final save, a set nobody touched would be lost.
+TEST(SetsAtOnceTest, AfterADeleteOrASortNothingIsWrittenUntilTheSave) {
+  struct Case {
+    const char* name;
+    const char* firstKeys;  // the keys of the command that moves the sets
+    std::string first;
+    const char* thenKeys;
+    std::string then;
+  } cases[] = {
+      {"delete, then + on the last", "y", "D", "", "+"},
+      {"delete, then add", "y", "D", "1995{F10}", "A"},
+      {"delete, then edit", "y", "D", "{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}9{F10}", "E"},
+      {"sort by year, then +", "{DOWN}{F10}", "S", "", "+"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram t("/S");
+    std::vector<SetRecord> sets = {MakeSet("1999", 1, 2), MakeSet("1961", 1, 2),
+                                   MakeSet("1970", 1, 2)};
+    OpenSets(t, sets);
+    t.Keys(c.firstKeys);
+    RunKey(t, c.first);
+    ASSERT_TRUE(t.program.sets.changed);
+    RunKey(t, ExtendedKey(scan::End));
+    t.Keys(c.thenKeys);
+    RunKey(t, c.then);
+    // The program dies here, before the final save.
+    EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes(sets));
+    // The save on leaving writes the whole table, the last change included.
+    SaveSetFile(t.disk, t.program.sets, kSetFileName);
+    EXPECT_EQ(ReadSetFile(t.dir, kSetFileName), t.program.sets.records);
+  }
+}
+
+}  // namespace
+}  // namespace sw
