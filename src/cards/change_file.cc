@@ -53,7 +53,8 @@ void FileChange::Blank(int firstRow, int lastRow, int column, int width) {
 }
 
 void FileChange::DrawChangeWhich() {
-  WindowSpec window{11, 27, 19, 53, 15, 1, 0, 0, 16, 1, " Change Which? "};
+  WindowSpec window{.top = 11, .left = 27, .bottom = 19, .right = 53, .foreground = 15,
+                    .background = 1, .shadow = 16, .effect = 1, .title = " Change Which? "};
   ui_.DrawWindow(window);
   const char* letters[] = {"M", "Y", "O"};
   const char* words[] = {"anufacturer Only", "ear Only", "ther"};
@@ -113,7 +114,8 @@ Outcome FileChange::ChooseManufacturer() {
   std::string current = p_.selection.IsMixed() ? std::string("\xfe" "MIXED\xfe")
                                                : Trim(p_.selection.manufacturer);
   ui_.CenterBetween("Current Manufacturer: " + current, 8, 21, 59);
-  WindowSpec window{9, 32, 22, 49, 11, 1, 0, 0, 17, 2, " Manufacturer "};
+  WindowSpec window{.top = 9, .left = 32, .bottom = 22, .right = 49, .foreground = 11,
+                    .background = 1, .shadow = 17, .effect = 2, .title = " Manufacturer "};
   ui_.DrawWindow(window);
   int panel = ui_.Pick(1, 0);
   int frame = ui_.Pick(11, 15);
@@ -167,7 +169,8 @@ Outcome FileChange::ChooseYear() {
   for (int year = 1992; year >= 1950; --year) years.push_back(" " + std::to_string(year) + " ");
   years.push_back("<RARE>");
   ui_.WipeBox();
-  WindowSpec window{9, 35, 21, 46, 11, 1, 0, 0, 17, 3, "\xfe YEAR \xfe"};
+  WindowSpec window{.top = 9, .left = 35, .bottom = 21, .right = 46, .foreground = 11,
+                    .background = 1, .shadow = 17, .effect = 3, .title = "\xfe YEAR \xfe"};
   ui_.DrawWindow(window);
   PrintAt(10, 36, ui_.Pick(11, 15), ui_.Pick(1, 0), std::string(10, '\xdf'));
   const std::string fileName = p_.selection.fileName;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "console/cp437.h"
 #include "workspace/program.h"
 #include "workspace/command_window.h"
 #include "workspace/workspace_screen.h"
@@ -14,8 +15,6 @@ namespace sw {
 
 namespace {
 
-constexpr char kUpArrow = 24;
-constexpr char kDownArrow = 25;
 
 // The codes the chooser acts on: Esc, Enter, and the scan codes of F10,
 // Up and Down (typed letters with the same codes act alike).
@@ -99,7 +98,7 @@ void SortFile(Program& p) {
   ui.ClearStatusRow(15);
   OpenCommandWindow(p, {.top = 2, .left = 6, .bottom = 6, .right = 75, .title = " SORT "});
   p.con.PrintAt(3, 9,
-          std::string("Use [ENTER], [") + kUpArrow + "], or [" + kDownArrow +
+          std::string("Use [ENTER], [") + glyph::kUpArrow + "], or [" + glyph::kDownArrow +
               "] to select field for SORTing.  Remember:");
   p.con.PrintAt(4, 9, "The record numbers of most cards will change - those numbers are");
   p.con.PrintAt(5, 9, "for reference only.  Press [F10] when ready.  ");

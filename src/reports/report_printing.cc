@@ -1,5 +1,6 @@
 #include "reports/report_printing.h"
 
+#include "console/keys.h"
 #include "console/convert.h"
 
 namespace sw {
@@ -19,7 +20,7 @@ bool PrintReportPages(Console& con, Printer& printer, const std::vector<std::str
   int onPage = 0;
   int page = 0;
   for (const std::string& line : lines) {
-    if (con.PollKey() == "\x1b") {
+    if (con.PollKey() == key::kEscape) {
       printer.AbandonJob();
       return false;
     }

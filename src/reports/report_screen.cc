@@ -1,11 +1,11 @@
 #include "reports/report_screen.h"
 
+#include "console/keys.h"
 #include "console/convert.h"
 
 namespace sw::reporting {
 
 namespace {
-constexpr const char* kEscape = "\x1b";
 }  // namespace
 
 void OpenReportWindow(Ui& ui, int top, int left, int bottom, int right, int foreground,
@@ -56,7 +56,7 @@ void WaitAnyKey(Ui& ui) {
 char WaitForAnswer(Ui& ui, std::string_view letters, bool refuseOthers) {
   for (;;) {
     std::string key = ui.console().GetKey();
-    if (key == kEscape) return 27;
+    if (key == key::kEscape) return 27;
     if (key.size() == 1) {
       char letter = UpperCase(key[0]);
       if (letters.find(letter) != std::string_view::npos) return letter;
@@ -65,6 +65,6 @@ char WaitForAnswer(Ui& ui, std::string_view letters, bool refuseOthers) {
   }
 }
 
-bool EscWaiting(Console& con) { return con.PollKey() == kEscape; }
+bool EscWaiting(Console& con) { return con.PollKey() == key::kEscape; }
 
 }  // namespace sw::reporting

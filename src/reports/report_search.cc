@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "console/keys.h"
 #include "workspace/program.h"
 #include "console/convert.h"
 #include "reports/report_printing.h"
@@ -312,7 +313,7 @@ class ReportSearch {
     con_.ShowThinCursor();
     std::string key = con_.GetKey();
     ui_.ClearStatusRow();
-    if (key == "\x1b") return ui_.CancelTones();
+    if (key == key::kEscape) return ui_.CancelTones();
     ui_.StatusMessage("PRINTING - Press [ESC] to cancel...");
     con_.ShowThinCursor();
     PrintReportPages(con_, p_.printer, report_.Lines(), true);

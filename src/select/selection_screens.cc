@@ -130,13 +130,15 @@ void SelectionScreen::Start() {
   ui_.ClearRow24(15, statusBg_);
   rows3To24_ = ui_.SaveRows(3, 24);
 
-  WindowSpec welcome{3, 17, 6, 62, 15, 1, 0, 0, 17, 2, ""};
+  WindowSpec welcome{.top = 3, .left = 17, .bottom = 6, .right = 62, .foreground = 15,
+                     .background = 1, .shadow = 17, .effect = 2, .title = {}};
   ui_.DrawWindow(welcome);
   if (atStartup_) PrintAt(3, 35, ui_.Pick(15, 15), ui_.Pick(1, 0), " WELCOME! ");
   PrintAt(4, 21, 14, promptBg_, "Please begin by selecting a Card-Type.");
   PrintAt(5, 21, 14, promptBg_, Repeat(kRule, 38));
 
-  WindowSpec keyHelp{9, 17, 20, 39, 9, 2, 0, 0, 17, 1, ""};
+  WindowSpec keyHelp{.top = 9, .left = 17, .bottom = 20, .right = 39, .foreground = 9,
+                     .background = 2, .shadow = 17, .effect = 1, .title = {}};
   ui_.DrawWindow(keyHelp);
   const std::string lines[] = {"[KEY]     MOVES BAR", Repeat(kRule, 19), "[\x19]        Down one",
                                "[\x18]          Up one", "[Home]          Top", "[End]        Bottom",
@@ -146,7 +148,8 @@ void SelectionScreen::Start() {
   PrintAt(18, 19, 15, keyHelpBg_, " [ENTER] to accept ");
   EscapeHint();
 
-  WindowSpec types{8, 45, 21, 62, 15, 4, 0, 0, 17, 2, "\xfe Card-Types \xfe"};
+  WindowSpec types{.top = 8, .left = 45, .bottom = 21, .right = 62, .foreground = 15,
+                   .background = 4, .shadow = 17, .effect = 2, .title = "\xfe Card-Types \xfe"};
   ui_.DrawWindow(types);
   PrintAt(9, 46, ui_.Pick(15, 15), typeBg_, Repeat(kTopEdge, 16));
   PrintAt(18, 45, ui_.Pick(15, 15), typeBg_, "\xc3" + Repeat(kRule, 16) + "\xb4");
@@ -200,7 +203,8 @@ Stage SelectionScreen::ManufacturerStage() {
   PrintAt(19, 19, 14, keyHelpBg_, "Back up with: [ESC]");
   if (!makerWindowShown_) {
     makerArea_ = ui_.SaveRect(43, 62, 9, 23);
-    WindowSpec window{9, 43, 22, 60, 14, 5, 0, 0, 17, 2, " Manufacturer "};
+    WindowSpec window{.top = 9, .left = 43, .bottom = 22, .right = 60, .foreground = 14,
+                      .background = 5, .shadow = 17, .effect = 2, .title = " Manufacturer "};
     ui_.DrawWindow(window);
     PrintAt(10, 44, ui_.Pick(14, 15), makerBg_, Repeat(kTopEdge, 16));
     PrintAt(19, 43, ui_.Pick(14, 15), makerBg_, "\xc3" + Repeat(kRule, 16) + "\xb4");
@@ -264,7 +268,8 @@ Stage SelectionScreen::YearStage() {
   ui_.CenterBetween("Please choose a YEAR, <RARE>, or SETs.", 5, 17, 62);
 
   ScreenSave yearArea = ui_.SaveRect(41, 54, 10, 22);
-  WindowSpec window{10, 41, 21, 52, 11, 1, 0, 0, 17, 3, "\xfe YEAR \xfe"};
+  WindowSpec window{.top = 10, .left = 41, .bottom = 21, .right = 52, .foreground = 11,
+                    .background = 1, .shadow = 17, .effect = 3, .title = "\xfe YEAR \xfe"};
   ui_.DrawWindow(window);
   PrintAt(11, 42, ui_.Pick(11, 15), ui_.Pick(1, 0), Repeat(kTopEdge, 10));
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "console/keys.h"
+#include "console/cp437.h"
 #include "workspace/program.h"
 #include "console/convert.h"
 #include "data/naming.h"
@@ -12,7 +14,6 @@ namespace sw {
 
 namespace {
 
-constexpr char kSquare = static_cast<char>(254);
 
 // The card-type code and ".SET" of the open file's name.
 std::string NameEnding(const std::string& fileName) {
@@ -32,7 +33,7 @@ bool MayUseFile(Program& p, const std::string& name) {
   p.sound.Tone(800, 1);
   p.sound.Tone(400, 2);
   p.ui.ClearStatusRow(15);
-  p.ui.CenterText(24, std::string(1, kSquare) + " File does not exist - Okay to create [Y/N]?");
+  p.ui.CenterText(24, std::string(1, glyph::kSquare) + " File does not exist - Okay to create [Y/N]?");
   p.con.ShowThinCursor();
   while (true) {
     std::string key = UpperCase(p.con.GetKey());
@@ -66,7 +67,7 @@ void DrawManufacturerWindow(Program& p) {
   Console& con = p.con;
   ui.WipeBox();
   const std::string& current = p.selection.manufacturer;
-  std::string shown = p.selection.IsMixed() ? kSquare + std::string("MIXED") + kSquare
+  std::string shown = p.selection.IsMixed() ? glyph::kSquare + std::string("MIXED") + glyph::kSquare
                                             : TrimRight(current);
   con.SetColor(14, ui.Scheme().statusBackground);
   ui.CenterBetween("Current Manufacturer: " + shown, 8, 21, 59);
@@ -158,7 +159,7 @@ void ChangeSetFile(Program& p) {
   ui.CenterText(24, "Press [ESC] to Cancel");
   while (true) {
     std::string key = UpperCase(con.GetKey());
-    if (key == "\x1b") {
+    if (key == key::kEscape) {
       p.editor.cancelled = true;
       ui.CancelTones();
       ui.ClearStatusRow(15);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "workspace/command_window.h"
 #include "workspace/record_commands.h"
 #include "workspace/program.h"
@@ -19,8 +20,6 @@ namespace sw {
 
 namespace {
 
-constexpr char kUpArrow = 24;
-constexpr char kDownArrow = 25;
 
 bool IsTextField(int field) { return field >= kSetManufacturer && field <= kSetLastNumber; }
 
@@ -117,7 +116,7 @@ void SortCommand(Program& p) {
                  .background = 4, .shadow = 16, .effect = 2, .title = " SORT "});
   p.con.SetColor(14);
   p.con.PrintAt(3, 9,
-          std::string("Use [ENTER], [") + kUpArrow + "], or [" + kDownArrow +
+          std::string("Use [ENTER], [") + glyph::kUpArrow + "], or [" + glyph::kDownArrow +
               "] to select field for SORTing.  Remember:");
   p.con.PrintAt(4, 9, "The record numbers of most cards will change - those numbers are");
   p.con.PrintAt(5, 9, "for reference only.  Press [F10] when ready.  ");

@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "console/keys.h"
+#include "console/cp437.h"
 #include "workspace/program.h"
 #include "workspace/workspace_screen.h"
 #include "console/convert.h"
@@ -14,8 +16,6 @@ namespace sw {
 
 namespace {
 
-constexpr const char* kEscape = "\x1b";
-constexpr char kRightArrow = 26;
 constexpr int kArrowColumn = 25;
 constexpr int kNameColumn = 27;
 constexpr int kFirstFieldNameRow = 18;
@@ -27,7 +27,7 @@ constexpr int kGridFirstField = 21;
 char WaitForChoice(Program& p, std::string_view choices) {
   while (true) {
     std::string key = p.con.GetKey();
-    if (key == kEscape) return kEscape[0];
+    if (key == key::kEscape) return key::kEscapeCode;
     if (key.size() != 1) continue;
     char c = UpperCase(key[0]);
     if (choices.find(c) != std::string_view::npos) return c;
@@ -123,7 +123,7 @@ int FieldNameRow(int index) { return kFirstFieldNameRow + index; }
 // The blinking arrow that points at the name being edited.
 void PrintArrow(Program& p, int row) {
   p.con.SetColor(31, p.ui.Scheme().statusBackground);
-  p.con.PrintAt(row, kArrowColumn, std::string(1, kRightArrow));
+  p.con.PrintAt(row, kArrowColumn, std::string(1, glyph::kRightArrow));
 }
 
 void ClearFieldNameArrows(Program& p) {
@@ -165,7 +165,7 @@ void ChooseWindowData(Program& p, const NameEditOptions& options, const ScreenSa
   p.ui.ChoiceTones();
   char choice = WaitForChoice(p, "123");
   CloseMenu(p, menu);
-  if (choice == kEscape[0]) {
+  if (choice == key::kEscapeCode) {
     if (options.cancelTonesOnFieldChoice) p.ui.CancelTones();
     return;
   }
@@ -220,7 +220,7 @@ void NameEditMenu(Program& p, const NameEditOptions& options) {
   p.ui.DrawCancelGroup(6, 47);
   p.ui.ChoiceTones();
   char choice = WaitForChoice(p, "CFM");
-  if (choice != kEscape[0]) p.ui.ChoiceTones();
+  if (choice != key::kEscapeCode) p.ui.ChoiceTones();
   switch (choice) {
     case 'C':
       CloseMenu(p, menu);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/keys.h"
 #include "workspace/program.h"
 #include "console/convert.h"
 #include "data/userdefs_file.h"
@@ -11,7 +12,6 @@ namespace sw {
 
 namespace {
 
-constexpr const char* kEscape = "\x1b";
 constexpr const char* kSheetBanner = "STACKWISE  -  Sports Trading Card Inventory";
 
 // A text centred on an 80-column line: from column 41 - length / 2, a half
@@ -82,7 +82,7 @@ void PrintUserDefinables(Program& p) {
   // The whole key, so that an extended key leaves no scan code behind.
   std::string key = p.con.GetKey();
   p.ui.ClearRow24(15, status);
-  if (key == kEscape) {
+  if (key == key::kEscape) {
     p.ui.CancelTones();
     return;
   }

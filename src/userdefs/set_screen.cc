@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/keys.h"
 #include "widgets/block_letters.h"
 #include "workspace/command_window.h"
 #include "workspace/program.h"
@@ -15,7 +16,6 @@ namespace sw {
 
 namespace {
 
-constexpr const char* kEscape = "\x1b";
 constexpr int kMemoColumn = 22;
 
 // The area the screen covers, restored when it closes. Row 2 is not saved:
@@ -120,7 +120,7 @@ void RunSetScreen(Program& p, SetMemos& memos) {
       EditMemos(p, memos);
       DrawMemoList(p, memos);
       ShowLoadPrompt(p);
-    } else if (key == kEscape) {
+    } else if (key == key::kEscape) {
       p.ui.CancelTones();
       return;
     } else if (key == "#") {

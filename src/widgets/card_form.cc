@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/keys.h"
 #include "console/convert.h"
 #include "data/selection.h"
 #include "widgets/field_editor.h"
@@ -478,7 +479,7 @@ std::string ChangeQuantity(Ui& ui, EditorFlags& flags, int quantity, int& fieldN
     con.ShowCursor(5, 7);
     con.DrainKeys();
     std::string key = con.GetKey();
-    if (key == "\x1b") {
+    if (key == key::kEscape) {
       ui.CancelTones();
       flags.finishedByF10 = true;
       flags.cancelled = true;

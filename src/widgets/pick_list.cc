@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/cp437.h"
 #include "console/convert.h"
 #include "data/selection.h"
 
@@ -9,8 +10,6 @@ namespace sw {
 
 namespace {
 
-constexpr char kUpArrow = 24;
-constexpr char kDownArrow = 25;
 constexpr char kUpDownArrow = 18;
 
 bool IsFormList(PickListRole role) {
@@ -109,7 +108,7 @@ class PickListRun {
   }
 
   void DrawMoreSign() {
-    char arrow = last_ == rows_ ? kDownArrow : last_ == count_ ? kUpArrow : kUpDownArrow;
+    char arrow = last_ == rows_ ? glyph::kDownArrow : last_ == count_ ? glyph::kUpArrow : kUpDownArrow;
     con_.SetColor(moreForeground_, normalBackground_);
     con_.Locate(moreRow_, moreColumn_);
     con_.Print(std::string("(") + arrow + " more " + arrow + ")");

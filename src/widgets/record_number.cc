@@ -1,5 +1,7 @@
 #include "widgets/record_number.h"
 
+#include "console/keys.h"
+
 namespace sw {
 
 std::string EnterRecordNumber(Ui& ui, EditorFlags& flags, int row, int column, int width) {
@@ -23,7 +25,7 @@ std::string EnterRecordNumber(Ui& ui, EditorFlags& flags, int row, int column, i
       con.Locate(row, column + length - 1);
     } else if (key == "\r" && length > 0) {
       return digits;
-    } else if (key == "\x1b") {
+    } else if (key == key::kEscape) {
       ui.CancelTones();
       flags.cancelled = true;
       return "";

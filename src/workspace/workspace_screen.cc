@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "console/cp437.h"
 #include "workspace/program.h"
 #include "console/convert.h"
 #include "widgets/card_form.h"
@@ -11,10 +12,6 @@ namespace sw {
 
 namespace {
 
-constexpr char kUpArrow = 24;
-constexpr char kDownArrow = 25;
-constexpr char kDiamond = 4;
-constexpr char kSquare = static_cast<char>(254);
 
 // The lines of the command menu, with the letter of each command.
 struct MenuItem {
@@ -45,7 +42,7 @@ void DrawCommandMenu(Program& p) {
 
 void DrawFileInfoFrame(Program& p) {
   Console& con = p.con;
-  std::string title = kSquare + std::string("> FILE Info <") + kSquare;
+  std::string title = glyph::kSquare + std::string("> FILE Info <") + glyph::kSquare;
   p.ui.DrawWindow({.top = 8, .left = 59, .bottom = 14, .right = 77, .foreground = 11,
                    .background = 1, .shadow = 16, .effect = 1, .title = title});
   con.SetColor(15, p.ui.Scheme().panelBackground);
@@ -86,7 +83,7 @@ void DrawKeyHints(Program& p) {
                    .background = 5, .shadow = 16, .effect = 1, .title = {}});
   p.con.SetColor(14, p.ui.Pick(5, 0));
   p.con.PrintAt(18, 61, "Flip thru cards");
-  const std::string up(1, kUpArrow), down(1, kDownArrow);
+  const std::string up(1, glyph::kUpArrow), down(1, glyph::kDownArrow);
   PrintHintLine(p, 19, {"with: ", up, ", ", down, ","});
   PrintHintLine(p, 20, {"", "PgUp", ", ", "PgDn", ","});
   PrintHintLine(p, 21, {"", "Home", ", & ", "End"});
@@ -150,7 +147,7 @@ void DrawHelpLine(Program& p) {
 void ShowFileTitle(Program& p) {
   Console& con = p.con;
   const int background = p.ui.Scheme().panelBackground;
-  std::string title = kDiamond + (" " + UpperCase(Trim(p.selection.cardType)) + " ") + kDiamond;
+  std::string title = glyph::kDiamond + (" " + UpperCase(Trim(p.selection.cardType)) + " ") + glyph::kDiamond;
   con.SetColor(14, background);
   p.ui.CenterBetween(title, 9, 59, 77);
   const std::string& year = p.selection.year;
