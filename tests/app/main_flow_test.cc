@@ -4,6 +4,7 @@
 
 #include "console/convert.h"
 #include "data/card_file.h"
+#include "records.h"
 #include "test_program.h"
 
 namespace sw {
@@ -12,14 +13,7 @@ namespace {
 using test::TestProgram;
 
 std::string CardBytes(int number, int quantity, double high) {
-  CardRecord card;
-  card.manufacturer = FixedText("TOPPS", 12);
-  card.number = static_cast<int16_t>(number);
-  card.lastName = FixedText("Player" + std::to_string(number), 16);
-  card.quantity = static_cast<int16_t>(quantity);
-  card.highValue = high;
-  auto bytes = card.Encode();
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return test::FileOf({test::Card(number, "Player" + std::to_string(number), quantity, high, 0)});
 }
 
 struct MainFlowTest : ::testing::Test {

@@ -10,32 +10,12 @@
 #include "workspace/file_info.h"
 #include "data/card_file.h"
 #include "workspace/record_table.h"
+#include "records.h"
 #include "test_program.h"
 
 namespace sw::test {
 
 inline constexpr const char* kCardFileName = "TOPSBSBL.D87";
-
-inline CardRecord Card(int number, const std::string& lastName = "Player", int quantity = 1,
-                       double high = 2, double low = 1) {
-  CardRecord card;
-  card.manufacturer = FixedText("TOPPS", 12);
-  card.number = static_cast<int16_t>(number);
-  card.lastName = FixedText(lastName, 16);
-  card.quantity = static_cast<int16_t>(quantity);
-  card.lowValue = low;
-  card.highValue = high;
-  return card;
-}
-
-inline std::string FileOf(const std::vector<CardRecord>& cards) {
-  std::string bytes;
-  for (const auto& card : cards) {
-    auto record = card.Encode();
-    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
-  }
-  return bytes;
-}
 
 inline std::vector<int> Numbers(const CardTable& table) {
   std::vector<int> numbers;

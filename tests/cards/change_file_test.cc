@@ -5,6 +5,7 @@
 #include "console/convert.h"
 #include "data/card_file.h"
 #include "workspace/record_table.h"
+#include "records.h"
 #include "test_program.h"
 
 namespace sw {
@@ -12,15 +13,7 @@ namespace {
 
 using test::TestProgram;
 
-std::string OneCard(int quantity) {
-  CardRecord card;
-  card.manufacturer = FixedText("TOPPS", 12);
-  card.number = 7;
-  card.quantity = static_cast<int16_t>(quantity);
-  card.highValue = 2;
-  auto bytes = card.Encode();
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
+std::string OneCard(int quantity) { return test::FileOf({test::Card(7, "", quantity, 2, 0)}); }
 
 struct ChangeFileTest : ::testing::Test {
   TestProgram t;

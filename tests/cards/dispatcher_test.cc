@@ -10,6 +10,7 @@
 #include "console/failure.h"
 #include "data/card_file.h"
 #include "workspace/record_table.h"
+#include "records.h"
 #include "test_program.h"
 
 namespace sw {
@@ -24,22 +25,7 @@ const char* kFileName = "TOPSBSBL.D87";
 std::string Alt(char letter) { return ExtendedKey(AltScanCode(letter)); }
 
 CardRecord Card(int number, int quantity, double high) {
-  CardRecord card;
-  card.manufacturer = FixedText("TOPPS", 12);
-  card.number = static_cast<int16_t>(number);
-  card.lastName = FixedText("Player", 16);
-  card.quantity = static_cast<int16_t>(quantity);
-  card.highValue = high;
-  return card;
-}
-
-std::string FileOf(const std::vector<CardRecord>& cards) {
-  std::string bytes;
-  for (const auto& card : cards) {
-    auto record = card.Encode();
-    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
-  }
-  return bytes;
+  return test::Card(number, "Player", quantity, high);
 }
 
 std::vector<CardRecord> Cards(int count) {
@@ -55,7 +41,7 @@ void OpenWorkspace(Program& p, const test::TempDir& dir, const std::vector<CardR
   p.selection.manufacturer = FixedText("TOPPS", 12);
   p.selection.year = "1987";
   p.selection.fileName = kFileName;
-  dir.Write(kFileName, FileOf(cards));
+  dir.Write(kFileName, test::FileOf(cards));
   DrawMenu(p);
   DrawCardPanel(p);
   ShowFileTitle(p);
@@ -177,7 +163,7 @@ TEST(CardQuitTest, NoRestoresTheScreenExactly) {
     Dispatch(t.program, key);
     EXPECT_EQ(t.con.Memory(), before);
     EXPECT_TRUE(t.sound.Made().empty());  // no rising tones with /S
-    EXPECT_EQ(t.dir.Read(kFileName), FileOf(Cards(3)));
+    EXPECT_EQ(t.dir.Read(kFileName), test::FileOf(Cards(3)));
   }
 }
 
@@ -195,7 +181,7 @@ TEST(CardQuitTest, YesAndAltQSaveAndEndTheProgram) {
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.status(), 0);
     }
-    EXPECT_EQ(t.dir.Read(kFileName), FileOf({Card(1, 1, 2), Card(2, 6, 3)}));
+    EXPECT_EQ(t.dir.Read(kFileName), test::FileOf({Card(1, 1, 2), Card(2, 6, 3)}));
     EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
     EXPECT_EQ(t.backend.KeysLeft(), ask ? 0u : 1u);
     EXPECT_EQ(t.con.Foreground(), 7);
@@ -231,7 +217,7 @@ TEST(CardShellTest, SavesRunsTheShellAndComesBackToTheSameDirectory) {
   EXPECT_EQ(shell.commands, std::vector<std::string>{""});
   EXPECT_EQ(shell.hint, "Typing \"EXIT [ENTER]\" returns you to STACKWISE.");
   EXPECT_EQ(std::filesystem::current_path(), directory);
-  EXPECT_EQ(t.dir.Read(kFileName), FileOf({Card(1, 2, 2)}));
+  EXPECT_EQ(t.dir.Read(kFileName), test::FileOf({Card(1, 2, 2)}));
   EXPECT_EQ(program.cards.Count(), 0);
   EXPECT_TRUE(program.flags.reentry);
   EXPECT_EQ(t.Text(9, 5, 13), "[A]DD Card(s)");  // the screen came back

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "console/convert.h"
+#include "records.h"
 #include "test_program.h"
 
 namespace sw {
@@ -27,14 +28,7 @@ CardRecord SampleCard(int number, int quantity = 1, double high = 1.5) {
   return card;
 }
 
-std::string FileOf(const std::vector<CardRecord>& cards) {
-  std::string bytes;
-  for (const auto& card : cards) {
-    auto record = card.Encode();
-    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
-  }
-  return bytes;
-}
+using test::FileOf;
 
 TEST(CardRecordTest, BytesAreTheFileLayout) {
   CardRecord card = SampleCard(300, 2, 1.5);

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "console/convert.h"
+#include "records.h"
 #include "test_program.h"
 
 namespace sw {
@@ -12,18 +13,7 @@ namespace {
 
 using test::TestProgram;
 
-CardRecord Card(const char* maker, int number, const char* initial, const char* lastName,
-                int quantity, double low, double high) {
-  CardRecord card;
-  card.manufacturer = FixedText(maker, 12);
-  card.number = static_cast<int16_t>(number);
-  card.initial = FixedText(initial, 2);
-  card.lastName = FixedText(lastName, 16);
-  card.quantity = static_cast<int16_t>(quantity);
-  card.lowValue = low;
-  card.highValue = high;
-  return card;
-}
+using test::Card;
 
 const std::string kRule = " " + std::string(78, '-');
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "console/convert.h"
+#include "records.h"
 #include "test_program.h"
 
 namespace sw {
@@ -27,14 +28,7 @@ SetRecord SampleSet(int n, int quantity = 1) {
   return set;
 }
 
-std::string FileOf(const std::vector<SetRecord>& sets) {
-  std::string bytes;
-  for (const auto& set : sets) {
-    auto record = set.Encode();
-    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
-  }
-  return bytes;
-}
+using test::FileOf;
 
 std::vector<SetRecord> Sets(int count) {
   std::vector<SetRecord> sets;

@@ -30,7 +30,7 @@
 namespace sw {
 namespace {
 
-using test::FileBytes;
+using test::BytesOf;
 using test::NamesIn;
 using test::TempDir;
 
@@ -139,7 +139,7 @@ TEST(CrashSafetyTest, CardFileIsOldOrNewAfterAKillAtAnyMoment) {
   const std::string name = "TOPSBSBL.D87";
   const auto full = test::SomeCards(kCardCapacity, 1);
   const auto few = test::SomeCards(7, 2);
-  dir.Write(name, FileBytes(full));
+  dir.Write(name, BytesOf(full));
   QuietScreen screen;
   DiskServices disk(dir.path());
   CardTable table;
@@ -152,7 +152,7 @@ TEST(CrashSafetyTest, CardFileIsOldOrNewAfterAKillAtAnyMoment) {
     state.saving = 0;
   };
   KillReport report = KillWhileSaving(kCardKills, cycle, [&] {
-    return CheckOneOf(dir, name, FileBytes(full), FileBytes(few), kTemporaryFile);
+    return CheckOneOf(dir, name, BytesOf(full), BytesOf(few), kTemporaryFile);
   });
   EXPECT_EQ(report.fault, "");
   EXPECT_EQ(report.kills, kCardKills);
@@ -169,7 +169,7 @@ TEST(CrashSafetyTest, SetFileIsOldOrNewAfterAKillAtAnyMoment) {
   const std::string name = "TOPSBSBL.SET";
   const auto full = test::SomeSets(kSetCapacity, 1);
   const auto few = test::SomeSets(3, 2);
-  dir.Write(name, FileBytes(full));
+  dir.Write(name, BytesOf(full));
   QuietScreen screen;
   DiskServices disk(dir.path());
   SetTable table;
@@ -182,7 +182,7 @@ TEST(CrashSafetyTest, SetFileIsOldOrNewAfterAKillAtAnyMoment) {
     state.saving = 0;
   };
   KillReport report = KillWhileSaving(kSetKills, cycle, [&] {
-    return CheckOneOf(dir, name, FileBytes(full), FileBytes(few), kTemporaryFile);
+    return CheckOneOf(dir, name, BytesOf(full), BytesOf(few), kTemporaryFile);
   });
   EXPECT_EQ(report.fault, "");
   EXPECT_EQ(report.kills, kSetKills);

@@ -26,7 +26,7 @@
 namespace sw {
 namespace {
 
-using test::FileBytes;
+using test::BytesOf;
 using test::NamesIn;
 using test::TestProgram;
 
@@ -106,8 +106,8 @@ struct Collection : TestProgram {
   // The files, written once the directory has the disk it is tested on.
   void Populate() {
     InstallDefaults();
-    dir.Write(kCardFile, FileBytes(test::SomeCards(3, 1)));
-    dir.Write(kSetFile, FileBytes(test::SomeSets(400, 1)));
+    dir.Write(kCardFile, BytesOf(test::SomeCards(3, 1)));
+    dir.Write(kSetFile, BytesOf(test::SomeSets(400, 1)));
   }
   void Select(bool setFile) {
     program.selectDataFile = [setFile](Program& p) {
@@ -235,7 +235,7 @@ TEST(FullDiskTest, ReportOnASmallDiskIsRefusedByItsEstimate) {
   SmallDiskReport t;
   SmallDisk small(t.dir.path());
   SKIP_UNLESS_MOUNTED(small);
-  t.dir.Write(kCardFile, FileBytes(test::SomeCards(3, 1)));
+  t.dir.Write(kCardFile, BytesOf(test::SomeCards(3, 1)));
   t.Keys(" ");  // for "Not enough disk space ... Any key cancels..."
   t.Run(t.disk.FreeDiskSpace());
   EXPECT_EQ(t.sound.Made().back(), (ToneEvent{400, 4}));  // the alarm
@@ -248,7 +248,7 @@ TEST(FullDiskTest, ReportThatRunsOutOfSpaceLeavesNoFileAndGivesItsNumberBack) {
   SmallDiskReport t;
   SmallDisk small(t.dir.path());
   SKIP_UNLESS_MOUNTED(small);
-  t.dir.Write(kCardFile, FileBytes(test::SomeCards(3, 1)));
+  t.dir.Write(kCardFile, BytesOf(test::SomeCards(3, 1)));
   t.OnDisk(FillAt(small, "write", "SWREPORT.007"));
   EXPECT_THROW(t.Run(INT32_MAX), ProgramEnd);
   ExpectDiskErrorScreen(t);
@@ -262,7 +262,7 @@ TEST(FullDiskTest, ReportWhoseIndexLineDoesNotFitLeavesNoFileAndAWholeIndex) {
   SmallDiskReport t;
   SmallDisk small(t.dir.path());
   SKIP_UNLESS_MOUNTED(small);
-  t.dir.Write(kCardFile, FileBytes(test::SomeCards(3, 1)));
+  t.dir.Write(kCardFile, BytesOf(test::SomeCards(3, 1)));
   // An index whose last page has room for a part of one more line only:
   // whole lines, the last one shortened (trailing blanks taken off by hand).
   const std::string line = ReportIndexLine("SWREPORT.001", "Old", 1, false, 1) + "\r\n";

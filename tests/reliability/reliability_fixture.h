@@ -10,6 +10,7 @@
 #include "console/convert.h"
 #include "data/card_file.h"
 #include "data/set_file.h"
+#include "records.h"
 
 namespace sw::test {
 
@@ -41,15 +42,6 @@ inline std::vector<SetRecord> SomeSets(int count, int variant) {
   return sets;
 }
 
-template <typename Record>
-std::string FileBytes(const std::vector<Record>& records) {
-  std::string bytes;
-  for (const auto& record : records) {
-    auto encoded = record.Encode();
-    bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-  }
-  return bytes;
-}
 
 // The names in a directory.
 inline std::set<std::string> NamesIn(const std::string& directory) {

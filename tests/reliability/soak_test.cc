@@ -212,11 +212,11 @@ class Soak {
  public:
   Soak() : rng_(20260101), pool_(KeyPool()) {
     defaults_ = test::NamesIn(DefaultsFolder());
-    dir_.Write("TOPSBSBL.D87", test::FileBytes(test::SomeCards(8, 1)));
-    dir_.Write("TOPSBSBL.D91", test::FileBytes(test::SomeCards(49, 3)));
-    dir_.Write("FLERBSBL.D92", test::FileBytes(test::SomeCards(3, 2)));
-    dir_.Write("TOPSBSBL.SET", test::FileBytes(test::SomeSets(12, 1)));
-    dir_.Write("MIXDFOOT.SET", test::FileBytes(test::SomeSets(2, 2)));
+    dir_.Write("TOPSBSBL.D87", test::BytesOf(test::SomeCards(8, 1)));
+    dir_.Write("TOPSBSBL.D91", test::BytesOf(test::SomeCards(49, 3)));
+    dir_.Write("FLERBSBL.D92", test::BytesOf(test::SomeCards(3, 2)));
+    dir_.Write("TOPSBSBL.SET", test::BytesOf(test::SomeSets(12, 1)));
+    dir_.Write("MIXDFOOT.SET", test::BytesOf(test::SomeSets(2, 2)));
   }
 
   SoakCounts Run() {

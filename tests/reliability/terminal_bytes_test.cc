@@ -206,7 +206,7 @@ TEST(TerminalBytesTest, EveryByteOfADataFileReachesTheTerminalAsAGlyph) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
     TempDir dir;
-    dir.Write(kFileName, test::FileBytes(HostileCards()));
+    dir.Write(kFileName, test::BytesOf(HostileCards()));
     TerminalOutput out = RunOnPseudoTerminal(dir.path(), c.locale);
     ASSERT_TRUE(WIFEXITED(out.status) && WEXITSTATUS(out.status) == 0)
         << "the child ended with status " << out.status << "; it wrote:\n" << out.bytes;

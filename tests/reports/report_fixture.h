@@ -8,33 +8,10 @@
 
 #include "console/convert.h"
 #include "data/card_file.h"
+#include "records.h"
 #include "test_program.h"
 
 namespace sw::test {
-
-inline CardRecord Card(const char* maker, int number, const char* initial, const char* lastName,
-                       int quantity, double low, double high,
-                       std::array<const char*, 3> fields = {"", "", ""}) {
-  CardRecord card;
-  card.manufacturer = FixedText(maker, 12);
-  card.number = static_cast<int16_t>(number);
-  card.initial = FixedText(initial, 2);
-  card.lastName = FixedText(lastName, 16);
-  card.quantity = static_cast<int16_t>(quantity);
-  card.lowValue = low;
-  card.highValue = high;
-  for (size_t f = 0; f < 3; ++f) card.userFields[f] = FixedText(fields[f] ? fields[f] : "", 10);
-  return card;
-}
-
-inline std::string FileOf(const std::vector<CardRecord>& cards) {
-  std::string bytes;
-  for (const auto& card : cards) {
-    auto record = card.Encode();
-    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
-  }
-  return bytes;
-}
 
 struct ReportCollection : TestProgram {
   ReportCollection() {

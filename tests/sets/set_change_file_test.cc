@@ -15,7 +15,7 @@ using test::MakeSet;
 using test::OpenSets;
 using test::ReadSetFile;
 using test::RunKey;
-using test::SetFileBytes;
+using test::FileOf;
 using test::TestProgram;
 
 std::vector<SetRecord> ThreeSets() {
@@ -42,7 +42,7 @@ TEST(ChangeSetFileTest, AnotherManufacturerSavesTheOldFileAndOpensItsSetFile) {
   EXPECT_EQ(s.manufacturer, "FLEER       ");
   EXPECT_TRUE(s.isSetFile);
   EXPECT_FALSE(t.program.editor.cancelled);
-  EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes({sets[1], sets[2]}));
+  EXPECT_EQ(t.dir.Read(kSetFileName), FileOf({sets[1], sets[2]}));
   EXPECT_FALSE(t.program.sets.changed);
   EXPECT_EQ(t.Text(9, 60, 17).find("BASEBALL"), 5u);  // the title is shown again
   EXPECT_EQ(t.Text(13, 69, 8), "        ");          // the old total is gone
@@ -114,7 +114,7 @@ TEST(ChangeSetFileTest, CancellingKeepsTheSelectionAndTheFile) {
     EXPECT_EQ(t.program.sets.Count(), 2);  // the table is as it was
     EXPECT_EQ(t.Text(10, 30, 8), "\xB4 SETs \xC3");
     EXPECT_EQ(t.Text(12, 37, 4), "1962");
-    EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes(sets));
+    EXPECT_EQ(t.dir.Read(kSetFileName), FileOf(sets));
   }
 }
 
@@ -135,7 +135,7 @@ TEST(ChangeSetFileTest, OtherHandsACardFileToTheMainFlow) {
   EXPECT_TRUE(reentryDuringSelection);
   EXPECT_TRUE(t.program.flags.reentry);
   EXPECT_EQ(t.program.sets.Count(), 0);
-  EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes({sets[1], sets[2]}));
+  EXPECT_EQ(t.dir.Read(kSetFileName), FileOf({sets[1], sets[2]}));
   EXPECT_EQ(t.Text(14, 27, 26), "    >>>> Quantity:    <<<<");  // the card panel
 }
 

@@ -13,7 +13,7 @@ using test::kSetFileName;
 using test::MakeSet;
 using test::OpenSets;
 using test::RunKey;
-using test::SetFileBytes;
+using test::FileOf;
 using test::TestProgram;
 
 SetRecord BlankKeys() {
@@ -197,7 +197,7 @@ TEST(SetSortTest, SortMarksTheTableChangedAndShowsSetOne) {
   EXPECT_TRUE(t.program.sets.changed);
   EXPECT_EQ(t.program.sets.current, 1);
   EXPECT_EQ(t.Text(12, 37, 4), "1989");
-  EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes(sets));  // the old order until it is left
+  EXPECT_EQ(t.dir.Read(kSetFileName), FileOf(sets));  // the old order until it is left
 
   t.Keys("{ESC}");
   t.program.sets.changed = false;

@@ -15,7 +15,7 @@ using test::MakeSet;
 using test::OpenSets;
 using test::ReadSetFile;
 using test::RunKey;
-using test::SetFileBytes;
+using test::FileOf;
 using test::TestProgram;
 
 TEST(SetAddTest, EveryFieldIsTypedAndTheSetReachesTheFileAtOnce) {
@@ -120,7 +120,7 @@ TEST(SetEditTest, EscWritesNothing) {
   OpenSets(t, sets);
   t.Keys("1999{ESC}");
   RunKey(t, "E");
-  EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes(sets));
+  EXPECT_EQ(t.dir.Read(kSetFileName), FileOf(sets));
   EXPECT_EQ(t.program.sets.At(1), sets[0]);
   EXPECT_EQ(t.Text(12, 37, 4), "1961");
 }
@@ -154,7 +154,7 @@ TEST(SetDeleteTest, YesTakesTheSetOutOfTheTableOnly) {
     EXPECT_TRUE(t.program.sets.changed);
     EXPECT_EQ(t.program.sets.current, c.shownAfter);
     EXPECT_DOUBLE_EQ(t.program.sets.totalValue, c.count * (c.count + 1) / 2 - c.current);
-    EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes(sets));  // until the file is left
+    EXPECT_EQ(t.dir.Read(kSetFileName), FileOf(sets));  // until the file is left
   }
 }
 

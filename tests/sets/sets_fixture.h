@@ -12,6 +12,7 @@
 #include "workspace/record_table.h"
 #include "sets/sets_screen.h"
 #include "sets/sets_workspace.h"
+#include "records.h"
 #include "test_program.h"
 
 namespace sw::test {
@@ -19,37 +20,8 @@ namespace sw::test {
 inline const char* kSetFileName = "TOPSBSBL.SET";
 inline const char* kMixedSetFileName = "MIXDBSBL.SET";
 
-inline SetRecord MakeSet(const std::string& year, int quantity, double high,
-                         const std::string& first = "1", const std::string& last = "660",
-                         const std::string& manufacturer = "TOPPS", double low = 0,
-                         const std::string& note = "") {
-  SetRecord set;
-  set.manufacturer = FixedText(manufacturer, 12);
-  set.year = FixedText(year, 4);
-  set.note = FixedText(note, 13);
-  set.firstNumber = std::string(3 - first.size(), ' ') + first;
-  set.lastNumber = std::string(3 - last.size(), ' ') + last;
-  set.quantity = static_cast<int16_t>(quantity);
-  set.lowValue = low;
-  set.highValue = high;
-  return set;
-}
-
-inline std::string SetFileBytes(const std::vector<SetRecord>& sets) {
-  std::string bytes;
-  for (const auto& set : sets) {
-    auto record = set.Encode();
-    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
-  }
-  return bytes;
-}
-
 inline std::vector<SetRecord> ReadSetFile(const TempDir& dir, const std::string& name) {
-  std::string bytes = dir.Read(name);
-  std::vector<SetRecord> sets;
-  for (size_t at = 0; at + kSetRecordBytes <= bytes.size(); at += kSetRecordBytes)
-    sets.push_back(SetRecord::Decode(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
-  return sets;
+  return RecordsOf<SetRecord>(dir.Read(name));
 }
 
 // A set file of the selection (TOPPS baseball, or mixed when manufacturer
@@ -64,7 +36,7 @@ inline void OpenSets(TestProgram& t, const std::vector<SetRecord>& sets,
   p.selection.year = "SETs";
   p.selection.isSetFile = true;
   p.selection.fileName = manufacturer.empty() ? kMixedSetFileName : kSetFileName;
-  t.dir.Write(p.selection.fileName, SetFileBytes(sets));
+  t.dir.Write(p.selection.fileName, FileOf(sets));
   DrawMenu(p);
   ShowFileTitle(p);
   DrawSetsWindow(p);

@@ -13,7 +13,7 @@ namespace {
 
 using test::kSetFileName;
 using test::MakeSet;
-using test::SetFileBytes;
+using test::FileOf;
 using test::TestProgram;
 
 TEST(SetsMainFlowTest, FromASetFileToACardFileAndOut) {
@@ -29,12 +29,8 @@ TEST(SetsMainFlowTest, FromASetFileToACardFileAndOut) {
                    .fileName = sets ? "TOPSBSBL.SET" : "TOPSBSBL.D87", .isSetFile = sets};
   };
   std::vector<SetRecord> sets = {MakeSet("1987", 1, 20), MakeSet("1988", 0, 15)};
-  t.dir.Write(kSetFileName, SetFileBytes(sets));
-  CardRecord card;
-  card.manufacturer = FixedText("TOPPS", 12);
-  card.lastName = FixedText("Player", 16);
-  auto cardBytes = card.Encode();
-  std::string cardFile(reinterpret_cast<const char*>(cardBytes.data()), cardBytes.size());
+  t.dir.Write(kSetFileName, FileOf(sets));
+  const std::string cardFile = FileOf({test::Card(0, "Player", 0, 0, 0)});
   t.dir.Write("TOPSBSBL.D87", cardFile);
   // Raise set 2, sort by year (only the table changes), change to the card
   // file through the selection, and quit there; the Z is never read.
@@ -43,7 +39,7 @@ TEST(SetsMainFlowTest, FromASetFileToACardFileAndOut) {
   EXPECT_EQ(t.backend.KeysLeft(), 1u);
   EXPECT_EQ(selections, 2);
   sets[1].quantity = 1;
-  EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes(sets));
+  EXPECT_EQ(t.dir.Read(kSetFileName), FileOf(sets));
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), cardFile);
   EXPECT_FALSE(t.program.selection.isSetFile);
 }

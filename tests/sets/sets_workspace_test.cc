@@ -16,7 +16,7 @@ using test::MakeSet;
 using test::OpenSets;
 using test::ReadSetFile;
 using test::RunKey;
-using test::SetFileBytes;
+using test::FileOf;
 using test::TestProgram;
 
 const std::vector<ToneEvent> kClick = {{200, 0.05}};
@@ -54,7 +54,7 @@ TEST(SetsWindowTest, TheWorkspaceOpensOnSetOneWithItsFileInfo) {
   t.program.selection.isSetFile = true;
   t.program.selection.manufacturer = FixedText("TOPPS", 12);
   t.program.selection.fileName = kSetFileName;
-  t.dir.Write(kSetFileName, SetFileBytes({MakeSet("1989", 2, 25, "1", "660", "TOPPS", 12.5,
+  t.dir.Write(kSetFileName, FileOf({MakeSet("1989", 2, 25, "1", "660", "TOPPS", 12.5,
                                                   "factory"),
                                           MakeSet("1990", 1, 100000)}));
   EXPECT_THROW(RunSetsWorkspace(t.program), KeyScriptEnded);
@@ -230,7 +230,7 @@ TEST(SetsQuitTest, YesAndAltQSaveTheChangedTableAndEndTheProgram) {
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.status(), 0);
     }
-    EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes({sets[1], sets[2]}));
+    EXPECT_EQ(t.dir.Read(kSetFileName), FileOf({sets[1], sets[2]}));
     EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
     EXPECT_EQ(t.backend.KeysLeft(), ask ? 0u : 1u);
   }
@@ -245,7 +245,7 @@ TEST(SetsReportKeysTest, FileIsSavedClosedAndOpenedAgainAroundTheReport) {
   t.program.createReport = [&](Program& p) {
     ran = true;
     EXPECT_FALSE(p.disk.IsOpen(1));
-    EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes({sets[0], sets[2]}));
+    EXPECT_EQ(t.dir.Read(kSetFileName), FileOf({sets[0], sets[2]}));
   };
   t.Keys("y");
   RunKey(t, "D");
@@ -266,7 +266,7 @@ TEST(SetsReportKeysTest, TheWorkspaceShowsSetOneAgainWithItsTotal) {
   t.program.selection = {.cardType = "BASEBALL", .cardTypeCode = "BSBL",
                          .manufacturer = FixedText("TOPPS", 12), .year = "SETs",
                          .fileName = kSetFileName, .isSetFile = true};
-  t.dir.Write(kSetFileName, SetFileBytes({MakeSet("1961", 1, 2), MakeSet("1962", 2, 3)}));
+  t.dir.Write(kSetFileName, FileOf({MakeSet("1961", 1, 2), MakeSet("1962", 2, 3)}));
   int reports = 0;
   t.program.printViewReports = [&](Program&) { ++reports; };
   t.Keys("{END}{ALT+P}");
@@ -285,7 +285,7 @@ TEST(SetsFailureTest, APrinterFailureKeepsTheTableAndTheOpenFile) {
   t.program.selection = {.cardType = "BASEBALL", .cardTypeCode = "BSBL",
                          .manufacturer = FixedText("TOPPS", 12), .year = "SETs",
                          .fileName = kSetFileName, .isSetFile = true};
-  t.dir.Write(kSetFileName, SetFileBytes(sets));
+  t.dir.Write(kSetFileName, FileOf(sets));
   t.printer.FailNext(kOutOfPaper);
   // Delete set 1, print all (the printer fails; a key), raise the set shown.
   t.Keys("Dy" "PA " " " "+");
@@ -299,7 +299,7 @@ TEST(SetsFailureTest, APrinterFailureKeepsTheTableAndTheOpenFile) {
   EXPECT_THROW(RunKey(t, "Q"), ProgramEnd);
   SetRecord raised = sets[1];
   raised.quantity = 2;
-  EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes({raised, sets[2]}));
+  EXPECT_EQ(t.dir.Read(kSetFileName), FileOf({raised, sets[2]}));
 }
 
 TEST(SetsFailureTest, AHangupSavesAChangedTable) {
@@ -311,7 +311,7 @@ TEST(SetsFailureTest, AHangupSavesAChangedTable) {
   t.program.selection.fileName.clear();  // half way through Change FILE "O"
   t.program.selection.isSetFile = false;
   SaveOpenSetFile(t.program);
-  EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes({sets[1], sets[2]}));
+  EXPECT_EQ(t.dir.Read(kSetFileName), FileOf({sets[1], sets[2]}));
 
   t.program.sets.MarkChanged();  // the file is closed now: nothing to save
   t.dir.Write(kSetFileName, "");
@@ -354,7 +354,7 @@ TEST(SetsAtOnceTest, AfterADeleteOrASortNothingIsWrittenUntilTheSave) {
     t.Keys(c.thenKeys);
     RunKey(t, c.then);
     // The program dies here, before the final save.
-    EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes(sets));
+    EXPECT_EQ(t.dir.Read(kSetFileName), FileOf(sets));
     // The save on leaving writes the whole table, the last change included.
     SaveSetFile(t.disk, t.program.sets, kSetFileName);
     EXPECT_EQ(ReadSetFile(t.dir, kSetFileName), t.program.sets.records);

@@ -27,7 +27,7 @@ struct Kind<SetRecord> {
     return {test::MakeSet("1961", 1, 2), test::MakeSet("1962", 1, 2), test::MakeSet("1963", 1, 2)};
   }
   static std::string Bytes(const std::vector<SetRecord>& sets) {
-    return test::SetFileBytes(sets);
+    return test::FileOf(sets);
   }
   static constexpr const char* kName = "TOPSBSBL.SET";
 };
