@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/keys.h"
 
 namespace sw {
 namespace {
 
 std::string Ext(char scanCode) { return ExtendedKey(scanCode); }
-std::string Alt(char letter) { return ExtendedKey(AltScanCode(letter)); }
 
 struct DecodeCase {
   const char* what;
@@ -62,10 +62,10 @@ TEST(KeyDecoderTest, DecodesTerminalInputToDosKeys) {
       {"Esc waits for the delay", esc, {}, false},
       {"Esc Esc is two keys", esc + esc, {"\x1b", "\x1b"}},
       {"Esc then Enter", esc + "\r", {"\x1b", "\r"}},
-      {"ALT+q", esc + "q", {Alt('Q')}},
-      {"ALT+Q", esc + "Q", {Alt('Q')}},
-      {"ALT+O is not SS3", esc + "O", {Alt('O')}},
-      {"ALT+O then Enter", esc + "O\r", {Alt('O'), "\r"}},
+      {"ALT+q", esc + "q", {key::Alt('Q')}},
+      {"ALT+Q", esc + "Q", {key::Alt('Q')}},
+      {"ALT+O is not SS3", esc + "O", {key::Alt('O')}},
+      {"ALT+O then Enter", esc + "O\r", {key::Alt('O'), "\r"}},
       {"ALT+1..ALT+9, ALT+0 are F1..F10",
        esc + "1" + esc + "2" + esc + "5" + esc + "9" + esc + "0",
        {Ext(scan::F1), Ext(scan::F2), Ext(scan::F5), Ext(scan::F9), Ext(scan::F10)}},
@@ -104,10 +104,10 @@ TEST(KeyDecoderTest, DecodesTerminalInputToDosKeys) {
       {"UTF-8 without a CP437 code is dropped", "\xe2\x82\xac" "a\xf0\x9f\x98\x80", {"a"}},
       {"glyph of a control code is not a control key", "\xe2\x86\x92", {}},
       {"invalid UTF-8 is dropped", "\xff\xc0" "a\x80\xbf", {"a"}},
-      {"eighth-bit ALT+letter", "\xf1\xe5\xd1", {Alt('Q'), Alt('E'), Alt('Q')}},
-      {"eighth-bit ALT before a plain key", "\xf1" "a\xc3" "b", {Alt('Q'), "a", Alt('C'), "b"}},
+      {"eighth-bit ALT+letter", "\xf1\xe5\xd1", {key::Alt('Q'), key::Alt('E'), key::Alt('Q')}},
+      {"eighth-bit ALT before a plain key", "\xf1" "a\xc3" "b", {key::Alt('Q'), "a", key::Alt('C'), "b"}},
       {"eighth-bit ALT+digit", "\xb1\xb0", {Ext(scan::F1), Ext(scan::F10)}},
-      {"UTF-8 next to eighth-bit ALT", "\xc3\xa9\xf1\xc3\xb1", {"\x82", Alt('Q'), "\xa4"}},
+      {"UTF-8 next to eighth-bit ALT", "\xc3\xa9\xf1\xc3\xb1", {"\x82", key::Alt('Q'), "\xa4"}},
       {"cut-off UTF-8 dropped after the delay", "\xe2\x96", {}},
       {"over-long sequence is skipped to its end", esc + "[" + Repeat("1;", 20) + "Ax", {"x"}},
       {"over-long SS3 sequence too", esc + "O" + Repeat("5", 40) + "P" + "y", {"y"}},

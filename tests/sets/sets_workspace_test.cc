@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/error_handler.h"
+#include "console/keys.h"
 #include "console/failure.h"
 #include "sets/sets_screen.h"
 #include "sets_fixture.h"
@@ -19,9 +20,7 @@ using test::RunKey;
 using test::FileOf;
 using test::TestProgram;
 
-const std::vector<ToneEvent> kClick = {{200, 0.05}};
 
-std::string Alt(char letter) { return ExtendedKey(AltScanCode(letter)); }
 
 std::vector<SetRecord> Sets(int count) {
   std::vector<SetRecord> sets;
@@ -78,70 +77,10 @@ TEST(SetsWindowTest, TheWorkspaceOpensOnSetOneWithItsFileInfo) {
   EXPECT_EQ(t.Text(18, 42, 9), "-----.-- ");
 }
 
-TEST(SetsNavigationTest, MovesWrapAroundAndPagesNeedTenSets) {
-  struct Case {
-    std::string key;
-    int count, start, shown;
-    bool moves;
-  } cases[] = {
-      {ExtendedKey(scan::Up), 3, 1, 3, true},    {ExtendedKey(scan::Down), 3, 3, 1, true},
-      {ExtendedKey(scan::PgDn), 9, 1, 1, false}, {ExtendedKey(scan::PgUp), 9, 5, 5, false},
-      {ExtendedKey(scan::PgDn), 10, 5, 5, true}, {ExtendedKey(scan::PgUp), 12, 3, 5, true},
-      {ExtendedKey(scan::Home), 5, 4, 1, true},  {ExtendedKey(scan::End), 5, 2, 5, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.key[1]) + " from " + std::to_string(c.start) + " of " +
-                 std::to_string(c.count));
-    TestProgram t;
-    OpenSets(t, Sets(c.count));
-    t.program.sets.current = c.start;
-    EXPECT_TRUE(RunKey(t, c.key));
-    EXPECT_EQ(t.program.sets.current, c.shown);
-    EXPECT_EQ(t.sound.Made(), c.moves ? kClick : std::vector<ToneEvent>{});
-    if (c.moves) {
-      EXPECT_EQ(t.Text(11, 69, 5), BareNumber(c.shown) + "  ");
-      EXPECT_EQ(t.Text(12, 37, 4), std::to_string(1960 + c.shown));
-    }
-  }
-}
-
-TEST(SetsNavigationTest, SoundSwitchSilencesMovesButNotTheQuantityClick) {
-  TestProgram t("/S");
-  OpenSets(t, Sets(3));
-  RunKey(t, ExtendedKey(scan::Down));
-  EXPECT_EQ(t.program.sets.current, 2);
-  EXPECT_TRUE(t.sound.Made().empty());
-  RunKey(t, "+");
-  EXPECT_EQ(t.sound.Made(), kClick);
-}
-
-TEST(SetsQuantityTest, PlusAndMinusWrapAndReachTheFileAtOnce) {
-  struct Case {
-    std::string key;
-    int quantity, expected;
-    const char* total;  // set 2 adds 3 x 10.00
-  } cases[] = {
-      {"+", 99, 0, "30.00   "},
-      {"+", 5, 6, "45.00   "},
-      {"-", 0, 99, "277.50  "},
-      {"-", 1, 0, "30.00   "},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.key + " on " + std::to_string(c.quantity));
-    TestProgram t;
-    OpenSets(t, {MakeSet("1989", c.quantity, 2.5), MakeSet("1990", 3, 10)});
-    RunKey(t, c.key);
-    EXPECT_EQ(ReadSetFile(t.dir, kSetFileName)[0].quantity, c.expected);
-    EXPECT_DOUBLE_EQ(t.program.sets.totalValue, 30 + c.expected * 2.5);
-    EXPECT_EQ(t.Text(13, 69, 8), c.total);
-    EXPECT_EQ(t.Text(16, 48, 2), Picture(c.expected, "##"));
-    EXPECT_FALSE(t.program.sets.changed);
-  }
-}
-
-TEST(SetsCommandTest, KeysWithoutACommandOnlyBeep) {
-  for (std::string key : {std::string("Z"), std::string("M"), Alt('L'), Alt('X'),
-                          ExtendedKey(scan::F1)}) {
+// The card workspace's own keys mean nothing here (the keys of neither
+// workspace are in tests/workspace/command_loop_test.cc).
+TEST(SetsCommandTest, KeysOfTheCardWorkspaceOnlyBeep) {
+  for (std::string key : {std::string("M"), key::Alt('L'), key::Alt('X'), key::Alt('U')}) {
     TestProgram t;
     OpenSets(t, Sets(3));
     ScreenMemory before = t.con.Memory();
@@ -149,14 +88,6 @@ TEST(SetsCommandTest, KeysWithoutACommandOnlyBeep) {
     EXPECT_EQ(t.sound.Made(), kRefuseTones);
     EXPECT_EQ(t.con.Memory(), before);
   }
-}
-
-TEST(SetsCommandTest, AddIsRefusedInAFullFile) {
-  TestProgram t;
-  OpenSets(t, Sets(kSetCapacity));
-  RunKey(t, "A");
-  EXPECT_EQ(t.sound.Made(), kRefuseTones);
-  EXPECT_EQ(t.program.sets.Count(), kSetCapacity);
 }
 
 TEST(SetsCommandTest, AnEmptyFileGoesStraightBackIntoAdding) {
@@ -185,57 +116,6 @@ TEST(SetsCommandTest, TheNameEditMenuOpensOverTheSetsScreenAndCloses) {
   EXPECT_NE(t.Row(4).find("NAME/EDIT User-Definables"), std::string::npos);
 }
 
-TEST(SetsQuitTest, OnlyYAndNAnswerAndNRestoresTheScreen) {
-  TestProgram t("/S");
-  OpenSets(t, Sets(3));
-  ScreenMemory before = t.con.Memory();
-  t.Keys("X{ESC}");
-  EXPECT_THROW(RunKey(t, "Q"), KeyScriptEnded);
-  EXPECT_EQ(t.Text(11, 16, 15), "\xB4 QUIT to DOS \xC3");
-  EXPECT_EQ(t.Text(12, 18, 45), "[Y] - Yes, I want to leave this fine program.");
-  EXPECT_EQ(t.Text(13, 18, 36), "[N] - No, I hit that key by mistake.");
-  EXPECT_TRUE(t.sound.Made().empty());  // other keys are ignored without a tone
-
-  TestProgram u("/S");
-  OpenSets(u, Sets(3));
-  before = u.con.Memory();
-  u.Keys("n");
-  EXPECT_TRUE(RunKey(u, "\x1b"));
-  EXPECT_EQ(u.con.Memory(), before);
-}
-
-TEST(SetsQuitTest, RisingTonesWhenSoundIsOn) {
-  TestProgram t;
-  OpenSets(t, Sets(1));
-  t.Keys("n");
-  RunKey(t, "Q");
-  const auto& tones = t.sound.Made();
-  ASSERT_EQ(tones.size(), 161u);
-  EXPECT_EQ(tones.front(), (ToneEvent{800, 0.05}));
-  EXPECT_EQ(tones.back(), (ToneEvent{2400, 0.05}));
-}
-
-TEST(SetsQuitTest, YesAndAltQSaveTheChangedTableAndEndTheProgram) {
-  for (bool ask : {true, false}) {
-    SCOPED_TRACE(ask ? "QUIT" : "ALT+Q");
-    TestProgram t;
-    std::vector<SetRecord> sets = Sets(3);
-    OpenSets(t, sets);
-    t.Keys("y");
-    RunKey(t, "D");
-    t.Keys("y");
-    try {
-      RunKey(t, ask ? "Q" : Alt('Q'));
-      ADD_FAILURE() << "the program went on";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.status(), 0);
-    }
-    EXPECT_EQ(t.dir.Read(kSetFileName), FileOf({sets[1], sets[2]}));
-    EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
-    EXPECT_EQ(t.backend.KeysLeft(), ask ? 0u : 1u);
-  }
-}
-
 TEST(SetsReportKeysTest, FileIsSavedClosedAndOpenedAgainAroundTheReport) {
   TestProgram t("/S");
   std::vector<SetRecord> sets = Sets(3);
@@ -249,7 +129,7 @@ TEST(SetsReportKeysTest, FileIsSavedClosedAndOpenedAgainAroundTheReport) {
   };
   t.Keys("y");
   RunKey(t, "D");
-  EXPECT_FALSE(RunSetCommand(t.program, Alt('C')));
+  EXPECT_FALSE(RunSetCommand(t.program, key::Alt('C')));
   EXPECT_TRUE(ran);
   EXPECT_EQ(t.program.sets.Count(), 0);
   EXPECT_EQ(t.Text(10, 30, 8), "\xB4 SETs \xC3");
@@ -257,7 +137,7 @@ TEST(SetsReportKeysTest, FileIsSavedClosedAndOpenedAgainAroundTheReport) {
   // Without a report screen in the program the key only beeps.
   t.program.printViewReports = nullptr;
   t.sound.ForgetMade();
-  EXPECT_TRUE(RunSetCommand(t.program, Alt('P')));
+  EXPECT_TRUE(RunSetCommand(t.program, key::Alt('P')));
   EXPECT_EQ(t.sound.Made(), kRefuseTones);
 }
 

@@ -1,0 +1,269 @@
+// The engine's commands, run once in each workspace: navigation, the
+// quantity keys, keys without a command, ADD in a full file and QUIT.
+#include "workspace/command_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "cards/card_screen.h"
+#include "cards/dispatcher.h"
+#include "console/failure.h"
+#include "records.h"
+#include "sets/sets_fixture.h"
+#include "sets/sets_workspace.h"
+#include "test_program.h"
+
+namespace sw {
+namespace {
+
+using test::TestProgram;
+
+const std::vector<ToneEvent> kClick = {{200, 0.05}};
+const std::vector<ToneEvent> kRefuse = {{400, 1}, {100, 2}};
+
+// How each workspace is opened, driven and looked at.
+template <class Record>
+struct Workspace;
+
+template <>
+struct Workspace<CardRecord> {
+  static constexpr const char* kFile = "TOPSBSBL.D87";
+  static const WorkspaceRules& Rules() { return kCardWorkspaceRules; }
+  static CardRecord Make(int n, int quantity = 1, double high = 2) {
+    return test::Card(n, "Player", quantity, high);
+  }
+  // The card workspace as its entry leaves it, with no tone made yet.
+  static void Open(TestProgram& t, const std::vector<CardRecord>& cards) {
+    Program& p = t.program;
+    p.selection.cardType = "BASEBALL";
+    p.selection.manufacturer = FixedText("TOPPS", 12);
+    p.selection.year = "1987";
+    p.selection.fileName = kFile;
+    t.dir.Write(kFile, test::FileOf(cards));
+    DrawMenu(p);
+    DrawCardPanel(p);
+    ShowFileTitle(p);
+    OpenCardFile(p.ui, p.disk, p.cards, kFile);
+    if (p.cards.Count() > 0) ShowCard(p, 1, p.cards.Count());
+    DrawHelpLine(p);
+    t.sound.ForgetMade();
+  }
+  static CardTable& Table(TestProgram& t) { return t.program.cards; }
+  static void Key(TestProgram& t, const std::string& key) { Dispatch(t.program, key); }
+  static void Show(Program& p) { ShowCurrentCard(p); }
+  // What tells the record on screen: the card number.
+  static std::string Shown(const TestProgram& t) { return t.Text(11, 36, 3); }
+  static std::string MarkOf(int n) { return Picture(n, "###"); }
+  static std::string QuantityShown(const TestProgram& t) { return t.Text(14, 46, 2); }
+};
+
+template <>
+struct Workspace<SetRecord> {
+  static constexpr const char* kFile = "TOPSBSBL.SET";
+  static const WorkspaceRules& Rules() { return kSetsWorkspaceRules; }
+  static SetRecord Make(int n, int quantity = 1, double high = 2) {
+    return test::MakeSet(std::to_string(1960 + n), quantity, high);
+  }
+  static void Open(TestProgram& t, const std::vector<SetRecord>& sets) { test::OpenSets(t, sets); }
+  static SetTable& Table(TestProgram& t) { return t.program.sets; }
+  static void Key(TestProgram& t, const std::string& key) {
+    EXPECT_TRUE(RunSetCommand(t.program, key));
+  }
+  static void Show(Program& p) { ShowCurrentSet(p); }
+  static std::string Shown(const TestProgram& t) { return t.Text(12, 37, 4); }
+  static std::string MarkOf(int n) { return std::to_string(1960 + n); }
+  static std::string QuantityShown(const TestProgram& t) { return t.Text(16, 48, 2); }
+};
+
+template <class Record>
+class CommandLoopTest : public ::testing::Test {
+ protected:
+  using W = Workspace<Record>;
+  static std::vector<Record> Records(int count) {
+    std::vector<Record> records;
+    for (int n = 1; n <= count; ++n) records.push_back(W::Make(n));
+    return records;
+  }
+  // What the loop does after the command: wrap the position and show it.
+  static void Redisplay(TestProgram& t) {
+    if (!t.program.flags.redisplay) return;
+    WrapCurrent(W::Table(t));
+    W::Show(t.program);
+    t.program.flags.redisplay = false;
+  }
+};
+
+using RecordTypes = ::testing::Types<CardRecord, SetRecord>;
+TYPED_TEST_SUITE(CommandLoopTest, RecordTypes);
+
+TYPED_TEST(CommandLoopTest, NavigationMovesThePointerAndTheLoopWrapsIt) {
+  using W = Workspace<TypeParam>;
+  struct Case {
+    std::string key;
+    int count, start, moved, shown;
+    bool moves;
+  } cases[] = {
+      {ExtendedKey(scan::Down), 3, 3, 4, 1, true},    {ExtendedKey(scan::Up), 3, 1, 0, 3, true},
+      {ExtendedKey(scan::PgDn), 9, 1, 1, 1, false},   {ExtendedKey(scan::PgUp), 9, 5, 5, 5, false},
+      {ExtendedKey(scan::PgDn), 10, 1, 11, 1, true},  {ExtendedKey(scan::PgDn), 10, 5, 15, 5, true},
+      {ExtendedKey(scan::PgUp), 50, 45, 35, 35, true}, {ExtendedKey(scan::PgUp), 12, 3, -7, 5, true},
+      {ExtendedKey(scan::Home), 5, 4, 1, 1, true},    {ExtendedKey(scan::End), 5, 2, 5, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key[1]) + " from " + std::to_string(c.start) + " of " +
+                 std::to_string(c.count));
+    TestProgram t;
+    W::Open(t, this->Records(c.count));
+    W::Table(t).current = c.start;
+    ScreenMemory before = t.con.Memory();
+    W::Key(t, c.key);
+    EXPECT_EQ(W::Table(t).current, c.moved);
+    EXPECT_EQ(t.program.flags.redisplay, c.moves);
+    EXPECT_EQ(t.sound.Made(), c.moves ? kClick : std::vector<ToneEvent>{});
+    EXPECT_EQ(t.con.Memory(), before);  // the loop shows the record
+    EXPECT_FALSE(W::Table(t).changed);
+    this->Redisplay(t);
+    EXPECT_EQ(W::Table(t).current, c.shown);
+    if (c.moves) {
+      const std::string position = BareNumber(c.shown) + "  ";
+      EXPECT_EQ(t.Text(11, 69, static_cast<int>(position.size())), position);
+      EXPECT_EQ(W::Shown(t), W::MarkOf(c.shown));
+    }
+  }
+}
+
+TYPED_TEST(CommandLoopTest, QuantityKeysWrapAndTotalFollows) {
+  using W = Workspace<TypeParam>;
+  struct Case {
+    std::string key;
+    int quantity, expected;
+    const char* total;  // record 2 adds 3 x 10.00
+  } cases[] = {
+      {"+", 99, 0, "30.00   "}, {"+", 5, 6, "45.00   "}, {"-", 0, 99, "277.50  "},
+      {"-", 5, 4, "40.00   "},  {"-", 1, 0, "30.00   "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + " on " + std::to_string(c.quantity));
+    TestProgram t;
+    const std::vector<TypeParam> records = {W::Make(1, c.quantity, 2.5), W::Make(2, 3, 10)};
+    W::Open(t, records);
+    W::Key(t, c.key);
+    EXPECT_EQ(W::Table(t).At(1).quantity, c.expected);
+    EXPECT_DOUBLE_EQ(W::Table(t).totalValue, 30 + c.expected * 2.5);
+    EXPECT_EQ(t.Text(13, 69, 8), c.total);
+    EXPECT_TRUE(t.program.flags.redisplay);
+    EXPECT_EQ(t.sound.Made(), kClick);
+    // The sets write the record at once; the cards keep it for the save.
+    std::vector<TypeParam> inFile = records;
+    if (W::Rules().quantityWritesAtOnce) inFile[0].quantity = static_cast<int16_t>(c.expected);
+    EXPECT_EQ(t.dir.Read(W::kFile), test::FileOf(inFile));
+    EXPECT_EQ(W::Table(t).changed, !W::Rules().quantityWritesAtOnce);
+    this->Redisplay(t);
+    EXPECT_EQ(W::QuantityShown(t), Picture(c.expected, "##"));
+  }
+}
+
+TYPED_TEST(CommandLoopTest, SoundSwitchSilencesNavigationButNotTheQuantityClick) {
+  using W = Workspace<TypeParam>;
+  TestProgram t("/S");
+  W::Open(t, this->Records(3));
+  W::Key(t, ExtendedKey(scan::Down));
+  EXPECT_EQ(W::Table(t).current, 2);
+  EXPECT_TRUE(t.sound.Made().empty());
+  W::Key(t, "+");
+  W::Key(t, "-");
+  EXPECT_EQ(t.sound.Made(), std::vector<ToneEvent>({{200, 0.05}, {200, 0.05}}));
+}
+
+TYPED_TEST(CommandLoopTest, KeysWithoutACommandOnlyBeep) {
+  using W = Workspace<TypeParam>;
+  for (std::string key : {std::string("Z"), std::string("1"), ExtendedKey(scan::F1),
+                          key::Alt('Z')}) {
+    TestProgram t;
+    W::Open(t, this->Records(3));
+    ScreenMemory before = t.con.Memory();
+    W::Key(t, key);
+    EXPECT_EQ(t.sound.Made(), kRefuse);
+    EXPECT_EQ(t.con.Memory(), before);
+    EXPECT_FALSE(t.program.flags.redisplay || t.program.flags.reentry);
+  }
+}
+
+TYPED_TEST(CommandLoopTest, AddIsRefusedInAFullFile) {
+  using W = Workspace<TypeParam>;
+  TestProgram t;
+  const int capacity = RecordKind<TypeParam>::kCapacity;
+  W::Open(t, this->Records(capacity));
+  W::Key(t, "A");
+  EXPECT_EQ(t.sound.Made(), kRefuse);
+  EXPECT_EQ(W::Table(t).Count(), capacity);
+}
+
+TYPED_TEST(CommandLoopTest, QuitWindowWaitsForYOrN) {
+  using W = Workspace<TypeParam>;
+  const QuitWindow& quit = W::Rules().quit;
+  TestProgram t;
+  W::Open(t, this->Records(3));
+  t.Keys("X{ESC}{F1}");
+  EXPECT_THROW(W::Key(t, "Q"), KeyScriptEnded);
+  EXPECT_EQ(t.Text(quit.top, 16, 15), "\xB4 QUIT to DOS \xC3");
+  EXPECT_EQ(t.Text(quit.top + 1, 18, 45), "[Y] - Yes, I want to leave this fine program.");
+  EXPECT_EQ(t.Text(quit.top + 2, 18, 36), "[N] - No, I hit that key by mistake.");
+  EXPECT_EQ(t.Attr(quit.top + 1, 18), Attribute(14, 5));
+  // 800 Hz to 2400 Hz, then a refusal for each other key where they beep.
+  const auto& tones = t.sound.Made();
+  ASSERT_EQ(tones.size(), 161u + (quit.refusesOtherKeys ? 6u : 0u));
+  EXPECT_EQ(tones.front(), (ToneEvent{800, 0.05}));
+  EXPECT_EQ(tones[160], (ToneEvent{2400, 0.05}));
+  if (quit.refusesOtherKeys) {
+    EXPECT_EQ(std::vector<ToneEvent>(tones.end() - 2, tones.end()), kRefuse);
+  }
+}
+
+TYPED_TEST(CommandLoopTest, NoRestoresTheScreenExactly) {
+  using W = Workspace<TypeParam>;
+  for (std::string key : {std::string("Q"), key::kEscape}) {
+    TestProgram t("/S");
+    W::Open(t, this->Records(3));
+    ScreenMemory before = t.con.Memory();
+    t.Keys("n");
+    W::Key(t, key);
+    EXPECT_EQ(t.con.Memory(), before);
+    EXPECT_TRUE(t.sound.Made().empty());  // no rising tones with /S
+    EXPECT_EQ(t.dir.Read(W::kFile), test::FileOf(this->Records(3)));
+  }
+}
+
+TYPED_TEST(CommandLoopTest, YesAndAltQSaveAndEndTheProgram) {
+  using W = Workspace<TypeParam>;
+  struct Case {
+    const char* name;
+    std::string command;
+    const char* keys;
+  } changes[] = {{"quantity", "+", ""}, {"delete", "D", "y"}};
+  for (const Case& change : changes) {
+    for (bool ask : {true, false}) {
+      SCOPED_TRACE(std::string(change.name) + (ask ? ", QUIT" : ", ALT+Q"));
+      TestProgram t;
+      W::Open(t, this->Records(3));
+      W::Key(t, ExtendedKey(scan::Down));
+      t.Keys(change.keys);
+      W::Key(t, change.command);
+      const std::vector<TypeParam> expected = W::Table(t).records;
+      t.Keys("y");
+      try {
+        W::Key(t, ask ? "Q" : key::Alt('Q'));
+        ADD_FAILURE() << "the program went on";
+      } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status(), 0);
+      }
+      EXPECT_EQ(t.dir.Read(W::kFile), test::FileOf(expected));
+      EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
+      EXPECT_EQ(t.backend.KeysLeft(), ask ? 0u : 1u);
+      EXPECT_EQ(t.con.Foreground(), 7);
+      EXPECT_EQ(t.con.Background(), 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sw
