@@ -12,6 +12,7 @@
 #include "sets/sets_screen.h"
 #include "widgets/card_form.h"
 #include "widgets/field_editor.h"
+#include "widgets/form_hints.h"
 #include "widgets/pick_windows.h"
 
 namespace sw {
@@ -30,36 +31,6 @@ double& Amount(SetRecord& set, int field) {
   return field == kSetLowValue ? set.lowValue : set.highValue;
 }
 
-// A hint window beside the form, open over a saved area until it is closed.
-class HintBox {
- public:
-  HintBox(Ui& ui, int left, int right, int top, int bottom)
-      : ui_(ui), left_(left), right_(right), top_(top), bottom_(bottom) {}
-
-  bool IsOpen() const { return open_; }
-  void Open(const WindowSpec& window) {
-    save_ = ui_.SaveRect(left_, right_, top_, bottom_);
-    ui_.DrawWindow(window);
-    open_ = true;
-  }
-  void Close() {
-    if (!open_) return;
-    ui_.RestoreRect(left_, right_, top_, bottom_, save_);
-    open_ = false;
-  }
-
- private:
-  Ui& ui_;
-  int left_, right_, top_, bottom_;
-  ScreenSave save_;
-  bool open_ = false;
-};
-
-WindowSpec HintWindow(int top, int left, int bottom, int right) {
-  return {.top = top, .left = left, .bottom = bottom, .right = right, .foreground = 14,
-          .background = 4, .shadow = 17, .effect = 0, .title = {}};
-}
-
 class SetForm {
  public:
   SetForm(Program& p, SetRecord& set, int& field, bool searchMode)
@@ -68,7 +39,7 @@ class SetForm {
         set_(set),
         field_(field),
         search_(searchMode),
-        calculator_(p.ui, 51, 76, 16, 20) {}
+        calculator_(51, 76, 16, 20) {}
 
   void Run() {
     EditorFlags& flags = p_.editor;
@@ -83,11 +54,11 @@ class SetForm {
       if (field_ > kSetFieldCount) field_ = 1;
       EditOneField();
       if (!flags.formActive) {
-        calculator_.Close();
+        calculator_.Close(p_.ui);
         return;
       }
       if (flags.cancelled) {
-        calculator_.Close();
+        calculator_.Close(p_.ui);
         set_ = kept;
         return;
       }
@@ -112,7 +83,7 @@ class SetForm {
   bool FixedManufacturer() const { return !p_.selection.IsMixed(); }
 
   void EditManufacturer() {
-    calculator_.Close();
+    calculator_.Close(p_.ui);
     if (FixedManufacturer()) {
       con_.SetColor(14, p_.ui.Scheme().panelBackground);
       PrintSetValue(con_, kSetManufacturer, UpperCase(p_.selection.manufacturer));
@@ -164,17 +135,14 @@ class SetForm {
 
   void EditQuantity() {
     Ui& ui = p_.ui;
-    calculator_.Close();
-    ScreenSave beneath = ui.SaveRect(50, 70, 12, 16);
-    ui.DrawWindow(HintWindow(12, 50, 15, 68));
-    con_.SetColor(15);
-    con_.PrintAt(13, 52, "Use: [+] or [-]");
-    con_.PrintAt(14, 52, "to change value");
+    calculator_.Close(p_.ui);
+    HelpWindow hint(50, 70, 12, 16);
+    OpenQuantityHint(ui, hint, 12, 50);
     con_.Locate(16, 48);
     std::string typed = ChangeQuantity(ui, p_.editor, set_.quantity, field_, search_,
                                        QuantityPlace{.row = 16, .cursorColumn = 50});
     set_.quantity = static_cast<int16_t>(std::nearbyint(TextNumber(typed)));
-    ui.RestoreRect(50, 70, 12, 16, beneath);
+    hint.Close(ui);
     UseValueColor();
     PrintSetValue(con_, kSetQuantity, Picture(set_.quantity, "##"));
     con_.HideCursor();
@@ -187,18 +155,10 @@ class SetForm {
     const double old = amount;
     UseValueColor();
     PrintSetValue(con_, field, "");
-    if (!calculator_.IsOpen()) {
-      calculator_.Open(HintWindow(16, 51, 19, 74));
-      con_.SetColor(15);
-      con_.PrintAt(17, 53, "Use number keys like");
-      con_.PrintAt(18, 53, "a desktop calculator");
-    }
+    if (!calculator_.IsOpen()) OpenCalculatorHint(p_.ui, calculator_, 16, 51);
     con_.Locate(place.row, place.column);
-    double value = TextNumber(EditMoney(p_.ui, p_.editor, field_, search_));
-    // Too large an amount counts as none; none keeps what the field held.
-    if (value > kLargestSetAmount) value = 0;
-    if (value == 0) value = old;
-    amount = value;
+    amount = KeptAmount(TextNumber(EditMoney(p_.ui, p_.editor, field_, search_)), old,
+                        kLargestSetAmount);
     UseValueColor();
     con_.HideCursor();
     PrintSetValue(con_, field, MoneyText(amount));
@@ -209,7 +169,7 @@ class SetForm {
   SetRecord& set_;
   int& field_;
   bool search_;
-  HintBox calculator_;
+  HelpWindow calculator_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "widgets/form_hints.h"
 #include "console/keys.h"
 #include "console/convert.h"
 #include "data/selection.h"
@@ -22,46 +23,6 @@ const std::string kKeep(1, kKeepMarker);
 
 bool IsKey(const std::string& key, char scanCode) {
   return key.size() == 2 && key[0] == '\0' && key[1] == scanCode;
-}
-
-// A help window beside the panel: drawn over a saved area and closed by
-// putting that area back, so nothing beneath it is redrawn.
-class HelpWindow {
- public:
-  HelpWindow(int left, int right, int top, int bottom)
-      : left_(left), right_(right), top_(top), bottom_(bottom) {}
-
-  bool IsOpen() const { return open_; }
-
-  void Open(Ui& ui, const WindowSpec& window) {
-    save_ = ui.SaveRect(left_, right_, top_, bottom_);
-    ui.DrawWindow(window);
-    open_ = true;
-  }
-
-  void Close(Ui& ui) {
-    if (!open_) return;
-    ui.RestoreRect(left_, right_, top_, bottom_, save_);
-    open_ = false;
-  }
-
- private:
-  int left_, right_, top_, bottom_;
-  ScreenSave save_;
-  bool open_ = false;
-};
-
-// The hint windows of the form: red boxes with a darkened shadow.
-WindowSpec HintWindow(int top, int left, int bottom, int right, int foreground) {
-  WindowSpec window;
-  window.top = top;
-  window.left = left;
-  window.bottom = bottom;
-  window.right = right;
-  window.foreground = foreground;
-  window.background = 4;
-  window.shadow = 17;
-  return window;
 }
 
 const char* Ordinal(int userField) {
@@ -201,12 +162,7 @@ class CardForm {
   void EditQuantity() {
     calculator_.Close(ui_);
     HelpWindow hint(49, 69, 10, 14);
-    hint.Open(ui_, HintWindow(10, 49, 13, 67, 14));
-    con_.SetColor(15);
-    con_.Locate(11, 51);
-    con_.Print("Use: [+] or [-]");
-    con_.Locate(12, 51);
-    con_.Print("to change value");
+    OpenQuantityHint(ui_, hint, 10, 49);
     std::string quantity =
         ChangeQuantity(ui_, flags_, card_.quantity, field_, form_.SearchForm());
     card_.quantity = static_cast<int16_t>(std::lround(TextNumber(quantity)));
@@ -223,19 +179,11 @@ class CardForm {
     const PanelPlace& at = Place(field);
     double old = amount;
     PrintField(field, std::string(kMoneyWidth, ' '));
-    if (!calculator_.IsOpen()) {
-      calculator_.Open(ui_, HintWindow(14, 49, 17, 72, 14));
-      con_.SetColor(15);
-      con_.Locate(15, 51);
-      con_.Print("Use number keys like");
-      con_.Locate(16, 51);
-      con_.Print("a desktop calculator");
-    }
+    if (!calculator_.IsOpen()) OpenCalculatorHint(ui_, calculator_, 14, 49);
     FormColor(15);
     con_.Locate(at.row, at.column);
-    amount = TextNumber(EditMoney(ui_, flags_, field_, form_.SearchForm()));
-    if (amount > kLargestAmount) amount = 0;
-    if (amount == 0) amount = old;
+    amount = KeptAmount(TextNumber(EditMoney(ui_, flags_, field_, form_.SearchForm())), old,
+                        kLargestAmount);
     PrintField(field, Picture(amount, "#####.##"));
   }
 
