@@ -23,6 +23,28 @@ inline std::vector<int> Numbers(const CardTable& table) {
   return numbers;
 }
 
+// The card file of the selection (TOPPS baseball of 1987, or mixed) written
+// with these cards, and the workspace drawn with card 1 shown as its entry
+// leaves it; no tone made yet.
+inline void OpenCards(Program& p, const TempDir& dir, const std::vector<CardRecord>& cards,
+                      bool mixed = false) {
+  Selection& s = p.selection;
+  s.cardType = "BASEBALL";
+  s.cardTypeCode = "BSBL";
+  s.manufacturer = mixed ? "" : FixedText("TOPPS", 12);
+  s.year = "1987";
+  s.fileName = kCardFileName;
+  dir.Write(kCardFileName, FileOf(cards));
+  DrawMenu(p);
+  DrawCardPanel(p);
+  ShowFileTitle(p);
+  OpenCardFile(p.ui, p.disk, p.cards, kCardFileName);
+  if (p.cards.Count() > 0) ShowCard(p, 1, p.cards.Count());
+  ShowTotal(p.ui, p.cards.totalValue, p.cards.totalValue);
+  DrawHelpLine(p);
+  p.sound.ForgetMade();
+}
+
 // A program with the default user-definables and the cards' file open and
 // shown as the workspace entry leaves it. Sound is off unless asked for,
 // so the tones left are those made always.
@@ -31,21 +53,7 @@ struct CardWorkspace {
                          const std::string& commandLine = "/S")
       : t(commandLine) {
     t.LoadDefaults();
-    Selection& s = program.selection;
-    s.cardType = "BASEBALL";
-    s.cardTypeCode = "BSBL";
-    s.manufacturer = mixed ? "" : FixedText("TOPPS", 12);
-    s.year = "1987";
-    s.fileName = kCardFileName;
-    t.dir.Write(kCardFileName, FileOf(cards));
-    DrawMenu(program);
-    DrawCardPanel(program);
-    ShowFileTitle(program);
-    OpenCardFile(program.ui, t.disk, program.cards, kCardFileName);
-    if (program.cards.Count() > 0) ShowCard(program, 1, program.cards.Count());
-    ShowTotal(program.ui, program.cards.totalValue, program.cards.totalValue);
-    DrawHelpLine(program);
-    t.sound.ForgetMade();
+    OpenCards(program, t.dir, cards, mixed);
   }
 
   void Keys(std::string_view script) { t.Keys(script); }

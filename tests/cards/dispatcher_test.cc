@@ -11,6 +11,7 @@
 #include "console/failure.h"
 #include "data/card_file.h"
 #include "workspace/record_table.h"
+#include "cards/card_workspace_fixture.h"
 #include "records.h"
 #include "test_program.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 using test::TestProgram;
 
-const char* kFileName = "TOPSBSBL.D87";
 
 
 CardRecord Card(int number, int quantity, double high) {
@@ -32,25 +32,8 @@ std::vector<CardRecord> Cards(int count) {
   return cards;
 }
 
-// The card workspace on a file of these cards, drawn as the entry draws it,
-// with no tone made yet.
-void OpenWorkspace(Program& p, const test::TempDir& dir, const std::vector<CardRecord>& cards) {
-  p.selection.cardType = "BASEBALL";
-  p.selection.manufacturer = FixedText("TOPPS", 12);
-  p.selection.year = "1987";
-  p.selection.fileName = kFileName;
-  dir.Write(kFileName, test::FileOf(cards));
-  DrawMenu(p);
-  DrawCardPanel(p);
-  ShowFileTitle(p);
-  OpenCardFile(p.ui, p.disk, p.cards, kFileName);
-  if (p.cards.Count() > 0) ShowCard(p, 1, p.cards.Count());
-  DrawHelpLine(p);
-  p.sound.ForgetMade();
-}
-
 void OpenWorkspace(TestProgram& t, const std::vector<CardRecord>& cards) {
-  OpenWorkspace(t.program, t.dir, cards);
+  test::OpenCards(t.program, t.dir, cards);
 }
 
 // A shell that moves elsewhere and notes what the screen said as it started.
@@ -72,7 +55,7 @@ TEST(CardShellTest, SavesRunsTheShellAndComesBackToTheSameDirectory) {
   t.InstallDefaults();  // read again when the shell returns
   WanderingShell shell(t.con);
   Program program({t.con, t.sound, t.printer, t.disk, shell}, "");
-  OpenWorkspace(program, t.dir, {Card(1, 1, 2)});
+  test::OpenCards(program, t.dir, {Card(1, 1, 2)});
   std::filesystem::path directory = std::filesystem::current_path();
 
   Dispatch(program, "+");
@@ -81,7 +64,7 @@ TEST(CardShellTest, SavesRunsTheShellAndComesBackToTheSameDirectory) {
   EXPECT_EQ(shell.commands, std::vector<std::string>{""});
   EXPECT_EQ(shell.hint, "Typing \"EXIT [ENTER]\" returns you to STACKWISE.");
   EXPECT_EQ(std::filesystem::current_path(), directory);
-  EXPECT_EQ(t.dir.Read(kFileName), test::FileOf({Card(1, 2, 2)}));
+  EXPECT_EQ(t.dir.Read(test::kCardFileName), test::FileOf({Card(1, 2, 2)}));
   EXPECT_EQ(program.cards.Count(), 0);
   EXPECT_TRUE(program.flags.reentry);
   EXPECT_EQ(t.Text(9, 5, 13), "[A]DD Card(s)");  // the screen came back

@@ -7,6 +7,7 @@
 #include "cards/card_screen.h"
 #include "cards/dispatcher.h"
 #include "console/failure.h"
+#include "cards/card_workspace_fixture.h"
 #include "records.h"
 #include "sets/sets_fixture.h"
 #include "sets/sets_workspace.h"
@@ -26,26 +27,13 @@ struct Workspace;
 
 template <>
 struct Workspace<CardRecord> {
-  static constexpr const char* kFile = "TOPSBSBL.D87";
+  static constexpr const char* kFile = test::kCardFileName;
   static const WorkspaceRules& Rules() { return kCardWorkspaceRules; }
   static CardRecord Make(int n, int quantity = 1, double high = 2) {
     return test::Card(n, "Player", quantity, high);
   }
-  // The card workspace as its entry leaves it, with no tone made yet.
   static void Open(TestProgram& t, const std::vector<CardRecord>& cards) {
-    Program& p = t.program;
-    p.selection.cardType = "BASEBALL";
-    p.selection.manufacturer = FixedText("TOPPS", 12);
-    p.selection.year = "1987";
-    p.selection.fileName = kFile;
-    t.dir.Write(kFile, test::FileOf(cards));
-    DrawMenu(p);
-    DrawCardPanel(p);
-    ShowFileTitle(p);
-    OpenCardFile(p.ui, p.disk, p.cards, kFile);
-    if (p.cards.Count() > 0) ShowCard(p, 1, p.cards.Count());
-    DrawHelpLine(p);
-    t.sound.ForgetMade();
+    test::OpenCards(t.program, t.dir, cards);
   }
   static CardTable& Table(TestProgram& t) { return t.program.cards; }
   static void Key(TestProgram& t, const std::string& key) { Dispatch(t.program, key); }
