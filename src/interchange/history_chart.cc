@@ -292,7 +292,7 @@ class ChartPainter {
     double high = Y(last.highCents), low = Y(last.lowCents);
     double gap = S(16);
     if (low - high < gap) {
-      double middle = (low + high) / 2;
+      double middle = std::min((low + high) / 2, bottom_ - gap / 2);
       high = middle - gap / 2;
       low = middle + gap / 2;
     }

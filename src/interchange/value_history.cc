@@ -399,6 +399,19 @@ ValueLine ValueLineAt(std::time_t now, const FileValues& values) {
   return line;
 }
 
+std::string HistoryAppendText(std::string_view tail, const std::vector<ValueLine>& lines) {
+  std::string bytes;
+  if (tail.empty()) {
+    bytes = CsvLine(std::vector<std::string>(std::begin(kHeader), std::end(kHeader))) + "\r\n";
+  } else if (tail.back() != '\n') {
+    // Ends a line an interrupted write left open with one more column, so
+    // that it can never be read as a whole line with a cut-off value.
+    bytes = ",(interrupted)\r\n";
+  }
+  for (const ValueLine& line : lines) bytes += FormatValueLine(line) + "\r\n";
+  return bytes;
+}
+
 std::string HistoryAppend::Message() const {
   switch (outcome) {
     case Outcome::kWritten:
@@ -435,16 +448,9 @@ HistoryAppend AppendValueHistory(const std::string& directory,
     if (::fstat(fd, &st) != 0) return Failed(ErrnoText(errno));
     if (!S_ISREG(st.st_mode)) return Failed("not a regular file");
 
-    std::string bytes;
-    char lastByte = '\n';
-    if (st.st_size == 0) {
-      bytes = CsvLine(std::vector<std::string>(std::begin(kHeader), std::end(kHeader))) + "\r\n";
-    } else if (::pread(fd, &lastByte, 1, st.st_size - 1) == 1 && lastByte != '\n') {
-      // Ends a line an interrupted write left open with one more column, so
-      // that it can never be read as a whole line with a cut-off value.
-      bytes = ",(interrupted)\r\n";
-    }
-    for (const ValueLine& line : lines) bytes += FormatValueLine(line) + "\r\n";
+    char lastByte = 0;
+    if (st.st_size > 0 && ::pread(fd, &lastByte, 1, st.st_size - 1) != 1) lastByte = '\n';
+    std::string bytes = HistoryAppendText(std::string_view(&lastByte, st.st_size > 0 ? 1 : 0), lines);
 
     err = faulty("write");
     if (err == 0) err = WriteAll(fd, bytes);

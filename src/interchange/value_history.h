@@ -90,6 +90,11 @@ std::string FormatHistoryTime(int64_t time, int offsetMinutes);
 // The line the writer makes for a file's values at a moment, in local time.
 ValueLine ValueLineAt(std::time_t now, const FileValues& values);
 
+// The bytes an append adds after a file ending in `tail` (its last byte is
+// enough; empty for a new or empty file): the header for a new file, then
+// the lines, each ended by CR LF.
+std::string HistoryAppendText(std::string_view tail, const std::vector<ValueLine>& lines);
+
 // What an append did. A failure never throws: the caller says so once and
 // goes on.
 struct HistoryAppend {
