@@ -47,6 +47,33 @@ double TextWidth(cairo_t* cr, const std::string& text) {
   return extents.x_advance;
 }
 
+// Text for cairo, which draws nothing of a string that is not UTF-8: every
+// byte that does not start a whole UTF-8 character becomes "?".
+std::string Drawable(const std::string& text) {
+  std::string shown;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char lead = static_cast<unsigned char>(text[i]);
+    size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                    : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    bool whole = length > 0 && i + length <= text.size();
+    for (size_t k = 1; whole && k < length; ++k)
+      whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (whole && length > 2) {  // no overlong forms, surrogates or codes past U+10FFFF
+      unsigned char second = static_cast<unsigned char>(text[i + 1]);
+      whole = !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second >= 0xA0) &&
+              !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second >= 0x90);
+    }
+    if (whole && lead >= 0x20 && lead != 0x7F) {
+      shown.append(text, i, length);
+      i += length;
+    } else {
+      shown += '?';
+      ++i;
+    }
+  }
+  return shown;
+}
+
 enum class Align { kLeft, kCentre, kRight };
 
 // Draws text with its baseline at y, placed by its left edge, centre or right edge.
@@ -188,7 +215,7 @@ class ChartPainter {
   void DrawHeading() {
     SetColour(cr_, kInk);
     SetFont(cr_, S(20), true);
-    DrawText(cr_, title_, S(24), S(34), Align::kLeft);
+    DrawText(cr_, Drawable(title_), S(24), S(34), Align::kLeft);
     SetColour(cr_, kMuted);
     SetFont(cr_, S(12));
     DrawText(cr_, Subtitle(periods_, by_), S(24), S(56), Align::kLeft);

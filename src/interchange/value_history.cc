@@ -46,7 +46,8 @@ class CsvLineParser {
     bool parsed = used == line.size();
     if (csv_fini(&parser_, OnField, OnRecord, this) != 0) parsed = false;
     if (!parsed) {
-      reason = "not a CSV line (" + std::string(csv_strerror(csv_error(&parser_))) + ")";
+      int error = csv_error(&parser_);
+      reason = error == CSV_EPARSE ? "its quotes do not pair up" : csv_strerror(error);
       csv_free(&parser_);
       csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL);
       return false;
@@ -174,7 +175,8 @@ bool ReadValueLine(const std::vector<std::string>& fields, ValueLine& line, std:
     reason = "no file name";
     return false;
   }
-  static constexpr const char* kNames[] = {"records", "copies", "low value", "high value"};
+  static constexpr const char* kNames[] = {"record count", "copy count", "low value",
+                                           "high value"};
   bool read[] = {ParseCount(fields[3], line.values.records),
                  ParseCount(fields[4], line.values.copies),
                  ParseMoney(fields[5], line.values.lowCents),

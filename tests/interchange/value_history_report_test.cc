@@ -191,6 +191,11 @@ TEST_F(HistoryReportTest, ChartsAreWrittenAsSvgThatRendersAndPngOfTheSizeAsked) 
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(PngSize(dir.Read("rendered.png")), std::pair(640, 360));
 
+  // A card-type name that is not UTF-8 still gets its chart.
+  EXPECT_EQ(WriteHistoryChart(dir.File("odd.svg"), ChartFormat::kSvg, Periods(HistoryPeriod::kDay),
+                              HistoryPeriod::kDay, "Base\x9a\xe0\x80ball", 800, 400),
+            "");
+
   options.pngFile = dir.File("no-such-folder/value.png");
   EXPECT_EQ(Run(), 1);
   EXPECT_NE(err.str().find("no-such-folder/value.png: No such file or directory"), std::string::npos)

@@ -172,9 +172,9 @@ TEST_F(ValueHistoryTest, DamagedLinesAreSkippedAndNamedByLineNumber) {
   std::vector<std::pair<int, std::string>> expected = {
       {3, "5 columns instead of 7"},
       {4, "the time is not one"},
-      {6, "the records is not a number"},
+      {6, "the record count is not a number"},
       {7, "the high value is not a number"},
-      {9, "not a CSV line (error parsing data while strict checking enabled)"},
+      {9, "its quotes do not pair up"},
   };
   EXPECT_EQ(warnings, expected);
   ASSERT_EQ(history.lines.size(), 3u);
