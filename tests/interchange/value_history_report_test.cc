@@ -193,7 +193,7 @@ TEST_F(HistoryReportTest, ChartsAreWrittenAsSvgThatRendersAndPngOfTheSizeAsked) 
 
   // A card-type name that is not UTF-8 still gets its chart.
   EXPECT_EQ(WriteHistoryChart(dir.File("odd.svg"), ChartFormat::kSvg, Periods(HistoryPeriod::kDay),
-                              HistoryPeriod::kDay, "Base\x9a\xe0\x80ball", 800, 400),
+                              HistoryPeriod::kDay, "Base\x9a\xe0\x80" "ball", 800, 400),
             "");
 
   options.pngFile = dir.File("no-such-folder/value.png");
