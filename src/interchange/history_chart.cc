@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cerrno>
 #include <cstring>
@@ -132,23 +133,92 @@ ValueAxis TidyAxis(double low, double high, int ticks) {
   return axis;
 }
 
-// The date label of a period, and the year shown beneath the first label
-// and wherever the year changes.
+// The calendar date of a period, read from its name (2026-12-25, 2026-W52
+// or 2026-12).
+struct PeriodDate {
+  int year = 0, month = 1, day = 1, week = 1;
+  int64_t dayNumber = 0;  // days since 1970-01-01, for day periods
+};
+
+PeriodDate DateOf(const std::string& period, HistoryPeriod by) {
+  PeriodDate date;
+  auto number = [&](size_t at, size_t length) {
+    return at + length <= period.size() ? std::atoi(period.substr(at, length).c_str()) : 1;
+  };
+  date.year = number(0, 4);
+  if (by == HistoryPeriod::kWeek) {
+    date.week = number(6, 2);
+  } else {
+    date.month = number(5, 2);
+    if (by == HistoryPeriod::kDay) date.day = number(8, 2);
+  }
+  using namespace std::chrono;
+  year_month_day ymd{std::chrono::year(date.year), std::chrono::month(static_cast<unsigned>(date.month)),
+                     std::chrono::day(static_cast<unsigned>(date.day))};
+  if (ymd.ok()) date.dayNumber = sys_days(ymd).time_since_epoch().count();
+  return date;
+}
+
+// Which periods get a date on the axis: every n days, weeks, months or
+// years, on calendar boundaries, the finest rule whose labels do not crowd.
+struct TickRule {
+  enum Unit { kDays, kWeeks, kMonths, kYears } unit;
+  int every;
+};
+
+double PeriodsPerUnit(TickRule::Unit unit, HistoryPeriod by) {
+  static constexpr double kDaysIn[] = {1, 7, 30.44, 365.25};
+  double days = kDaysIn[unit];
+  return by == HistoryPeriod::kDay ? days : by == HistoryPeriod::kWeek ? days / 7 : days / 30.44;
+}
+
+bool OnTick(const TickRule& rule, const PeriodDate& date, HistoryPeriod by) {
+  bool day = by == HistoryPeriod::kDay;
+  switch (rule.unit) {
+    case TickRule::kDays:
+      return date.dayNumber % rule.every == 0;
+    case TickRule::kWeeks:
+      if (!day) return (date.week - 1) % rule.every == 0;
+      // 1970-01-01 was a Thursday: Mondays are the days 4 after a multiple of 7.
+      return (date.dayNumber + 3) % 7 == 0 && (date.dayNumber + 3) / 7 % rule.every == 0;
+    case TickRule::kMonths:
+      return (!day || date.day == 1) && (date.month - 1) % rule.every == 0;
+    case TickRule::kYears:
+      return (by == HistoryPeriod::kWeek ? date.week == 1 : date.month == 1 && (!day || date.day == 1)) &&
+             date.year % rule.every == 0;
+  }
+  return false;
+}
+
+std::vector<TickRule> TickRules(HistoryPeriod by) {
+  std::vector<TickRule> rules;
+  if (by == HistoryPeriod::kDay) rules = {{TickRule::kDays, 1}, {TickRule::kDays, 2}, {TickRule::kWeeks, 1},
+                                          {TickRule::kWeeks, 2}};
+  if (by == HistoryPeriod::kWeek)
+    rules = {{TickRule::kWeeks, 1}, {TickRule::kWeeks, 2}, {TickRule::kWeeks, 4}, {TickRule::kWeeks, 13},
+             {TickRule::kWeeks, 26}};
+  if (by != HistoryPeriod::kWeek)
+    for (int every : {1, 2, 3, 6}) rules.push_back({TickRule::kMonths, every});
+  for (int every : {1, 2, 5, 10, 25, 50}) rules.push_back({TickRule::kYears, every});
+  return rules;
+}
+
+// The date shown at a tick, and the year beneath the first tick and
+// wherever the year changes.
 struct DateLabel {
   std::string text;
   std::string year;
 };
 
-DateLabel LabelOf(const std::string& period, HistoryPeriod by) {
-  DateLabel label{period, period.substr(0, 4)};
-  if (by == HistoryPeriod::kWeek && period.size() == 8) {
-    label.text = period.substr(5);
-  } else if (period.size() >= 7) {
-    int month = std::atoi(period.substr(5, 2).c_str());
-    std::string name = month >= 1 && month <= 12 ? kMonths[month - 1] : period.substr(5, 2);
-    label.text = by == HistoryPeriod::kDay && period.size() == 10
-                     ? name + " " + std::to_string(std::atoi(period.substr(8, 2).c_str()))
-                     : name;
+DateLabel LabelOf(const PeriodDate& date, HistoryPeriod by, bool monthsOnly) {
+  DateLabel label{"", std::to_string(date.year)};
+  std::string month = date.month >= 1 && date.month <= 12 ? kMonths[date.month - 1] : "";
+  if (by == HistoryPeriod::kWeek) {
+    label.text = "W" + std::string(date.week < 10 ? "0" : "") + std::to_string(date.week);
+  } else if (by == HistoryPeriod::kDay && !monthsOnly) {
+    label.text = month + " " + std::to_string(date.day);
+  } else {
+    label.text = month;
   }
   return label;
 }
@@ -251,14 +321,32 @@ class ChartPainter {
 
   void DrawDateAxis() {
     SetFont(cr_, S(12));
+    std::vector<PeriodDate> dates;
     double widest = 0;
-    for (const PeriodValues& p : periods_) widest = std::max(widest, TextWidth(cr_, LabelOf(p.period, by_).text));
+    for (const PeriodValues& p : periods_) {
+      dates.push_back(DateOf(p.period, by_));
+      widest = std::max(widest, TextWidth(cr_, LabelOf(dates.back(), by_, false).text));
+    }
     double room = periods_.size() > 1 ? (right_ - left_) / static_cast<double>(periods_.size() - 1) : 1e9;
-    size_t every = std::max<size_t>(1, static_cast<size_t>(std::ceil((widest + S(16)) / room)));
+    double apart = (widest + S(16)) / room;  // periods between two labels at least
+    std::vector<TickRule> rules = TickRules(by_);
+    TickRule rule = rules.back();
+    for (const TickRule& candidate : rules) {
+      if (candidate.every * PeriodsPerUnit(candidate.unit, by_) >= apart) {
+        rule = candidate;
+        break;
+      }
+    }
+    std::vector<size_t> ticks;
+    for (size_t i = 0; i < dates.size(); ++i)
+      if (OnTick(rule, dates[i], by_)) ticks.push_back(i);
+    if (ticks.empty()) ticks.push_back(0);
+
+    bool monthsOnly = rule.unit == TickRule::kMonths || rule.unit == TickRule::kYears;
     std::string shownYear;
     cairo_set_line_width(cr_, std::max(1.0, S(1)));
-    for (size_t i = 0; i < periods_.size(); i += every) {
-      DateLabel label = LabelOf(periods_[i].period, by_);
+    for (size_t i : ticks) {
+      DateLabel label = LabelOf(dates[i], by_, monthsOnly);
       double x = std::round(X(i)) + 0.5;
       SetColour(cr_, kAxis);
       cairo_move_to(cr_, x, bottom_);
@@ -317,11 +405,14 @@ class ChartPainter {
     const PeriodValues& last = periods_.back();
     double x = X(periods_.size() - 1);
     double high = Y(last.highCents), low = Y(last.lowCents);
+    // The upper label stays the upper one (a low price list can pass the high).
+    double& upper = high <= low ? high : low;
+    double& lower = high <= low ? low : high;
     double gap = S(16);
-    if (low - high < gap) {
-      double middle = std::min((low + high) / 2, bottom_ - gap / 2);
-      high = middle - gap / 2;
-      low = middle + gap / 2;
+    if (lower - upper < gap) {
+      double middle = std::min((upper + lower) / 2, bottom_ - gap / 2);
+      upper = middle - gap / 2;
+      lower = middle + gap / 2;
     }
     SetFont(cr_, S(12), true);
     for (auto [cents, y, colour] : {std::tuple{last.highCents, high, kHigh}, std::tuple{last.lowCents, low, kLow}}) {
