@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <memory>
 
 #include "console/disk.h"
 
@@ -27,8 +26,8 @@ constexpr int kFirstYear = 1970;
 constexpr int kLastYear = 2199;
 constexpr int64_t kMostCents = 100'000'000'000'000'000;  // 10^15 dollars
 
-// The CSV reading and writing of the history file. Kept to these two
-// functions so that the file format has one place to change.
+// The CSV reading and writing of the history file, kept to this parser and
+// CsvLine below so that the CSV library is used in one place only.
 class CsvLineParser {
  public:
   CsvLineParser() { csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL); }

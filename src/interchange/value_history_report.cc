@@ -224,6 +224,10 @@ int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostr
     return 1;
   }
   for (const HistoryWarning& warning : history.warnings) err << warning.Text() << "\n";
+  if (history.lines.empty() && !history.warnings.empty()) {
+    err << kValueHistoryFile << " holds no line that can be read.\n";
+    return 1;
+  }
   if (history.lines.empty()) {
     err << "No value history is recorded yet. It starts when the program leaves a data file,"
            " or now with: stackwise history --record\n";

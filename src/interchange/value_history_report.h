@@ -65,8 +65,9 @@ struct HistoryOptions {
 // Reads the history and writes the table and sparkline (or the CSV) to
 // `out`, charts to their files, warnings of skipped lines and failures to
 // `err`. Returns the exit status: 0 done (also when there is no history
-// yet, which it says), 1 when the file cannot be read, the card type has no
-// line or a chart cannot be written.
+// yet, which it says, and when some lines were skipped), 1 when the file or
+// none of its lines can be read, the card type has no line or a chart
+// cannot be written.
 int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostream& err);
 
 // Appends the present values of the data files to the history now (the

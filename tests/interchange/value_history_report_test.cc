@@ -126,6 +126,12 @@ TEST_F(HistoryReportTest, SaysWhenThereIsNothingToShow) {
             "No value history is recorded yet. It starts when the program leaves a data file,"
             " or now with: stackwise history --record\n");
 
+  dir.Write(kValueHistoryFile, "2026-12-25,broken\r\n");
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(err.str(),
+            "SWVALUE.CSV line 1: skipped, not the header, and 2 columns instead of 7\n"
+            "SWVALUE.CSV holds no line that can be read.\n");
+
   dir.Write(kValueHistoryFile, std::string(kThreeDays) + "2026-12-25,broken\r\n");
   options.cardType = "Hockey";
   EXPECT_EQ(Run(), 1);
