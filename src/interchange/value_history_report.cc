@@ -128,7 +128,7 @@ std::vector<PeriodValues> AggregateHistory(const std::vector<ValueLine>& lines, 
   for (year_month_day start = PeriodStart(LocalDate(counted.front()->time), by);
        sys_days(start) <= sys_days(last); start = NextPeriod(start, by)) {
     sum.period = PeriodName(start, by);
-    sum.start = LocalMidnight(start);
+    sum.start = periods.empty() ? LocalMidnight(start) : periods.back().end;
     sum.end = LocalMidnight(NextPeriod(start, by));
     for (; next < counted.size() && counted[next]->time < sum.end; ++next) {
       const FileValues& values = counted[next]->values;
