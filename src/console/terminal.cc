@@ -244,6 +244,7 @@ TerminalBackend::TerminalBackend() {
   InstallCrashHandlers();
   escapeDelayMs_ = EscapeDelayFromEnvironment();
   ::set_escdelay(escapeDelayMs_);
+  quietSinceMs_ = NowMs();
 
   ::raw();
   ::noecho();
@@ -366,13 +367,13 @@ bool TerminalBackend::WaitForKey(int timeout_ms) {
   for (;;) {
     HandleSignals();
     if (polled) now = NowMs();
-    if (decoder_.Pending() && now - lastByteMs_ >= escapeDelayMs_) decoder_.EndOfInput();
+    decoder_.Settle(now, escapeDelayMs_);
     DropKeysNotForTheProgram();
     if (decoder_.HasKey()) return true;
     if (polled && deadline >= 0 && now >= deadline) return false;
     long long wait = deadline < 0 ? -1 : std::max(0LL, deadline - now);
     if (decoder_.Pending()) {
-      long long rest = std::max(0LL, lastByteMs_ + escapeDelayMs_ - now);
+      long long rest = std::max(0LL, decoder_.SettlesAtMs(escapeDelayMs_) - now);
       wait = wait < 0 ? rest : std::min(wait, rest);
     }
     if (wait == 0 && !decoder_.Pending()) throttle_.FoundNothing(CoarseNowMs());  // unless read
@@ -427,16 +428,22 @@ void TerminalBackend::PollInput(int wait_ms) {
     while (::read(wakePipe_[0], drain, sizeof drain) > 0) {
     }
   }
-  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) ReadInput();
+  // A look that waited was woken by the bytes; one that did not wait finds
+  // what came while the program was busy, since the last look found none.
+  long long now = NowMs();
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
+    ReadInput(wait_ms == 0 ? quietSinceMs_ : now, now);
+  else
+    quietSinceMs_ = now;
 }
 
-void TerminalBackend::ReadInput() {
+void TerminalBackend::ReadInput(long long arrivedMs, long long nowMs) {
   char bytes[256];
   ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
   if (count > 0) {
     throttle_.FoundInput();
-    lastByteMs_ = NowMs();
-    decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)));
+    decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)), arrivedMs);
+    if (static_cast<size_t>(count) < sizeof bytes) quietSinceMs_ = nowMs;  // all were read
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
     hangup_ = true;  // the terminal is gone
   }
@@ -464,6 +471,7 @@ void TerminalBackend::StopLikeCtrlZ() {
     TakeNewSize();
     Draw();
   }
+  quietSinceMs_ = NowMs();
 }
 
 // ---- screen ---------------------------------------------------------------
@@ -599,6 +607,7 @@ void TerminalBackend::Resume() {
   ::reset_prog_mode();
   SendAltAsEscape();
   gStop = 0;  // a Ctrl+Z meant for the shell
+  quietSinceMs_ = NowMs();
   TakeNewSize();
 }
 

@@ -53,7 +53,8 @@ class TerminalBackend : public ConsoleBackend {
   void HandleSignals();
   void DropKeysNotForTheProgram();
   void PollInput(int wait_ms);
-  void ReadInput();
+  // Reads what the terminal sent, taken as arrived at `arrivedMs`.
+  void ReadInput(long long arrivedMs, long long nowMs);
   void StopLikeCtrlZ();
 
   bool TooSmall() const;
@@ -88,7 +89,9 @@ class TerminalBackend : public ConsoleBackend {
   bool shapeChanged_ = false;
 
   KeyDecoder decoder_;
-  long long lastByteMs_ = 0;
+  // Bytes read later came after this moment: the last look that found no
+  // byte waiting, or when the terminal was taken back.
+  long long quietSinceMs_ = 0;
   PollThrottle throttle_;  // looks for a key that may not wait
 };
 

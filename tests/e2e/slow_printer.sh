@@ -17,7 +17,7 @@ with open(sys.argv[2], "wb") as out:
         out.write(records.card("TOPPS", n, "A.", "Player%d" % n, 1, 0.10, 0.20))
 PY
 # Each job: noted when it reaches the printer, held a while, then printed.
-export STACKWISE_PRINTER="|echo >>'$WORK/jobs'; sleep 3; cat >>'$WORK/printed'"
+export STACKWISE_PRINTER="|echo >>'$WORK/jobs'; sleep 2; cat >>'$WORK/printed'"
 
 jobs_started() { [ -e "$WORK/jobs" ] && wc -l <"$WORK/jobs" || echo 0; }
 
@@ -43,15 +43,31 @@ print_all_and_wait_for_page_1() {
   fail "page 1 never reached the printer"
 }
 
+unset ESCDELAY  # the program's own escape delay
 start_program
 open_topps_1987
 wait_for "Player1"
+
+# Esc while page 1 is at the printer: nothing follows page 1.
 print_all_and_wait_for_page_1
 sleep 0.5
 screen_text | grep -qF "PRINTING - Press [ESC] to cancel..." ||
   fail "the terminal does not show that the program is printing"
 [ "$(pane_value '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden while printing"
 [ "$(jobs_started)" = 1 ] && [ ! -e "$WORK/printed" ] || fail "page 1 was not held at the printer"
+keys Escape
+printed_has "Page 1" || fail "page 1 was not printed"
+for i in $(seq 1 50); do screen_text | grep -qF "PRINTING" || break; sleep 0.1; done
+! screen_text | grep -qF "PRINTING" || fail "the print did not stop"
+sleep 0.5
+[ "$(jobs_started)" = 1 ] || fail "Esc did not stop the print at the next line"
+[ "$(tr -cd '\f' <"$WORK/printed" | wc -c)" = 1 ] || fail "more than page 1 was printed"
+! grep -qe "Grand Total" -e "Player50" "$WORK/printed" || fail "the print went on after Esc"
+
+# Without Esc the same print goes on to its total.
+rm "$WORK/jobs" "$WORK/printed"
+print_all_and_wait_for_page_1
 printed_has "Grand Total" || fail "the print did not end with its total"
+grep -qF "Player50" "$WORK/printed" || fail "the last card was not printed"
 keys M-q
 [ "$(wait_exit)" = 0 ] || fail "the program did not end well"
