@@ -37,12 +37,11 @@ constexpr char kCtrlZ = 26;
 constexpr const char* kTooSmallMessage =
     "STACKWISE needs a terminal of at least 80 x 25 - please enlarge this window";
 
-// DECSCUSR: underline for the thin cursor, block for the tall one, and the
-// terminal's own shape back at the end.
-constexpr const char* kThinCursor = "\033[4 q";
-constexpr const char* kTallCursor = "\033[2 q";
-constexpr const char* kDefaultCursor = "\033[0 q";
-constexpr size_t kDefaultCursorLength = std::char_traits<char>::length(kDefaultCursor);
+// Cursor styles (DECSCUSR, through terminfo's Ss): underline for the thin
+// cursor, block for the tall ones; 0 is the terminal's own.
+constexpr int kUnderlineStyle = 4;
+constexpr int kBlockStyle = 2;
+constexpr int kOwnStyle = 0;
 
 // xterm: ALT as an Esc prefix (metaSendsEscape) instead of the eighth bit,
 // the terminal's own setting saved first and given back at the end.
@@ -80,6 +79,8 @@ termios gOriginalTermios{};
 bool gHaveTermios = false;
 char gCrashReset[256];
 size_t gCrashResetLength = 0;
+char gCursorReset[64];  // the terminal's own cursor style back (Se)
+size_t gCursorResetLength = 0;
 volatile sig_atomic_t gCursorShapeChanged = 0;
 
 void WriteAllSafely(const char* bytes, size_t length) {
@@ -96,7 +97,7 @@ void WriteAllSafely(const char* bytes, size_t length) {
 // action (a core dump, the shell's "Segmentation fault").
 void RestoreTerminalAndDie(int signal) {
   if (gHaveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &gOriginalTermios);
-  if (gCursorShapeChanged) WriteAllSafely(kDefaultCursor, kDefaultCursorLength);
+  if (gCursorShapeChanged) WriteAllSafely(gCursorReset, gCursorResetLength);
   WriteAllSafely(gCrashReset, gCrashResetLength);
   ::raise(signal);
 }
@@ -238,9 +239,9 @@ TerminalBackend::TerminalBackend() {
   ::set_term(terminal_);
   open_ = true;
   gActive = true;
-  linuxConsole_ = std::strncmp(type, "linux", 5) == 0;
   altAsEscape_ = IsXtermLike(type);
   PrepareCrashReset(altAsEscape_);
+  PrepareCursorStyles();
   InstallCrashHandlers();
   escapeDelayMs_ = EscapeDelayFromEnvironment();
   ::set_escdelay(escapeDelayMs_);
@@ -255,7 +256,7 @@ TerminalBackend::TerminalBackend() {
   ::scrollok(stdscr, FALSE);
   ::leaveok(stdscr, TRUE);
   ::typeahead(-1);  // we read the keys ourselves; a waiting key must not cut a redraw short
-  ::curs_set(0);
+  SetCursorVisibility(0);
   SetUpColours();
   SendAltAsEscape();
 }
@@ -488,6 +489,7 @@ void TerminalBackend::TakeNewSize() {
   ::clearok(curscr, TRUE);
   shownValid_ = false;
   shownShape_ = -1;
+  shownVisibility_ = -1;
 }
 
 void TerminalBackend::Present(const ScreenMemory& screen, const CursorState& cursor) {
@@ -550,7 +552,7 @@ void TerminalBackend::ShowTooSmallMessage() {
   tooSmallShown_ = true;
   shownValid_ = false;
   erase();
-  ::curs_set(0);
+  SetCursorVisibility(0);
   ::leaveok(stdscr, TRUE);
   std::string message = std::string(kTooSmallMessage) + " (it is now " + std::to_string(COLS) +
                         " x " + std::to_string(LINES) + ")";
@@ -565,28 +567,55 @@ void TerminalBackend::ShowTooSmallMessage() {
 
 void TerminalBackend::PlaceCursor(const CursorState& cursor) {
   if (!cursor.visible) {
-    ::curs_set(0);
+    SetCursorVisibility(0);
     ::leaveok(stdscr, TRUE);
     return;
   }
   bool tall = cursor.stopLine - cursor.startLine >= 2;  // 3..7 tall, 6..7 thin
   SetCursorShape(tall);
-  if (!tall || ::curs_set(2) == ERR) ::curs_set(1);  // no "very visible" cursor: the normal one
+  SetCursorVisibility(tall ? 2 : 1);
   ::leaveok(stdscr, FALSE);
   move(std::clamp(cursor.row, 1, kRows) - 1, std::clamp(cursor.column, 1, kColumns) - 1);
 }
 
+// Curses knows "very visible" (2) but not every terminal's very-visible
+// sequence shows a hidden cursor: the normal one (1) always comes first.
+void TerminalBackend::SetCursorVisibility(int visibility) {
+  if (visibility == shownVisibility_) return;
+  if (visibility == 0) {
+    ::curs_set(0);
+  } else {
+    ::curs_set(1);
+    if (visibility == 2) ::curs_set(2);  // ERR without such a cursor: the normal one stays
+  }
+  shownVisibility_ = visibility;
+}
+
+// The styles where terminfo knows them (Ss, and Se for the terminal's own
+// back); a terminal without them keeps its one cursor and sizes it itself.
+void TerminalBackend::PrepareCursorStyles() {
+  const char* style = ::tigetstr("Ss");
+  if (style == nullptr || style == reinterpret_cast<const char*>(-1)) return;
+  thinCursor_ = WithoutPadding(::tiparm(style, kUnderlineStyle));
+  tallCursor_ = WithoutPadding(::tiparm(style, kBlockStyle));
+  cursorReset_ = WithoutPadding(::tigetstr("Se"));
+  if (cursorReset_.empty()) cursorReset_ = WithoutPadding(::tiparm(style, kOwnStyle));
+  gCursorResetLength = std::min(cursorReset_.size(), sizeof gCursorReset);
+  std::memcpy(gCursorReset, cursorReset_.data(), gCursorResetLength);
+}
+
 void TerminalBackend::SetCursorShape(bool tall) {
   int shape = tall ? 1 : 0;
-  if (linuxConsole_ || shape == shownShape_) return;
-  WriteControl(tall ? kTallCursor : kThinCursor);
+  const std::string& style = tall ? tallCursor_ : thinCursor_;
+  if (style.empty() || shape == shownShape_) return;
+  WriteControl(style.c_str());
   shownShape_ = shape;
   shapeChanged_ = true;
   gCursorShapeChanged = 1;
 }
 
 void TerminalBackend::RestoreCursorShape() {
-  if (shapeChanged_ && !linuxConsole_) WriteControl(kDefaultCursor);
+  if (shapeChanged_) WriteControl(cursorReset_.c_str());
   shapeChanged_ = false;
   gCursorShapeChanged = 0;
   shownShape_ = -1;
