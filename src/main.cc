@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
     sound.SetBackend(sw::ToneBackendFromEnvironment());
     if (const char* log = std::getenv("STACKWISE_TONELOG")) sound.SetLogFile(log);
     std::unique_ptr<sw::Printer> printer = sw::PrinterFromEnvironment();
+    printer->SetWaitNotice([&console] { console.Refresh(); });
     sw::DiskServices disk(".");
     sw::SystemShell shell(console);
     sw::Program program({console, sound, *printer, disk, shell}, commandLine);

@@ -102,7 +102,10 @@ FilePrinter::~FilePrinter() { EndJob(); }
 
 void FilePrinter::Send(std::string_view text) {
   while (true) {
-    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      NoticeWait();
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    }
     int err = 0;
     if (fd_ < 0) {
       err = errno;
@@ -141,6 +144,7 @@ void FilePrinter::EndJob() {
 
 void PipePrinter::EndJob() {
   if (job_.empty()) return;
+  NoticeWait();
   while (true) {
     int code = RunPrintCommand(command_, job_);
     if (code == 0) {

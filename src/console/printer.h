@@ -4,6 +4,7 @@
 // printer failure codes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ class Printer {
  public:
   virtual ~Printer() = default;
   void SetFailureHandler(FailureHandler handler) { onFailure_ = std::move(handler); }
+  // Called before the printer may keep the program waiting (a device being
+  // opened, a job going to its command), so the screen shows meanwhile what
+  // the program is doing.
+  void SetWaitNotice(std::function<void()> notice) { onWait_ = std::move(notice); }
 
   // Sends the characters as they are.
   void Print(std::string_view text) { Send(text); }
@@ -31,9 +36,13 @@ class Printer {
  protected:
   virtual void Send(std::string_view text) = 0;
   void Fail(int code);
+  void NoticeWait() {
+    if (onWait_) onWait_();
+  }
 
  private:
   FailureHandler onFailure_;
+  std::function<void()> onWait_;
 };
 
 // Appends to a file (or device) path; PRN.TXT by default.

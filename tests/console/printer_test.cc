@@ -83,8 +83,11 @@ TEST(PrinterTest, PipedJobEndsAtItsFormFeedAndAtTheEndOfThePrint) {
   TempDir dir;
   PipePrinter printer("cat >> '" + dir.File("out") + "'");
   printer.SetFailureHandler([](int code) { FAIL() << "printer failure " << code; });
+  int waits = 0;  // the screen is shown before each job keeps the program waiting
+  printer.SetWaitNotice([&waits] { ++waits; });
   printer.Line("page 1");
   EXPECT_FALSE(dir.Exists("out")) << "nothing goes out before the job ends";
+  EXPECT_EQ(waits, 0);
   printer.FormFeed();
   EXPECT_EQ(dir.Read("out"), "page 1\r\n\f\r\n");
   printer.Line("page 2");
@@ -92,6 +95,7 @@ TEST(PrinterTest, PipedJobEndsAtItsFormFeedAndAtTheEndOfThePrint) {
   EXPECT_EQ(dir.Read("out"), "page 1\r\n\f\r\npage 2\r\n");
   printer.EndJob();  // an empty job runs no command
   EXPECT_EQ(dir.Read("out"), "page 1\r\n\f\r\npage 2\r\n");
+  EXPECT_EQ(waits, 2);
 }
 
 TEST(PrinterTest, PrintCommandOutputNeverReachesTheTerminal) {

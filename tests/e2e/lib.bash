@@ -30,13 +30,16 @@ prepare_collection() {
 }
 
 # Starts the program in an 80x25 terminal; extra arguments are its switches.
+# PROGRAM_TERM gives the program another terminal type than tmux's own
+# (tmux sets TERM in the pane itself).
 start_program() {
   local try
   # A server killed a moment ago may still be on its way out: try again.
   for try in 1 2 3 4 5 6 7 8 9 10; do
     tmux -L "$SOCKET" -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
       -e STACKWISE_FAST=1 -e STACKWISE_AUDIO=none -e TERM=xterm-256color \
-      -c "$WORK" "$STACKWISE $*; echo \"[exit \$?]\"; sleep 30" 2>/dev/null && break
+      -c "$WORK" "${PROGRAM_TERM:+TERM=$PROGRAM_TERM }$STACKWISE $*; echo \"[exit \$?]\"; sleep 30" \
+      2>/dev/null && break
     sleep 0.2
   done
   # A lone Esc must reach the program at once.
