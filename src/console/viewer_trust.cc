@@ -14,6 +14,7 @@ namespace sw {
 
 namespace {
 
+constexpr char kFilePath[] = "stackwise/trusted-viewers";
 constexpr char kHeading[] =
     "# Report viewers STACKWISE may run: the viewer, a tab, the collection's directory.\n";
 
@@ -108,9 +109,9 @@ bool ReplaceFile(const std::string& file, const std::string& bytes) {
 std::string ViewerTrust::DefaultFile() {
   // A relative XDG_CONFIG_HOME is to be ignored, as the XDG rules say.
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/stackwise/trusted-viewers";
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/" + kFilePath;
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/stackwise/trusted-viewers";
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/" + kFilePath;
   return {};
 }
 

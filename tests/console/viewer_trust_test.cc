@@ -46,8 +46,9 @@ TEST(ViewerTrustFileTest, WhatCannotBeReadOrWrittenTrustsNothing) {
   // belongs cannot be written; no file name at all keeps nothing.
   std::filesystem::create_directories(config.File("unreadable/trusted-viewers"));
   config.Write("blocked", "a file");
-  for (const std::string& file : {config.File("unreadable/trusted-viewers"),
-                                  config.File("blocked/stackwise/trusted-viewers"), std::string()}) {
+  for (const std::string& file :
+       {config.File("unreadable/trusted-viewers"), config.File("blocked/stackwise/trusted-viewers"),
+        std::string()}) {
     ViewerTrust trust(file);
     EXPECT_FALSE(trust.Remember("/home/a/cards", "SH")) << file;
     EXPECT_FALSE(trust.Trusts("/home/a/cards", "SH")) << file;
