@@ -47,7 +47,9 @@ struct TestProgram {
       : backend(monochrome),
         con(backend, clock),
         disk(dir.path()),
-        program({con, sound, printer, disk, shell}, std::move(commandLine)) {}
+        program({con, sound, printer, disk, shell}, std::move(commandLine)) {
+    program.viewerTrust = ViewerTrust(TrustFile());
+  }
 
   void Keys(std::string_view script) { backend.AddKeys(script); }
   // The default user-definables files of a new collection.
@@ -79,6 +81,9 @@ struct TestProgram {
   DiskServices disk;
   RecordingShell shell;
   Program program;
+  // What the user trusts, kept outside the collection as the real one is.
+  TempDir config;
+  std::string TrustFile() const { return config.File("stackwise/trusted-viewers"); }
 };
 
 }  // namespace sw::test

@@ -37,6 +37,14 @@ std::string ChosenSetFile(const Program& p) {
   return SetFileName(1);
 }
 
+// A viewer the user names on the command line may run in this collection
+// from now on, also on later runs that read it from the settings file.
+void TrustViewerNamedByTheUser(Program& p, const std::string& viewer) {
+  p.viewerNamedOnCommandLine = true;
+  std::string directory = FullDirectoryPath(p.disk.Directory());
+  if (!p.viewerTrust.Trusts(directory, viewer)) p.viewerTrust.Remember(directory, viewer);
+}
+
 void ShowReadingDefinables(Program& p) {
   p.ui.StatusMessage("Reading definables...");
   p.con.ShowThinCursor();
@@ -63,6 +71,7 @@ void StartupChecks(Program& p) {
 void LoadAtStartup(Program& p) {
   ReadSettingsFile(p.disk, p.defs, p.settings);
   if (HasSwitch(p, "/0")) p.settings.reportFileName = "SWREPORT.000";
+  p.viewerNamedOnCommandLine = false;
   if (HasSwitch(p, "/VIEW=")) {
     std::string viewer = ViewerSwitchValue(p);
     if (viewer.empty() || viewer.size() > 8) {
@@ -73,6 +82,8 @@ void LoadAtStartup(Program& p) {
       p.con.GetKey();
       p.ui.ClearRow24(15, 3);
       viewer = "VIEW";
+    } else {
+      TrustViewerNamedByTheUser(p, viewer);
     }
     p.settings.reportViewer = viewer;
   }

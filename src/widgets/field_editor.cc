@@ -206,6 +206,10 @@ class LineEditor {
 
   // A printable character; true when it filled the field and moves on.
   bool Type(char c) {
+    if (edit_.digitsOnly && (c < '0' || c > '9')) {
+      ui_.RefuseBeep();
+      return false;
+    }
     bool roomLeft = Length() < width_;
     if (flags_.insertMode) {
       if (!roomLeft) {

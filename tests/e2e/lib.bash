@@ -6,6 +6,9 @@ set -euo pipefail
 STACKWISE=$(readlink -f "$1")
 SAMPLES=$(readlink -f "$2")
 WORK=$(mktemp -d /tmp/stackwise-e2e.XXXXXX)
+# What the user trusts is kept outside the collection, here away from the
+# real home.
+export XDG_CONFIG_HOME=$(mktemp -d /tmp/stackwise-e2e-config.XXXXXX)
 SOCKET="sw-e2e-$$"
 SESSION="sw"
 export STACKWISE_FAST=1
@@ -14,6 +17,7 @@ cleanup() {
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
   sleep 0.2
   rm -rf "$WORK" 2>/dev/null || { sleep 1; rm -rf "$WORK"; }
+  rm -rf "$XDG_CONFIG_HOME"
 }
 trap cleanup EXIT
 

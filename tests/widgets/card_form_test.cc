@@ -153,6 +153,22 @@ TEST_P(FormCases, EditsTheCard) {
 INSTANTIATE_TEST_SUITE_P(CardForm, FormCases, ::testing::ValuesIn(kFormCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The card number takes digits only: a letter is refused with one tone and
+// never reaches the field, in the entry form as in find.
+TEST_F(CardFormTest, CardNumberRefusesAllButDigits) {
+  for (CardFormKind kind : {kEntry, kSearch}) {
+    sound.ForgetMade();
+    CardRecord card = BlankCard("TOPPS");
+    FormContext form{ui, flags, defs, "TOPPS", kind};
+    int field = kFormNumber;
+    backend.AddKeys("Q7{TAB}");
+    EditCard(form, card, field);
+    EXPECT_EQ(card.number, 7);
+    EXPECT_EQ(ScreenText(con, 11, 36, 3), "  7");
+    EXPECT_EQ(Refusals(), 1);
+  }
+}
+
 // The form prints only its fields (and the editor's mode indicator); every
 // help window it opened is closed by putting back what lay beneath.
 TEST_F(CardFormTest, HelpWindowsRestoreTheScreenExactly) {
