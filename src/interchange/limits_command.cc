@@ -65,8 +65,10 @@ int SwitchTo(LimitsKind kind, const LimitsOptions& options, std::ostream& out,
     std::vector<std::string> misfits = FilesBeyondClassicLimits(disk);
     if (!misfits.empty()) {
       for (const std::string& line : misfits) err << line << "\n";
-      err << "The limits stay " << LimitsName(setting.kind)
-          << ": classic limits would leave these cards unreachable.\n";
+      err << (setting.kind == LimitsKind::kModern
+                  ? "The limits stay modern: classic limits would leave these cards unreachable.\n"
+                  : "These cards lie outside the classic limits: stackwise limits --modern "
+                    "reaches them.\n");
       return 1;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "console/directory_lock.h"
@@ -101,6 +102,14 @@ TEST(LimitsCommandTest, RefusalNamesEveryFileAndTheNamesStayPrintable) {
             "TO?SBSBL.D99: cards of 1999, a year after 1992\n"
             "TOPSBSBL.D05: cards of 2005, a year after 1992\n"
             "The limits stay modern: classic limits would leave these cards unreachable.\n");
+
+  // A classic collection holding such files is told how to reach them.
+  std::filesystem::remove(dir.File(kLimitsFileName));
+  Outcome again = Limits(dir, Action::kClassic);
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("TOPSBSBL.D05: cards of 2005"), std::string::npos);
+  EXPECT_NE(again.err.find("stackwise limits --modern reaches them."), std::string::npos);
+  EXPECT_FALSE(dir.Exists(kLimitsFileName));
 }
 
 TEST(LimitsCommandTest, SwitchesWaitForNoOneAndChangeNothingWhileLocked) {
