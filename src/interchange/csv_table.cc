@@ -77,15 +77,22 @@ Table Parse(std::string_view text) {
 
 namespace {
 
+// A field that would read back otherwise: separators and quotes, blanks at
+// either end, and a byte-order mark that a reader would drop.
 bool NeedsQuotes(std::string_view field) {
   if (field.empty()) return false;
   return field.find_first_of(",\"\r\n") != std::string_view::npos || field.front() == ' ' ||
-         field.back() == ' ';
+         field.back() == ' ' || field.substr(0, kByteOrderMark.size()) == kByteOrderMark;
 }
 
 }  // namespace
 
 void Writer::AddRow(const std::vector<std::string>& fields) {
+  // A row of one empty field would be a blank line, which readers skip.
+  if (fields.size() == 1 && fields[0].empty()) {
+    text_ += "\"\"\r\n";
+    return;
+  }
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) text_ += ',';
     const std::string& field = fields[i];

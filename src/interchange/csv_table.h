@@ -36,8 +36,9 @@ Table Parse(std::string_view text);
 // Builds a table's text row by row.
 class Writer {
  public:
-  // Appends one row: a field holding a comma, a quote, a line break or a
-  // blank at either end is quoted (its quotes doubled); the row ends in CR LF.
+  // Appends one row: a field holding a comma, a quote, a line break, a
+  // blank at either end or a leading byte-order mark is quoted (its quotes
+  // doubled); the row ends in CR LF. Parse gives the same rows back.
   void AddRow(const std::vector<std::string>& fields);
   const std::string& Text() const { return text_; }
 
