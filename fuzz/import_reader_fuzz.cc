@@ -2,6 +2,7 @@
 // written and parsed again into the same rows, and every row the import
 // accepts must give back the same record after a trip through its export
 // fields.
+#include "console/convert.h"
 #include "interchange/csv_table.h"
 #include "interchange/rows.h"
 #include "fuzz_support.h"
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   csv::Table table = csv::Parse(text);
   int line = 0;
   for (const csv::Row& row : table.rows) {
-    fuzz::Require(row.line > line, "rows start on later lines");
+    // A bare CR ends a row without ending a line, so two rows may share one.
+    fuzz::Require(row.line >= line && row.line >= 1, "rows start on the same or later lines");
     line = row.line;
   }
   if (!table.error.empty() || table.rows.empty()) return 0;
