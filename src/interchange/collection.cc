@@ -35,11 +35,15 @@ std::string MakerCodeOf(std::string_view name) { return ManufacturerCode(name); 
 }  // namespace
 
 std::string Vocabulary::FindCardType(std::string_view name) const {
-  return FindEntry(defs.cardTypes, name, TypeCodeOf);
+  if (!lastCardType_.valid || lastCardType_.name != name)
+    lastCardType_ = {std::string(name), FindEntry(defs.cardTypes, name, TypeCodeOf), true};
+  return lastCardType_.entry;
 }
 
 std::string Vocabulary::FindManufacturer(std::string_view name) const {
-  return FindEntry(defs.manufacturers, name, MakerCodeOf);
+  if (!lastManufacturer_.valid || lastManufacturer_.name != name)
+    lastManufacturer_ = {std::string(name), FindEntry(defs.manufacturers, name, MakerCodeOf), true};
+  return lastManufacturer_.entry;
 }
 
 Vocabulary ReadVocabulary(DiskServices& disk) {

@@ -36,6 +36,15 @@ struct Vocabulary {
   std::string FindManufacturer(std::string_view name) const;
   // The current names of the three user fields.
   const std::array<std::string, 3>& FieldNames() const { return defs.fieldNames; }
+
+ private:
+  // The last name looked up in each list: the rows of a table mostly repeat
+  // their card type and manufacturer.
+  struct LastLookup {
+    std::string name, entry;
+    bool valid = false;
+  };
+  mutable LastLookup lastCardType_, lastManufacturer_;
 };
 
 // Reads SW_USER.DAT and USERDEF1.DAT; a failure of either is thrown (Failure).

@@ -4,11 +4,11 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "console/convert.h"
 #include "console/directory_lock.h"
-#include "data/record_file.h"
 #include "interchange/collection.h"
 #include "interchange/commands.h"
 #include "interchange/csv_table.h"
@@ -52,7 +52,10 @@ template <typename Record>
 class Import {
  public:
   Import(DiskServices& disk, const ImportOptions& options, const CommandIo& io)
-      : disk_(disk), options_(options), io_(io) {}
+      : disk_(disk), options_(options), io_(io) {
+    // One look at the directory instead of one per file of the table.
+    for (const std::string& name : disk.FindFiles("*.*")) existing_.insert(UpperCase(name));
+  }
 
   // Takes one parsed row (or its refusal) of the given line.
   void Take(int line, ParsedRow<Record> row) {
@@ -89,33 +92,42 @@ class Import {
       io_.out << "Nothing written: " << refused_ << (refused_ == 1 ? " row" : " rows")
               << " refused (--partial imports the others).\n";
     }
-    if (write) {
-      for (auto& [name, target] : targets_) {
-        if (target.tally.added == 0 && !(options_.replace && target.after != target.before)) continue;
-        std::vector<uint8_t> bytes;
-        bytes.reserve(target.after.size() * Traits<Record>::kBytes);
-        for (const Record& record : target.after) {
-          auto encoded = record.Encode();
-          bytes.insert(bytes.end(), encoded.begin(), encoded.end());
-        }
-        try {
-          SaveThroughTemporaryFile(disk_, bytes, Traits<Record>::kBytes, name);
-        } catch (const Failure& failure) {
-          io_.err << "stackwise import: " << name << ": cannot be written (" << FailureWords(failure.code())
-                  << "); the files before it are written, it and the rest are as they were\n";
-          return 1;
-        }
-      }
-    }
+    if (write && !WriteFiles()) return 1;
     return refused_ == 0 ? 0 : 1;
   }
 
  private:
+  // Every changed file in one safe save: each is written whole under a
+  // temporary name, all are flushed together, then each is renamed over
+  // its file. The files' many waits for the disk become one.
+  bool WriteFiles() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (auto& [name, target] : targets_) {
+      const bool exists = existing_.count(name) > 0;
+      if (exists ? target.after == target.before : target.after.empty()) continue;
+      std::string bytes;
+      bytes.reserve(target.after.size() * Traits<Record>::kBytes);
+      for (const Record& record : target.after) {
+        auto encoded = record.Encode();
+        bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+      }
+      files.emplace_back(name, std::move(bytes));
+    }
+    try {
+      disk_.ReplaceFiles(files);
+    } catch (const Failure& failure) {
+      io_.err << "stackwise import: the files cannot be written (" << FailureWords(failure.code())
+              << ")\n";
+      return false;
+    }
+    return true;
+  }
+
   Target<Record>& TargetOf(const std::string& name) {
     auto found = targets_.find(name);
     if (found != targets_.end()) return found->second;
     Target<Record>& target = targets_[name];
-    if (disk_.FileExists(name)) {
+    if (existing_.count(name) > 0) {
       try {
         size_t rest = 0;
         target.before = Traits<Record>::Decode(ReadFileBytes(disk_, name), &rest);
@@ -139,6 +151,7 @@ class Import {
   const ImportOptions& options_;
   const CommandIo& io_;
   std::map<std::string, Target<Record>> targets_;
+  std::set<std::string> existing_;  // the directory's names in capitals
   FileTally unplaced_;
   int refused_ = 0;
 };
@@ -150,12 +163,16 @@ bool ReadTableText(const ImportOptions& options, const CommandIo& io, std::istre
     text.assign(std::istreambuf_iterator<char>(in), {});
     return true;
   }
-  std::ifstream file(options.table, std::ios::binary);
+  std::ifstream file(options.table, std::ios::binary | std::ios::ate);
+  if (file) {
+    text.resize(static_cast<size_t>(file.tellg()));
+    file.seekg(0);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  }
   if (!file) {
     io.err << "stackwise import: " << options.table << ": cannot be read\n";
     return false;
   }
-  text.assign(std::istreambuf_iterator<char>(file), {});
   return true;
 }
 

@@ -255,6 +255,9 @@ ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string>& fields, const
   if (year != "RARE" && (!yearNumber || *yearNumber < kFirstYear || *yearNumber > kLastYear)) {
     row.Refuse("year '" + row.Raw(at.year) + "' is not 1950 to 1992 or RARE");
   }
+  // Known as soon as the names and the year are, so that a row refused for
+  // another field still counts against its file.
+  if (row.Error().empty()) parsed.file = TargetFile(row, at.file, names, year);
   CardRecord& card = parsed.record;
   std::string maker = row.Text(at.manufacturer, "manufacturer", 12);
   card.number = static_cast<int16_t>(row.Whole(at.number, "card number", 999));
@@ -268,10 +271,7 @@ ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string>& fields, const
     if (what.empty()) what = "field" + std::to_string(f + 1);
     card.userFields[f] = row.Text(at.userFields[f], what.c_str(), 10);
   }
-  if (row.Error().empty()) {
-    parsed.file = TargetFile(row, at.file, names, year);
-    card.manufacturer = StoredManufacturer(maker, IsMixedFile(parsed.file));
-  }
+  card.manufacturer = StoredManufacturer(maker, IsMixedFile(parsed.file));
   parsed.error = row.Error();
   return parsed;
 }
@@ -281,6 +281,7 @@ ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string>& fields, const S
   ParsedRow<SetRecord> parsed;
   RowReader row(fields);
   RowNames names = ReadNames(row, at.cardType, at.manufacturer, vocabulary);
+  if (row.Error().empty()) parsed.file = TargetFile(row, at.file, names, "");
   SetRecord& set = parsed.record;
   std::string maker = row.Text(at.manufacturer, "manufacturer", 12);
   set.year = row.Text(at.year, "year", 4);
@@ -301,10 +302,7 @@ ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string>& fields, const S
   set.quantity = static_cast<int16_t>(row.Whole(at.quantity, "quantity", 99));
   set.lowValue = row.Price(at.lowPrice, "low price");
   set.highValue = row.Price(at.highPrice, "high price");
-  if (row.Error().empty()) {
-    parsed.file = TargetFile(row, at.file, names, "");
-    set.manufacturer = StoredManufacturer(maker, IsMixedFile(parsed.file));
-  }
+  set.manufacturer = StoredManufacturer(maker, IsMixedFile(parsed.file));
   parsed.error = row.Error();
   return parsed;
 }
