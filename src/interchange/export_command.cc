@@ -1,4 +1,5 @@
 // stackwise export: the card files (or set files) as one table.
+#include <cmath>
 #include <fstream>
 
 #include "console/convert.h"
@@ -96,10 +97,25 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
     }
     size_t rest = 0;
     std::string type = types.Of(file);
+    long record = 0;
+    // A damaged price cannot be written as one: the table gets 0.00, as the
+    // totals count it, and the user hears of it.
+    auto noteDamage = [&](double low, double high) {
+      ++record;
+      if (!std::isfinite(low) || !std::isfinite(high))
+        io.err << "stackwise export: " << file.name << ": record " << record
+               << ": a price that is not a number is written as 0.00\n";
+    };
     if (options.sets) {
-      for (const SetRecord& set : DecodeSets(bytes, &rest)) table.AddRow(SetFields(set, type, file));
+      for (const SetRecord& set : DecodeSets(bytes, &rest)) {
+        noteDamage(set.lowValue, set.highValue);
+        table.AddRow(SetFields(set, type, file));
+      }
     } else {
-      for (const CardRecord& card : DecodeCards(bytes, &rest)) table.AddRow(CardFields(card, type, file));
+      for (const CardRecord& card : DecodeCards(bytes, &rest)) {
+        noteDamage(card.lowValue, card.highValue);
+        table.AddRow(CardFields(card, type, file));
+      }
     }
     if (rest != 0) {
       io.err << "stackwise export: " << file.name << ": ends in a partial record of " << rest

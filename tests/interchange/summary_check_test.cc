@@ -64,12 +64,16 @@ TEST(SummaryTest, AgreesWithTheFileInfoPanelAndTheMasterReport) {
   EXPECT_EQ(SummaryValue(summary, "Baseball", "sets"), "99.99");
 }
 
-TEST(SummaryTest, APriceThatIsNoNumberCountsAsNothing) {
+TEST(SummaryTest, APriceThatIsNoNumberCountsAsNothingAndIsExportedAsNothing) {
   Collection c;
   c.dir.Write("TOPSBSBL.D92",
               Bytes<CardRecord>({MakeCard("TOPPS", 1, "", "A", 2, 1, 2.5),
                                  MakeCard("TOPPS", 2, "", "B", 1, 1, std::numeric_limits<double>::quiet_NaN()),
                                  MakeCard("TOPPS", 3, "", "C", 1, 1, std::numeric_limits<double>::infinity())}));
+  CommandResult exported = c.Run({"export"});
+  EXPECT_NE(exported.out.find("Baseball,TOPPS,1992,2,,B,1,1.00,0.00,"), std::string::npos);
+  EXPECT_NE(exported.err.find("TOPSBSBL.D92: record 2: a price that is not a number is written as 0.00"),
+            std::string::npos);
   CommandResult result = c.Run({"summary"});
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.out.find("Baseball      TOPSBSBL.D92         3        4         5.00\n"), std::string::npos)
