@@ -131,8 +131,10 @@ class Import {
       try {
         size_t rest = 0;
         target.before = Traits<Record>::Decode(ReadFileBytes(disk_, name), &rest);
-        if (rest != 0) target.damage = name + " ends in a partial record (see 'stackwise check')";
-        if (static_cast<int>(target.before.size()) > Traits<Record>::kCapacity)
+        // Rows added to a damaged file would keep the damage; --replace mends it.
+        if (!options_.replace && rest != 0)
+          target.damage = name + " ends in a partial record (see 'stackwise check')";
+        if (!options_.replace && static_cast<int>(target.before.size()) > Traits<Record>::kCapacity)
           target.damage = name + " holds more " + Traits<Record>::kWhat + " than it may (see 'stackwise check')";
       } catch (const Failure& failure) {
         target.damage = name + " cannot be read (" + FailureWords(failure.code()) + ")";

@@ -123,17 +123,28 @@ TEST(ImportExportTest, TheFileColumnMustNameTheRowsOwnFileOrTheMixedOne) {
   EXPECT_EQ(c.dir.Read("MIXDBSBL.D92").size(), 80u);
 }
 
-TEST(ImportExportTest, AFullFileRefusesTheRowThatWouldPassItsCapacity) {
-  Collection c;
-  std::vector<CardRecord> cards;
-  for (int i = 0; i < 50; ++i) cards.push_back(MakeCard("TOPPS", i, "", "Player", 1, 1, 1));
-  c.dir.Write("TOPSBSBL.D92", Bytes(cards));
-  c.dir.Write("t.csv", kHeader + kGoodRow);
-  auto before = c.Contents();
-  CommandResult result = c.Run({"import", c.dir.File("t.csv")});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("line 2: TOPSBSBL.D92 would hold more than 50 cards"), std::string::npos);
-  EXPECT_EQ(c.Contents(), before);
+TEST(ImportExportTest, AFullOrDamagedFileRefusesRowsThatReplaceMends) {
+  std::vector<CardRecord> fifty;
+  for (int i = 0; i < 50; ++i) fifty.push_back(MakeCard("TOPPS", i, "", "Player", 1, 1, 1));
+  struct Case {
+    std::string file, message;
+  };
+  const std::vector<Case> cases = {
+      {Bytes(fifty), "line 2: TOPSBSBL.D92 would hold more than 50 cards"},
+      {Bytes(fifty) + "x", "line 2: TOPSBSBL.D92 ends in a partial record"},
+  };
+  for (const Case& c : cases) {
+    Collection collection;
+    collection.dir.Write("TOPSBSBL.D92", c.file);
+    collection.dir.Write("t.csv", kHeader + kGoodRow);
+    auto before = collection.Contents();
+    CommandResult result = collection.Run({"import", collection.dir.File("t.csv")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(collection.Contents(), before);
+    EXPECT_EQ(collection.Run({"import", "--replace", collection.dir.File("t.csv")}).status, 0);
+    EXPECT_EQ(collection.dir.Read("TOPSBSBL.D92").size(), 80u);
+  }
 }
 
 TEST(ImportExportTest, ADryRunLeavesTheDirectoryAsItWas) {
