@@ -46,6 +46,12 @@ std::string Vocabulary::FindManufacturer(std::string_view name) const {
   return lastManufacturer_.entry;
 }
 
+std::string Vocabulary::CodeOfCardType(std::string_view typed) const {
+  auto text = FileText(typed);
+  std::string type = text ? FindCardType(*text) : "";
+  return type.empty() ? "" : CardTypeCode(UpperCase(type));
+}
+
 Vocabulary ReadVocabulary(DiskServices& disk) {
   Vocabulary vocabulary;
   ReadSettingsFile(disk, vocabulary.defs, vocabulary.settings);
@@ -122,6 +128,19 @@ std::string ReadFileBytes(DiskServices& disk, const std::string& name) {
 
 namespace {
 
+template <typename Record, typename Decode>
+FileRecords<Record> ReadRecords(DiskServices& disk, const DataFileName& file, Decode decode) {
+  FileRecords<Record> read{file, {}, {}};
+  try {
+    size_t rest = 0;
+    read.records = decode(ReadFileBytes(disk, file.name), &rest);
+    if (rest != 0) read.problem = "ends in a partial record of " + std::to_string(rest) + " bytes";
+  } catch (const Failure& failure) {
+    read.problem = "cannot be read (" + FailureWords(failure.code()) + ")";
+  }
+  return read;
+}
+
 template <typename Record>
 std::vector<Record> DecodeRecords(std::string_view bytes, size_t recordBytes, size_t* rest) {
   std::vector<Record> records;
@@ -141,6 +160,26 @@ std::vector<CardRecord> DecodeCards(std::string_view bytes, size_t* rest) {
 
 std::vector<SetRecord> DecodeSets(std::string_view bytes, size_t* rest) {
   return DecodeRecords<SetRecord>(bytes, kSetRecordBytes, rest);
+}
+
+FileRecords<CardRecord> ReadCards(DiskServices& disk, const DataFileName& file) {
+  return ReadRecords<CardRecord>(disk, file, [](std::string_view bytes, size_t* rest) { return DecodeCards(bytes, rest); });
+}
+
+FileRecords<SetRecord> ReadSets(DiskServices& disk, const DataFileName& file) {
+  return ReadRecords<SetRecord>(disk, file, [](std::string_view bytes, size_t* rest) { return DecodeSets(bytes, rest); });
+}
+
+void ForEachCardFile(DiskServices& disk, std::string_view typeCode,
+                     const std::function<void(const FileRecords<CardRecord>&)>& visit) {
+  for (const DataFileName& file : ListDataFiles(disk, false))
+    if (typeCode.empty() || file.typeCode == typeCode) visit(ReadCards(disk, file));
+}
+
+void ForEachSetFile(DiskServices& disk, std::string_view typeCode,
+                    const std::function<void(const FileRecords<SetRecord>&)>& visit) {
+  for (const DataFileName& file : ListDataFiles(disk, true))
+    if (typeCode.empty() || file.typeCode == typeCode) visit(ReadSets(disk, file));
 }
 
 std::string TableText(std::string_view field) { return Cp437TextToUtf8(TrimRight(field)); }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@
 #include "data/userdefs_file.h"
 
 namespace sw::interchange {
+
+// The years a card file can hold, as the year list of the selection offers them.
+inline constexpr int kFirstCardYear = 1950;
+inline constexpr int kLastCardYear = 1992;
 
 // The card types and the current set (USERDEF1.DAT, as the program starts
 // without a /2../9 switch).
@@ -34,6 +39,9 @@ struct Vocabulary {
   // "" when it is not in the list or has no four-character code.
   std::string FindCardType(std::string_view name) const;
   std::string FindManufacturer(std::string_view name) const;
+  // The four-character code of the card type a name (UTF-8, as typed on a
+  // command line) stands for; "" when the list has no such card type.
+  std::string CodeOfCardType(std::string_view typed) const;
   // The current names of the three user fields.
   const std::array<std::string, 3>& FieldNames() const { return defs.fieldNames; }
 
@@ -82,6 +90,27 @@ std::vector<DataFileName> ListDataFiles(DiskServices& disk, bool sets);
 
 // A file's bytes, read whole through the disk services; a failure is thrown.
 std::string ReadFileBytes(DiskServices& disk, const std::string& name);
+
+// One data file as read: the parts of its name, its whole records, and what
+// kept it from being read whole ("" when nothing did: it could not be
+// opened or read, or it ends in a partial record).
+template <typename Record>
+struct FileRecords {
+  DataFileName file;
+  std::vector<Record> records;
+  std::string problem;
+};
+FileRecords<CardRecord> ReadCards(DiskServices& disk, const DataFileName& file);
+FileRecords<SetRecord> ReadSets(DiskServices& disk, const DataFileName& file);
+
+// Reads the card files of the directory one at a time in name order (only
+// those of one card-type code unless `typeCode` is empty) and hands each to
+// `visit`, problems and all: the commands that go through a whole
+// collection (export, price lists, value history) start here.
+void ForEachCardFile(DiskServices& disk, std::string_view typeCode,
+                     const std::function<void(const FileRecords<CardRecord>&)>& visit);
+void ForEachSetFile(DiskServices& disk, std::string_view typeCode,
+                    const std::function<void(const FileRecords<SetRecord>&)>& visit);
 
 // The whole records of a data file's bytes; `rest` gets the bytes of a
 // partial record at the end (0 for a sound file).

@@ -71,57 +71,47 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
            << "); run 'stackwise --init' in a new collection\n";
     return 1;
   }
-  std::string onlyCode;
-  if (!options.cardType.empty()) {
-    auto typed = FileText(options.cardType);
-    std::string type = typed ? vocabulary.FindCardType(*typed) : "";
-    if (type.empty()) {
-      io.err << "stackwise export: card type '" << options.cardType << "' is not in the card-type list\n";
-      return 1;
-    }
-    onlyCode = DataFileFor(type, "", "").substr(4, 4);
+  std::string onlyCode = vocabulary.CodeOfCardType(options.cardType);
+  if (!options.cardType.empty() && onlyCode.empty()) {
+    io.err << "stackwise export: card type '" << options.cardType << "' is not in the card-type list\n";
+    return 1;
   }
   TypeNames types(vocabulary, io.err);
   csv::Writer table;
   table.AddRow(options.sets ? SetHeader() : CardHeader(vocabulary));
   bool whole = true;
-  for (const DataFileName& file : ListDataFiles(disk, options.sets)) {
-    if (!onlyCode.empty() && file.typeCode != onlyCode) continue;
-    std::string bytes;
-    try {
-      bytes = ReadFileBytes(disk, file.name);
-    } catch (const Failure& failure) {
-      io.err << "stackwise export: " << file.name << ": cannot be read (" << FailureWords(failure.code()) << ")\n";
-      whole = false;
-      continue;
-    }
-    size_t rest = 0;
-    std::string type = types.Of(file);
-    long record = 0;
-    // A damaged price cannot be written as one: the table gets 0.00, as the
-    // totals count it, and the user hears of it.
-    auto noteDamage = [&](double low, double high) {
-      ++record;
-      if (!std::isfinite(low) || !std::isfinite(high))
-        io.err << "stackwise export: " << file.name << ": record " << record
-               << ": a price that is not a number is written as 0.00\n";
-    };
-    if (options.sets) {
-      for (const SetRecord& set : DecodeSets(bytes, &rest)) {
-        noteDamage(set.lowValue, set.highValue);
-        table.AddRow(SetFields(set, type, file));
+  // A damaged price cannot be written as one: the table gets 0.00, as the
+  // totals count it, and the user hears of it.
+  auto noteDamage = [&](const DataFileName& file, long record, double low, double high) {
+    if (!std::isfinite(low) || !std::isfinite(high))
+      io.err << "stackwise export: " << file.name << ": record " << record
+             << ": a price that is not a number is written as 0.00\n";
+  };
+  auto noteProblem = [&](const DataFileName& file, const std::string& problem) {
+    if (problem.empty()) return;
+    io.err << "stackwise export: " << file.name << ": " << problem << "\n";
+    whole = false;
+  };
+  if (options.sets) {
+    ForEachSetFile(disk, onlyCode, [&](const FileRecords<SetRecord>& read) {
+      noteProblem(read.file, read.problem);
+      std::string type = types.Of(read.file);
+      long record = 0;
+      for (const SetRecord& set : read.records) {
+        noteDamage(read.file, ++record, set.lowValue, set.highValue);
+        table.AddRow(SetFields(set, type, read.file));
       }
-    } else {
-      for (const CardRecord& card : DecodeCards(bytes, &rest)) {
-        noteDamage(card.lowValue, card.highValue);
-        table.AddRow(CardFields(card, type, file));
+    });
+  } else {
+    ForEachCardFile(disk, onlyCode, [&](const FileRecords<CardRecord>& read) {
+      noteProblem(read.file, read.problem);
+      std::string type = types.Of(read.file);
+      long record = 0;
+      for (const CardRecord& card : read.records) {
+        noteDamage(read.file, ++record, card.lowValue, card.highValue);
+        table.AddRow(CardFields(card, type, read.file));
       }
-    }
-    if (rest != 0) {
-      io.err << "stackwise export: " << file.name << ": ends in a partial record of " << rest
-             << " bytes (see 'stackwise check')\n";
-      whole = false;
-    }
+    });
   }
   if (!whole) {
     io.err << "stackwise export: nothing written: not every data file could be read whole\n";

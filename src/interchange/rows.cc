@@ -6,8 +6,6 @@ namespace sw::interchange {
 
 namespace {
 
-constexpr int kFirstYear = 1950;
-constexpr int kLastYear = 1992;
 constexpr double kHighestPrice = 99999.99;
 
 std::string UserFieldColumn(const Vocabulary& vocabulary, int f) {
@@ -31,7 +29,9 @@ class RowReader {
 
   std::string Raw(std::optional<size_t> column) const { return csv::FieldAt(fields_, column); }
 
-  // A text field in code page 437, cut to nothing and padded to its width.
+  // A text field in code page 437 without its trailing blanks, padded to
+  // its width; a text too long, or with a character code page 437 lacks,
+  // refuses the row.
   std::string Text(std::optional<size_t> column, const char* what, size_t width) {
     std::string raw = Raw(column);
     auto text = FileText(raw);
@@ -252,7 +252,7 @@ ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string>& fields, const
   RowNames names = ReadNames(row, at.cardType, at.manufacturer, vocabulary);
   std::string year = UpperCase(Trim(row.Raw(at.year)));
   auto yearNumber = ParseWhole(year, 4);
-  if (year != "RARE" && (!yearNumber || *yearNumber < kFirstYear || *yearNumber > kLastYear)) {
+  if (year != "RARE" && (!yearNumber || *yearNumber < kFirstCardYear || *yearNumber > kLastCardYear)) {
     row.Refuse("year '" + row.Raw(at.year) + "' is not 1950 to 1992 or RARE");
   }
   // Known as soon as the names and the year are, so that a row refused for

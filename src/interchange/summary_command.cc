@@ -76,15 +76,10 @@ int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
     io.err << "stackwise summary: the user-definables cannot be read (" << FailureWords(failure.code()) << ")\n";
     return 1;
   }
-  std::string onlyCode;
-  if (!options.cardType.empty()) {
-    auto typed = FileText(options.cardType);
-    std::string type = typed ? vocabulary.FindCardType(*typed) : "";
-    if (type.empty()) {
-      io.err << "stackwise summary: card type '" << options.cardType << "' is not in the card-type list\n";
-      return 1;
-    }
-    onlyCode = DataFileFor(type, "", "").substr(4, 4);
+  std::string onlyCode = vocabulary.CodeOfCardType(options.cardType);
+  if (!options.cardType.empty() && onlyCode.empty()) {
+    io.err << "stackwise summary: card type '" << options.cardType << "' is not in the card-type list\n";
+    return 1;
   }
   // Card types in the order of their codes' first place in the list.
   std::vector<std::string> codes;
@@ -102,17 +97,14 @@ int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
   bool whole = true;
   // Counts a file into its own tally and, card by card, into the running one.
   auto countFile = [&](const std::string& name, bool sets, Tally& tally, Tally& running) {
-    try {
-      std::string bytes = ReadFileBytes(disk, name);
-      if (sets) {
-        for (const SetRecord& set : DecodeSets(bytes)) tally.Count(set), running.Count(set);
-      } else {
-        for (const CardRecord& card : DecodeCards(bytes)) tally.Count(card), running.Count(card);
-      }
-    } catch (const Failure& failure) {
-      io.err << "stackwise summary: " << name << ": cannot be read (" << FailureWords(failure.code()) << ")\n";
+    auto file = ParseDataFileName(name);
+    auto count = [&](const auto& read) {
+      for (const auto& record : read.records) tally.Count(record), running.Count(record);
+      if (read.problem.empty()) return;
+      io.err << "stackwise summary: " << name << ": " << read.problem << "\n";
       whole = false;
-    }
+    };
+    sets ? count(ReadSets(disk, *file)) : count(ReadCards(disk, *file));
   };
   for (const std::string& code : codes) {
     std::string type = vocabulary.CardTypeOfCode(code);
