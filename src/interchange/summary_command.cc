@@ -43,15 +43,16 @@ class SummaryTable {
  private:
   void Row(const std::string& type, const std::string& file, const std::string& records,
            const std::string& copies, const std::string& value) {
+    std::string shown = TableText(type);  // the list's code page 437 as UTF-8
     if (csv_) {
-      writer_.AddRow({type, file, records, copies, value});
+      writer_.AddRow({shown, file, records, copies, value});
       return;
     }
     auto right = [](const std::string& text, size_t width) {
       return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
     };
-    std::string shown = TableText(type);
-    text_ += shown + std::string(shown.size() < 14 ? 14 - Utf8Length(shown) : 1, ' ');
+    size_t length = Utf8Length(shown);
+    text_ += shown + std::string(length < 14 ? 14 - length : 1, ' ');
     text_ += FixedText(file, 14) + right(records, 8) + right(copies, 9) + right(value, 13) + "\n";
   }
   static size_t Utf8Length(const std::string& text) {
