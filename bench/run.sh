@@ -125,6 +125,24 @@ cp_ref=$(printf '%s\n' "${cp_ms[@]}" | median)
 # ---- 6. peak memory with 999 sets and a report -------------------------------
 peak_kb=$(drive sets_report.pty "$STACKWISE" | value peak_kb)
 
+# ---- 7. export and import of the 999 card files ----------------------------
+export_ms=() import_ms=() table_cat_ms=()
+for _ in $(seq "$RUNS"); do
+  dir=$(fresh)
+  table_cat_ms+=("$("$INPROC" run cat "$dir"/*BSBL.D* | value run_ms)")
+  export_ms+=("$(cd "$dir" && "$INPROC" run "$STACKWISE" export | value run_ms)")
+  (cd "$dir" && "$STACKWISE" export -o "$WORK/cards.csv")
+  rm -rf "$WORK/empty"
+  mkdir "$WORK/empty"
+  (cd "$WORK/empty" && "$STACKWISE" --init >/dev/null)
+  import_ms+=("$(cd "$WORK/empty" && "$INPROC" run "$STACKWISE" import "$WORK/cards.csv" |
+    value run_ms)")
+done
+export_ms=$(printf '%s\n' "${export_ms[@]}" | median)
+import_ms=$(printf '%s\n' "${import_ms[@]}" | median)
+table_cat_ref=$(printf '%s\n' "${table_cat_ms[@]}" | median)
+table_bytes=$(wc -c <"$WORK/cards.csv")
+
 # ---- the table ---------------------------------------------------------------
 FORMAT='%-44s %10s %18s %7s %16s  %s\n'
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
@@ -159,8 +177,10 @@ under "3. start to the welcome window, ms" "$welcome_ms" "$true_ms true" \
 against "4. MASTER REPORT, 49,950 cards, ms" "$report_ms" "$cat_ref" cat 2
 against "5. 999 sets: open, flip through, save, ms" "$sets_ms" "$cp_ref" cp 5
 under "6. peak memory, 999 sets + a report, kB" "$peak_kb" "-" "-" 16384 kB
+against "7. export of the 999 card files, ms" "$export_ms" "$table_cat_ref" cat 3
+against "   import of them into an empty folder, ms" "$import_ms" "$table_cat_ref" cat 3
 echo
-echo "How each was taken (medians of $RUNS runs for 3, 4 and 5):"
+echo "How each was taken (medians of $RUNS runs for 3, 4, 5 and 7):"
 echo " 1. build/stackwise on a pty (xterm-256color, 80x25), TOPSBSBL.D92 of 50 cards:"
 echo "    bytes written after Down until quiet; the reference writes the $cells changed"
 echo "    cells once each: $glyphs bytes of UTF-8 glyphs + $moves bytes of the shortest"
@@ -182,6 +202,10 @@ echo " 5. the sets workspace on the memory console: TOPSBSBL.SET opened, Down 99
 echo "    times, saved through SWFILES.TMP; cp of the file."
 echo " 6. build/stackwise: VmHWM after the sets workspace on 999 sets and a MASTER"
 echo "    REPORT over the 999 card files from it."
+echo " 7. build/stackwise export (49,950 cards, a table of $table_bytes bytes, to /dev/null),"
+echo "    and import of that table into a folder holding only the default files: 999"
+echo "    files written through SWFILES.TMP, each flushed and renamed; cat of the 999"
+echo "    card files to /dev/null."
 
 if [ "$MICRO" = 1 ]; then
   echo

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,12 +16,22 @@
 #include "app/wiring.h"
 #include "console/disk.h"
 #include "console/terminal.h"
+#include "interchange/commands.h"
 
 namespace {
+
+// Where the program is installed: the folder above the one of the binary.
+std::string InstallPrefix() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "/usr/local";
+  return exe.parent_path().parent_path().string();
+}
 
 void PrintHelp() {
   std::printf(
       "Usage: stackwise [switches]\n"
+      "       stackwise COMMAND [options]     (stackwise COMMAND --help for its options)\n"
       "       stackwise --init | --help | --version\n\n"
       "Keeps an inventory of sports trading cards in the data files of the current\n"
       "directory.\n\n"
@@ -30,10 +41,13 @@ void PrintHelp() {
       "  /VIEW=name  the report viewer program\n"
       "  /2 .. /9  load user-definable set 2 to 9\n"
       "  --init    put the default user-definables files into the current directory\n\n"
+      "Commands, on the collection of the current directory:\n%s\n"
       "Keys: ALT+1 .. ALT+9 and ALT+0 work as F1 .. F9 and F10, for terminals that\n"
       "keep the function keys for their own menus.\n\n"
       "Settings: STACKWISE_FAST, STACKWISE_AUDIO, STACKWISE_TONELOG, STACKWISE_PRINTER,\n"
-      "NO_COLOR (see the README).\n");
+      "STACKWISE_PAPER, NO_COLOR.\n\n"
+      "The manual: man stackwise, and %s/share/doc/stackwise/MANUAL.md.\n",
+      sw::interchange::CommandSummary().c_str(), InstallPrefix().c_str());
 }
 
 // The folder of the default user-definables files.
@@ -85,6 +99,8 @@ void SuggestInitWhereNoCollection() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && sw::interchange::IsCommand(argv[1])) return sw::interchange::RunCommand(argc, argv);
+  if (!sw::interchange::CheckProgramArguments(argc, argv, std::cerr)) return 2;
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];

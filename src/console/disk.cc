@@ -340,6 +340,71 @@ void DiskServices::SyncDirectory() {
   ::close(dir);
 }
 
+void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+  // Each name's path found in one reading of the directory, not one per file.
+  std::vector<std::string> entries;
+  if (DIR* dir = ::opendir(directory_.c_str())) {
+    while (dirent* entry = ::readdir(dir)) entries.push_back(entry->d_name);
+    ::closedir(dir);
+  }
+  auto pathOf = [&](const std::string& name) {
+    std::string wanted = Upper(name);
+    for (const auto& entry : entries)
+      if (entry == name) return directory_ + "/" + entry;
+    for (const auto& entry : entries)
+      if (Upper(entry) == wanted) return directory_ + "/" + entry;
+    return directory_ + "/" + wanted;
+  };
+  while (true) {
+    std::vector<std::string> copies;
+    int err = 0;
+    std::string failed;
+    for (size_t i = 0; i < files.size() && err == 0; ++i) {
+      const auto& [name, bytes] = files[i];
+      failed = name;
+      if ((err = Fault("open", name)) != 0) break;
+      int fd = -1;
+      std::string copy;
+      for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        copy = directory_ + "/.SWSAVE-" + std::to_string(::getpid()) + "-" + std::to_string(i) + "-" +
+               std::to_string(attempt) + ".TMP";
+        fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+      }
+      if (fd < 0) {
+        err = errno;
+        break;
+      }
+      copies.push_back(copy);
+      size_t done = 0;
+      while (done < bytes.size() && err == 0) {
+        if ((err = Fault("write", name)) != 0) break;
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = errno;
+        else done += static_cast<size_t>(n);
+      }
+      ::close(fd);
+    }
+    if (err == 0 && (err = Fault("fsync", failed)) == 0) {
+      int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dir < 0 || ::syncfs(dir) != 0) err = errno;
+      if (dir >= 0) ::close(dir);
+    }
+    // Every copy is on the disk: from here on each rename is a whole step.
+    for (size_t i = 0; i < copies.size() && err == 0; ++i) {
+      failed = files[i].first;
+      if ((err = Fault("rename", failed)) != 0) break;
+      if (::rename(copies[i].c_str(), pathOf(failed).c_str()) != 0) err = errno;
+      if (err == 0) copies[i].clear();
+    }
+    if (err == 0) return SyncDirectory();
+    for (const auto& copy : copies)
+      if (!copy.empty()) ::unlink(copy.c_str());
+    Fail(FailureCodeForErrno(err));
+  }
+}
+
 void DiskServices::DiscardFile(const std::string& name) { ::unlink(PathOf(name).c_str()); }
 
 void DiskServices::DeleteFile(const std::string& name) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/failure.h"
@@ -61,6 +62,14 @@ class DiskServices {
   // Appends lines to a file, creating it. All or nothing: a failed append
   // leaves the file as it was, so no half line is ever glued to the next.
   void AppendTextFile(const std::string& name, const std::vector<std::string>& lines);
+
+  // Replaces many files, each with its whole new contents, for the price of
+  // one wait for the disk: every copy is written under a fresh temporary
+  // name, all of them are synced at once, then each is renamed over its
+  // file. A crash at any moment leaves each file either old or new. When a
+  // copy cannot be written, every copy is removed and no file has changed;
+  // a rename that fails leaves the files renamed before it replaced.
+  void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files);
 
   void DeleteFile(const std::string& name);
   // Removes a file if it is there, reporting nothing: the clean-up after a
