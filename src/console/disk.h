@@ -80,7 +80,6 @@ class DiskServices {
   // Free bytes on the directory's file system, clamped to 2147483647; -1
   // when it cannot be asked.
   int64_t FreeDiskSpace();
-  char CurrentDrive() const { return 'C'; }
   std::string CurrentDirectory() const;
 
   // Hands a failure code to the handler (for failures found by callers,
