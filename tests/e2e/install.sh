@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# cmake --install puts the program, its default files and (once written) the
-# manual in place; the installed program finds its defaults next to itself,
+# cmake --install puts the program, its default files and the manual in
+# place; the installed program finds its defaults next to itself,
 # tells a user in an empty directory to run --init, and --init sets up a
 # collection without overwriting anything.
 source "$(dirname "$0")/lib.bash"
@@ -14,12 +14,8 @@ for file in "$SOURCE"/share/defaults/*; do
   cmp "$file" "$PREFIX/share/stackwise/defaults/$(basename "$file")" ||
     fail "$(basename "$file") not installed"
 done
-if [ -e "$SOURCE/docs/MANUAL.md" ]; then
-  cmp "$SOURCE/docs/MANUAL.md" "$PREFIX/share/doc/stackwise/MANUAL.md" || fail "manual not installed"
-fi
-if [ -e "$SOURCE/docs/stackwise.1" ]; then
-  cmp "$SOURCE/docs/stackwise.1" "$PREFIX/share/man/man1/stackwise.1" || fail "man page not installed"
-fi
+cmp "$SOURCE/docs/MANUAL.md" "$PREFIX/share/doc/stackwise/MANUAL.md" || fail "manual not installed"
+cmp "$SOURCE/docs/stackwise.1" "$PREFIX/share/man/man1/stackwise.1" || fail "man page not installed"
 
 # From here on only the installed program and its files are used.
 unset STACKWISE_SHARE
