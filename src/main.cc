@@ -32,8 +32,8 @@ void PrintHelp() {
       "  --init    put the default user-definables files into the current directory\n\n"
       "Keys: ALT+1 .. ALT+9 and ALT+0 work as F1 .. F9 and F10, for terminals that\n"
       "keep the function keys for their own menus.\n\n"
-      "Settings: STACKWISE_FAST, STACKWISE_AUDIO, STACKWISE_TONELOG, STACKWISE_PRINTER,\n"
-      "NO_COLOR (see the README).\n");
+      "Settings: STACKWISE_FAST, STACKWISE_AUDIO, STACKWISE_TONELOG, STACKWISE_PRINTER\n"
+      "(a file, |command or pdf:PATH), STACKWISE_PAPER, NO_COLOR (see the README).\n");
 }
 
 // The folder of the default user-definables files.

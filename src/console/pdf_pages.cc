@@ -5,13 +5,13 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <paper.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
-#include <strings.h>
 
 #include "console/cp437.h"
 

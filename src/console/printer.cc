@@ -214,12 +214,15 @@ int PdfPrinter::WriteIntoFolder(const std::vector<PrintedPage>& pages) const {
 // reader never sees half a PDF.
 int PdfPrinter::ReplaceFile(const std::vector<PrintedPage>& pages) const {
   size_t slash = path_.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash + 1);
+  std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash);
   std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
   std::string temporary = folder + "/." + name + ".XXXXXX";
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return PrinterCodeForErrno(errno);
-  ::fchmod(fd, 0644);
+  // mkostemp makes the file private; the PDF gets the mode a new file gets.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0644 & ~mask);
   int err = WritePdfTo(fd, temporary, pages, paper_);
   if (err == 0 && ::rename(temporary.c_str(), path_.c_str()) != 0) {
     err = errno;

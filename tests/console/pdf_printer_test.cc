@@ -16,6 +16,11 @@
 #include "console/printer.h"
 #include "test_program.h"
 
+// fontconfig loses a block of its configuration parse once per process (its
+// own leak, found by LeakSanitizer in the sanitizer builds); nothing of
+// this program's is suppressed.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace sw {
 namespace {
 
