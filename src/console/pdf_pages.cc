@@ -226,7 +226,8 @@ std::vector<uint8_t> GlyphsMissingFromPdfFont() {
   if (pattern && FcPatternGetCharSet(pattern.get(), FC_CHARSET, 0, &glyphs) != FcResultMatch)
     glyphs = nullptr;
   for (int code = 1; code < 255; ++code) {
-    if (glyphs == nullptr || !FcCharSetHasChar(glyphs, static_cast<FcChar32>(Cp437Glyph(static_cast<uint8_t>(code)))))
+    auto glyph = static_cast<FcChar32>(Cp437Glyph(static_cast<uint8_t>(code)));
+    if (glyphs == nullptr || !FcCharSetHasChar(glyphs, glyph))
       missing.push_back(static_cast<uint8_t>(code));
   }
   return missing;
