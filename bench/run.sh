@@ -93,7 +93,7 @@ welcome_ms=$(printf '%s\n' "${welcome[@]}" | median)
 true_ms=$(printf '%s\n' "${truth[@]}" | median)
 
 # ---- 4. MASTER REPORT over 49,950 cards ------------------------------------
-report=() report_cpu=() cat_ms=() synced_ms=()
+report=() report_cpu=() cat_ms=() written_ms=()
 for _ in $(seq "$RUNS"); do
   out=$(drive master_report.pty "$STACKWISE")
   report+=("$(value report_ms <<<"$out")")
@@ -101,15 +101,15 @@ for _ in $(seq "$RUNS"); do
     -v b="$(value cpu_before_ms <<<"$out")" 'BEGIN { print a - b }')")
   dir=$(fresh)
   cat_ms+=("$("$INPROC" run cat "$dir"/*BSBL.D* | value run_ms)")
-  # What a report must at least do besides: write the bytes and sync them.
+  # What a report must at least do besides: write the bytes into one file.
   # shellcheck disable=SC2016
-  synced_ms+=("$("$INPROC" run sh -c 'cat "$@" > "$0" && sync "$0"' "$dir/ALL.TXT" "$dir"/*BSBL.D* |
+  written_ms+=("$("$INPROC" run sh -c 'cat "$@" > "$0"' "$dir/ALL.TXT" "$dir"/*BSBL.D* |
     value run_ms)")
 done
 report_ms=$(printf '%s\n' "${report[@]}" | median)
 report_cpu_ms=$(printf '%s\n' "${report_cpu[@]}" | median)
 cat_ref=$(printf '%s\n' "${cat_ms[@]}" | median)
-synced_ref=$(printf '%s\n' "${synced_ms[@]}" | median)
+written_ref=$(printf '%s\n' "${written_ms[@]}" | median)
 parts=$("$INPROC" report-parts "$(fresh)")
 
 # ---- 5. open, flip through and save 999 sets --------------------------------
@@ -191,13 +191,13 @@ echo "    sleep over the same 5 s: ${idle} ms and ${idle_ref} ms."
 echo " 3. fork to the welcome window's text, the space bar sent when the title's prompt"
 echo "    shows (to the prompt itself: $title_ms ms); true: fork to its exit on a pty."
 echo " 4. build/stackwise from the card workspace: from the last answer to the"
-echo "    \"Report Completed\" window (search, 4 MB report file written and synced,"
+echo "    \"Report Completed\" window (search, 4 MB report file written, not synced,"
 echo "    index line), of it $report_cpu_ms ms CPU; cat of the same 999 files to /dev/null."
-echo "    cat into one file and a sync, the least a report writes besides: $synced_ref ms"
-echo "    (the report takes $(ratio "$report_ms" "$synced_ref")x that). The same work in parts,"
+echo "    cat into one file, the least a report writes besides: $written_ref ms"
+echo "    (the report takes $(ratio "$report_ms" "$written_ref")x that). The same work in parts,"
 part() { value "parts_$1_ms" <<<"$parts"; }
 echo "    on the memory console: list $(part list) ms, read $(part read) ms, decode+test"
-echo "    $(part match) ms, lines $(part lines) ms, write+sync $(part write) ms."
+echo "    $(part match) ms, lines $(part lines) ms, write $(part write) ms."
 echo " 5. the sets workspace on the memory console: TOPSBSBL.SET opened, Down 999"
 echo "    times, saved through SWFILES.TMP; cp of the file."
 echo " 6. build/stackwise: VmHWM after the sets workspace on 999 sets and a MASTER"

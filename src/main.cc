@@ -44,8 +44,8 @@ void PrintHelp() {
       "Commands, on the collection of the current directory:\n%s\n"
       "Keys: ALT+1 .. ALT+9 and ALT+0 work as F1 .. F9 and F10, for terminals that\n"
       "keep the function keys for their own menus.\n\n"
-      "Settings: STACKWISE_FAST, STACKWISE_AUDIO, STACKWISE_TONELOG, STACKWISE_PRINTER,\n"
-      "STACKWISE_PAPER, NO_COLOR.\n\n"
+      "Settings: STACKWISE_FAST, STACKWISE_AUDIO, STACKWISE_TONELOG, STACKWISE_PRINTER\n"
+      "(a file, |command or pdf:PATH), STACKWISE_PAPER, NO_COLOR.\n\n"
       "The manual: man stackwise, and %s/share/doc/stackwise/MANUAL.md.\n",
       sw::interchange::CommandSummary().c_str(), InstallPrefix().c_str());
 }

@@ -58,7 +58,7 @@ void StartupChecks(Program& p) {
   int64_t space = p.disk.FreeDiskSpace();
   if (space >= 0 && space < 8000)
     EndWithAlarm(p, "Not enough disk space for proper operation.  (At least 8K needed)");
-  if (FreeMemory() < 65000) {
+  if (!EnoughMemory(65000)) {
     p.con.PrintLine("Not enough memory.");
     throw ProgramEnd(1, "Not enough memory.");
   }

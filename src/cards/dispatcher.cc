@@ -215,7 +215,7 @@ void LeaveProgram(Program& p) {
 void ShellToDos(Program& p, int64_t freeMemory) {
   Ui& ui = p.ui;
   ui.ClearStatusRow(15);
-  if (freeMemory < kShellMemoryNeeded) {
+  if (!EnoughMemory(kShellMemoryNeeded, freeMemory)) {
     ui.AlarmTones();
     ui.CenterText(24, "Not enough memory for 'Shell to DOS'.  Press any key...");
     p.con.ShowThinCursor();

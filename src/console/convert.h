@@ -27,7 +27,10 @@ std::string FixedText(std::string_view text, size_t width);
 std::string TrimRight(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string Trim(std::string_view text);
-// Capitals for a to z only.
+// Capitals in code page 437: a to z, and the accented and Greek small
+// letters that have a capital there (ñ to Ñ, é to É, σ to Σ ...); letters
+// without one (á, ß, π ...) stay as they are. Every capitalising of the
+// program (first letters of words, searches, keys) goes through these.
 std::string UpperCase(std::string_view text);
 char UpperCase(char c);
 // Code by code; a text that begins another sorts before it.

@@ -249,7 +249,9 @@ std::vector<std::string> DiskServices::ReadTextFile(const std::string& name) {
 }
 
 // The fault hook sees the file's name, as for every other operation.
-void DiskServices::WriteWhole(const std::string& name, const std::string& bytes) {
+void DiskServices::WriteWhole(const std::string& name, const std::string& bytes,
+                              Durability durability) {
+  const bool synced = durability == Durability::kSynced;
   std::string temporary = directory_ + "/.SWTEXT.TMP";
   while (true) {
     std::string path = PathOf(name);
@@ -266,12 +268,13 @@ void DiskServices::WriteWhole(const std::string& name, const std::string& bytes)
         if (n < 0) err = errno;
         else done += static_cast<size_t>(n);
       }
-      if (err == 0 && (err = Fault("fsync", name)) == 0 && ::fsync(fd) != 0) err = errno;
+      if (synced && err == 0 && (err = Fault("fsync", name)) == 0 && ::fsync(fd) != 0)
+        err = errno;
       ::close(fd);
       if (err == 0 && (err = Fault("rename", name)) == 0 &&
           ::rename(temporary.c_str(), path.c_str()) != 0)
         err = errno;
-      if (err == 0) return SyncDirectory();
+      if (err == 0) return synced ? SyncDirectory() : void();
       ::unlink(temporary.c_str());
     }
     Fail(FailureCodeForErrno(err));
@@ -284,11 +287,12 @@ void DiskServices::WriteTextFile(const std::string& name, const std::vector<std:
     bytes += line;
     bytes += "\r\n";
   }
-  WriteWhole(name, bytes);
+  WriteWhole(name, bytes, Durability::kSynced);
 }
 
-void DiskServices::WriteTextBytes(const std::string& name, const std::string& text) {
-  WriteWhole(name, text);
+void DiskServices::WriteTextBytes(const std::string& name, const std::string& text,
+                                  Durability durability) {
+  WriteWhole(name, text, durability);
 }
 
 void DiskServices::AppendTextFile(const std::string& name, const std::vector<std::string>& lines) {

@@ -56,9 +56,13 @@ class DiskServices {
   // Replaces the file with these lines, each written with CR LF. The new
   // contents reach the disk before they replace the old.
   void WriteTextFile(const std::string& name, const std::vector<std::string>& lines);
+  // Whether a whole-file write waits for the disk. A file that can be made
+  // again from the others (a report) need not: it still replaces the old
+  // file in one step, but a crash may lose the newest copy.
+  enum class Durability { kSynced, kUnsynced };
   // The same for text already joined, its CR LF line ends included: a long
   // report is written without being split into lines and joined again.
-  void WriteTextBytes(const std::string& name, const std::string& text);
+  void WriteTextBytes(const std::string& name, const std::string& text, Durability durability);
   // Appends lines to a file, creating it. All or nothing: a failed append
   // leaves the file as it was, so no half line is ever glued to the next.
   void AppendTextFile(const std::string& name, const std::vector<std::string>& lines);
@@ -85,7 +89,6 @@ class DiskServices {
   // Free bytes on the directory's file system, clamped to 2147483647; -1
   // when it cannot be asked.
   int64_t FreeDiskSpace();
-  char CurrentDrive() const { return 'C'; }
   std::string CurrentDirectory() const;
 
   // Hands a failure code to the handler (for failures found by callers,
@@ -105,7 +108,7 @@ class DiskServices {
   RecordFile& File(int number);
   const RecordFile* FindFile(int number) const;
   int Fault(const std::string& operation, const std::string& name);
-  void WriteWhole(const std::string& name, const std::string& bytes);
+  void WriteWhole(const std::string& name, const std::string& bytes, Durability durability);
   void SyncDirectory();
 
   std::string directory_;

@@ -1,7 +1,7 @@
-// The line printer. Output is appended to a file or device, or piped to a
-// command per print job (STACKWISE_PRINTER="|lp"). A job ends at each form
-// feed and at the end of a print. Failures go to the error handler as
-// printer failure codes.
+// The line printer. Output is appended to a file or device, piped to a
+// command per print job (STACKWISE_PRINTER="|lp"), or made into a PDF per
+// job ("pdf:PATH"). A job ends at each form feed and at the end of a print.
+// Failures go to the error handler as printer failure codes.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/failure.h"
+#include "console/pdf_pages.h"
 
 namespace sw {
 
@@ -79,6 +80,32 @@ class PipePrinter : public Printer {
   std::string job_;
 };
 
+// Gathers a job and writes it as a PDF when the job ends. When the path is
+// a folder, each job becomes a new file there, PRINT-YYYYMMDD-HHMMSS.pdf
+// (with -2, -3 ... when that name is taken: no file is ever replaced);
+// otherwise the path is the file, replaced whole by each job. A PDF that
+// cannot be written is a printer failure: no folder or no right to write in
+// it is an unavailable printer (68), a full disk out of paper (27).
+class PdfPrinter : public Printer {
+ public:
+  PdfPrinter(std::string path, Paper paper) : path_(std::move(path)), paper_(paper) {}
+  void EndJob() override;
+  void AbandonJob() override { job_.clear(); }
+
+ protected:
+  void Send(std::string_view text) override { job_.append(text); }
+
+ private:
+  // 0 when the job was written, else the printer failure code.
+  int WriteJob() const;
+  int WriteIntoFolder(const std::vector<PrintedPage>& pages) const;
+  int ReplaceFile(const std::vector<PrintedPage>& pages) const;
+
+  std::string path_;
+  Paper paper_;
+  std::string job_;
+};
+
 // Keeps everything printed, for tests.
 class MemoryPrinter : public Printer {
  public:
@@ -95,7 +122,8 @@ class MemoryPrinter : public Printer {
   int failNext_ = 0;
 };
 
-// The printer STACKWISE_PRINTER names, PRN.TXT in the current directory by default.
+// The printer STACKWISE_PRINTER names, PRN.TXT in the current directory by
+// default; "pdf:PATH" pages on the paper of PaperFromEnvironment.
 std::unique_ptr<Printer> PrinterFromEnvironment();
 
 }  // namespace sw

@@ -192,7 +192,8 @@ bool ReportFile::Commit(DiskServices& disk) {
   const size_t body = text_.size();
   text_ += Ending();
   try {
-    disk.WriteTextBytes(name_, text_);
+    // A report is made again from the card files, so it is not synced.
+    disk.WriteTextBytes(name_, text_, DiskServices::Durability::kUnsynced);
   } catch (...) {
     text_.resize(body);
     throw;

@@ -63,7 +63,7 @@ class ReportShelf {
     if (!p_.disk.FileExists(kReportIndexFile)) {
       return Refuse("You must 'Create' Reports before Printing/Viewing - press any key...");
     }
-    if (FreeMemory() < kLeastListMemory) {
+    if (!EnoughMemory(kLeastListMemory)) {
       return Refuse(
           "Not enough memory to Print/View Reports (page 14).  Press any key to cancel...");
     }
@@ -140,7 +140,7 @@ class ReportShelf {
     ui_.StatusMessage("Working...");
     con_.ShowThinCursor();
     std::string viewer = ReportViewerCommand(p_.settings);
-    if (FreeMemory() < kLeastViewerMemory) {
+    if (!EnoughMemory(kLeastViewerMemory)) {
       ui_.ClearStatusRow();
       ui_.AlarmTones();
       ui_.CenterText(24, "Not enough memory to View " + name_ + ".  Press any key to cancel...");

@@ -143,7 +143,7 @@ TEST(PrinterTest, UnusablePrintersReportTheirFailureCode) {
   }
 }
 
-TEST(PrinterTest, SettingChoosesPipeOrFile) {
+TEST(PrinterTest, SettingChoosesPipeFileOrPdf) {
   TempDir dir;
   const char* saved = std::getenv("STACKWISE_PRINTER");
   std::string previous = saved != nullptr ? saved : "";
@@ -151,6 +151,9 @@ TEST(PrinterTest, SettingChoosesPipeOrFile) {
   PrintTwoPages(*PrinterFromEnvironment());
   ::setenv("STACKWISE_PRINTER", dir.File("device").c_str(), 1);
   PrintTwoPages(*PrinterFromEnvironment());
+  ::setenv("STACKWISE_PRINTER", ("pdf:" + dir.File("out.pdf")).c_str(), 1);
+  PrintTwoPages(*PrinterFromEnvironment());
+  EXPECT_EQ(dir.Read("out.pdf").substr(0, 5), "%PDF-");
   if (saved != nullptr)
     ::setenv("STACKWISE_PRINTER", previous.c_str(), 1);
   else

@@ -156,6 +156,23 @@ TEST_F(ReportCommitTest, FailedWriteLeavesNoPartialFileAndNoIndexLine) {
   EXPECT_EQ(t.dir.Read("SWREPORT.DAT"), "001  old\r\n");
 }
 
+// A report can be made again, so it is not pushed to the disk; the files
+// it cannot be made from are.
+TEST_F(ReportCommitTest, ReportIsWrittenWithoutSyncTextFilesWithIt) {
+  std::vector<std::string> synced;
+  t.disk.SetFaultHook([&](const std::string& op, const std::string& name) {
+    if (op == "fsync") synced.push_back(name);
+    return 0;
+  });
+  ReportFile report("SWREPORT.001", "fast", false);
+  report.AddMatch("TOPSBSBL.D89", card);
+  EXPECT_TRUE(report.Commit(t.disk));
+  EXPECT_TRUE(t.dir.Exists("SWREPORT.001"));
+  EXPECT_TRUE(synced.empty());
+  t.disk.WriteTextFile("SW_USER.DAT", {"line"});
+  EXPECT_EQ(synced, std::vector<std::string>{"SW_USER.DAT"});
+}
+
 TEST_F(ReportCommitTest, IndexKeepsTheNewest999Lines) {
   std::string index;
   for (int i = 1; i <= 1001; ++i) index += "line " + std::to_string(i) + "   \r\n";

@@ -85,6 +85,8 @@ const EditCase kEditCases[] = {
      "{RIGHT}", "ABC", 5, false, false, true, 0},
     {"InsAtEndColumnReturns", "ABC", 3, 4, true, false, true, false, "{INS}", "ABC", 4, false,
      false, true, 0},
+    {"CodePage437LettersAreTypedAndCapitalised", "", 16, 4, false, false, true, false,
+     "pe\xA4" "a \x82" "clair\xFF{TAB}", "Pe\xA4" "a \x90" "clair", 4, false, false, false, 1},
     {"ControlAndExtendedKeysBeep", "A", 16, 4, false, false, true, false, "\x01{F1}{ALT+Q}{TAB}",
      "A", 4, false, false, false, 3},
     {"F10EndsForm", "A", 16, 4, false, false, true, false, "B{F10}", "AB", 4, false, true,
