@@ -81,6 +81,12 @@ class OversizedDataFile : public ProgramEnd {
   OversizedDataFile() : ProgramEnd(1, "Inappropriate file access.") {}
 };
 
+// The user chose to leave a data file whose save failed without saving it.
+class LeaveWithoutSaving : public std::exception {
+ public:
+  const char* what() const noexcept override { return "leave without saving"; }
+};
+
 // Resume the selection loop from its start.
 class ResumeSelection : public std::exception {
  public:

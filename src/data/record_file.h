@@ -47,11 +47,12 @@ class ReadingBar {
 // "Inappropriate file access." printed and the program ends.
 [[noreturn]] void RefuseOversizedFile(Ui& ui, DiskServices& disk);
 
-// Writes the encoded records to SWFILES.TMP, flushes it to the disk and
-// renames it over the data file in one step, so a crash at any moment
-// leaves either the old or the new file. Closes files 1 and 2. When writing
-// the copy fails, the partial SWFILES.TMP is removed before the failure
-// goes on.
+// Writes the encoded records to a temporary file of a fresh name, flushes
+// it to the disk and renames it over the data file in one step, so a crash
+// at any moment leaves either the old or the new file. Closes files 1 and 2.
+// When the save fails, the temporary file is removed and the handler hears
+// of it once for the whole save: returning tries the save again, and
+// LeaveWithoutSaving leaves the data file as it was.
 void SaveThroughTemporaryFile(DiskServices& disk, const std::vector<uint8_t>& records,
                               int recordBytes, const std::string& fileName);
 

@@ -43,7 +43,7 @@ TEST_F(MainFlowTest, BrowsingAndQuittingLeavesTheFileByteIdentical) {
   t.Keys(" " "{DOWN}{DOWN}{UP}{END}{HOME}QY");
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), file);
-  EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
+  EXPECT_TRUE(t.dir.Temporaries().empty());
 }
 
 TEST_F(MainFlowTest, NavigationWrapsRoundTheFile) {

@@ -119,6 +119,7 @@ TEST_F(CardFileTest, UnchangedSaveLeavesTheFileAlone) {
 
 TEST_F(CardFileTest, ChangedSaveReplacesTheFileThroughTheTemporaryFile) {
   WriteCards(2, "xy");
+  // A file of the old temporary name is not this program's to reuse.
   t.dir.Write("SWFILES.TMP", "left behind by an interrupted save");
   Open();
   CardTable& table = t.program.cards;
@@ -126,7 +127,8 @@ TEST_F(CardFileTest, ChangedSaveReplacesTheFileThroughTheTemporaryFile) {
   table.MarkChanged();
   SaveCardFile(t.disk, table, "TOPSBSBL.D87");
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), FileOf({SampleCard(1, 1, 1)}));
-  EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
+  EXPECT_TRUE(t.dir.Temporaries().empty());
+  EXPECT_EQ(t.dir.Read("SWFILES.TMP"), "left behind by an interrupted save");
   EXPECT_FALSE(table.changed);
 }
 

@@ -85,6 +85,7 @@ TEST_F(SetFileTest, ChangedTableRoundTripsThroughTheTemporaryFile) {
     SCOPED_TRACE(count);
     std::string bytes = FileOf(Sets(count));
     t.dir.Write("TOPSBSBL.SET", bytes);
+    // A file of the old temporary name is not this program's to reuse.
     t.dir.Write("SWFILES.TMP", "left behind by an interrupted save");
     Open();
     ASSERT_EQ(table.Count(), count);
@@ -94,7 +95,8 @@ TEST_F(SetFileTest, ChangedTableRoundTripsThroughTheTemporaryFile) {
     table.MarkChanged();
     Save();
     EXPECT_EQ(t.dir.Read("TOPSBSBL.SET"), bytes);  // reserved bytes included
-    EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
+    EXPECT_TRUE(t.dir.Temporaries().empty());
+    EXPECT_EQ(t.dir.Read("SWFILES.TMP"), "left behind by an interrupted save");
     EXPECT_FALSE(table.changed);
     EXPECT_FALSE(t.disk.IsOpen(1));
     EXPECT_FALSE(t.disk.IsOpen(2));
