@@ -220,7 +220,7 @@ void DiskServices::OpenRecordFile(const std::string& name, int number, int recor
       file.temporary = false;
       return;
     }
-    if (err != 0 && err != ELOOP && err != EISDIR) {
+    if (err != 0) {
       FailErrno(err, name, number);
       continue;
     }
