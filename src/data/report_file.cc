@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "console/convert.h"
 
@@ -101,6 +102,24 @@ std::string NextReportName(std::string& reportFileName, ReportStep step) {
   std::snprintf(number, sizeof number, "%03ld", n);
   reportFileName = kReportPrefix + std::string(number);
   return reportFileName;
+}
+
+std::string NextFreeReportName(DiskServices& disk, std::string& reportFileName) {
+  std::set<std::string> indexed;
+  if (disk.FileExists(kReportIndexFile)) {
+    for (const std::string& line : disk.ReadTextFile(kReportIndexFile))
+      if (line.size() >= 3) indexed.insert(UpperCase(ReportNameOfIndexLine(line)));
+  }
+  const std::string before = reportFileName;
+  std::string first = NextReportName(reportFileName, ReportStep::kForward);
+  for (std::string name = first;;) {
+    if (indexed.count(name) == 0 && !disk.NameTaken(name)) return name;
+    name = NextReportName(reportFileName, ReportStep::kForward);
+    if (name == first) break;  // every number is taken
+  }
+  // Every number has its report: as after 999, the next replaces the oldest.
+  reportFileName = before;
+  return NextReportName(reportFileName, ReportStep::kForward);
 }
 
 std::vector<std::string> ReportHeader(std::string_view memo) {
