@@ -134,14 +134,11 @@ struct Collection : TestProgram {
   }
 };
 
-// Fills the small disk the first time `op` comes for the file `name`.
-DiskServices::FaultHook FillAt(SmallDisk& small, std::string op, std::string name) {
-  auto done = std::make_shared<bool>(false);
-  return [&small, op, name, done](const std::string& o, const std::string& n) {
-    if (!*done && o == op && n == name) {
-      small.Fill();
-      *done = true;
-    }
+// Fills the small disk the `nth` time `op` comes for the file `name`.
+DiskServices::FaultHook FillAt(SmallDisk& small, std::string op, std::string name, int nth = 1) {
+  auto seen = std::make_shared<int>(0);
+  return [&small, op, name, seen, nth](const std::string& o, const std::string& n) {
+    if (o == op && n == name && ++*seen == nth) small.Fill();
     return 0;
   };
 }
@@ -310,7 +307,8 @@ TEST(FullDiskTest, ReportWhoseIndexLineDoesNotFitLeavesNoFileAndAWholeIndex) {
   ASSERT_GE(wanted - index.size(), 3u);
   index += line.substr(0, wanted - index.size() - 2) + "\r\n";
   t.dir.Write(kReportIndexFile, index);
-  t.OnDisk(FillAt(small, "open", kReportIndexFile));
+  // The index is read once for the report's number, then opened to append.
+  t.OnDisk(FillAt(small, "open", kReportIndexFile, 2));
   EXPECT_THROW(t.Run(INT32_MAX), ProgramEnd);
   ExpectDiskErrorScreen(t, "SWREPORT.DAT: disk full");
   EXPECT_TRUE(t.dir.Read(kReportIndexFile) == index) << "the index changed";
