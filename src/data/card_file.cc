@@ -40,7 +40,7 @@ CardRecord CardRecord::Decode(const uint8_t* bytes) {
 
 double CardTable::ComputeTotal() const {
   double total = 0;
-  for (const auto& card : cards) total += card.quantity * card.highValue;
+  for (const auto& card : cards) total += card.quantity * Countable(card.highValue);
   return total;
 }
 
@@ -63,7 +63,7 @@ void LoadCards(Ui& ui, DiskServices& disk, CardTable& table, int count) {
     bar.Advance(a);
     disk.GetRecord(1, a, bytes);
     table.cards.push_back(CardRecord::Decode(bytes));
-    total += table.cards.back().quantity * table.cards.back().highValue;
+    total += table.cards.back().quantity * Countable(table.cards.back().highValue);
   }
   bar.Erase();
   table.totalValue = total;

@@ -71,7 +71,7 @@ void AppendMatchLine(std::string& out, std::string_view dataFileName, const Card
   out += dollar;
   AppendPicture(out, card.highValue, "#####.##");
   out += dollar;
-  AppendPicture(out, card.quantity * card.highValue, "#####.##");
+  AppendPicture(out, card.quantity * Countable(card.highValue), "#####.##");
 }
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -180,7 +180,7 @@ void ReportFile::AddMatch(std::string_view dataFileName, const CardRecord& card)
   AppendMatchLine(text_, dataFileName, card, matches_ == 1);
   text_ += kLineEnd;
   quantityTotal_ += card.quantity;
-  valueTotal_ += card.quantity * card.highValue;
+  valueTotal_ += card.quantity * Countable(card.highValue);
 }
 
 std::string ReportFile::Ending() const {

@@ -50,7 +50,7 @@ void ChangeQuantity(Program& p, int step) {
   else
     quantity = quantity >= 1 ? quantity - 1 : 99;
   ShowTotal(p.ui, table.totalValue,
-            table.totalValue + (quantity - set.quantity) * set.highValue);
+            table.totalValue + (quantity - set.quantity) * Countable(set.highValue));
   p.flags.redisplay = true;
   set.quantity = static_cast<int16_t>(quantity);
   WriteSet(p.disk, table, table.current);
