@@ -318,6 +318,58 @@ void DiskServices::GetRecord(int number, int64_t record, void* buffer) {
   }
 }
 
+std::string DiskServices::ReadWholeFile(int number) {
+  RecordFile& file = File(number);
+  std::string bytes(static_cast<size_t>(FileLength(number)), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    int err = Fault("read", file.name);
+    ssize_t n = err == 0 ? ::pread(file.fd, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(done))
+                         : -1;
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n == 0) {
+      bytes.resize(done);
+      break;
+    }
+    if (err == 0 && errno == EINTR) continue;
+    FailErrno(err == 0 ? errno : err, file.name);
+  }
+  return bytes;
+}
+
+std::string DiskServices::WriteBackup(const std::string& name, const std::string& bytes) {
+  const std::string base = PathOf(name).substr(directory_.size() + 1);
+  for (int n = 1;; ++n) {
+    const std::string backup = base + (n == 1 ? "" : "." + std::to_string(n)) + ".BAK";
+    int err = Fault("open", backup);
+    int fd = err == 0 ? ::open((directory_ + "/" + backup).c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
+                      : -1;
+    if (fd < 0 && err == 0) err = errno;
+    if (fd < 0 && err == EEXIST) continue;  // an older backup, or a name taken
+    if (fd >= 0) {
+      size_t done = 0;
+      while (err == 0 && done < bytes.size()) {
+        if ((err = Fault("write", backup)) != 0) break;
+        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0) err = errno;
+        else done += static_cast<size_t>(w);
+      }
+      if (err == 0 && ::fsync(fd) != 0) err = errno;
+      ::close(fd);
+      if (err == 0) return backup;
+      ::unlink((directory_ + "/" + backup).c_str());
+    }
+    FailErrno(err, backup);
+    --n;  // tried again after the handler returned
+  }
+}
+
 void DiskServices::PutRecord(int number, int64_t record, const void* buffer) {
   PutRecords(number, record, buffer, 1);
 }

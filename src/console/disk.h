@@ -81,6 +81,12 @@ class DiskServices {
   // Records count from 1. A record past the end reads as zero bytes.
   void GetRecord(int number, int64_t record, void* buffer);
   void PutRecord(int number, int64_t record, const void* buffer);
+  // The whole of record file `number`, a part record at its end included.
+  std::string ReadWholeFile(int number);
+  // Writes `bytes` to a new file "NAME.BAK" beside `name`, or, when that is
+  // taken, to the first free "NAME.2.BAK", "NAME.3.BAK" ...: never over an
+  // older backup, created exclusively. Returns the name written.
+  std::string WriteBackup(const std::string& name, const std::string& bytes);
   // Writes a run of records in one go (the whole table of a save).
   void PutRecords(int number, int64_t firstRecord, const void* buffer, size_t count);
   // Pushes the file's data to the disk.

@@ -46,12 +46,17 @@ struct CardTable {
   int Count() const { return static_cast<int>(cards.size()); }
   CardRecord& At(int position) { return cards[static_cast<size_t>(position - 1)]; }
   const CardRecord& At(int position) const { return cards[static_cast<size_t>(position - 1)]; }
+  // The file as opened when it ends in part of a record: kept beside it as
+  // a backup before the first save drops those bytes.
+  std::string partialOriginal;
+
   void MarkChanged() { changed = true; }
   void Clear() {
     cards.clear();
     current = 1;
     totalValue = 0;
     changed = false;
+    partialOriginal.clear();
   }
   // Sum over all cards of quantity times high value.
   double ComputeTotal() const;

@@ -47,6 +47,17 @@ class ReadingBar {
 // "Inappropriate file access." printed and the program ends.
 [[noreturn]] void RefuseOversizedFile(Ui& ui, DiskServices& disk);
 
+// A data file whose length is not a whole number of records: row 24 names
+// the file and the bytes after the last whole record until a key is
+// pressed, and the table keeps the file as opened for its backup. Nothing
+// is said of a whole file.
+void NoticePartialRecord(Ui& ui, DiskServices& disk, const std::string& fileName,
+                         int recordBytes, std::string& partialOriginal);
+// Before the first save that drops a part record: the file as it was
+// opened is written beside it as NAME.BAK (never over an older backup).
+void KeepPartialOriginal(DiskServices& disk, std::string& partialOriginal,
+                         const std::string& fileName);
+
 // Writes the encoded records to a temporary file of a fresh name, flushes
 // it to the disk and renames it over the data file in one step, so a crash
 // at any moment leaves either the old or the new file. Closes files 1 and 2.

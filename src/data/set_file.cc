@@ -57,6 +57,7 @@ void OpenSetFile(Ui& ui, DiskServices& disk, SetTable& table, const std::string&
   } else {
     ShowTotal(ui, table.totalValue, table.totalValue);
   }
+  NoticePartialRecord(ui, disk, fileName, kSetRecordBytes, table.partialOriginal);
 }
 
 void LoadSets(Ui& ui, DiskServices& disk, SetTable& table, int count) {
@@ -92,6 +93,7 @@ void SaveSetFile(DiskServices& disk, SetTable& table, const std::string& fileNam
     auto record = set.Encode();
     records.insert(records.end(), record.begin(), record.end());
   }
+  KeepPartialOriginal(disk, table.partialOriginal, fileName);
   SaveThroughTemporaryFile(disk, records, kSetRecordBytes, fileName);
   table.changed = false;
 }

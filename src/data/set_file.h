@@ -47,12 +47,17 @@ struct SetTable {
   int Count() const { return static_cast<int>(sets.size()); }
   SetRecord& At(int position) { return sets[static_cast<size_t>(position - 1)]; }
   const SetRecord& At(int position) const { return sets[static_cast<size_t>(position - 1)]; }
+  // The file as opened when it ends in part of a record: kept beside it as
+  // a backup before the first save drops those bytes.
+  std::string partialOriginal;
+
   void MarkChanged() { changed = true; }
   void Clear() {
     sets.clear();
     current = 1;
     totalValue = 0;
     changed = false;
+    partialOriginal.clear();
   }
   // Sum over all sets of quantity times high value.
   double ComputeTotal() const;

@@ -115,6 +115,7 @@ TEST_F(SetFileTest, MissingFileOpensEmptyWithTotalZero) {
 TEST_F(SetFileTest, PartialRecordIsDroppedOnlyByARewrite) {
   std::string whole = FileOf(Sets(3));
   t.dir.Write("TOPSBSBL.SET", whole + "partial");
+  t.Keys("  ");  // for the notice at each open
   Open();
   EXPECT_EQ(table.Count(), 3);
   EXPECT_EQ(t.Text(13, 69, 8), "6.00    ");
@@ -125,12 +126,14 @@ TEST_F(SetFileTest, PartialRecordIsDroppedOnlyByARewrite) {
   std::vector<SetRecord> edited = Sets(3);
   edited[1].quantity = 5;
   EXPECT_EQ(t.dir.Read("TOPSBSBL.SET"), FileOf(edited) + "partial");
+  EXPECT_FALSE(t.dir.Exists("TOPSBSBL.SET.BAK"));
 
   Open();
   table.sets.erase(table.sets.begin());  // delete the first set
   table.MarkChanged();
   Save();
   EXPECT_EQ(t.dir.Read("TOPSBSBL.SET"), FileOf({edited[1], edited[2]}));
+  EXPECT_EQ(t.dir.Read("TOPSBSBL.SET.BAK"), FileOf(edited) + "partial");
 }
 
 TEST_F(SetFileTest, ReadingBarFillsOneBlockEveryStep) {
