@@ -75,7 +75,8 @@ std::string KindOfFile(unsigned mode) { return KindOfMode(static_cast<mode_t>(mo
 
 std::string ReasonForErrno(int err) {
   switch (err) {
-    case ENOSPC: case EDQUOT: case EFBIG: return "disk full";
+    case ENOSPC: case EDQUOT: return "disk full";
+    case EFBIG: return "file too large for the size limit";
     case EACCES: case EPERM: return "permission denied";
     case EROFS: return "read-only";
     case ENOENT: case ENOTDIR: return "not found";
