@@ -606,6 +606,15 @@ void DiskServices::RemoveLeftoverTemporaries() {
   for (const std::string& name : leftovers) ::unlink((directory_ + "/" + name).c_str());
 }
 
+std::string DiskServices::WhyUnreadable(const std::string& name) {
+  int err = 0;
+  std::string reason;
+  int fd = OpenRegular(PathOf(name), O_RDONLY, err, reason);
+  if (fd < 0) return reason;
+  ::close(fd);
+  return {};
+}
+
 bool DiskServices::NameTaken(const std::string& name) {
   if (name.empty() || name.size() > 79) return false;
   struct stat st {};

@@ -124,6 +124,9 @@ class DiskServices {
   // True when the directory has an entry of that name of any kind (a file
   // that cannot be read, a directory, a link): a name that is taken.
   bool NameTaken(const std::string& name);
+  // Why a file cannot be read, in words ("not found", "permission denied",
+  // "not a regular file (a directory)"); empty when it can be.
+  std::string WhyUnreadable(const std::string& name);
   // Names of the directory entries that match a pattern of "?" and "*"
   // (name part and extension compared separately, in capitals).
   std::vector<std::string> FindFiles(const std::string& pattern);

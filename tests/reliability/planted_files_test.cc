@@ -150,5 +150,38 @@ TEST(PlantedFilesTest, ALinkedDataFileIsRefusedAndTheSelectionStartsAgain) {
   }
 }
 
+// Why a data file cannot be opened, in words, on row 24; and a start-up
+// where USERDEF1.DAT is a directory says so instead of "missing".
+TEST(PlantedFilesTest, RefusalsNameTheFileAndTheReason) {
+  struct Case {
+    int error;
+    const char* words;
+  } cases[] = {{EACCES, "permission denied"}, {EROFS, "read-only"}, {ELOOP, "not a regular file (a symbolic link)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    TestProgram t;
+    t.InstallDefaults();
+    t.program.selectDataFile = [](Program& p) {
+      p.selection.cardType = "BASEBALL";
+      p.selection.cardTypeCode = "BSBL";
+      p.selection.year = "1987";
+      p.selection.fileName = "TOPSBSBL.D87";
+    };
+    t.disk.SetFaultHook([&](const std::string& op, const std::string& name) {
+      return op == "open" && name == "TOPSBSBL.D87" ? c.error : 0;
+    });
+    t.Keys(" ");
+    EXPECT_EQ(RunProgram(t.program), 0);  // the keys end at the message
+    EXPECT_EQ(Trim(t.Row(24)), std::string("Cannot open TOPSBSBL.D87: ") + c.words + "!  Any key...");
+  }
+  TestProgram t;
+  t.InstallDefaults();
+  std::filesystem::remove(t.dir.File("USERDEF1.DAT"));
+  ASSERT_EQ(::mkdir(t.dir.File("USERDEF1.DAT").c_str(), 0755), 0);
+  std::string farewell;
+  EXPECT_EQ(RunProgram(t.program, &farewell), 1);
+  EXPECT_EQ(farewell, "USERDEF1.DAT cannot be read: not a regular file (a directory)!");
+}
+
 }  // namespace
 }  // namespace sw
