@@ -84,6 +84,23 @@ void AskAboutFailedSave(Program& p) {
   if (leave) throw LeaveWithoutSaving();
 }
 
+// Changed from the DOS program: a record written at once (an added or
+// edited card) that meets a full disk waits for the user to free space and
+// is written then; [ESC] ends the program as before.
+void AskAboutFailedRecordWrite(Program& p) {
+  const DiskServices::Problem& problem = p.disk.LastProblem();
+  const int status = p.ui.Scheme().statusBackground;
+  ScreenSave row23 = p.ui.SaveRows(23, 23);
+  AlarmAndClear(p);
+  p.con.SetColor(15, status);
+  p.con.PrintAt(23, 1, std::string(80, ' '));
+  p.ui.CenterText(23, problem.name + " could not be written: " + problem.reason + "!");
+  p.ui.CenterText(24, "Any key tries again / [ESC] ends the program...");
+  const bool end = WaitAndClear(p) == "\x1b";
+  p.ui.RestoreRows(23, 23, row23);
+  if (end) EndWithDiskMessage(p, "Unrecoverable disk error (page 16 of your manual)!", true);
+}
+
 // A data file that may not be opened (not a regular file, no permission):
 // the user is told which and why, and chooses again.
 [[noreturn]] void RefuseDataFile(Program& p) {
@@ -143,6 +160,7 @@ void HandleFailure(Program& p, int code) {
     case kDiskMediaError: {
       const DiskServices::Problem& problem = p.disk.LastProblem();
       if (!problem.savingDataFile.empty()) return AskAboutFailedSave(p);
+      if (problem.recordWrite) return AskAboutFailedRecordWrite(p);
       if (problem.recordFile != 0 && code == kPermissionDenied) RefuseDataFile(p);
       EndWithDiskMessage(p, "Unrecoverable disk error (page 16 of your manual)!", true);
     }

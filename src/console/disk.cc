@@ -141,10 +141,11 @@ void DiskServices::FailSaving(int code, const std::string& dataFile) {
   Raise(code);
 }
 
-void DiskServices::FailErrno(int err, const std::string& name, int recordFile) {
+void DiskServices::FailErrno(int err, const std::string& name, int recordFile, bool recordWrite) {
   problem_ = ProblemOf(name, ReasonForErrno(err));
   problem_.notRegular = err == ELOOP || err == EISDIR;
   problem_.recordFile = recordFile;
+  problem_.recordWrite = recordWrite;
   Raise(FailureCodeForErrno(err));
 }
 
@@ -392,7 +393,7 @@ void DiskServices::PutRecords(int number, int64_t firstRecord, const void* buffe
       if (errno == EINTR) continue;
       err = errno;
     }
-    FailErrno(err, file.name);
+    FailErrno(err, file.name, 0, !file.temporary);
   }
 }
 

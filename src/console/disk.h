@@ -32,6 +32,7 @@ class DiskServices {
     std::string reason;
     bool notRegular = false;    // a link, a directory or a device was refused
     int recordFile = 0;         // 1 or 2 when it was a record file's open
+    bool recordWrite = false;   // a record written at once into the data file
     std::string savingDataFile; // set while the safe save of that file failed
   };
   const Problem& LastProblem() const { return problem_; }
@@ -162,7 +163,7 @@ class DiskServices {
   void Raise(int code);
   void WriteWhole(const std::string& name, const std::string& bytes);
   // Fails with the errno's code and words for `name`.
-  void FailErrno(int err, const std::string& name, int recordFile = 0);
+  void FailErrno(int err, const std::string& name, int recordFile = 0, bool recordWrite = false);
   // Opens an existing or new file of the directory without following a
   // link, refusing what is not a regular file. -1 with the failure's words
   // in `reason` (errno in `err`, 0 for a refusal).

@@ -54,13 +54,13 @@ TEST_F(ErrorHandlerTest, DiskNotReadyAndEscapeEnds) {
             "Please read the 'GETTING STARTED' section of your manual.  Also see page 15.");
 }
 
+// Outside the data file's own writes a full disk still ends the program.
 TEST_F(ErrorHandlerTest, AFullDiskIsUnrecoverable) {
   t.disk.SetFaultHook([](const std::string& op, const std::string&) {
     return op == "write" ? ENOSPC : 0;
   });
   t.disk.OpenRecordFile("X.D92", 1, 80);
-  char record[80] = {};
-  EXPECT_THROW(t.disk.PutRecord(1, 1, record), ProgramEnd);
+  EXPECT_THROW(t.disk.WriteTextFile("SW_USER.DAT", {"x"}), ProgramEnd);
   EXPECT_EQ(TrimRight(t.Row(2)), "Unrecoverable disk error (page 16 of your manual)!");
   EXPECT_FALSE(t.disk.IsOpen(1));
 }
@@ -108,6 +108,38 @@ TEST_F(ErrorHandlerTest, AnEndingFailureSavesTheOpenFileFirstAndNamesWhatFailed)
       EXPECT_EQ(TrimRight(t.Row(2)), c.message);
       EXPECT_EQ(TrimRight(t.Row(3)), c.detail);
     }
+  }
+}
+
+// A record written at once into a full disk waits for space: any key tries
+// the write again, [ESC] ends the program.
+TEST_F(ErrorHandlerTest, ARecordWriteOnAFullDiskIsTriedAgainAfterAKey) {
+  for (bool end : {false, true}) {
+    SCOPED_TRACE(end ? "escape" : "a key");
+    TestProgram t;
+    t.LoadDefaults();
+    InstallErrorHandler(t.program);
+    int faults = 1;
+    t.disk.SetFaultHook([&](const std::string& op, const std::string&) {
+      return op == "write" && faults-- > 0 ? ENOSPC : 0;
+    });
+    t.disk.OpenRecordFile("X.D92", 1, 80);
+    const char record[80] = {'A'};
+    if (end) {
+      t.Keys("{ESC}");
+      EXPECT_THROW(t.disk.PutRecord(1, 1, record), ProgramEnd);
+      EXPECT_EQ(TrimRight(t.Row(3)), "X.D92: disk full");
+      continue;
+    }
+    t.backend.HangUpAtEnd();
+    EXPECT_THROW(t.disk.PutRecord(1, 1, record), HangupRequested);  // at the question
+    EXPECT_EQ(Trim(t.Row(23)), "X.D92 could not be written: disk full!");
+    EXPECT_EQ(Trim(t.Row(24)), "Any key tries again / [ESC] ends the program...");
+    faults = 1;
+    t.Keys("x");
+    t.disk.PutRecord(1, 1, record);
+    t.disk.Close(1);
+    EXPECT_EQ(t.dir.Read("X.D92").substr(0, 1), "A");
   }
 }
 
