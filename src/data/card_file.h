@@ -1,5 +1,5 @@
 // The card record, the open card file held whole in memory, and its safe
-// save through SWFILES.TMP.
+// save through a temporary file.
 #pragma once
 
 #include <array>
@@ -73,7 +73,7 @@ void LoadCards(Ui& ui, DiskServices& disk, CardTable& table, int count);
 void WriteCard(DiskServices& disk, const CardTable& table, int position);
 // Sorts the table by card number with "Indexing..." on row 24.
 void IndexCards(Ui& ui, CardTable& table);
-// Writes a changed table through SWFILES.TMP; closes the file either way.
+// Writes a changed table through a temporary file; closes the file either way.
 void SaveCardFile(DiskServices& disk, CardTable& table, const std::string& fileName);
 
 }  // namespace sw

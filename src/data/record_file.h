@@ -1,6 +1,6 @@
 // What card files and set files share: the little-endian byte fields of a
 // record, the "Reading data..." bar, the refusal of an oversized file and
-// the safe save through SWFILES.TMP.
+// the safe save through a temporary file.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,8 @@ namespace sw {
 class Console;
 class Ui;
 
+// The name the fault hook sees for a save's temporary file; the file itself
+// gets a fresh name of its own (see DiskServices::OpenTemporaryRecordFile).
 inline constexpr const char* kTemporaryFile = "SWFILES.TMP";
 
 namespace bytes {

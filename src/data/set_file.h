@@ -1,5 +1,5 @@
 // The complete-set record, the open set file held whole in memory, and its
-// safe save through SWFILES.TMP.
+// safe save through a temporary file.
 #pragma once
 
 #include <array>
@@ -76,7 +76,7 @@ void LoadSets(Ui& ui, DiskServices& disk, SetTable& table, int count);
 // Writes the set at a position to its record of the open file at once;
 // leaves `changed` alone.
 void WriteSet(DiskServices& disk, const SetTable& table, int position);
-// Writes a changed table through SWFILES.TMP over the set file and clears
+// Writes a changed table through a temporary file over the set file and clears
 // `changed`; closes files 1 and 2 either way.
 void SaveSetFile(DiskServices& disk, SetTable& table, const std::string& fileName);
 
