@@ -14,6 +14,7 @@
 #include "app/main_flow.h"
 #include "app/program.h"
 #include "app/wiring.h"
+#include "console/directory_lock.h"
 #include "console/disk.h"
 #include "console/terminal.h"
 #include "interchange/commands.h"
@@ -116,6 +117,14 @@ int main(int argc, char** argv) {
     if (!commandLine.empty()) commandLine += ' ';
     commandLine += arg;
   }
+
+  // One program per collection: a second start changes nothing.
+  sw::DirectoryLock lock = sw::DirectoryLock::Acquire(".");
+  if (!lock.MayProceed()) {
+    std::fprintf(stderr, "stackwise: %s\n", lock.Message().c_str());
+    return 1;
+  }
+  if (lock.state() == sw::DirectoryLock::State::kHeld) sw::DiskServices(".").RemoveLeftoverTemporaries();
 
   int status = 0;
   std::string farewell;

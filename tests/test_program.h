@@ -37,6 +37,14 @@ class TempDir {
     out << bytes;
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+  // The program's temporary files left in the directory.
+  std::vector<std::string> Temporaries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      if (IsTemporaryName(entry.path().filename().string()))
+        names.push_back(entry.path().filename().string());
+    return names;
+  }
 
  private:
   std::string path_;

@@ -24,7 +24,7 @@ std::string ArrowKeys() {
          kRightArrow + "]";
 }
 
-double CardValue(const CardRecord& card) { return card.quantity * card.highValue; }
+double CardValue(const CardRecord& card) { return card.quantity * Countable(card.highValue); }
 
 bool HasCurrentCard(const CardTable& table) {
   return table.current >= 1 && table.current <= table.Count();

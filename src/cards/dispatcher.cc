@@ -74,7 +74,7 @@ void ChangeQuantity(Program& p, int step) {
   int quantity = card.quantity + step;
   if (quantity > 99) quantity = 0;
   if (quantity < 0) quantity = 99;
-  double total = table.totalValue + (quantity - card.quantity) * card.highValue;
+  double total = table.totalValue + (quantity - card.quantity) * Countable(card.highValue);
   card.quantity = static_cast<int16_t>(quantity);
   ShowTotal(p.ui, table.totalValue, total);
   p.flags.redisplay = true;

@@ -147,7 +147,7 @@ void PrintRange(Program& p, int first, int last) {
     const CardRecord& card = p.cards.At(position);
     ++lines;
     printer.Line(CardPrintLine(card, fileName, position == first));
-    grandTotal += card.quantity * card.highValue;
+    grandTotal += card.quantity * Countable(card.highValue);
     totalQuantity += card.quantity;
     if (lines == kPrintPageLines) {
       printer.Line();

@@ -93,6 +93,7 @@ char* PlaceDigits(char* end, uint64_t units, int decimals, bool negative) {
 }  // namespace
 
 void AppendPicture(std::string& out, double value, std::string_view picture) {
+  value = Countable(value);
   size_t point = picture.find('.');
   int decimals = point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
   size_t width = picture.size();

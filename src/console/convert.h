@@ -1,6 +1,8 @@
 // The text and number conversions every screen and file relies on.
 #pragma once
 
+#include <cmath>
+
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,9 @@ double TextNumber(std::string_view text);
 // with leading blanks, rounded to the decimals shown, at least one digit
 // before the point. A number too wide is printed whole after a "%".
 std::string Picture(double value, std::string_view picture);
+// An amount as totals count it: a price that is not a finite number (the
+// bytes of a damaged record) counts as 0, and pictures show it as 0.00.
+inline double Countable(double amount) { return std::isfinite(amount) ? amount : 0.0; }
 // The same text appended to `out`, for lines built of many pictures.
 void AppendPicture(std::string& out, double value, std::string_view picture);
 

@@ -58,7 +58,10 @@ void NoteSignal(int signal) {
   int savedErrno = errno;
   if (signal == SIGWINCH) gResized = 1;
   else if (signal == SIGTSTP) gStop = 1;
-  else gHangup = 1;
+  // A write past the size limit or into a closed pipe fails by itself and
+  // is reported as such (a printer command that stopped reading is a
+  // printer failure); neither signal ends the program.
+  else if (signal != SIGXFSZ && signal != SIGPIPE) gHangup = 1;
   if (gWakeFd >= 0) {
     char byte = 0;
     [[maybe_unused]] ssize_t ignored = ::write(gWakeFd, &byte, 1);
@@ -66,14 +69,35 @@ void NoteSignal(int signal) {
   errno = savedErrno;
 }
 
-constexpr int kCaughtSignals[] = {SIGWINCH, SIGHUP, SIGTERM, SIGTSTP, SIGINT};
-struct sigaction gPreviousActions[std::size(kCaughtSignals)];
+// Every signal whose default ends the program ends it like a hangup: the
+// open file saved, the terminal given back (SIGPIPE and SIGXFSZ only make
+// their write fail). SIGINT is ignored: in raw mode Ctrl+C is a key, and a
+// shelled-out command's Ctrl+C must not end us.
+constexpr int kCaughtSignals[] = {SIGWINCH, SIGHUP,    SIGTERM, SIGTSTP, SIGINT,  SIGQUIT,
+                                  SIGUSR1,  SIGUSR2,   SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ,
+                                  SIGVTALRM, SIGPROF,  SIGIO,
+#ifdef SIGPWR
+                                  SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+                                  SIGSTKFLT,
+#endif
+};
+struct sigaction gPreviousActions[NSIG];
+
+// The caught signals, the real-time ones (which end a program by default
+// too) included.
+template <typename Each>
+void ForEachCaughtSignal(Each each) {
+  for (int signal : kCaughtSignals) each(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
+}
 bool gActive = false;  // one terminal backend at a time owns the signals
 
 // A crash gives the terminal back before the program dies. Everything the
 // handler writes is prepared beforehand; it calls only tcsetattr, write,
 // sigaction and raise, which are async-signal-safe.
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS};
 struct sigaction gPreviousCrashActions[std::size(kCrashSignals)];
 termios gOriginalTermios{};
 bool gHaveTermios = false;
@@ -312,15 +336,13 @@ void TerminalBackend::InstallSignalHandlers() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  for (size_t i = 0; i < std::size(kCaughtSignals); ++i) {
-    int signal = kCaughtSignals[i];
-    ::sigaction(signal, signal == SIGINT ? &ignore : &action, &gPreviousActions[i]);
-  }
+  ForEachCaughtSignal([&](int signal) {
+    ::sigaction(signal, signal == SIGINT ? &ignore : &action, &gPreviousActions[signal]);
+  });
 }
 
 void TerminalBackend::RestoreSignalHandlers() {
-  for (size_t i = 0; i < std::size(kCaughtSignals); ++i)
-    ::sigaction(kCaughtSignals[i], &gPreviousActions[i], nullptr);
+  ForEachCaughtSignal([](int signal) { ::sigaction(signal, &gPreviousActions[signal], nullptr); });
   gWakeFd = -1;
 }
 

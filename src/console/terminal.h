@@ -25,9 +25,10 @@ class TerminalBackend : public ConsoleBackend {
   // Pushes the cells that changed since the last call; a terminal below
   // 80 x 25 shows a request to enlarge it instead.
   void Present(const ScreenMemory& screen, const CursorState& cursor) override;
-  // Both throw HangupRequested once the terminal hung up or SIGHUP or
-  // SIGTERM came. Ctrl+Z stops the program and is not passed on; keys
-  // typed while the terminal is too small are dropped.
+  // Both throw HangupRequested once the terminal hung up or a signal came
+  // that ends the program (SIGHUP, SIGTERM, SIGQUIT, SIGUSR1 ...). Ctrl+Z
+  // stops the program and is not passed on; keys typed while the terminal
+  // is too small are dropped.
   std::string ReadKey(int timeout_ms) override;
   bool KeyWaiting(int timeout_ms) override;
   // True when NO_COLOR is set and not empty or the terminal has no colours.

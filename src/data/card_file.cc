@@ -40,7 +40,7 @@ CardRecord CardRecord::Decode(const uint8_t* bytes) {
 
 double CardTable::ComputeTotal() const {
   double total = 0;
-  for (const auto& card : cards) total += card.quantity * card.highValue;
+  for (const auto& card : cards) total += card.quantity * Countable(card.highValue);
   return total;
 }
 
@@ -51,6 +51,7 @@ void OpenCardFile(Ui& ui, DiskServices& disk, CardTable& table, const std::strin
   if (count > kCardCapacity) RefuseOversizedFile(ui, disk);
   table.current = 1;
   if (count > 0) LoadCards(ui, disk, table, static_cast<int>(count));
+  NoticePartialRecord(ui, disk, fileName, kCardRecordBytes, table.partialOriginal);
 }
 
 void LoadCards(Ui& ui, DiskServices& disk, CardTable& table, int count) {
@@ -63,7 +64,7 @@ void LoadCards(Ui& ui, DiskServices& disk, CardTable& table, int count) {
     bar.Advance(a);
     disk.GetRecord(1, a, bytes);
     table.cards.push_back(CardRecord::Decode(bytes));
-    total += table.cards.back().quantity * table.cards.back().highValue;
+    total += table.cards.back().quantity * Countable(table.cards.back().highValue);
   }
   bar.Erase();
   table.totalValue = total;
@@ -99,6 +100,7 @@ void SaveCardFile(DiskServices& disk, CardTable& table, const std::string& fileN
     auto record = card.Encode();
     records.insert(records.end(), record.begin(), record.end());
   }
+  KeepPartialOriginal(disk, table.partialOriginal, fileName);
   // A crash at any moment leaves either the old cards or the new ones.
   SaveThroughTemporaryFile(disk, records, kCardRecordBytes, fileName);
   table.changed = false;

@@ -1,5 +1,5 @@
 // The card record, the open card file held whole in memory, and its safe
-// save through SWFILES.TMP.
+// save through a temporary file.
 #pragma once
 
 #include <array>
@@ -46,12 +46,17 @@ struct CardTable {
   int Count() const { return static_cast<int>(cards.size()); }
   CardRecord& At(int position) { return cards[static_cast<size_t>(position - 1)]; }
   const CardRecord& At(int position) const { return cards[static_cast<size_t>(position - 1)]; }
+  // The file as opened when it ends in part of a record: kept beside it as
+  // a backup before the first save drops those bytes.
+  std::string partialOriginal;
+
   void MarkChanged() { changed = true; }
   void Clear() {
     cards.clear();
     current = 1;
     totalValue = 0;
     changed = false;
+    partialOriginal.clear();
   }
   // Sum over all cards of quantity times high value.
   double ComputeTotal() const;
@@ -68,7 +73,7 @@ void LoadCards(Ui& ui, DiskServices& disk, CardTable& table, int count);
 void WriteCard(DiskServices& disk, const CardTable& table, int position);
 // Sorts the table by card number with "Indexing..." on row 24.
 void IndexCards(Ui& ui, CardTable& table);
-// Writes a changed table through SWFILES.TMP; closes the file either way.
+// Writes a changed table through a temporary file; closes the file either way.
 void SaveCardFile(DiskServices& disk, CardTable& table, const std::string& fileName);
 
 }  // namespace sw

@@ -43,7 +43,7 @@ SetRecord SetRecord::Decode(const uint8_t* bytes) {
 
 double SetTable::ComputeTotal() const {
   double total = 0;
-  for (const auto& set : sets) total += set.quantity * set.highValue;
+  for (const auto& set : sets) total += set.quantity * Countable(set.highValue);
   return total;
 }
 
@@ -57,6 +57,7 @@ void OpenSetFile(Ui& ui, DiskServices& disk, SetTable& table, const std::string&
   } else {
     ShowTotal(ui, table.totalValue, table.totalValue);
   }
+  NoticePartialRecord(ui, disk, fileName, kSetRecordBytes, table.partialOriginal);
 }
 
 void LoadSets(Ui& ui, DiskServices& disk, SetTable& table, int count) {
@@ -69,7 +70,7 @@ void LoadSets(Ui& ui, DiskServices& disk, SetTable& table, int count) {
     bar.Advance(a);
     disk.GetRecord(1, a, bytes);
     table.sets.push_back(SetRecord::Decode(bytes));
-    running += table.sets.back().quantity * table.sets.back().highValue;
+    running += table.sets.back().quantity * Countable(table.sets.back().highValue);
   }
   bar.Erase();
   ShowTotal(ui, table.totalValue, running);
@@ -92,6 +93,7 @@ void SaveSetFile(DiskServices& disk, SetTable& table, const std::string& fileNam
     auto record = set.Encode();
     records.insert(records.end(), record.begin(), record.end());
   }
+  KeepPartialOriginal(disk, table.partialOriginal, fileName);
   SaveThroughTemporaryFile(disk, records, kSetRecordBytes, fileName);
   table.changed = false;
 }

@@ -1,5 +1,5 @@
 // The complete-set record, the open set file held whole in memory, and its
-// safe save through SWFILES.TMP.
+// safe save through a temporary file.
 #pragma once
 
 #include <array>
@@ -47,12 +47,17 @@ struct SetTable {
   int Count() const { return static_cast<int>(sets.size()); }
   SetRecord& At(int position) { return sets[static_cast<size_t>(position - 1)]; }
   const SetRecord& At(int position) const { return sets[static_cast<size_t>(position - 1)]; }
+  // The file as opened when it ends in part of a record: kept beside it as
+  // a backup before the first save drops those bytes.
+  std::string partialOriginal;
+
   void MarkChanged() { changed = true; }
   void Clear() {
     sets.clear();
     current = 1;
     totalValue = 0;
     changed = false;
+    partialOriginal.clear();
   }
   // Sum over all sets of quantity times high value.
   double ComputeTotal() const;
@@ -71,7 +76,7 @@ void LoadSets(Ui& ui, DiskServices& disk, SetTable& table, int count);
 // Writes the set at a position to its record of the open file at once;
 // leaves `changed` alone.
 void WriteSet(DiskServices& disk, const SetTable& table, int position);
-// Writes a changed table through SWFILES.TMP over the set file and clears
+// Writes a changed table through a temporary file over the set file and clears
 // `changed`; closes files 1 and 2 either way.
 void SaveSetFile(DiskServices& disk, SetTable& table, const std::string& fileName);
 

@@ -259,7 +259,7 @@ void AddSets(Program& p) {
     } else {
       table.sets.push_back(set);
       WriteSet(p.disk, table, position);
-      ShowTotal(ui, table.totalValue, table.totalValue + set.quantity * set.highValue);
+      ShowTotal(ui, table.totalValue, table.totalValue + set.quantity * Countable(set.highValue));
       table.current = table.Count();
     }
   } while (!p.editor.finishedByF10 && table.Count() < kSetCapacity);
@@ -282,14 +282,14 @@ void EditCurrentSet(Program& p) {
   p.ui.DrawCancelGroup(6, 59);
   // The form works on a copy: the table changes only when it is accepted.
   SetRecord set = table.At(table.current);
-  const double old = set.quantity * set.highValue;
+  const double old = set.quantity * Countable(set.highValue);
   ShowSet(p, set, table.current, table.Count());
   int field = kSetManufacturer;
   EditSet(p, set, field, false);
   if (!p.editor.cancelled) {
     table.At(table.current) = set;
     WriteSet(p.disk, table, table.current);
-    ShowTotal(ui, table.totalValue, table.totalValue - old + set.quantity * set.highValue);
+    ShowTotal(ui, table.totalValue, table.totalValue - old + set.quantity * Countable(set.highValue));
   }
   ui.RestoreRows(2, 7, beneath);
   p.flags.redisplay = true;
@@ -321,7 +321,7 @@ void DeleteCurrentSet(Program& p) {
       table.MarkChanged();
       ui.RestoreRect(16, 65, 2, 7, beneath);
       const SetRecord& set = table.At(table.current);
-      ShowTotal(ui, table.totalValue, table.totalValue - set.quantity * set.highValue);
+      ShowTotal(ui, table.totalValue, table.totalValue - set.quantity * Countable(set.highValue));
       table.sets.erase(table.sets.begin() + (table.current - 1));
       p.flags.redisplay = true;
       break;

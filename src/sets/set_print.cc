@@ -85,7 +85,7 @@ std::string SetLine(const SetRecord& set, bool firstLine, int gap) {
                      Picture(set.quantity, "##");
   line += (firstLine ? "    $" : "     ") + SetMoneyText(set.lowValue);
   line += (firstLine ? "  $" : "   ") + SetMoneyText(set.highValue);
-  line += (firstLine ? "   $" : "    ") + SetMoneyText(set.quantity * set.highValue);
+  line += (firstLine ? "   $" : "    ") + SetMoneyText(set.quantity * Countable(set.highValue));
   return line;
 }
 
@@ -186,7 +186,7 @@ void PrintSetRange(Program& p, int first, int last) {
     const SetRecord& set = p.sets.At(i);
     ++lines;
     p.printer.Line(SetLine(set, i == first, 6));
-    valueTotal += set.quantity * set.highValue;
+    valueTotal += set.quantity * Countable(set.highValue);
     quantityTotal += static_cast<float>(set.quantity);
     if (lines == kPageLines) {
       ++page;

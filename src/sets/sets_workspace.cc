@@ -50,7 +50,7 @@ void ChangeQuantity(Program& p, int step) {
   else
     quantity = quantity >= 1 ? quantity - 1 : 99;
   ShowTotal(p.ui, table.totalValue,
-            table.totalValue + (quantity - set.quantity) * set.highValue);
+            table.totalValue + (quantity - set.quantity) * Countable(set.highValue));
   p.flags.redisplay = true;
   set.quantity = static_cast<int16_t>(quantity);
   WriteSet(p.disk, table, table.current);
@@ -299,8 +299,8 @@ void SaveOpenSetFile(Program& p) {
   try {
     SaveSetFile(p.disk, p.sets, name);
   } catch (...) {
-    // The program is stopping: what could not be written is in SWFILES.TMP
-    // or still in the old file.
+    // The program is stopping: what could not be written leaves the old
+    // file as it was.
   }
 }
 

@@ -194,7 +194,7 @@ TEST(CardQuitTest, YesAndAltQSaveAndEndTheProgram) {
       EXPECT_EQ(end.status(), 0);
     }
     EXPECT_EQ(t.dir.Read(kFileName), FileOf({Card(1, 1, 2), Card(2, 6, 3)}));
-    EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
+    EXPECT_TRUE(t.dir.Temporaries().empty());
     EXPECT_EQ(t.backend.KeysLeft(), ask ? 0u : 1u);
     EXPECT_EQ(t.con.Foreground(), 7);
     EXPECT_EQ(t.con.Background(), 0);

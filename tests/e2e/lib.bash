@@ -149,3 +149,11 @@ check_terminal_restored() {
   ! grep -qwe '-icanon' <<<"$settings" || fail "the terminal was left in raw mode"
   ! grep -qwe '-echo' <<<"$settings" || fail "the terminal was left without echo"
 }
+
+# Fails when a save left a temporary file (SW and six letters or digits,
+# .TMP; text files' with a leading dot) in the collection.
+check_no_temporaries() {
+  local left
+  left=$(ls -A "$WORK" | grep -E '^\.?SW[A-Za-z0-9]{6}\.TMP$' || true)
+  [ -z "$left" ] || fail "$1: temporary files left behind: $left"
+}

@@ -133,6 +133,26 @@ TEST(RunReportTest, AFailedWriteGivesTheNumberBack) {
   EXPECT_FALSE(t.disk.IsOpen(2));
 }
 
+// SW_USER.DAT's number behind the files, as a program killed after a report
+// leaves it: the new report takes the next free number and the older ones
+// stay as they were.
+TEST(RunReportTest, ANumberStoredBehindTheReportsMovesPastThem) {
+  DirectReport t;
+  t.program.settings.reportFileName = "SWREPORT.000";
+  t.dir.Write("SWREPORT.001", "the report of the killed run\r\n");
+  const std::string index = ReportIndexLine("SWREPORT.001", "Before the kill", 1, false, 1) + "\r\n";
+  t.dir.Write(kReportIndexFile, index);
+  t.Keys("N");
+  t.Run(t.Master({"TOPSBSBL.D92"}), INT32_MAX);
+  EXPECT_EQ(t.dir.Read("SWREPORT.001"), "the report of the killed run\r\n");
+  EXPECT_TRUE(t.dir.Exists("SWREPORT.002"));
+  EXPECT_EQ(t.program.settings.reportFileName, "SWREPORT.002");
+  std::vector<std::string> lines = t.disk.ReadTextFile(kReportIndexFile);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, 3), "001");
+  EXPECT_EQ(lines[1].substr(0, 3), "002");
+}
+
 TEST(RunReportTest, StopsAt99999Matches) {
   DirectReport t;
   const std::string card = test::FileOf({Card("TOPPS", 1, "", "Many", 1, 1, 1)});

@@ -242,7 +242,7 @@ TEST(SetsQuitTest, YesAndAltQSaveTheChangedTableAndEndTheProgram) {
       EXPECT_EQ(end.status(), 0);
     }
     EXPECT_EQ(t.dir.Read(kSetFileName), SetFileBytes({sets[1], sets[2]}));
-    EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
+    EXPECT_TRUE(t.dir.Temporaries().empty());
     EXPECT_EQ(t.backend.KeysLeft(), ask ? 0u : 1u);
   }
 }
