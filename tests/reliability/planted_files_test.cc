@@ -60,7 +60,7 @@ TEST(PlantedFilesTest, LinksAsTheFilesTheProgramWritesAreRefusedNotWrittenThroug
       {"SW_USER.DAT", [](DiskServices& d) { d.WriteTextFile("SW_USER.DAT", {"x"}); }},
       {"SW_USER.DAT", [](DiskServices& d) { d.ReadTextFile("SW_USER.DAT"); }},
       {"SWREPORT.DAT", [](DiskServices& d) { d.AppendTextFile("SWREPORT.DAT", {"x"}); }},
-      {"SWREPORT.001", [](DiskServices& d) { d.WriteTextBytes("SWREPORT.001", "x\r\n"); }},
+      {"SWREPORT.001", [](DiskServices& d) { d.WriteTextBytes("SWREPORT.001", "x\r\n", DiskServices::Durability::kUnsynced); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,9 +143,10 @@ TEST(PlantedFilesTest, ALinkedDataFileIsRefusedAndTheSelectionStartsAgain) {
     t.Keys(key ? "  " : " ");  // past the title, then the key for the refusal
     EXPECT_EQ(RunProgram(t.program), 0);
     EXPECT_EQ(selections, key ? 2 : 1);
-    if (!key)
+    if (!key) {
       EXPECT_EQ(Trim(t.Row(24)),
                 "Cannot open TOPSBSBL.D87: not a regular file (a symbolic link)!  Any key...");
+    }
     EXPECT_EQ(outside.Read("target"), kTargetBytes);
   }
 }
