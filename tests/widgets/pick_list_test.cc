@@ -81,6 +81,8 @@ TEST_F(PickListTest, MovementIn45EntriesOf9Rows) {
       {"{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{PGUP}", 1, 9, &kDownSign},
       {"{DOWN}{DOWN}{PGUP}", 1, 1, &kDownSign},
       {"{END}{UP}{UP}{UP}{UP}{UP}{UP}{UP}{UP}{UP}", 36, 36, &kBothSign},
+      {"{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{UP}{UP}{UP}{UP}{UP}{UP}{UP}{UP}"
+       "{UP}", 1, 1, &kDownSign},
   };
   PickListSpec list = Numbered(45, 9);
   for (const MoveCase& c : cases) {
