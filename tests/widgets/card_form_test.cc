@@ -103,6 +103,8 @@ const FormCase kFormCases[] = {
      kRuth, 5, true, true, true},
     {"NamedCardWithoutLowValueStartsThere", kEntry, "TOPPS", Start::kNamed, 1, "5{TAB}",
      "TOPPS|0||Ruth|0|0.50|0.00|||", 6, false, false, false},
+    {"LargestAmountIsKept", kEntry, "TOPPS", Start::kRuth, 6, "9999999{F10}",
+     "TOPPS|5|B.|Ruth|2|99999.99|4.00|MINT||", 7, false, false, true},
     {"ZeroOrNothingKeepsTheAmounts", kEntry, "TOPPS", Start::kRuth, 6, "0{ENTER}{F10}", kRuth, 7,
      false, false, true},
     {"UpFromNumberSkipsFixedManufacturer", kEntry, "TOPPS", Start::kRuth, 1, "{UP}{F10}", kRuth,
@@ -305,6 +307,7 @@ struct QuantityCase {
 
 const QuantityCase kQuantityCases[] = {
     {99, "+{ENTER}", false, "0", 1, true, false, false, 0},
+    {9, "+{ENTER}", false, "10", 1, true, false, false, 0},
     {0, "-{DOWN}", false, "99", 1, true, false, false, 0},
     {5, "x{RIGHT}", false, "5", 1, true, false, false, 1},
     {5, "{BS}", false, "5", -1, true, false, false, 0},
@@ -337,6 +340,19 @@ TEST_F(CardFormTest, ChangeQuantity) {
     EXPECT_EQ(Trim(ScreenText(con, 14, 45, 3)), result) << c.keys;
     EXPECT_EQ(ScreenText(con, 14, 48, 1), " ") << c.keys;
   }
+}
+
+// A quantity of two digits ends where one of one digit ends, before the
+// cursor column.
+TEST_F(CardFormTest, QuantityOfTenStaysInItsField) {
+  CardRecord card = RuthCard();
+  card.quantity = 9;
+  FormContext form{ui, flags, defs, "TOPPS"};
+  int field = 5;
+  backend.AddKeys("+{F10}");
+  EditCard(form, card, field);
+  EXPECT_EQ(card.quantity, 10);
+  EXPECT_EQ(ScreenText(con, 14, 45, 4), " 10 ");
 }
 
 TEST_F(CardFormTest, ChangeQuantityAtAnotherPlace) {
