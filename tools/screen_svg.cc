@@ -224,7 +224,8 @@ int CommonBackground(const sw::ScreenMemory& screen) {
 // colour over the common background.
 void DrawBackgrounds(std::ostream& out, const sw::ScreenMemory& screen) {
   int common = CommonBackground(screen);
-  out << "<rect width=\"100%\" height=\"100%\" fill=\"" << kPalette[common] << "\"/>\n";
+  out << "<g id=\"backgrounds\">\n<rect width=\"100%\" height=\"100%\" fill=\""
+      << kPalette[common] << "\"/>\n";
   auto rows = BackgroundRuns(screen);
   Fills fills;
   for (int row = 0; row < sw::kRows; ++row) {
@@ -245,6 +246,7 @@ void DrawBackgrounds(std::ostream& out, const sw::ScreenMemory& screen) {
     }
   }
   WriteFills(out, fills);
+  out << "</g>\n";
 }
 
 // ---- box-drawing and block characters --------------------------------------
@@ -279,9 +281,9 @@ double ArmStart(int weight, int side, int before, int after, int opposite) {
   if (across == 0) return opposite ? 0 : -half;
   if (across == 1) return -half;  // onto the single line across
   if (weight == 1) {
-    if (opposite == 1) return -half;               // straight through the double
+    if (opposite == 1) return -half;                   // straight through the double
     if (before == 2 && after == 2) return gap - half;  // onto the near line
-    return -gap - half;                            // over to the far line
+    return -gap - half;                                // over to the far line
   }
   int sideArm = side < 0 ? before : after;
   if (sideArm == 2) return gap - half;  // an inner corner
@@ -316,20 +318,20 @@ void AddBoxCharacter(Fill& fill, double x, double y, uint8_t code) {
   if (a.down) AddArm(fill, x, y, false, +1, a.down, a.left, a.right, a.up);
 }
 
-// The block characters and the shades; false for any other character.
-bool AddBlock(Fills& fills, double x, double y, int colour, uint8_t code) {
+// The block characters, the shades and the small square.
+void AddBlock(Fills& fills, double x, double y, int colour, uint8_t code) {
   constexpr double w = kCellWidth, h = kCellHeight;
   switch (code) {
     case 176: case 177: case 178:  // the shades, a quarter to three quarters
       fills[{colour, code - 175, true}].Add(x, y, w, h);
-      return true;
-    case 219: fills[{colour, 4, true}].Add(x, y, w, h); return true;
-    case 220: fills[{colour, 4, true}].Add(x, y + h / 2, w, h / 2); return true;
-    case 221: fills[{colour, 4, true}].Add(x, y, w / 2, h); return true;
-    case 222: fills[{colour, 4, true}].Add(x + w / 2, y, w / 2, h); return true;
-    case 223: fills[{colour, 4, true}].Add(x, y, w, h / 2); return true;
-    case 254: fills[{colour, 4, true}].Add(x + 2, y + 5.5, w - 4, 8); return true;
-    default: return false;
+      break;
+    case 219: fills[{colour, 4, true}].Add(x, y, w, h); break;
+    case 220: fills[{colour, 4, true}].Add(x, y + h / 2, w, h / 2); break;
+    case 221: fills[{colour, 4, true}].Add(x, y, w / 2, h); break;
+    case 222: fills[{colour, 4, true}].Add(x + w / 2, y, w / 2, h); break;
+    case 223: fills[{colour, 4, true}].Add(x, y, w, h / 2); break;
+    case 254: fills[{colour, 4, true}].Add(x + 2, y + 5.5, w - 4, 8); break;
+    default: break;
   }
 }
 
@@ -353,7 +355,9 @@ void DrawShapes(std::ostream& out, const sw::ScreenMemory& screen) {
         AddBlock(fills, x, y, colour, cell.code);
     }
   }
+  out << "<g id=\"shapes\">\n";
   WriteFills(out, fills);
+  out << "</g>\n";
 }
 
 // ---- text -------------------------------------------------------------------
