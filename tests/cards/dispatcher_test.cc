@@ -101,6 +101,7 @@ TEST(CardDispatchTest, QuantityKeysWrapAndTotalFollows) {
     const char* total;  // card 2 adds 3 x 10.00
   } cases[] = {
       {"+", 99, 0, "30.00   "},
+      {"+", 98, 99, "277.50  "},
       {"+", 5, 6, "45.00   "},
       {"-", 0, 99, "277.50  "},
       {"-", 5, 4, "40.00   "},

@@ -245,6 +245,58 @@ TEST(FullDiskTest, EveryFailingStepOfASaveAsksAndSavesWhenTriedAgain) {
   }
 }
 
+// The text files are written whole under a temporary name that then
+// replaces the old file: whichever step fails, the old file stays, the
+// temporary one goes and the program ends with the disk-error message. The
+// report replaces an old one of its number, as after the numbers wrap.
+TEST(FullDiskTest, EveryFailingStepOfATextSaveKeepsTheOldFile) {
+  struct Save {
+    const char* file;
+    void (*write)(Program&);
+  } saves[] = {
+      {kSettingsFile,
+       [](Program& p) {
+         p.settings.reportFileName = "SWREPORT.123";
+         WriteSettingsFile(p.disk, p.defs, p.settings);
+       }},
+      {"USERDEF1.DAT",
+       [](Program& p) {
+         p.defs.fieldNames[0] = "Changed";
+         WriteSetFile(p.disk, p.defs);
+       }},
+      {kMemoFile,
+       [](Program& p) {
+         SetMemos memos;
+         memos.memos[0] = "Changed";
+         WriteMemos(p.disk, memos);
+       }},
+      {"SWREPORT.007",
+       [](Program& p) {
+         ReportFile report("SWREPORT.007", "New", false);
+         report.AddMatch(kCardFile, test::SomeCards(1, 1)[0]);
+         report.Commit(p.disk);
+       }},
+  };
+  for (const Save& save : saves) {
+    for (const char* op : {"open", "write", "fsync", "rename"}) {
+      SCOPED_TRACE(std::string(save.file) + ", " + op);
+      Collection t;
+      t.LoadDefaults();
+      t.dir.Write("SWREPORT.007", "An old report\r\n");
+      InstallErrorHandler(t.program);
+      const std::string before = t.dir.Read(save.file);
+      const std::string what = op, name = save.file;
+      t.OnDisk([&](const std::string& o, const std::string& n) {
+        return o == what && n == name ? ENOSPC : 0;
+      });
+      EXPECT_THROW(save.write(t.program), ProgramEnd);
+      ExpectDiskErrorScreen(t);
+      EXPECT_EQ(t.dir.Read(save.file), before);
+      EXPECT_FALSE(t.dir.Exists(".SWTEXT.TMP"));
+    }
+  }
+}
+
 // Reports on the small disk: the search's estimate, then the disk filling
 // up under a report the estimate allowed.
 struct SmallDiskReport : Collection {

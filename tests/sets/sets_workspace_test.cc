@@ -125,6 +125,7 @@ TEST(SetsQuantityTest, PlusAndMinusWrapAndReachTheFileAtOnce) {
     const char* total;  // set 2 adds 3 x 10.00
   } cases[] = {
       {"+", 99, 0, "30.00   "},
+      {"+", 98, 99, "277.50  "},
       {"+", 5, 6, "45.00   "},
       {"-", 0, 99, "277.50  "},
       {"-", 1, 0, "30.00   "},

@@ -71,6 +71,8 @@ const EditCase kEditCases[] = {
      false, false, false, 0},
     {"OverstrikeReplaces", "ABD", 16, 4, false, false, true, false, "{HOME}XY{TAB}", "XYD", 4,
      false, false, false, 0},
+    {"OverstrikeInsideFullFieldStays", "123", 3, 2, false, false, true, false, "{HOME}9{TAB}",
+     "923", 2, false, false, false, 0},
     {"DelAtEndBeepsDelInsideRemoves", "ABC", 16, 4, false, false, true, false,
      "{DEL}{HOME}{DEL}{TAB}", "BC", 4, false, false, false, 1},
     {"BackspaceRemovesLeft", "ABC", 16, 4, false, false, true, false, "{LEFT}{BS}{TAB}", "AC",
