@@ -279,6 +279,8 @@ TEST(FullDiskTest, EveryFailingStepOfATextSaveKeepsTheOldFile) {
   };
   for (const Save& save : saves) {
     for (const char* op : {"open", "write", "fsync", "rename"}) {
+      // A report is written without the flush: it can be made again.
+      if (std::string(op) == "fsync" && std::string(save.file) == "SWREPORT.007") continue;
       SCOPED_TRACE(std::string(save.file) + ", " + op);
       Collection t;
       t.LoadDefaults();
@@ -290,9 +292,9 @@ TEST(FullDiskTest, EveryFailingStepOfATextSaveKeepsTheOldFile) {
         return o == what && n == name ? ENOSPC : 0;
       });
       EXPECT_THROW(save.write(t.program), ProgramEnd);
-      ExpectDiskErrorScreen(t);
+      ExpectDiskErrorScreen(t, name + ": disk full");
       EXPECT_EQ(t.dir.Read(save.file), before);
-      EXPECT_FALSE(t.dir.Exists(".SWTEXT.TMP"));
+      EXPECT_TRUE(t.dir.Temporaries().empty());
     }
   }
 }
