@@ -84,6 +84,7 @@ class Import {
   int Finish() {
     for (const auto& [name, target] : targets_) Report(name, target.tally);
     if (unplaced_.refused > 0) Report("(no data file)", unplaced_);
+    if (targets_.empty() && unplaced_.refused == 0) io_.out << "The table has no rows.\n";
     bool write = !options_.dryRun && (refused_ == 0 || options_.partial);
     if (options_.dryRun) {
       io_.out << "Nothing written (--dry-run).\n";
