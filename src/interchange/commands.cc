@@ -99,6 +99,9 @@ int RunCommand(int argc, char** argv) {
   return RunCommand(args, CommandIo{".", std::cout, std::cerr});
 }
 
+// Changed from the DOS program, which ignored unknown text on its command
+// line: a mistyped option (--hlep) started the program as if nothing had
+// been typed. Only words with a "/" are left to the switches' own rule.
 bool CheckProgramArguments(int argc, char** argv, std::ostream& err) {
   static const std::vector<std::string_view> kOptions = {"--init", "--help", "-h", "--version"};
   for (int i = 1; i < argc; ++i) {
