@@ -50,7 +50,7 @@ void PrintHelp() {
       "Keys: ALT+1 .. ALT+9 and ALT+0 work as F1 .. F9 and F10, for terminals that\n"
       "keep the function keys for their own menus.\n\n"
       "Settings: STACKWISE_FAST, STACKWISE_AUDIO, STACKWISE_TONELOG, STACKWISE_PRINTER,\n"
-      "STACKWISE_PAPER, NO_COLOR.\n\n"
+      "NO_COLOR.\n\n"
       "The manual: man stackwise, and %s.\n",
       sw::interchange::CommandSummary().c_str(), ManualPath().c_str());
 }

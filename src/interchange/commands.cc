@@ -7,6 +7,9 @@
 #include <iostream>
 #include <memory>
 
+#include "console/failure.h"
+#include "interchange/collection.h"
+
 namespace sw::interchange {
 
 namespace {
@@ -91,7 +94,14 @@ int RunCommand(const std::vector<std::string>& args, const CommandIo& io) {
            << command->name << " --help' for more information.\n";
     return 2;
   }
-  return run(io);
+  try {
+    return run(io);
+  } catch (const Failure& failure) {  // a disk failure no command expected
+    io.err << "stackwise " << command->name << ": " << FailureWords(failure.code()) << "\n";
+  } catch (const std::exception& error) {
+    io.err << "stackwise " << command->name << ": " << error.what() << "\n";
+  }
+  return 1;
 }
 
 int RunCommand(int argc, char** argv) {
