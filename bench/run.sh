@@ -126,10 +126,15 @@ cp_ref=$(printf '%s\n' "${cp_ms[@]}" | median)
 peak_kb=$(drive sets_report.pty "$STACKWISE" | value peak_kb)
 
 # ---- 7. export and import of the 999 card files ----------------------------
-export_ms=() import_ms=() table_cat_ms=()
+export_ms=() import_ms=() table_cat_ms=() copy_ms=()
 for _ in $(seq "$RUNS"); do
   dir=$(fresh)
   table_cat_ms+=("$("$INPROC" run cat "$dir"/*BSBL.D* | value run_ms)")
+  # What an import must at least do besides: make the 999 files and sync them.
+  mkdir "$dir/COPY"
+  # shellcheck disable=SC2016
+  copy_ms+=("$("$INPROC" run sh -c 'cp "$@" "$0" && sync -f "$0"' "$dir/COPY" "$dir"/*BSBL.D* |
+    value run_ms)")
   export_ms+=("$(cd "$dir" && "$INPROC" run "$STACKWISE" export | value run_ms)")
   (cd "$dir" && "$STACKWISE" export -o "$WORK/cards.csv")
   rm -rf "$WORK/empty"
@@ -141,6 +146,7 @@ done
 export_ms=$(printf '%s\n' "${export_ms[@]}" | median)
 import_ms=$(printf '%s\n' "${import_ms[@]}" | median)
 table_cat_ref=$(printf '%s\n' "${table_cat_ms[@]}" | median)
+copy_ref=$(printf '%s\n' "${copy_ms[@]}" | median)
 table_bytes=$(wc -c <"$WORK/cards.csv")
 
 # ---- the table ---------------------------------------------------------------
@@ -204,8 +210,10 @@ echo " 6. build/stackwise: VmHWM after the sets workspace on 999 sets and a MAST
 echo "    REPORT over the 999 card files from it."
 echo " 7. build/stackwise export (49,950 cards, a table of $table_bytes bytes, to /dev/null),"
 echo "    and import of that table into a folder holding only the default files: 999"
-echo "    files written through SWFILES.TMP, each flushed and renamed; cat of the 999"
-echo "    card files to /dev/null."
+echo "    files written whole under temporary names, flushed together, renamed; cat of"
+echo "    the 999 card files to /dev/null. cp of the 999 files into an empty folder and a"
+echo "    sync, the least an import writes besides: $copy_ref ms (the import takes"
+echo "    $(ratio "$import_ms" "$copy_ref")x that)."
 
 if [ "$MICRO" = 1 ]; then
   echo

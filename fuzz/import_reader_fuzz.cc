@@ -1,7 +1,7 @@
 // A table of any bytes as the import reads it. Whatever parses must be
-// written and parsed again into the same rows, and every row the import
-// accepts must give back the same record after a trip through its export
-// fields.
+// written and parsed again into the same rows, and every card or set row
+// the import accepts must give back the same record after a trip through
+// its export fields.
 #include "console/convert.h"
 #include "interchange/csv_table.h"
 #include "interchange/rows.h"
@@ -45,19 +45,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const auto& vocabulary = TestVocabulary();
   csv::Columns columns(table.rows[0].fields);
-  auto at = interchange::CardColumns::Of(columns, vocabulary);
-  csv::Columns exported(interchange::CardHeader(vocabulary));
-  auto exportedAt = interchange::CardColumns::Of(exported, vocabulary);
-  for (size_t i = 1; i < table.rows.size(); ++i) {
-    auto parsed = interchange::ParseCardRow(table.rows[i].fields, at, vocabulary);
-    if (!parsed.error.empty()) continue;
-    auto name = interchange::ParseDataFileName(parsed.file);
-    fuzz::Require(name.has_value() && name->kind != interchange::DataKind::kSets, "a card file is named");
-    std::vector<std::string> fields =
-        interchange::CardFields(parsed.record, vocabulary.CardTypeOfCode(name->typeCode), *name);
-    auto back = interchange::ParseCardRow(fields, exportedAt, vocabulary);
-    fuzz::Require(back.error.empty() && back.record == parsed.record && back.file == parsed.file,
-                  "an accepted row survives export");
+  // Every accepted row survives a trip through its export fields.
+  auto roundTrip = [&](auto parse, auto fields, const auto& at, const auto& exportedAt, bool sets) {
+    for (size_t i = 1; i < table.rows.size(); ++i) {
+      auto parsed = parse(table.rows[i].fields, at);
+      if (!parsed.error.empty()) continue;
+      auto name = interchange::ParseDataFileName(parsed.file);
+      fuzz::Require(name.has_value() && (name->kind == interchange::DataKind::kSets) == sets,
+                    "a data file of the row's kind is named");
+      auto back = parse(fields(parsed.record, vocabulary.CardTypeOfCode(name->typeCode), *name), exportedAt);
+      fuzz::Require(back.error.empty() && back.record == parsed.record && back.file == parsed.file,
+                    "an accepted row survives export");
+    }
+  };
+  if (interchange::IsSetHeader(columns)) {
+    roundTrip([&](const auto& f, const auto& at) { return interchange::ParseSetRow(f, at, vocabulary); },
+              interchange::SetFields, interchange::SetColumns::Of(columns),
+              interchange::SetColumns::Of(csv::Columns(interchange::SetHeader())), true);
+  } else {
+    roundTrip([&](const auto& f, const auto& at) { return interchange::ParseCardRow(f, at, vocabulary); },
+              interchange::CardFields, interchange::CardColumns::Of(columns, vocabulary),
+              interchange::CardColumns::Of(csv::Columns(interchange::CardHeader(vocabulary)), vocabulary),
+              false);
   }
   return 0;
 }

@@ -21,12 +21,17 @@
 
 namespace {
 
-// Where the program is installed: the folder above the one of the binary.
-std::string InstallPrefix() {
+// The installed manual: under the prefix the program runs from, or, for a
+// program run from its build folder, the one of the source tree.
+std::string ManualPath() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "/usr/local";
-  return exe.parent_path().parent_path().string();
+  auto installed = (ec ? std::filesystem::path("/usr/local") : exe.parent_path().parent_path()) /
+                   "share/doc/stackwise/MANUAL.md";
+  auto source = std::filesystem::path(STACKWISE_SHARE_DIR).parent_path() / "docs/MANUAL.md";
+  if (!std::filesystem::exists(installed, ec) && std::filesystem::exists(source, ec))
+    return source.string();
+  return installed.string();
 }
 
 void PrintHelp() {
@@ -47,8 +52,8 @@ void PrintHelp() {
       "keep the function keys for their own menus.\n\n"
       "Settings: STACKWISE_FAST, STACKWISE_AUDIO, STACKWISE_TONELOG, STACKWISE_PRINTER\n"
       "(a file, |command or pdf:PATH), STACKWISE_PAPER, NO_COLOR.\n\n"
-      "The manual: man stackwise, and %s/share/doc/stackwise/MANUAL.md.\n",
-      sw::interchange::CommandSummary().c_str(), InstallPrefix().c_str());
+      "The manual: man stackwise, and %s.\n",
+      sw::interchange::CommandSummary().c_str(), ManualPath().c_str());
 }
 
 // The folder of the default user-definables files.

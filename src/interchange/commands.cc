@@ -7,6 +7,9 @@
 #include <iostream>
 #include <memory>
 
+#include "console/failure.h"
+#include "interchange/collection.h"
+
 namespace sw::interchange {
 
 namespace {
@@ -91,7 +94,14 @@ int RunCommand(const std::vector<std::string>& args, const CommandIo& io) {
            << command->name << " --help' for more information.\n";
     return 2;
   }
-  return run(io);
+  try {
+    return run(io);
+  } catch (const Failure& failure) {  // a disk failure no command expected
+    io.err << "stackwise " << command->name << ": " << FailureWords(failure.code()) << "\n";
+  } catch (const std::exception& error) {
+    io.err << "stackwise " << command->name << ": " << error.what() << "\n";
+  }
+  return 1;
 }
 
 int RunCommand(int argc, char** argv) {
@@ -99,6 +109,9 @@ int RunCommand(int argc, char** argv) {
   return RunCommand(args, CommandIo{".", std::cout, std::cerr});
 }
 
+// Changed from the DOS program, which ignored unknown text on its command
+// line: a mistyped option (--hlep) started the program as if nothing had
+// been typed. Only words with a "/" are left to the switches' own rule.
 bool CheckProgramArguments(int argc, char** argv, std::ostream& err) {
   static const std::vector<std::string_view> kOptions = {"--init", "--help", "-h", "--version"};
   for (int i = 1; i < argc; ++i) {

@@ -4,6 +4,7 @@
 // 0 done, 1 input refused or problems found, 2 wrong usage.
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -44,6 +45,7 @@ struct ImportOptions {
   bool replace = false;
   bool partial = false;
 };
+// `input` is what "-" reads, standard input unless given.
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input = nullptr);
 
 struct SummaryOptions {

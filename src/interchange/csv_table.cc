@@ -10,7 +10,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // What the parser callbacks fill in while the text is fed line by line.
 struct ParseState {
-  Table table;
+  const std::function<void(Row&)>& visit;
+  std::string error;
   Row row;
   int nextRowLine = 1;   // the line the next row starts on
   bool rowEnded = false; // a row ended in the line just fed
@@ -24,8 +25,8 @@ void OnField(void* data, size_t length, void* state) {
 void OnRowEnd(int, void* state) {
   auto& s = *static_cast<ParseState*>(state);
   s.row.line = s.nextRowLine;
-  s.table.rows.push_back(std::move(s.row));
-  s.row = Row{};
+  s.visit(s.row);
+  s.row.fields.clear();  // keeps its room for the next row
   s.rowEnded = true;
 }
 
@@ -40,23 +41,29 @@ bool IsBlankLine(std::string_view line) {
 }  // namespace
 
 Table Parse(std::string_view text) {
+  Table table;
+  table.error = ForEachRow(text, [&](Row& row) { table.rows.push_back(std::move(row)); });
+  return table;
+}
+
+std::string ForEachRow(std::string_view text, const std::function<void(Row& row)>& visit) {
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   csv_parser parser;
   csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
   csv_set_space_func(&parser, NeverSpace);
-  ParseState s;
+  ParseState s{visit, {}, {}};
   bool atRowStart = true;
   int line = 0;
   size_t start = 0;
   // Fed a line at a time so that each row learns the line it began on.
-  while (start < text.size() && s.table.error.empty()) {
+  while (start < text.size() && s.error.empty()) {
     size_t end = text.find('\n', start);
     end = end == std::string_view::npos ? text.size() : end + 1;
     std::string_view piece = text.substr(start, end - start);
     ++line;
     s.rowEnded = false;
     if (csv_parse(&parser, piece.data(), piece.size(), OnField, OnRowEnd, &s) != piece.size()) {
-      s.table.error = "line " + std::to_string(line) + ": " + csv_strerror(csv_error(&parser));
+      s.error = "line " + std::to_string(line) + ": " + csv_strerror(csv_error(&parser));
       break;
     }
     if (s.rowEnded) {
@@ -69,10 +76,10 @@ Table Parse(std::string_view text) {
     }
     start = end;
   }
-  if (s.table.error.empty() && csv_fini(&parser, OnField, OnRowEnd, &s) != 0)
-    s.table.error = "line " + std::to_string(s.nextRowLine) + ": a quoted field is never closed";
+  if (s.error.empty() && csv_fini(&parser, OnField, OnRowEnd, &s) != 0)
+    s.error = "line " + std::to_string(s.nextRowLine) + ": a quoted field is never closed";
   csv_free(&parser);
-  return std::move(s.table);
+  return s.error;
 }
 
 namespace {

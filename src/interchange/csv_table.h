@@ -6,6 +6,7 @@
 // table (export, import, price lists, want lists) builds on it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,11 @@ struct Table {
 // field are kept. A quote inside an unquoted field or a quoted field left
 // open is an error, never guessed around.
 Table Parse(std::string_view text);
+
+// The same, handing each row to `visit` as soon as it is complete (the row
+// is the visitor's to change; it is cleared afterwards), so a long table is
+// never held whole. Returns "" or the error; the rows before it were visited.
+std::string ForEachRow(std::string_view text, const std::function<void(Row& row)>& visit);
 
 // Builds a table's text row by row.
 class Writer {

@@ -5,7 +5,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "console/convert.h"
 #include "console/directory_lock.h"
@@ -22,11 +21,11 @@ struct FileTally {
   int added = 0, skipped = 0, refused = 0;
 };
 
-// One data file as the import builds it: what it held and what it will hold.
-template <typename Record>
+// One data file as the import builds it: the bytes it held and the bytes it
+// will hold, records encoded as the file keeps them.
 struct Target {
-  std::vector<Record> before;
-  std::vector<Record> after;
+  std::string before;
+  std::string after;
   std::string damage;  // why the file cannot take rows, if it cannot
   FileTally tally;
 };
@@ -38,14 +37,12 @@ struct Traits<CardRecord> {
   static constexpr int kBytes = kCardRecordBytes;
   static constexpr int kCapacity = kCardCapacity;
   static constexpr const char* kWhat = "cards";
-  static std::vector<CardRecord> Decode(std::string_view bytes, size_t* rest) { return DecodeCards(bytes, rest); }
 };
 template <>
 struct Traits<SetRecord> {
   static constexpr int kBytes = kSetRecordBytes;
   static constexpr int kCapacity = kSetCapacity;
   static constexpr const char* kWhat = "sets";
-  static std::vector<SetRecord> Decode(std::string_view bytes, size_t* rest) { return DecodeSets(bytes, rest); }
 };
 
 template <typename Record>
@@ -58,11 +55,11 @@ class Import {
   }
 
   // Takes one parsed row (or its refusal) of the given line.
-  void Take(int line, ParsedRow<Record> row) {
-    Target<Record>* target = row.file.empty() ? nullptr : &TargetOf(row.file);
+  void Take(int line, const ParsedRow<Record>& parsed) {
+    ParsedRow<Record> row = parsed;
+    Target* target = row.file.empty() ? nullptr : &TargetOf(row.file);
     if (row.error.empty() && target && !target->damage.empty()) row.error = target->damage;
-    if (row.error.empty() && target &&
-        static_cast<int>(target->after.size()) >= Traits<Record>::kCapacity) {
+    if (row.error.empty() && target && Count(target->after) >= Traits<Record>::kCapacity) {
       row.error = row.file + " would hold more than " + std::to_string(Traits<Record>::kCapacity) +
                   " " + Traits<Record>::kWhat;
     }
@@ -72,12 +69,13 @@ class Import {
       ++refused_;
       return;
     }
-    if (!options_.replace &&
-        std::find(target->before.begin(), target->before.end(), row.record) != target->before.end()) {
+    auto encoded = row.record.Encode();
+    std::string_view record(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+    if (!options_.replace && Holds(target->before, record)) {
       ++target->tally.skipped;
       return;
     }
-    target->after.push_back(row.record);
+    target->after.append(record);
     ++target->tally.added;
   }
 
@@ -85,6 +83,7 @@ class Import {
   int Finish() {
     for (const auto& [name, target] : targets_) Report(name, target.tally);
     if (unplaced_.refused > 0) Report("(no data file)", unplaced_);
+    if (targets_.empty() && unplaced_.refused == 0) io_.out << "The table has no rows.\n";
     bool write = !options_.dryRun && (refused_ == 0 || options_.partial);
     if (options_.dryRun) {
       io_.out << "Nothing written (--dry-run).\n";
@@ -105,13 +104,7 @@ class Import {
     for (auto& [name, target] : targets_) {
       const bool exists = existing_.count(name) > 0;
       if (exists ? target.after == target.before : target.after.empty()) continue;
-      std::string bytes;
-      bytes.reserve(target.after.size() * Traits<Record>::kBytes);
-      for (const Record& record : target.after) {
-        auto encoded = record.Encode();
-        bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-      }
-      files.emplace_back(name, std::move(bytes));
+      files.emplace_back(name, std::move(target.after));
     }
     try {
       disk_.ReplaceFiles(files);
@@ -123,23 +116,33 @@ class Import {
     return true;
   }
 
-  Target<Record>& TargetOf(const std::string& name) {
+  static int Count(const std::string& bytes) { return static_cast<int>(bytes.size() / Traits<Record>::kBytes); }
+
+  // True when one of the file's whole records is this one.
+  static bool Holds(const std::string& file, std::string_view record) {
+    for (size_t at = 0; at + record.size() <= file.size(); at += record.size())
+      if (file.compare(at, record.size(), record) == 0) return true;
+    return false;
+  }
+
+  Target& TargetOf(const std::string& name) {
     auto found = targets_.find(name);
     if (found != targets_.end()) return found->second;
-    Target<Record>& target = targets_[name];
+    Target& target = targets_[name];
     if (existing_.count(name) > 0) {
       try {
-        size_t rest = 0;
-        target.before = Traits<Record>::Decode(ReadFileBytes(disk_, name), &rest);
+        target.before = ReadFileBytes(disk_, name);
+        size_t rest = target.before.size() % Traits<Record>::kBytes;
         // Rows added to a damaged file would keep the damage; --replace mends it.
         if (!options_.replace && rest != 0)
           target.damage = name + " ends in a partial record (see 'stackwise check')";
-        if (!options_.replace && static_cast<int>(target.before.size()) > Traits<Record>::kCapacity)
+        if (!options_.replace && Count(target.before) > Traits<Record>::kCapacity)
           target.damage = name + " holds more " + Traits<Record>::kWhat + " than it may (see 'stackwise check')";
       } catch (const Failure& failure) {
         target.damage = name + " cannot be read (" + FailureWords(failure.code()) + ")";
       }
     }
+    target.after.reserve(static_cast<size_t>(Traits<Record>::kCapacity * Traits<Record>::kBytes));
     if (!options_.replace) target.after = target.before;
     return target;
   }
@@ -152,7 +155,7 @@ class Import {
   DiskServices& disk_;
   const ImportOptions& options_;
   const CommandIo& io_;
-  std::map<std::string, Target<Record>> targets_;
+  std::map<std::string, Target> targets_;
   std::set<std::string> existing_;  // the directory's names in capitals
   FileTally unplaced_;
   int refused_ = 0;
@@ -178,12 +181,42 @@ bool ReadTableText(const ImportOptions& options, const CommandIo& io, std::istre
   return true;
 }
 
+// The rows of a table after its header: each parsed by `parse` and taken by
+// an import into the files of its kind of record.
 template <typename Record, typename Columns, typename Parse>
-int ImportRows(const csv::Table& table, const Columns& at, Parse parse, DiskServices& disk,
-               const ImportOptions& options, const CommandIo& io) {
-  Import<Record> import(disk, options, io);
-  for (size_t i = 1; i < table.rows.size(); ++i) import.Take(table.rows[i].line, parse(table.rows[i].fields, at));
-  return import.Finish();
+class RowSink {
+ public:
+  RowSink(Columns at, Parse parse, DiskServices& disk, const ImportOptions& options, const CommandIo& io)
+      : at_(std::move(at)), parse_(parse), import_(disk, options, io) {}
+  void Take(const csv::Row& row) { import_.Take(row.line, parse_(row.fields, at_)); }
+  int Finish() { return import_.Finish(); }
+
+ private:
+  Columns at_;
+  Parse parse_;
+  Import<Record> import_;
+};
+
+// What the header row says the table holds, and the columns it misses or
+// has beyond what the files hold.
+struct Header {
+  bool sets = false;
+  std::vector<std::string> missing, unclaimed;
+};
+
+Header ReadHeader(const csv::Columns& columns, const Vocabulary& vocabulary) {
+  Header header;
+  header.sets = IsSetHeader(columns);
+  std::vector<size_t> claimed;
+  if (header.sets) {
+    header.missing = SetColumns::Of(columns).Missing();
+    claimed = SetColumns::Of(columns).Claimed();
+  } else {
+    header.missing = CardColumns::Of(columns, vocabulary).Missing();
+    claimed = CardColumns::Of(columns, vocabulary).Claimed();
+  }
+  header.unclaimed = columns.Unclaimed(claimed);
+  return header;
 }
 
 }  // namespace
@@ -191,15 +224,6 @@ int ImportRows(const csv::Table& table, const Columns& at, Parse parse, DiskServ
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input) {
   std::string text;
   if (!ReadTableText(options, io, input, text)) return 1;
-  csv::Table table = csv::Parse(text);
-  if (!table.error.empty()) {
-    io.err << "stackwise import: " << options.table << ": " << table.error << "; nothing imported\n";
-    return 1;
-  }
-  if (table.rows.empty()) {
-    io.err << "stackwise import: " << options.table << ": no header row\n";
-    return 1;
-  }
   // A dry run changes nothing, not even by leaving a lock file behind.
   std::optional<DirectoryLock> lock;
   if (!options.dryRun) {
@@ -218,36 +242,53 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
            << "); run 'stackwise --init' in a new collection\n";
     return 1;
   }
-  csv::Columns columns(table.rows[0].fields);
-  const bool sets = IsSetHeader(columns);
-  std::vector<std::string> missing;
-  std::vector<size_t> claimed;
-  if (sets) {
-    missing = SetColumns::Of(columns).Missing();
-    claimed = SetColumns::Of(columns).Claimed();
-  } else {
-    missing = CardColumns::Of(columns, vocabulary).Missing();
-    claimed = CardColumns::Of(columns, vocabulary).Claimed();
-  }
-  if (!missing.empty()) {
-    io.err << "stackwise import: " << options.table << ": the header has no column";
-    for (const auto& name : missing) io.err << " " << name;
-    io.err << "; nothing imported\n";
+  auto parseCard = [&vocabulary](const std::vector<std::string>& f, const CardColumns& at) {
+    return ParseCardRow(f, at, vocabulary);
+  };
+  auto parseSet = [&vocabulary](const std::vector<std::string>& f, const SetColumns& at) {
+    return ParseSetRow(f, at, vocabulary);
+  };
+  std::optional<RowSink<CardRecord, CardColumns, decltype(parseCard)>> cards;
+  std::optional<RowSink<SetRecord, SetColumns, decltype(parseSet)>> sets;
+  bool headerRead = false, refused = false;
+  // Rows are taken as they are parsed: a long table is never held whole.
+  std::string error = csv::ForEachRow(text, [&](csv::Row& row) {
+    if (refused) return;
+    if (headerRead) {
+      cards ? cards->Take(row) : sets->Take(row);
+      return;
+    }
+    headerRead = true;
+    csv::Columns columns(row.fields);
+    Header header = ReadHeader(columns, vocabulary);
+    if (!header.missing.empty()) {
+      io.err << "stackwise import: " << options.table << ": the header has no column";
+      for (const auto& name : header.missing) io.err << " " << name;
+      io.err << "\n";
+      refused = true;
+      return;
+    }
+    for (const auto& name : header.unclaimed)
+      io.err << "stackwise import: column '" << name << "' is not one the files hold; left out\n";
+    if (header.sets) {
+      sets.emplace(SetColumns::Of(columns), parseSet, disk, options, io);
+    } else {
+      cards.emplace(CardColumns::Of(columns, vocabulary), parseCard, disk, options, io);
+    }
+  });
+  if (!error.empty()) {
+    io.err << "stackwise import: " << options.table << ": " << error << "; nothing imported\n";
     return 1;
   }
-  for (const auto& name : columns.Unclaimed(claimed))
-    io.err << "stackwise import: column '" << name << "' is not one the files hold; left out\n";
-  auto vocabularyRef = std::cref(vocabulary);
-  if (sets) {
-    return ImportRows<SetRecord>(
-        table, SetColumns::Of(columns),
-        [&](const std::vector<std::string>& f, const SetColumns& at) { return ParseSetRow(f, at, vocabularyRef); },
-        disk, options, io);
+  if (refused) {
+    io.err << "stackwise import: nothing imported\n";
+    return 1;
   }
-  return ImportRows<CardRecord>(
-      table, CardColumns::Of(columns, vocabulary),
-      [&](const std::vector<std::string>& f, const CardColumns& at) { return ParseCardRow(f, at, vocabularyRef); },
-      disk, options, io);
+  if (!headerRead) {
+    io.err << "stackwise import: " << options.table << ": no header row\n";
+    return 1;
+  }
+  return cards ? cards->Finish() : sets->Finish();
 }
 
 }  // namespace sw::interchange

@@ -30,6 +30,8 @@ STACKWISE="$PREFIX/bin/stackwise"
 touch "$PREFIX/share/stackwise/defaults/INSTALLED.TXT"
 "$STACKWISE" --help | grep -qF "ALT+1 .. ALT+9 and ALT+0 work as F1 .. F9 and F10" ||
   fail "--help does not name the ALT+digit keys"
+"$STACKWISE" --help | grep -qF "man stackwise, and $PREFIX/share/doc/stackwise/MANUAL.md" ||
+  fail "--help does not point to the installed manual"
 
 start_program
 wait_for "USERDEF1.DAT is missing!"

@@ -171,6 +171,15 @@ TEST(ImportExportTest, RowsAreAddedAndARowEqualToACardThereIsSkipped) {
   EXPECT_EQ(file.substr(0, 12), "TOPPS       ");  // a manufacturer's own file holds capitals
 }
 
+TEST(ImportExportTest, ATableFromStandardInput) {
+  Collection c;
+  std::istringstream in(kHeader + kGoodRow);
+  std::ostringstream out, err;
+  EXPECT_EQ(interchange::ImportTable({.table = "-"}, interchange::CommandIo{c.dir.path(), out, err}, &in), 0)
+      << err.str();
+  EXPECT_EQ(c.dir.Read("TOPSBSBL.D92").size(), 80u);
+}
+
 TEST(ImportExportTest, ReplaceGivesEachNamedFileExactlyTheTablesRows) {
   FullCollection c;
   std::string untouched = c.dir.Read("MIXDBSBL.DRR");
