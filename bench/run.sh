@@ -93,7 +93,7 @@ welcome_ms=$(printf '%s\n' "${welcome[@]}" | median)
 true_ms=$(printf '%s\n' "${truth[@]}" | median)
 
 # ---- 4. MASTER REPORT over 49,950 cards ------------------------------------
-report=() report_cpu=() cat_ms=() synced_ms=()
+report=() report_cpu=() cat_ms=() written_ms=()
 for _ in $(seq "$RUNS"); do
   out=$(drive master_report.pty "$STACKWISE")
   report+=("$(value report_ms <<<"$out")")
@@ -101,15 +101,15 @@ for _ in $(seq "$RUNS"); do
     -v b="$(value cpu_before_ms <<<"$out")" 'BEGIN { print a - b }')")
   dir=$(fresh)
   cat_ms+=("$("$INPROC" run cat "$dir"/*BSBL.D* | value run_ms)")
-  # What a report must at least do besides: write the bytes and sync them.
+  # What a report must at least do besides: write the bytes into one file.
   # shellcheck disable=SC2016
-  synced_ms+=("$("$INPROC" run sh -c 'cat "$@" > "$0" && sync "$0"' "$dir/ALL.TXT" "$dir"/*BSBL.D* |
+  written_ms+=("$("$INPROC" run sh -c 'cat "$@" > "$0"' "$dir/ALL.TXT" "$dir"/*BSBL.D* |
     value run_ms)")
 done
 report_ms=$(printf '%s\n' "${report[@]}" | median)
 report_cpu_ms=$(printf '%s\n' "${report_cpu[@]}" | median)
 cat_ref=$(printf '%s\n' "${cat_ms[@]}" | median)
-synced_ref=$(printf '%s\n' "${synced_ms[@]}" | median)
+written_ref=$(printf '%s\n' "${written_ms[@]}" | median)
 parts=$("$INPROC" report-parts "$(fresh)")
 
 # ---- 5. open, flip through and save 999 sets --------------------------------
@@ -124,6 +124,30 @@ cp_ref=$(printf '%s\n' "${cp_ms[@]}" | median)
 
 # ---- 6. peak memory with 999 sets and a report -------------------------------
 peak_kb=$(drive sets_report.pty "$STACKWISE" | value peak_kb)
+
+# ---- 7. export and import of the 999 card files ----------------------------
+export_ms=() import_ms=() table_cat_ms=() copy_ms=()
+for _ in $(seq "$RUNS"); do
+  dir=$(fresh)
+  table_cat_ms+=("$("$INPROC" run cat "$dir"/*BSBL.D* | value run_ms)")
+  # What an import must at least do besides: make the 999 files and sync them.
+  mkdir "$dir/COPY"
+  # shellcheck disable=SC2016
+  copy_ms+=("$("$INPROC" run sh -c 'cp "$@" "$0" && sync -f "$0"' "$dir/COPY" "$dir"/*BSBL.D* |
+    value run_ms)")
+  export_ms+=("$(cd "$dir" && "$INPROC" run "$STACKWISE" export | value run_ms)")
+  (cd "$dir" && "$STACKWISE" export -o "$WORK/cards.csv")
+  rm -rf "$WORK/empty"
+  mkdir "$WORK/empty"
+  (cd "$WORK/empty" && "$STACKWISE" --init >/dev/null)
+  import_ms+=("$(cd "$WORK/empty" && "$INPROC" run "$STACKWISE" import "$WORK/cards.csv" |
+    value run_ms)")
+done
+export_ms=$(printf '%s\n' "${export_ms[@]}" | median)
+import_ms=$(printf '%s\n' "${import_ms[@]}" | median)
+table_cat_ref=$(printf '%s\n' "${table_cat_ms[@]}" | median)
+copy_ref=$(printf '%s\n' "${copy_ms[@]}" | median)
+table_bytes=$(wc -c <"$WORK/cards.csv")
 
 # ---- the table ---------------------------------------------------------------
 FORMAT='%-44s %10s %18s %7s %16s  %s\n'
@@ -159,8 +183,10 @@ under "3. start to the welcome window, ms" "$welcome_ms" "$true_ms true" \
 against "4. MASTER REPORT, 49,950 cards, ms" "$report_ms" "$cat_ref" cat 2
 against "5. 999 sets: open, flip through, save, ms" "$sets_ms" "$cp_ref" cp 5
 under "6. peak memory, 999 sets + a report, kB" "$peak_kb" "-" "-" 16384 kB
+against "7. export of the 999 card files, ms" "$export_ms" "$table_cat_ref" cat 3
+against "   import of them into an empty folder, ms" "$import_ms" "$table_cat_ref" cat 3
 echo
-echo "How each was taken (medians of $RUNS runs for 3, 4 and 5):"
+echo "How each was taken (medians of $RUNS runs for 3, 4, 5 and 7):"
 echo " 1. build/stackwise on a pty (xterm-256color, 80x25), TOPSBSBL.D92 of 50 cards:"
 echo "    bytes written after Down until quiet; the reference writes the $cells changed"
 echo "    cells once each: $glyphs bytes of UTF-8 glyphs + $moves bytes of the shortest"
@@ -171,17 +197,23 @@ echo "    sleep over the same 5 s: ${idle} ms and ${idle_ref} ms."
 echo " 3. fork to the welcome window's text, the space bar sent when the title's prompt"
 echo "    shows (to the prompt itself: $title_ms ms); true: fork to its exit on a pty."
 echo " 4. build/stackwise from the card workspace: from the last answer to the"
-echo "    \"Report Completed\" window (search, 4 MB report file written and synced,"
+echo "    \"Report Completed\" window (search, 4 MB report file written, not synced,"
 echo "    index line), of it $report_cpu_ms ms CPU; cat of the same 999 files to /dev/null."
-echo "    cat into one file and a sync, the least a report writes besides: $synced_ref ms"
-echo "    (the report takes $(ratio "$report_ms" "$synced_ref")x that). The same work in parts,"
+echo "    cat into one file, the least a report writes besides: $written_ref ms"
+echo "    (the report takes $(ratio "$report_ms" "$written_ref")x that). The same work in parts,"
 part() { value "parts_$1_ms" <<<"$parts"; }
 echo "    on the memory console: list $(part list) ms, read $(part read) ms, decode+test"
-echo "    $(part match) ms, lines $(part lines) ms, write+sync $(part write) ms."
+echo "    $(part match) ms, lines $(part lines) ms, write $(part write) ms."
 echo " 5. the sets workspace on the memory console: TOPSBSBL.SET opened, Down 999"
 echo "    times, saved through SWFILES.TMP; cp of the file."
 echo " 6. build/stackwise: VmHWM after the sets workspace on 999 sets and a MASTER"
 echo "    REPORT over the 999 card files from it."
+echo " 7. build/stackwise export (49,950 cards, a table of $table_bytes bytes, to /dev/null),"
+echo "    and import of that table into a folder holding only the default files: 999"
+echo "    files written whole under temporary names, flushed together, renamed; cat of"
+echo "    the 999 card files to /dev/null. cp of the 999 files into an empty folder and a"
+echo "    sync, the least an import writes besides: $copy_ref ms (the import takes"
+echo "    $(ratio "$import_ms" "$copy_ref")x that)."
 
 if [ "$MICRO" = 1 ]; then
   echo

@@ -1,7 +1,8 @@
 // Bytes from the terminal in any order and any pieces. Every key is one
 // character or character 0 and a scan code; nothing waits once the input
-// is complete; and how the bytes were cut into reads does not change the
-// keys, as long as no pause came between them.
+// is complete; and neither how the bytes were cut into reads nor when they
+// were looked at changes the keys, as long as no look came the escape
+// delay after the last byte.
 #include <string>
 #include <vector>
 
@@ -37,21 +38,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& key : keys) sw::fuzz::Require(IsDosKey(key), "keys in DOS form");
   sw::fuzz::Require(keys.size() <= bytes.size(), "no more keys than bytes");
 
+  // Reads a few milliseconds apart, each looked at late or at once.
+  constexpr long long kDelayMs = 25;
   sw::KeyDecoder pieces;
+  long long now = 1000;
   for (size_t at = 0; at < bytes.size();) {
     cut = cut * 1103515245u + 12345u;
     size_t length = 1 + (cut >> 16) % 7;
-    pieces.Feed(bytes.substr(at, length));
+    long long arrived = now + (cut >> 8) % kDelayMs;
+    pieces.Feed(bytes.substr(at, length), arrived);
+    now = arrived + (cut >> 4) % kDelayMs;
+    pieces.Settle(now, kDelayMs);
     at += length;
   }
-  pieces.EndOfInput();
+  pieces.Settle(now + kDelayMs, kDelayMs);
+  sw::fuzz::Require(!pieces.Pending(), "the delay completes the input");
   sw::fuzz::Require(Drain(pieces) == keys, "the same keys whatever the reads");
 
-  // A pause after every byte: still only DOS keys, and nothing left over.
+  // The delay passes after every byte, seen at once or only much later:
+  // still only DOS keys, and nothing left over.
   sw::KeyDecoder slow;
+  now = 0;
   for (char c : bytes) {
-    slow.Feed(std::string_view(&c, 1));
-    slow.EndOfInput();
+    slow.Feed(std::string_view(&c, 1), now);
+    cut = cut * 1103515245u + 12345u;
+    now += kDelayMs + (cut >> 16) % 1000;
+    slow.Settle(now, kDelayMs);
     sw::fuzz::Require(!slow.Pending(), "a pause completes the input");
   }
   for (const std::string& key : Drain(slow)) sw::fuzz::Require(IsDosKey(key), "keys in DOS form");

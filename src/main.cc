@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,14 +14,30 @@
 #include "app/main_flow.h"
 #include "workspace/program.h"
 #include "app/wiring.h"
+#include "console/directory_lock.h"
 #include "console/disk.h"
 #include "console/terminal.h"
+#include "interchange/commands.h"
 
 namespace {
+
+// The installed manual: under the prefix the program runs from, or, for a
+// program run from its build folder, the one of the source tree.
+std::string ManualPath() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  auto installed = (ec ? std::filesystem::path("/usr/local") : exe.parent_path().parent_path()) /
+                   "share/doc/stackwise/MANUAL.md";
+  auto source = std::filesystem::path(STACKWISE_SHARE_DIR).parent_path() / "docs/MANUAL.md";
+  if (!std::filesystem::exists(installed, ec) && std::filesystem::exists(source, ec))
+    return source.string();
+  return installed.string();
+}
 
 void PrintHelp() {
   std::printf(
       "Usage: stackwise [switches]\n"
+      "       stackwise COMMAND [options]     (stackwise COMMAND --help for its options)\n"
       "       stackwise --init | --help | --version\n\n"
       "Keeps an inventory of sports trading cards in the data files of the current\n"
       "directory.\n\n"
@@ -30,10 +47,13 @@ void PrintHelp() {
       "  /VIEW=name  the report viewer program\n"
       "  /2 .. /9  load user-definable set 2 to 9\n"
       "  --init    put the default user-definables files into the current directory\n\n"
+      "Commands, on the collection of the current directory:\n%s\n"
       "Keys: ALT+1 .. ALT+9 and ALT+0 work as F1 .. F9 and F10, for terminals that\n"
       "keep the function keys for their own menus.\n\n"
-      "Settings: STACKWISE_FAST, STACKWISE_AUDIO, STACKWISE_TONELOG, STACKWISE_PRINTER,\n"
-      "NO_COLOR (see the README).\n");
+      "Settings: STACKWISE_FAST, STACKWISE_AUDIO, STACKWISE_TONELOG, STACKWISE_PRINTER\n"
+      "(a file, |command or pdf:PATH), STACKWISE_PAPER, NO_COLOR.\n\n"
+      "The manual: man stackwise, and %s.\n",
+      sw::interchange::CommandSummary().c_str(), ManualPath().c_str());
 }
 
 // The folder of the default user-definables files.
@@ -85,6 +105,8 @@ void SuggestInitWhereNoCollection() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && sw::interchange::IsCommand(argv[1])) return sw::interchange::RunCommand(argc, argv);
+  if (!sw::interchange::CheckProgramArguments(argc, argv, std::cerr)) return 2;
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -101,6 +123,14 @@ int main(int argc, char** argv) {
     commandLine += arg;
   }
 
+  // One program per collection: a second start changes nothing.
+  sw::DirectoryLock lock = sw::DirectoryLock::Acquire(".");
+  if (!lock.MayProceed()) {
+    std::fprintf(stderr, "stackwise: %s\n", lock.Message().c_str());
+    return 1;
+  }
+  if (lock.state() == sw::DirectoryLock::State::kHeld) sw::DiskServices(".").RemoveLeftoverTemporaries();
+
   int status = 0;
   std::string farewell;
   try {
@@ -111,6 +141,7 @@ int main(int argc, char** argv) {
     sound.SetBackend(sw::ToneBackendFromEnvironment());
     if (const char* log = std::getenv("STACKWISE_TONELOG")) sound.SetLogFile(log);
     std::unique_ptr<sw::Printer> printer = sw::PrinterFromEnvironment();
+    printer->SetWaitNotice([&console] { console.Refresh(); });
     sw::DiskServices disk(".");
     sw::SystemShell shell(console);
     sw::Program program({console, sound, *printer, disk, shell}, commandLine);

@@ -38,6 +38,14 @@ class TempDir {
     out << bytes;
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+  // The program's temporary files left in the directory.
+  std::vector<std::string> Temporaries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      if (IsTemporaryName(entry.path().filename().string()))
+        names.push_back(entry.path().filename().string());
+    return names;
+  }
 
  private:
   std::string path_;
@@ -49,6 +57,7 @@ struct TestProgram {
         con(backend, clock),
         disk(dir.path()),
         program({con, sound, printer, disk, shell}, std::move(commandLine)) {
+    program.viewerTrust = ViewerTrust(TrustFile());
     WireScreens(program);
   }
 
@@ -82,6 +91,9 @@ struct TestProgram {
   DiskServices disk;
   RecordingShell shell;
   Program program;
+  // What the user trusts, kept outside the collection as the real one is.
+  TempDir config;
+  std::string TrustFile() const { return config.File("stackwise/trusted-viewers"); }
 };
 
 }  // namespace sw::test

@@ -33,12 +33,84 @@ std::string WaitAndClear(Program& p) {
 }
 
 [[noreturn]] void EndOnClearedScreen(Program& p, const std::string& message) {
+  SaveOpenFileQuietly(p);
   p.con.SetColor(7, 0);
   p.con.ClearScreen();
   p.con.PrintLine();
   p.con.PrintLine(message);
   p.disk.CloseAll();
   throw ProgramEnd(1, message);
+}
+
+// The file and the reason the disk met, as "SW_USER.DAT: disk full"; empty
+// when the failure named none.
+std::string ProblemLine(const Program& p) {
+  const DiskServices::Problem& problem = p.disk.LastProblem();
+  if (problem.name.empty()) return {};
+  return problem.name + ": " + problem.reason;
+}
+
+// An ending message on the cleared screen, the file and the reason on the
+// row below it. The open file is saved first where the disk allows.
+[[noreturn]] void EndWithDiskMessage(Program& p, const std::string& message, bool pause) {
+  const std::string detail = ProblemLine(p);
+  p.ui.AlarmTones();
+  SaveOpenFileQuietly(p);
+  p.con.SetColor(7, 0);
+  p.con.ClearScreen();
+  p.con.PrintLine();
+  p.con.PrintLine(message);
+  if (!detail.empty()) p.con.PrintLine(detail);
+  if (pause) p.con.Pause(1);
+  p.disk.CloseAll();
+  throw ProgramEnd(1, detail.empty() ? message : message + "\n" + detail);
+}
+
+// Changed from the DOS program: a full (or read-only) disk during the save
+// of a data file no longer ends the program and drops the changes held in
+// the table. The temporary copy is already removed; the user frees space and
+// tries again, or leaves the file as it was on the disk.
+void AskAboutFailedSave(Program& p) {
+  const DiskServices::Problem& problem = p.disk.LastProblem();
+  const int status = p.ui.Scheme().statusBackground;
+  ScreenSave row23 = p.ui.SaveRows(23, 23);
+  AlarmAndClear(p);
+  p.con.SetColor(15, status);
+  p.con.PrintAt(23, 1, std::string(80, ' '));
+  p.ui.CenterText(23, problem.savingDataFile + " could not be saved: " + problem.reason + "!");
+  p.ui.CenterText(24, "Any key tries again / [ESC] leaves without saving...");
+  const bool leave = WaitAndClear(p) == "\x1b";
+  p.ui.RestoreRows(23, 23, row23);
+  if (leave) throw LeaveWithoutSaving();
+}
+
+// Changed from the DOS program: a record written at once (an added or
+// edited card) that meets a full disk waits for the user to free space and
+// is written then; [ESC] ends the program as before.
+void AskAboutFailedRecordWrite(Program& p) {
+  const DiskServices::Problem& problem = p.disk.LastProblem();
+  const int status = p.ui.Scheme().statusBackground;
+  ScreenSave row23 = p.ui.SaveRows(23, 23);
+  AlarmAndClear(p);
+  p.con.SetColor(15, status);
+  p.con.PrintAt(23, 1, std::string(80, ' '));
+  p.ui.CenterText(23, problem.name + " could not be written: " + problem.reason + "!");
+  p.ui.CenterText(24, "Any key tries again / [ESC] ends the program...");
+  const bool end = WaitAndClear(p) == "\x1b";
+  p.ui.RestoreRows(23, 23, row23);
+  if (end) EndWithDiskMessage(p, "Unrecoverable disk error (page 16 of your manual)!", true);
+}
+
+// A data file that may not be opened (not a regular file, no permission):
+// the user is told which and why, and chooses again.
+[[noreturn]] void RefuseDataFile(Program& p) {
+  const DiskServices::Problem& problem = p.disk.LastProblem();
+  AlarmAndClear(p);
+  p.ui.CenterText(24, "Cannot open " + problem.name + ": " + problem.reason + "!  Any key...");
+  WaitAndClear(p);
+  p.disk.CloseAll();
+  if (!p.startupRows.empty()) p.ui.RestoreRows(2, 23, p.startupRows);
+  throw ResumeSelection();
 }
 
 [[noreturn]] void ResumeAfterPrint(Program& p) {
@@ -62,6 +134,7 @@ void HandleFailure(Program& p, int code) {
     case kOutOfMemory:
     case kOutOfTextSpace:
       AlarmAndClear(p);
+      SaveOpenFileQuietly(p);
       p.ui.CenterText(24, "Out of memory (see page 14 of your manual)!  Press any key to exit...");
       p.con.ShowThinCursor();
       p.con.GetKey();
@@ -85,20 +158,17 @@ void HandleFailure(Program& p, int code) {
     case kDiskFull:
     case kPermissionDenied:
     case kDiskMediaError: {
-      p.ui.AlarmTones();
-      p.con.SetColor(7, 0);
-      p.con.ClearScreen();
-      p.con.PrintLine();
-      const std::string message = "Unrecoverable disk error (page 16 of your manual)!";
-      p.con.PrintLine(message);
-      p.con.Pause(1);
-      p.disk.CloseAll();
-      throw ProgramEnd(1, message);
+      const DiskServices::Problem& problem = p.disk.LastProblem();
+      if (!problem.savingDataFile.empty()) return AskAboutFailedSave(p);
+      if (problem.recordWrite) return AskAboutFailedRecordWrite(p);
+      if (problem.recordFile != 0 && code == kPermissionDenied) RefuseDataFile(p);
+      EndWithDiskMessage(p, "Unrecoverable disk error (page 16 of your manual)!", true);
     }
     case kTooManyFiles:
       AlarmAndClear(p);
       p.ui.CenterText(24, "Directory full (page 15 of your manual)!  Press any key to exit...");
       WaitAndClear(p);
+      SaveOpenFileQuietly(p);
       SaveSettingsAndDefinables(p);
       FinishProgram(p);
     case kDiskNotReady:
@@ -117,16 +187,9 @@ void HandleFailure(Program& p, int code) {
       p.con.Print("Printer Error (page 15 of your manual)!  Press any key to cancel...");
       WaitAndClear(p);
       ResumeAfterPrint(p);
-    default: {
-      p.ui.AlarmTones();
-      p.con.SetColor(7, 0);
-      p.con.ClearScreen();
-      p.con.PrintLine();
-      std::string message = "Unrecoverable error:" + BareNumber(code) + "  See page 16 of your manual.";
-      p.con.PrintLine(message);
-      p.disk.CloseAll();
-      throw ProgramEnd(1, message);
-    }
+    default:
+      EndWithDiskMessage(p, "Unrecoverable error:" + BareNumber(code) + "  See page 16 of your manual.",
+                         false);
   }
 }
 

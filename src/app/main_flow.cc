@@ -116,13 +116,7 @@ int RunProgram(Program& p, std::string* farewell) {
   } catch (const HangupRequested& hangup) {
     // The terminal is gone: keep every change and stop, asking nobody.
     p.disk.SetFailureHandler(nullptr);
-    if (!p.selection.isSetFile && p.disk.IsOpen(1) && p.disk.OpenName(1) == p.selection.fileName) {
-      try {
-        SaveCardFile(p.disk, p.cards, p.selection.fileName);
-      } catch (...) {
-      }
-    }
-    if (p.saveOpenSetFile) p.saveOpenSetFile(p);
+    SaveOpenFileQuietly(p);
     try {
       SaveSettingsAndDefinables(p);
     } catch (...) {

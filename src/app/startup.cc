@@ -24,11 +24,16 @@ namespace {
 
 void StartupChecks(Program& p) {
   p.con.HideCursor();
-  if (!p.disk.FileExists("USERDEF1.DAT")) EndWithAlarm(p, "USERDEF1.DAT is missing!");
+  if (!p.disk.FileExists("USERDEF1.DAT")) {
+    // A name taken by what cannot be read is not missing: the reason is told.
+    if (p.disk.NameTaken("USERDEF1.DAT"))
+      EndWithAlarm(p, "USERDEF1.DAT cannot be read: " + p.disk.WhyUnreadable("USERDEF1.DAT") + "!");
+    EndWithAlarm(p, "USERDEF1.DAT is missing!");
+  }
   int64_t space = p.disk.FreeDiskSpace();
   if (space >= 0 && space < 8000)
     EndWithAlarm(p, "Not enough disk space for proper operation.  (At least 8K needed)");
-  if (FreeMemory() < 65000) {
+  if (!EnoughMemory(65000)) {
     p.con.PrintLine("Not enough memory.");
     throw ProgramEnd(1, "Not enough memory.");
   }

@@ -16,7 +16,7 @@ namespace sw {
 
 namespace {
 
-double CardValue(const CardRecord& card) { return card.quantity * card.highValue; }
+double CardValue(const CardRecord& card) { return card.quantity * Countable(card.highValue); }
 
 bool HasCurrentCard(const CardTable& table) {
   return table.current >= 1 && table.current <= table.Count();

@@ -89,7 +89,8 @@ void FileChange::Accept(const std::string& name) {
   con_.ShowThinCursor();
   // The open file is saved under its own name before the new one is taken.
   SaveCardFile(p_.disk, p_.cards, remembered_.fileName);
-  DrawCardPanel(p_);
+  // A set file draws its own window on the cleared middle of the screen.
+  if (!p_.selection.isSetFile) DrawCardPanel(p_);
   p_.selection.fileName = name;
   int panel = ui_.Scheme().panelBackground;
   PrintAt(9, 60, 15, panel, std::string(17, ' '));

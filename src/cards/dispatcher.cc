@@ -116,7 +116,7 @@ bool RunCardCommand(Program& p) {
 void ShellToDos(Program& p, int64_t freeMemory) {
   Ui& ui = p.ui;
   ui.ClearStatusRow(15);
-  if (freeMemory < kShellMemoryNeeded) {
+  if (!EnoughMemory(kShellMemoryNeeded, freeMemory)) {
     ui.AlarmTones();
     ui.CenterText(24, "Not enough memory for 'Shell to DOS'.  Press any key...");
     p.con.ShowThinCursor();
@@ -140,7 +140,9 @@ void ShellToDos(Program& p, int64_t freeMemory) {
   p.con.SetColor(7, 0);
   p.con.ShowThinCursor();
   p.con.Locate(2, 1);
-  p.con.Print("Typing \"EXIT [ENTER]\" returns you to STACKWISE.");
+  // Changed from the DOS program, whose banner said "EXIT": Linux shells
+  // know the command only in small letters.
+  p.con.Print("Typing \"exit [ENTER]\" returns you to STACKWISE.");
   p.shell.Run("");
 
   if (!directory.empty()) std::filesystem::current_path(directory, error);

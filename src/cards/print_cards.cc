@@ -23,7 +23,7 @@ ListLayout CardListLayout(Program& p) {
             double value = 0;
             for (int position = first; position <= last; ++position) {
               const CardRecord& card = p.cards.At(position);
-              value += card.quantity * card.highValue;
+              value += card.quantity * Countable(card.highValue);
               quantity += card.quantity;
             }
             return " Grand Total:                            " +

@@ -44,6 +44,7 @@ uint8_t Console::VideoPeek(int offset) const {
 void Console::VideoPoke(int offset, uint8_t value) {
   if (offset < 0 || offset >= kScreenBytes) return;
   memory_[offset] = value;
+  Changed();
   PresentIfFrameDue();
 }
 
@@ -51,15 +52,20 @@ void Console::Locate(int row, int column) {
   if (row > 0) cursor_.row = row > kRows ? kRows : row;
   if (column > 0) cursor_.column = column > kColumns ? kColumns : column;
   wrapPending_ = false;
+  Changed();
 }
 
 void Console::ShowCursor(int startLine, int stopLine) {
   cursor_.visible = true;
   cursor_.startLine = startLine;
   cursor_.stopLine = stopLine;
+  Changed();
 }
 
-void Console::HideCursor() { cursor_.visible = false; }
+void Console::HideCursor() {
+  cursor_.visible = false;
+  Changed();
+}
 
 void Console::SetColor(int foreground, int background) {
   if (foreground >= 0) foreground_ = foreground & 31;
@@ -86,6 +92,7 @@ void Console::Print(std::string_view text) {
       wrapPending_ = true;
     }
   }
+  Changed();
   PresentIfFrameDue();
 }
 
@@ -96,6 +103,7 @@ void Console::PrintLine(std::string_view text) {
     if (cursor_.row < kRows) ++cursor_.row;
   }
   wrapPending_ = false;
+  Changed();
 }
 
 void Console::ClearScreen() {
@@ -106,6 +114,7 @@ void Console::ClearScreen() {
   }
   cursor_.row = cursor_.column = 1;
   wrapPending_ = false;
+  Changed();
   PresentIfFrameDue();
 }
 
@@ -115,6 +124,7 @@ std::string Console::PollKey() {
     key.swap(waitingScan_);
     return key;
   }
+  PresentIfFrameDue();
   return backend_.ReadKey(0);
 }
 
@@ -159,10 +169,11 @@ void Console::Delay(double seconds) {
 void Console::Refresh() {
   backend_.Present(memory_, cursor_);
   lastPresent_ = clock_.Now();
+  changed_ = false;
 }
 
 void Console::PresentIfFrameDue() {
-  if (clock_.Now() - lastPresent_ >= kFrameSeconds) Refresh();
+  if (changed_ && clock_.Now() - lastPresent_ >= kFrameSeconds) Refresh();
 }
 
 void Console::SuspendForShell() {

@@ -106,7 +106,9 @@ class Console {
 
   bool IsMonochromeAdapter() const { return backend_.IsMonochromeAdapter(); }
 
-  // Keyboard. PollKey returns at once ("" when nothing waits); WaitKey
+  // Keyboard. PollKey returns at once ("" when nothing waits), and shows
+  // the screen when it changed and a frame's time passed since it was last
+  // shown, so what long work drew before it looks for Esc is seen; WaitKey
   // returns one character and leaves an extended key's scan code waiting;
   // GetKey waits and returns a whole key.
   std::string PollKey();
@@ -127,6 +129,7 @@ class Console {
   Clock& clock() { return clock_; }
 
  private:
+  void Changed() { changed_ = true; }
   void PresentIfFrameDue();
 
   ConsoleBackend& backend_;
@@ -138,6 +141,7 @@ class Console {
   bool wrapPending_ = false;  // the last character went into column 80
   std::string waitingScan_;   // scan code left by WaitKey
   double lastPresent_ = 0;
+  bool changed_ = false;  // screen or cursor differ from what was last shown
 };
 
 }  // namespace sw

@@ -1,10 +1,12 @@
 #include "console/convert.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace sw {
 
@@ -91,6 +93,7 @@ char* PlaceDigits(char* end, uint64_t units, int decimals, bool negative) {
 }  // namespace
 
 void AppendPicture(std::string& out, double value, std::string_view picture) {
+  value = Countable(value);
   size_t point = picture.find('.');
   int decimals = point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
   size_t width = picture.size();
@@ -149,7 +152,38 @@ std::string TrimLeft(std::string_view text) {
 
 std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
 
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+namespace {
+
+// Changed from the DOS program, which capitalised a to z only: a name typed
+// "peña" must be found by a search for "PEÑA", so the code-page-437 small
+// letters that have a capital in the code page get it too.
+constexpr std::array<unsigned char, 256> MakeCapitals() {
+  std::array<unsigned char, 256> capitals{};
+  for (size_t code = 0; code < capitals.size(); ++code)
+    capitals[code] = static_cast<unsigned char>(code);
+  for (size_t code = 'a'; code <= 'z'; ++code)
+    capitals[code] = static_cast<unsigned char>(code - 'a' + 'A');
+  constexpr std::pair<unsigned char, unsigned char> kAccented[] = {
+      {0x81, 0x9A},  // ü Ü
+      {0x82, 0x90},  // é É
+      {0x84, 0x8E},  // ä Ä
+      {0x86, 0x8F},  // å Å
+      {0x87, 0x80},  // ç Ç
+      {0x91, 0x92},  // æ Æ
+      {0x94, 0x99},  // ö Ö
+      {0xA4, 0xA5},  // ñ Ñ
+      {0xE5, 0xE4},  // σ Σ
+      {0xED, 0xE8},  // φ Φ
+  };
+  for (auto [small, capital] : kAccented) capitals[small] = capital;
+  return capitals;
+}
+
+constexpr std::array<unsigned char, 256> kCapitals = MakeCapitals();
+
+}  // namespace
+
+char UpperCase(char c) { return static_cast<char>(kCapitals[static_cast<unsigned char>(c)]); }
 
 std::string UpperCase(std::string_view text) {
   std::string upper(text);

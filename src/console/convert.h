@@ -1,6 +1,8 @@
 // The text and number conversions every screen and file relies on.
 #pragma once
 
+#include <cmath>
+
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,9 @@ double TextNumber(std::string_view text);
 // with leading blanks, rounded to the decimals shown, at least one digit
 // before the point. A number too wide is printed whole after a "%".
 std::string Picture(double value, std::string_view picture);
+// An amount as totals count it: a price that is not a finite number (the
+// bytes of a damaged record) counts as 0, and pictures show it as 0.00.
+inline double Countable(double amount) { return std::isfinite(amount) ? amount : 0.0; }
 // The same text appended to `out`, for lines built of many pictures.
 void AppendPicture(std::string& out, double value, std::string_view picture);
 // A money amount in "#####.##"; one that needs six digits before the point
@@ -30,7 +35,10 @@ std::string FixedText(std::string_view text, size_t width);
 std::string TrimRight(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string Trim(std::string_view text);
-// Capitals for a to z only.
+// Capitals in code page 437: a to z, and the accented and Greek small
+// letters that have a capital there (ñ to Ñ, é to É, σ to Σ ...); letters
+// without one (á, ß, π ...) stay as they are. Every capitalising of the
+// program (first letters of words, searches, keys) goes through these.
 std::string UpperCase(std::string_view text);
 char UpperCase(char c);
 // Code by code; a text that begins another sorts before it.

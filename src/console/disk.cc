@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -50,7 +51,51 @@ void SplitName(const std::string& name, std::string& base, std::string& ext) {
   }
 }
 
+std::string KindOfMode(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a file";
+}
+
+std::string NotRegular(const std::string& kind) { return "not a regular file (" + kind + ")"; }
+
+// The permissions a new file gets from the user's umask.
+mode_t NewFileMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
+
+std::string KindOfFile(unsigned mode) { return KindOfMode(static_cast<mode_t>(mode)); }
+
+std::string ReasonForErrno(int err) {
+  switch (err) {
+    case ENOSPC: case EDQUOT: return "disk full";
+    case EFBIG: return "file too large for the size limit";
+    case EACCES: case EPERM: return "permission denied";
+    case EROFS: return "read-only";
+    case ENOENT: case ENOTDIR: return "not found";
+    case EIO: return "disk media error";
+    case ELOOP: return NotRegular("a symbolic link");
+    case EISDIR: return NotRegular("a directory");
+    case EMFILE: case ENFILE: return "too many open files";
+    case ENOMEM: return "out of memory";
+    default: return std::strerror(err);
+  }
+}
+
+bool IsTemporaryName(const std::string& name) {
+  std::string base = !name.empty() && name[0] == '.' ? name.substr(1) : name;
+  if (base.size() != 12 || base.compare(0, 2, "SW") != 0 || base.compare(8, 4, ".TMP") != 0)
+    return false;
+  return std::all_of(base.begin() + 2, base.begin() + 8,
+                     [](unsigned char c) { return std::isalnum(c) != 0; });
+}
 
 bool NameMatches(const std::string& pattern, const std::string& name) {
   std::string pb, pe, nb, ne;
@@ -66,9 +111,61 @@ DiskServices::DiskServices(std::string directory) : directory_(std::move(directo
 
 DiskServices::~DiskServices() { CloseAll(); }
 
+DiskServices::Problem DiskServices::ProblemOf(const std::string& name, const std::string& reason,
+                                              bool notRegular, int recordFile) {
+  Problem problem;
+  problem.name = name;
+  problem.reason = reason;
+  problem.notRegular = notRegular;
+  problem.recordFile = recordFile;
+  return problem;
+}
+
 void DiskServices::Fail(int code) {
-  if (!onFailure_) throw Failure(code);
+  problem_ = Problem{};
+  Raise(code);
+}
+
+void DiskServices::Raise(int code) {
+  if (!onFailure_ || throwFailures_ > 0) throw Failure(code);
   onFailure_(code);
+}
+
+void DiskServices::FailOn(int code, const std::string& name, const std::string& reason) {
+  problem_ = ProblemOf(name, reason);
+  Raise(code);
+}
+
+void DiskServices::FailSaving(int code, const std::string& dataFile) {
+  problem_.savingDataFile = dataFile;
+  Raise(code);
+}
+
+void DiskServices::FailErrno(int err, const std::string& name, int recordFile, bool recordWrite) {
+  problem_ = ProblemOf(name, ReasonForErrno(err));
+  problem_.notRegular = err == ELOOP || err == EISDIR;
+  problem_.recordFile = recordFile;
+  problem_.recordWrite = recordWrite;
+  Raise(FailureCodeForErrno(err));
+}
+
+int DiskServices::OpenRegular(const std::string& path, int flags, int& err, std::string& reason) {
+  // O_NONBLOCK: a planted pipe must not stop the program in open().
+  int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    err = errno;
+    reason = ReasonForErrno(err);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    err = 0;
+    reason = NotRegular(KindOfMode(st.st_mode));
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 int DiskServices::Fault(const std::string& operation, const std::string& name) {
@@ -114,24 +211,87 @@ void DiskServices::OpenRecordFile(const std::string& name, int number, int recor
     std::string path = PathOf(name);
     int err = Fault("open", name);
     int fd = -1;
-    if (err == 0) {
-      fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0644);
-      if (fd < 0) err = errno;
-    }
+    std::string reason;
+    if (err == 0) fd = OpenRegular(path, O_RDWR | O_CREAT | (truncate ? O_TRUNC : 0), err, reason);
+    else reason = ReasonForErrno(err);
     if (fd >= 0) {
       file.fd = fd;
       file.recordLength = recordLength;
       file.name = name;
+      file.path = path;
+      file.temporary = false;
       return;
     }
-    Fail(FailureCodeForErrno(err));
+    if (err != 0) {
+      FailErrno(err, name, number);
+      continue;
+    }
+    problem_ = ProblemOf(name, reason, true, number);
+    Raise(kPermissionDenied);
   }
+}
+
+void DiskServices::OpenTemporaryRecordFile(const std::string& role, int number, int recordLength,
+                                           const std::string& replaces) {
+  RecordFile& file = File(number);
+  Close(number);
+  struct stat target {};
+  const mode_t mode = ::stat(PathOf(replaces).c_str(), &target) == 0 && S_ISREG(target.st_mode)
+                          ? (target.st_mode & 07777)
+                          : NewFileMode();
+  while (true) {
+    int err = Fault("open", role);
+    if (err == 0) {
+      // mkostemps creates with O_CREAT | O_EXCL: never through a name that
+      // exists, a planted link included.
+      std::string path = directory_ + "/SWXXXXXX.TMP";
+      int fd = ::mkostemps(path.data(), 4, O_CLOEXEC);
+      if (fd >= 0) {
+        ::fchmod(fd, mode);
+        file.fd = fd;
+        file.recordLength = recordLength;
+        file.name = role;
+        file.path = path;
+        file.temporary = true;
+        return;
+      }
+      err = errno;
+    }
+    FailErrno(err, role, number);
+  }
+}
+
+void DiskServices::ReplaceWithTemporary(int number, const std::string& name) {
+  RecordFile& file = File(number);
+  Flush(number);
+  while (true) {
+    std::string target = PathOf(name);
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      problem_ = ProblemOf(name, NotRegular(KindOfMode(st.st_mode)), true);
+      Raise(kPermissionDenied);
+      continue;
+    }
+    int err = Fault("rename", file.name);
+    if (err == 0 && ::rename(file.path.c_str(), target.c_str()) == 0) break;
+    if (err == 0) err = errno;
+    FailErrno(err, name);
+  }
+  ::close(file.fd);
+  file = RecordFile{};
+  SyncDirectory();
+}
+
+void DiskServices::DiscardTemporary(int number) {
+  RecordFile& file = File(number);
+  if (file.temporary && !file.path.empty()) ::unlink(file.path.c_str());
+  Close(number);
 }
 
 int64_t DiskServices::FileLength(int number) {
   RecordFile& file = File(number);
   struct stat st {};
-  while (::fstat(file.fd, &st) != 0) Fail(FailureCodeForErrno(errno));
+  while (::fstat(file.fd, &st) != 0) FailErrno(errno, file.name);
   return static_cast<int64_t>(st.st_size);
 }
 
@@ -156,7 +316,59 @@ void DiskServices::GetRecord(int number, int64_t record, void* buffer) {
       }
       if (err == 0) return;
     }
-    Fail(FailureCodeForErrno(err));
+    FailErrno(err, file.name);
+  }
+}
+
+std::string DiskServices::ReadWholeFile(int number) {
+  RecordFile& file = File(number);
+  std::string bytes(static_cast<size_t>(FileLength(number)), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    int err = Fault("read", file.name);
+    ssize_t n = err == 0 ? ::pread(file.fd, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(done))
+                         : -1;
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n == 0) {
+      bytes.resize(done);
+      break;
+    }
+    if (err == 0 && errno == EINTR) continue;
+    FailErrno(err == 0 ? errno : err, file.name);
+  }
+  return bytes;
+}
+
+std::string DiskServices::WriteBackup(const std::string& name, const std::string& bytes) {
+  const std::string base = PathOf(name).substr(directory_.size() + 1);
+  for (int n = 1;; ++n) {
+    const std::string backup = base + (n == 1 ? "" : "." + std::to_string(n)) + ".BAK";
+    int err = Fault("open", backup);
+    int fd = err == 0 ? ::open((directory_ + "/" + backup).c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
+                      : -1;
+    if (fd < 0 && err == 0) err = errno;
+    if (fd < 0 && err == EEXIST) continue;  // an older backup, or a name taken
+    if (fd >= 0) {
+      size_t done = 0;
+      while (err == 0 && done < bytes.size()) {
+        if ((err = Fault("write", backup)) != 0) break;
+        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0) err = errno;
+        else done += static_cast<size_t>(w);
+      }
+      if (err == 0 && ::fsync(fd) != 0) err = errno;
+      ::close(fd);
+      if (err == 0) return backup;
+      ::unlink((directory_ + "/" + backup).c_str());
+    }
+    FailErrno(err, backup);
+    --n;  // tried again after the handler returned
   }
 }
 
@@ -181,7 +393,7 @@ void DiskServices::PutRecords(int number, int64_t firstRecord, const void* buffe
       if (errno == EINTR) continue;
       err = errno;
     }
-    Fail(FailureCodeForErrno(err));
+    FailErrno(err, file.name, 0, !file.temporary);
   }
 }
 
@@ -191,15 +403,17 @@ void DiskServices::Flush(int number) {
     int err = Fault("fsync", file.name);
     if (err == 0 && ::fsync(file.fd) == 0) return;
     if (err == 0) err = errno;
-    Fail(FailureCodeForErrno(err));
+    FailErrno(err, file.name);
   }
 }
 
+// A temporary file closed without being renamed stays where it is: a
+// crash's rescue copy is the user's to look at, and no later save reuses
+// its name.
 void DiskServices::Close(int number) {
   RecordFile& file = File(number);
   if (file.fd >= 0) ::close(file.fd);
-  file.fd = -1;
-  file.name.clear();
+  file = RecordFile{};
 }
 
 void DiskServices::CloseAll() {
@@ -211,8 +425,13 @@ std::vector<std::string> DiskServices::ReadTextFile(const std::string& name) {
   std::string bytes;
   while (true) {
     int err = Fault("open", name);
-    int fd = err == 0 ? ::open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    if (fd < 0 && err == 0) err = errno;
+    std::string reason;
+    int fd = err == 0 ? OpenRegular(PathOf(name), O_RDONLY, err, reason) : -1;
+    if (fd < 0 && err == 0) {
+      problem_ = ProblemOf(name, reason, true);
+      Raise(kPermissionDenied);
+      continue;
+    }
     if (fd >= 0) {
       char chunk[8192];
       bytes.clear();
@@ -226,7 +445,7 @@ std::vector<std::string> DiskServices::ReadTextFile(const std::string& name) {
       ::close(fd);
       if (err == 0) break;
     }
-    Fail(FailureCodeForErrno(err));
+    FailErrno(err, name);
   }
   std::vector<std::string> lines;
   size_t start = 0;
@@ -248,15 +467,27 @@ std::vector<std::string> DiskServices::ReadTextFile(const std::string& name) {
   return lines;
 }
 
+// The bytes go to a temporary file of a fresh name, created exclusively, and
+// replace the file in one rename; a durable write reaches the disk first.
 // The fault hook sees the file's name, as for every other operation.
-void DiskServices::WriteWhole(const std::string& name, const std::string& bytes) {
-  std::string temporary = directory_ + "/.SWTEXT.TMP";
+void DiskServices::WriteWhole(const std::string& name, const std::string& bytes,
+                              Durability durability) {
+  const bool synced = durability == Durability::kSynced;
   while (true) {
     std::string path = PathOf(name);
+    struct stat st {};
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+      problem_ = ProblemOf(name, NotRegular(KindOfMode(st.st_mode)), true);
+      Raise(kPermissionDenied);
+      continue;
+    }
     int err = Fault("open", name);
-    int fd = err == 0 ? ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+    std::string temporary = directory_ + "/.SWXXXXXX.TMP";
+    int fd = err == 0 ? ::mkostemps(temporary.data(), 4, O_CLOEXEC) : -1;
     if (fd < 0 && err == 0) err = errno;
     if (fd >= 0) {
+      ::fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode());
       size_t done = 0;
       while (done < bytes.size() && err == 0) {
         err = Fault("write", name);
@@ -266,15 +497,16 @@ void DiskServices::WriteWhole(const std::string& name, const std::string& bytes)
         if (n < 0) err = errno;
         else done += static_cast<size_t>(n);
       }
-      if (err == 0 && (err = Fault("fsync", name)) == 0 && ::fsync(fd) != 0) err = errno;
+      if (synced && err == 0 && (err = Fault("fsync", name)) == 0 && ::fsync(fd) != 0)
+        err = errno;
       ::close(fd);
       if (err == 0 && (err = Fault("rename", name)) == 0 &&
           ::rename(temporary.c_str(), path.c_str()) != 0)
         err = errno;
-      if (err == 0) return SyncDirectory();
+      if (err == 0) return synced ? SyncDirectory() : void();
       ::unlink(temporary.c_str());
     }
-    Fail(FailureCodeForErrno(err));
+    FailErrno(err, name);
   }
 }
 
@@ -284,11 +516,12 @@ void DiskServices::WriteTextFile(const std::string& name, const std::vector<std:
     bytes += line;
     bytes += "\r\n";
   }
-  WriteWhole(name, bytes);
+  WriteWhole(name, bytes, Durability::kSynced);
 }
 
-void DiskServices::WriteTextBytes(const std::string& name, const std::string& text) {
-  WriteWhole(name, text);
+void DiskServices::WriteTextBytes(const std::string& name, const std::string& text,
+                                  Durability durability) {
+  WriteWhole(name, text, durability);
 }
 
 void DiskServices::AppendTextFile(const std::string& name, const std::vector<std::string>& lines) {
@@ -301,8 +534,13 @@ void DiskServices::AppendTextFile(const std::string& name, const std::vector<std
     std::string path = PathOf(name);
     const bool existed = ::access(path.c_str(), F_OK) == 0;
     int err = Fault("open", name);
-    int fd = err == 0 ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
-    if (fd < 0 && err == 0) err = errno;
+    std::string reason;
+    int fd = err == 0 ? OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND, err, reason) : -1;
+    if (fd < 0 && err == 0) {
+      problem_ = ProblemOf(name, reason, true);
+      Raise(kPermissionDenied);
+      continue;
+    }
     if (fd >= 0) {
       struct stat st {};
       if (::fstat(fd, &st) != 0) err = errno;
@@ -328,7 +566,7 @@ void DiskServices::AppendTextFile(const std::string& name, const std::vector<std
       if (err == 0) return;
       if (!existed) ::unlink(path.c_str());
     }
-    Fail(FailureCodeForErrno(err));
+    FailErrno(err, name);
   }
 }
 
@@ -340,6 +578,71 @@ void DiskServices::SyncDirectory() {
   ::close(dir);
 }
 
+void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+  // Each name's path found in one reading of the directory, not one per file.
+  std::vector<std::string> entries;
+  if (DIR* dir = ::opendir(directory_.c_str())) {
+    while (dirent* entry = ::readdir(dir)) entries.push_back(entry->d_name);
+    ::closedir(dir);
+  }
+  auto pathOf = [&](const std::string& name) {
+    std::string wanted = Upper(name);
+    for (const auto& entry : entries)
+      if (entry == name) return directory_ + "/" + entry;
+    for (const auto& entry : entries)
+      if (Upper(entry) == wanted) return directory_ + "/" + entry;
+    return directory_ + "/" + wanted;
+  };
+  while (true) {
+    std::vector<std::string> copies;
+    int err = 0;
+    std::string failed;
+    for (size_t i = 0; i < files.size() && err == 0; ++i) {
+      const auto& [name, bytes] = files[i];
+      failed = name;
+      if ((err = Fault("open", name)) != 0) break;
+      int fd = -1;
+      std::string copy;
+      for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        copy = directory_ + "/.SWSAVE-" + std::to_string(::getpid()) + "-" + std::to_string(i) + "-" +
+               std::to_string(attempt) + ".TMP";
+        fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+      }
+      if (fd < 0) {
+        err = errno;
+        break;
+      }
+      copies.push_back(copy);
+      size_t done = 0;
+      while (done < bytes.size() && err == 0) {
+        if ((err = Fault("write", name)) != 0) break;
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = errno;
+        else done += static_cast<size_t>(n);
+      }
+      ::close(fd);
+    }
+    if (err == 0 && (err = Fault("fsync", failed)) == 0) {
+      int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dir < 0 || ::syncfs(dir) != 0) err = errno;
+      if (dir >= 0) ::close(dir);
+    }
+    // Every copy is on the disk: from here on each rename is a whole step.
+    for (size_t i = 0; i < copies.size() && err == 0; ++i) {
+      failed = files[i].first;
+      if ((err = Fault("rename", failed)) != 0) break;
+      if (::rename(copies[i].c_str(), pathOf(failed).c_str()) != 0) err = errno;
+      if (err == 0) copies[i].clear();
+    }
+    if (err == 0) return SyncDirectory();
+    for (const auto& copy : copies)
+      if (!copy.empty()) ::unlink(copy.c_str());
+    Fail(FailureCodeForErrno(err));
+  }
+}
+
 void DiskServices::DiscardFile(const std::string& name) { ::unlink(PathOf(name).c_str()); }
 
 void DiskServices::DeleteFile(const std::string& name) {
@@ -347,7 +650,7 @@ void DiskServices::DeleteFile(const std::string& name) {
     int err = Fault("unlink", name);
     if (err == 0 && ::unlink(PathOf(name).c_str()) == 0) return;
     if (err == 0) err = errno;
-    Fail(FailureCodeForErrno(err));
+    FailErrno(err, name);
   }
 }
 
@@ -359,18 +662,43 @@ void DiskServices::RenameFile(const std::string& oldName, const std::string& new
       return;
     }
     if (err == 0) err = errno;
-    Fail(FailureCodeForErrno(err));
+    FailErrno(err, oldName);
   }
+}
+
+void DiskServices::RemoveLeftoverTemporaries() {
+  DIR* dir = ::opendir(directory_.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (dirent* entry = ::readdir(dir))
+    if (IsTemporaryName(entry->d_name)) leftovers.push_back(entry->d_name);
+  ::closedir(dir);
+  for (const std::string& name : leftovers) ::unlink((directory_ + "/" + name).c_str());
+}
+
+std::string DiskServices::WhyUnreadable(const std::string& name) {
+  int err = 0;
+  std::string reason;
+  int fd = OpenRegular(PathOf(name), O_RDONLY, err, reason);
+  if (fd < 0) return reason;
+  ::close(fd);
+  return {};
+}
+
+bool DiskServices::NameTaken(const std::string& name) {
+  if (name.empty() || name.size() > 79) return false;
+  struct stat st {};
+  return ::lstat(PathOf(name).c_str(), &st) == 0;
 }
 
 bool DiskServices::FileExists(const std::string& name) {
   if (name.empty() || name.size() > 79) return false;
-  int fd = ::open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
+  int err = 0;
+  std::string reason;
+  int fd = OpenRegular(PathOf(name), O_RDONLY, err, reason);
   if (fd < 0) return false;
-  struct stat st {};
-  bool regular = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
   ::close(fd);
-  return regular;
+  return true;
 }
 
 std::vector<std::string> DiskServices::FindFiles(const std::string& pattern) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/failure.h"
@@ -23,6 +24,37 @@ class DiskServices {
   DiskServices& operator=(const DiskServices&) = delete;
 
   void SetFailureHandler(FailureHandler handler) { onFailure_ = std::move(handler); }
+
+  // What the last failure met: the file's name and the reason in words
+  // ("disk full", "permission denied", "not a regular file (a symbolic
+  // link)"), and the data file a save was writing when it failed.
+  struct Problem {
+    std::string name;
+    std::string reason;
+    bool notRegular = false;    // a link, a directory or a device was refused
+    int recordFile = 0;         // 1 or 2 when it was a record file's open
+    bool recordWrite = false;   // a record written at once into the data file
+    std::string savingDataFile; // set while the safe save of that file failed
+  };
+  const Problem& LastProblem() const { return problem_; }
+  // Hands a failure to the handler with the file and the reason it met.
+  void FailOn(int code, const std::string& name, const std::string& reason);
+  // Hands the failure of a data file's whole save to the handler (the last
+  // problem's words kept): returning means "save again".
+  void FailSaving(int code, const std::string& dataFile);
+
+  // While one lives, failures are thrown as Failure instead of going to the
+  // handler: the caller takes the whole operation back and asks once.
+  class FailuresThrown {
+   public:
+    explicit FailuresThrown(DiskServices& disk) : disk_(disk) { ++disk_.throwFailures_; }
+    ~FailuresThrown() { --disk_.throwFailures_; }
+    FailuresThrown(const FailuresThrown&) = delete;
+    FailuresThrown& operator=(const FailuresThrown&) = delete;
+
+   private:
+    DiskServices& disk_;
+  };
   // For tests: called before each system call with the operation's name
   // ("open", "write", "read", "fsync", "rename", "unlink") and the file
   // name; a non-zero errno makes the operation fail with it.
@@ -36,9 +68,27 @@ class DiskServices {
   void OpenRecordFile(const std::string& name, int number, int recordLength,
                       bool truncate = false);
   int64_t FileLength(int number);
+  // A fresh, empty record file as file `number`, under a name no file had
+  // (created exclusively in the directory, never through an existing name).
+  // The fault hook sees it as `role`; a temporary that a crash left behind
+  // is never reused. Its mode is that of `replaces` when that file exists.
+  void OpenTemporaryRecordFile(const std::string& role, int number, int recordLength,
+                               const std::string& replaces);
+  // Pushes temporary file `number` to the disk, closes it and renames it
+  // over `name` in one step.
+  void ReplaceWithTemporary(int number, const std::string& name);
+  // Closes temporary file `number` and removes it.
+  void DiscardTemporary(int number);
+
   // Records count from 1. A record past the end reads as zero bytes.
   void GetRecord(int number, int64_t record, void* buffer);
   void PutRecord(int number, int64_t record, const void* buffer);
+  // The whole of record file `number`, a part record at its end included.
+  std::string ReadWholeFile(int number);
+  // Writes `bytes` to a new file "NAME.BAK" beside `name`, or, when that is
+  // taken, to the first free "NAME.2.BAK", "NAME.3.BAK" ...: never over an
+  // older backup, created exclusively. Returns the name written.
+  std::string WriteBackup(const std::string& name, const std::string& bytes);
   // Writes a run of records in one go (the whole table of a save).
   void PutRecords(int number, int64_t firstRecord, const void* buffer, size_t count);
   // Pushes the file's data to the disk.
@@ -55,12 +105,24 @@ class DiskServices {
   // Replaces the file with these lines, each written with CR LF. The new
   // contents reach the disk before they replace the old.
   void WriteTextFile(const std::string& name, const std::vector<std::string>& lines);
+  // Whether a whole-file write waits for the disk. A file that can be made
+  // again from the others (a report) need not: it still replaces the old
+  // file in one step, but a crash may lose the newest copy.
+  enum class Durability { kSynced, kUnsynced };
   // The same for text already joined, its CR LF line ends included: a long
   // report is written without being split into lines and joined again.
-  void WriteTextBytes(const std::string& name, const std::string& text);
+  void WriteTextBytes(const std::string& name, const std::string& text, Durability durability);
   // Appends lines to a file, creating it. All or nothing: a failed append
   // leaves the file as it was, so no half line is ever glued to the next.
   void AppendTextFile(const std::string& name, const std::vector<std::string>& lines);
+
+  // Replaces many files, each with its whole new contents, for the price of
+  // one wait for the disk: every copy is written under a fresh temporary
+  // name, all of them are synced at once, then each is renamed over its
+  // file. A crash at any moment leaves each file either old or new. When a
+  // copy cannot be written, every copy is removed and no file has changed;
+  // a rename that fails leaves the files renamed before it replaced.
+  void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files);
 
   void DeleteFile(const std::string& name);
   // Removes a file if it is there, reporting nothing: the clean-up after a
@@ -69,6 +131,16 @@ class DiskServices {
   // Renames in one step, replacing a file of the new name.
   void RenameFile(const std::string& oldName, const std::string& newName);
   bool FileExists(const std::string& name);
+  // Removes the temporary files that programs which died in a save left
+  // behind. Only for the holder of the directory's lock: no save of another
+  // program can be running then.
+  void RemoveLeftoverTemporaries();
+  // True when the directory has an entry of that name of any kind (a file
+  // that cannot be read, a directory, a link): a name that is taken.
+  bool NameTaken(const std::string& name);
+  // Why a file cannot be read, in words ("not found", "permission denied",
+  // "not a regular file (a directory)"); empty when it can be.
+  std::string WhyUnreadable(const std::string& name);
   // Names of the directory entries that match a pattern of "?" and "*"
   // (name part and extension compared separately, in capitals).
   std::vector<std::string> FindFiles(const std::string& pattern);
@@ -76,7 +148,6 @@ class DiskServices {
   // Free bytes on the directory's file system, clamped to 2147483647; -1
   // when it cannot be asked.
   int64_t FreeDiskSpace();
-  char CurrentDrive() const { return 'C'; }
   std::string CurrentDirectory() const;
 
   // Hands a failure code to the handler (for failures found by callers,
@@ -92,18 +163,43 @@ class DiskServices {
     int fd = -1;
     int recordLength = 0;
     std::string name;
+    std::string path;  // where a temporary file really is
+    bool temporary = false;
   };
   RecordFile& File(int number);
   const RecordFile* FindFile(int number) const;
   int Fault(const std::string& operation, const std::string& name);
-  void WriteWhole(const std::string& name, const std::string& bytes);
+  static Problem ProblemOf(const std::string& name, const std::string& reason,
+                           bool notRegular = false, int recordFile = 0);
+  // Hands a code to the handler, keeping the problem's words as they are.
+  void Raise(int code);
+  void WriteWhole(const std::string& name, const std::string& bytes, Durability durability);
+  // Fails with the errno's code and words for `name`.
+  void FailErrno(int err, const std::string& name, int recordFile = 0, bool recordWrite = false);
+  // Opens an existing or new file of the directory without following a
+  // link, refusing what is not a regular file. -1 with the failure's words
+  // in `reason` (errno in `err`, 0 for a refusal).
+  int OpenRegular(const std::string& path, int flags, int& err, std::string& reason);
   void SyncDirectory();
 
   std::string directory_;
   RecordFile files_[2];
   FailureHandler onFailure_;
   FaultHook faultHook_;
+  Problem problem_;
+  int throwFailures_ = 0;
 };
+
+// The reason of a failing system call in words for the user.
+std::string ReasonForErrno(int err);
+// What a file that is not a regular one is, in words: "a symbolic link",
+// "a directory", "a device", "a pipe", "a socket".
+std::string KindOfFile(unsigned mode);
+
+// True for the names of the program's temporary files ("SW" and six
+// letters or digits, ".TMP"; text files' hidden, with a leading "."). A
+// crash may leave one behind; nothing else in a collection has such a name.
+bool IsTemporaryName(const std::string& name);
 
 // True when a file name (8 + 3) matches a pattern of "?" and "*".
 bool NameMatches(const std::string& pattern, const std::string& name);

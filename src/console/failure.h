@@ -68,8 +68,9 @@ class KeyScriptEnded : public ProgramEnd {
   KeyScriptEnded() : ProgramEnd(0) {}
 };
 
-// The terminal went away or the user asked the program to stop (SIGHUP,
-// SIGTERM): the open file is saved and the program ends.
+// The terminal went away or a signal asked the program to stop (SIGHUP,
+// SIGTERM and the others whose default ends a program): the open file is
+// saved and the program ends.
 class HangupRequested : public ProgramEnd {
  public:
   HangupRequested() : ProgramEnd(129) {}
@@ -79,6 +80,12 @@ class HangupRequested : public ProgramEnd {
 class OversizedDataFile : public ProgramEnd {
  public:
   OversizedDataFile() : ProgramEnd(1, "Inappropriate file access.") {}
+};
+
+// The user chose to leave a data file whose save failed without saving it.
+class LeaveWithoutSaving : public std::exception {
+ public:
+  const char* what() const noexcept override { return "leave without saving"; }
 };
 
 // Resume the selection loop from its start.

@@ -199,12 +199,17 @@ Match MatchAt(std::string_view bytes, bool complete) {
 
 }  // namespace
 
-void KeyDecoder::Feed(std::string_view bytes) {
+void KeyDecoder::Feed(std::string_view bytes, long long arrivedMs) {
+  if (!bytes.empty() && arrivedMs > lastArrivalMs_) lastArrivalMs_ = arrivedMs;
   bytes_.append(bytes);
   Decode(false);
 }
 
 void KeyDecoder::EndOfInput() { Decode(true); }
+
+void KeyDecoder::Settle(long long nowMs, long long delayMs) {
+  if (Pending() && nowMs - lastArrivalMs_ >= delayMs) EndOfInput();
+}
 
 void KeyDecoder::Decode(bool complete) {
   std::string_view rest = bytes_;
@@ -244,6 +249,7 @@ std::string KeyDecoder::TakeKey() {
 
 void KeyDecoder::Clear() {
   skippingSequence_ = false;
+  lastArrivalMs_ = 0;
   bytes_.clear();
   keys_.clear();
 }

@@ -16,12 +16,18 @@ namespace sw {
 
 class KeyDecoder {
  public:
-  // Decodes the bytes that arrived. A sequence cut off at the end waits for
-  // the next bytes or for EndOfInput.
-  void Feed(std::string_view bytes);
+  // Decodes the bytes that arrived at `arrivedMs` (milliseconds of the
+  // caller's clock; times never go back). A sequence cut off at the end
+  // waits for the next bytes, for its delay to pass (Settle) or EndOfInput.
+  void Feed(std::string_view bytes, long long arrivedMs = 0);
   // No byte came within the escape delay: the sequence waiting is complete
   // as it stands (a lone Esc is the Esc key, Esc and "O" is ALT+O).
   void EndOfInput();
+  // EndOfInput once `delayMs` passed by `nowMs` since the last byte of the
+  // sequence waiting arrived, however late the caller looks.
+  void Settle(long long nowMs, long long delayMs);
+  // When the sequence waiting settles unless more bytes come.
+  long long SettlesAtMs(long long delayMs) const { return lastArrivalMs_ + delayMs; }
   // True when the start of a sequence waits for more bytes.
   bool Pending() const { return !bytes_.empty(); }
 
@@ -38,6 +44,7 @@ class KeyDecoder {
   std::string bytes_;  // the undecoded rest of the input
   std::deque<std::string> keys_;
   bool skippingSequence_ = false;  // inside a sequence too long to be a key
+  long long lastArrivalMs_ = 0;    // when the latest byte arrived
 };
 
 }  // namespace sw

@@ -1,12 +1,14 @@
 #include "console/printer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace sw {
@@ -81,6 +83,32 @@ int RunPrintCommand(const std::string& command, std::string_view job) {
   }
 }
 
+// Out of space is out of paper; a path that cannot be opened is no printer.
+int PrinterCodeForErrno(int err) {
+  if (err == ENOSPC || err == EDQUOT) return kOutOfPaper;
+  if (err == EIO || err == EAGAIN) return kDeviceFault;
+  return kDeviceUnavailable;
+}
+
+// The name of a job's PDF in a folder: the local date and time, and from
+// the second try on a number.
+std::string PdfNameInFolder(const std::tm& now, int attempt) {
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "PRINT-%Y%m%d-%H%M%S", &now);
+  std::string name = stamp;
+  if (attempt > 1) name += "-" + std::to_string(attempt);
+  return name + ".pdf";
+}
+
+// Writes the pages into a file opened for it; on failure the file goes.
+int WritePdfTo(int fd, const std::string& path, const std::vector<PrintedPage>& pages,
+               Paper paper) {
+  int err = WritePdf(fd, pages, paper);
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) ::unlink(path.c_str());
+  return err;
+}
+
 }  // namespace
 
 void Printer::Line(std::string_view text) {
@@ -102,7 +130,10 @@ FilePrinter::~FilePrinter() { EndJob(); }
 
 void FilePrinter::Send(std::string_view text) {
   while (true) {
-    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      NoticeWait();
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    }
     int err = 0;
     if (fd_ < 0) {
       err = errno;
@@ -120,10 +151,7 @@ void FilePrinter::Send(std::string_view text) {
       if (err == 0) return;
       text.remove_prefix(done);
     }
-    // Out of space is out of paper; a path that cannot be opened is no printer.
-    int code = (err == ENOSPC || err == EDQUOT) ? kOutOfPaper
-               : (err == EIO || err == EAGAIN)  ? kDeviceFault
-                                                : kDeviceUnavailable;
+    int code = PrinterCodeForErrno(err);
     if (fd_ >= 0) {
       ::close(fd_);
       fd_ = -1;
@@ -141,6 +169,7 @@ void FilePrinter::EndJob() {
 
 void PipePrinter::EndJob() {
   if (job_.empty()) return;
+  NoticeWait();
   while (true) {
     int code = RunPrintCommand(command_, job_);
     if (code == 0) {
@@ -149,6 +178,61 @@ void PipePrinter::EndJob() {
     }
     Fail(code);  // returning means: try again
   }
+}
+
+void PdfPrinter::EndJob() {
+  if (job_.empty()) return;
+  while (true) {
+    int code = WriteJob();
+    if (code == 0) {
+      job_.clear();
+      return;
+    }
+    Fail(code);  // returning means: try again
+  }
+}
+
+int PdfPrinter::WriteJob() const {
+  std::vector<PrintedPage> pages = PrintedPages(job_);
+  if (pages.empty()) return 0;
+  struct stat target {};
+  bool folder = ::stat(path_.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+  return folder ? WriteIntoFolder(pages) : ReplaceFile(pages);
+}
+
+int PdfPrinter::WriteIntoFolder(const std::vector<PrintedPage>& pages) const {
+  std::time_t now = std::time(nullptr);
+  std::tm local {};
+  ::localtime_r(&now, &local);
+  for (int attempt = 1;; ++attempt) {
+    std::string path = path_ + "/" + PdfNameInFolder(local, attempt);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return PrinterCodeForErrno(errno);
+    int err = WritePdfTo(fd, path, pages, paper_);
+    return err == 0 ? 0 : PrinterCodeForErrno(err);
+  }
+}
+
+// Through a fresh name beside the file, renamed over it when complete: a
+// reader never sees half a PDF.
+int PdfPrinter::ReplaceFile(const std::vector<PrintedPage>& pages) const {
+  size_t slash = path_.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash);
+  std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  std::string temporary = folder + "/." + name + ".XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return PrinterCodeForErrno(errno);
+  // mkostemp makes the file private; the PDF gets the mode a new file gets.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0644 & ~mask);
+  int err = WritePdfTo(fd, temporary, pages, paper_);
+  if (err == 0 && ::rename(temporary.c_str(), path_.c_str()) != 0) {
+    err = errno;
+    ::unlink(temporary.c_str());
+  }
+  return err == 0 ? 0 : PrinterCodeForErrno(err);
 }
 
 void MemoryPrinter::Send(std::string_view text) {
@@ -164,6 +248,9 @@ std::unique_ptr<Printer> PrinterFromEnvironment() {
   const char* setting = std::getenv("STACKWISE_PRINTER");
   std::string target = (setting != nullptr && *setting != '\0') ? setting : "PRN.TXT";
   if (target[0] == '|') return std::make_unique<PipePrinter>(target.substr(1));
+  constexpr std::string_view kPdf = "pdf:";
+  if (target.starts_with(kPdf))
+    return std::make_unique<PdfPrinter>(target.substr(kPdf.size()), PaperFromEnvironment());
   return std::make_unique<FilePrinter>(target);
 }
 

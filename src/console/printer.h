@@ -1,14 +1,16 @@
-// The line printer. Output is appended to a file or device, or piped to a
-// command per print job (STACKWISE_PRINTER="|lp"). A job ends at each form
-// feed and at the end of a print. Failures go to the error handler as
-// printer failure codes.
+// The line printer. Output is appended to a file or device, piped to a
+// command per print job (STACKWISE_PRINTER="|lp"), or made into a PDF per
+// job ("pdf:PATH"). A job ends at each form feed and at the end of a print.
+// Failures go to the error handler as printer failure codes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/failure.h"
+#include "console/pdf_pages.h"
 
 namespace sw {
 
@@ -16,6 +18,10 @@ class Printer {
  public:
   virtual ~Printer() = default;
   void SetFailureHandler(FailureHandler handler) { onFailure_ = std::move(handler); }
+  // Called before the printer may keep the program waiting (a device being
+  // opened, a job going to its command), so the screen shows meanwhile what
+  // the program is doing.
+  void SetWaitNotice(std::function<void()> notice) { onWait_ = std::move(notice); }
 
   // Sends the characters as they are.
   void Print(std::string_view text) { Send(text); }
@@ -31,9 +37,13 @@ class Printer {
  protected:
   virtual void Send(std::string_view text) = 0;
   void Fail(int code);
+  void NoticeWait() {
+    if (onWait_) onWait_();
+  }
 
  private:
   FailureHandler onFailure_;
+  std::function<void()> onWait_;
 };
 
 // Appends to a file (or device) path; PRN.TXT by default.
@@ -70,6 +80,32 @@ class PipePrinter : public Printer {
   std::string job_;
 };
 
+// Gathers a job and writes it as a PDF when the job ends. When the path is
+// a folder, each job becomes a new file there, PRINT-YYYYMMDD-HHMMSS.pdf
+// (with -2, -3 ... when that name is taken: no file is ever replaced);
+// otherwise the path is the file, replaced whole by each job. A PDF that
+// cannot be written is a printer failure: no folder or no right to write in
+// it is an unavailable printer (68), a full disk out of paper (27).
+class PdfPrinter : public Printer {
+ public:
+  PdfPrinter(std::string path, Paper paper) : path_(std::move(path)), paper_(paper) {}
+  void EndJob() override;
+  void AbandonJob() override { job_.clear(); }
+
+ protected:
+  void Send(std::string_view text) override { job_.append(text); }
+
+ private:
+  // 0 when the job was written, else the printer failure code.
+  int WriteJob() const;
+  int WriteIntoFolder(const std::vector<PrintedPage>& pages) const;
+  int ReplaceFile(const std::vector<PrintedPage>& pages) const;
+
+  std::string path_;
+  Paper paper_;
+  std::string job_;
+};
+
 // Keeps everything printed, for tests.
 class MemoryPrinter : public Printer {
  public:
@@ -86,7 +122,8 @@ class MemoryPrinter : public Printer {
   int failNext_ = 0;
 };
 
-// The printer STACKWISE_PRINTER names, PRN.TXT in the current directory by default.
+// The printer STACKWISE_PRINTER names, PRN.TXT in the current directory by
+// default; "pdf:PATH" pages on the paper of PaperFromEnvironment.
 std::unique_ptr<Printer> PrinterFromEnvironment();
 
 }  // namespace sw

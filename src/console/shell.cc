@@ -65,16 +65,16 @@ int SystemShell::Run(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int64_t FreeMemory() {
-  FILE* info = std::fopen("/proc/meminfo", "r");
-  if (info == nullptr) return INT32_MAX;
+int64_t FreeMemory(const char* meminfoPath) {
+  FILE* info = std::fopen(meminfoPath, "r");
+  if (info == nullptr) return kMemoryUnknown;
   char line[256];
   long long kib = -1;
   while (std::fgets(line, sizeof line, info) != nullptr) {
     if (std::sscanf(line, "MemAvailable: %lld kB", &kib) == 1) break;
   }
   std::fclose(info);
-  if (kib < 0) return INT32_MAX;
+  if (kib < 0) return kMemoryUnknown;
   long long bytes = kib * 1024;
   return bytes > INT32_MAX ? INT32_MAX : bytes;
 }

@@ -37,7 +37,17 @@ class RecordingShell : public Shell {
   std::vector<std::string> commands;
 };
 
-// Bytes of memory still free for the program, clamped to 2147483647.
-int64_t FreeMemory();
+// What FreeMemory gives when the system cannot be asked.
+inline constexpr int64_t kMemoryUnknown = -1;
+// Bytes of memory still free for the program (MemAvailable of the meminfo
+// file), clamped to 2147483647; kMemoryUnknown when the file cannot be read
+// or has no such line.
+int64_t FreeMemory(const char* meminfoPath = "/proc/meminfo");
+// True when the free bytes reach what is needed; a figure that could not be
+// asked counts as enough, as for the free disk space.
+inline bool EnoughMemory(int64_t needed, int64_t freeBytes) {
+  return freeBytes == kMemoryUnknown || freeBytes >= needed;
+}
+inline bool EnoughMemory(int64_t needed) { return EnoughMemory(needed, FreeMemory()); }
 
 }  // namespace sw

@@ -37,12 +37,11 @@ constexpr char kCtrlZ = 26;
 constexpr const char* kTooSmallMessage =
     "STACKWISE needs a terminal of at least 80 x 25 - please enlarge this window";
 
-// DECSCUSR: underline for the thin cursor, block for the tall one, and the
-// terminal's own shape back at the end.
-constexpr const char* kThinCursor = "\033[4 q";
-constexpr const char* kTallCursor = "\033[2 q";
-constexpr const char* kDefaultCursor = "\033[0 q";
-constexpr size_t kDefaultCursorLength = std::char_traits<char>::length(kDefaultCursor);
+// Cursor styles (DECSCUSR, through terminfo's Ss): underline for the thin
+// cursor, block for the tall ones; 0 is the terminal's own.
+constexpr int kUnderlineStyle = 4;
+constexpr int kBlockStyle = 2;
+constexpr int kOwnStyle = 0;
 
 // xterm: ALT as an Esc prefix (metaSendsEscape) instead of the eighth bit,
 // the terminal's own setting saved first and given back at the end.
@@ -59,7 +58,10 @@ void NoteSignal(int signal) {
   int savedErrno = errno;
   if (signal == SIGWINCH) gResized = 1;
   else if (signal == SIGTSTP) gStop = 1;
-  else gHangup = 1;
+  // A write past the size limit or into a closed pipe fails by itself and
+  // is reported as such (a printer command that stopped reading is a
+  // printer failure); neither signal ends the program.
+  else if (signal != SIGXFSZ && signal != SIGPIPE) gHangup = 1;
   if (gWakeFd >= 0) {
     char byte = 0;
     [[maybe_unused]] ssize_t ignored = ::write(gWakeFd, &byte, 1);
@@ -67,19 +69,42 @@ void NoteSignal(int signal) {
   errno = savedErrno;
 }
 
-constexpr int kCaughtSignals[] = {SIGWINCH, SIGHUP, SIGTERM, SIGTSTP, SIGINT};
-struct sigaction gPreviousActions[std::size(kCaughtSignals)];
+// Every signal whose default ends the program ends it like a hangup: the
+// open file saved, the terminal given back (SIGPIPE and SIGXFSZ only make
+// their write fail). SIGINT is ignored: in raw mode Ctrl+C is a key, and a
+// shelled-out command's Ctrl+C must not end us.
+constexpr int kCaughtSignals[] = {SIGWINCH, SIGHUP,    SIGTERM, SIGTSTP, SIGINT,  SIGQUIT,
+                                  SIGUSR1,  SIGUSR2,   SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ,
+                                  SIGVTALRM, SIGPROF,  SIGIO,
+#ifdef SIGPWR
+                                  SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+                                  SIGSTKFLT,
+#endif
+};
+struct sigaction gPreviousActions[NSIG];
+
+// The caught signals, the real-time ones (which end a program by default
+// too) included.
+template <typename Each>
+void ForEachCaughtSignal(Each each) {
+  for (int signal : kCaughtSignals) each(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
+}
 bool gActive = false;  // one terminal backend at a time owns the signals
 
 // A crash gives the terminal back before the program dies. Everything the
 // handler writes is prepared beforehand; it calls only tcsetattr, write,
 // sigaction and raise, which are async-signal-safe.
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS};
 struct sigaction gPreviousCrashActions[std::size(kCrashSignals)];
 termios gOriginalTermios{};
 bool gHaveTermios = false;
 char gCrashReset[256];
 size_t gCrashResetLength = 0;
+char gCursorReset[64];  // the terminal's own cursor style back (Se)
+size_t gCursorResetLength = 0;
 volatile sig_atomic_t gCursorShapeChanged = 0;
 
 void WriteAllSafely(const char* bytes, size_t length) {
@@ -96,7 +121,7 @@ void WriteAllSafely(const char* bytes, size_t length) {
 // action (a core dump, the shell's "Segmentation fault").
 void RestoreTerminalAndDie(int signal) {
   if (gHaveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &gOriginalTermios);
-  if (gCursorShapeChanged) WriteAllSafely(kDefaultCursor, kDefaultCursorLength);
+  if (gCursorShapeChanged) WriteAllSafely(gCursorReset, gCursorResetLength);
   WriteAllSafely(gCrashReset, gCrashResetLength);
   ::raise(signal);
 }
@@ -238,12 +263,13 @@ TerminalBackend::TerminalBackend() {
   ::set_term(terminal_);
   open_ = true;
   gActive = true;
-  linuxConsole_ = std::strncmp(type, "linux", 5) == 0;
   altAsEscape_ = IsXtermLike(type);
   PrepareCrashReset(altAsEscape_);
+  PrepareCursorStyles();
   InstallCrashHandlers();
   escapeDelayMs_ = EscapeDelayFromEnvironment();
   ::set_escdelay(escapeDelayMs_);
+  quietSinceMs_ = NowMs();
 
   ::raw();
   ::noecho();
@@ -254,7 +280,7 @@ TerminalBackend::TerminalBackend() {
   ::scrollok(stdscr, FALSE);
   ::leaveok(stdscr, TRUE);
   ::typeahead(-1);  // we read the keys ourselves; a waiting key must not cut a redraw short
-  ::curs_set(0);
+  SetCursorVisibility(0);
   SetUpColours();
   SendAltAsEscape();
 }
@@ -310,15 +336,13 @@ void TerminalBackend::InstallSignalHandlers() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  for (size_t i = 0; i < std::size(kCaughtSignals); ++i) {
-    int signal = kCaughtSignals[i];
-    ::sigaction(signal, signal == SIGINT ? &ignore : &action, &gPreviousActions[i]);
-  }
+  ForEachCaughtSignal([&](int signal) {
+    ::sigaction(signal, signal == SIGINT ? &ignore : &action, &gPreviousActions[signal]);
+  });
 }
 
 void TerminalBackend::RestoreSignalHandlers() {
-  for (size_t i = 0; i < std::size(kCaughtSignals); ++i)
-    ::sigaction(kCaughtSignals[i], &gPreviousActions[i], nullptr);
+  ForEachCaughtSignal([](int signal) { ::sigaction(signal, &gPreviousActions[signal], nullptr); });
   gWakeFd = -1;
 }
 
@@ -366,13 +390,13 @@ bool TerminalBackend::WaitForKey(int timeout_ms) {
   for (;;) {
     HandleSignals();
     if (polled) now = NowMs();
-    if (decoder_.Pending() && now - lastByteMs_ >= escapeDelayMs_) decoder_.EndOfInput();
+    decoder_.Settle(now, escapeDelayMs_);
     DropKeysNotForTheProgram();
     if (decoder_.HasKey()) return true;
     if (polled && deadline >= 0 && now >= deadline) return false;
     long long wait = deadline < 0 ? -1 : std::max(0LL, deadline - now);
     if (decoder_.Pending()) {
-      long long rest = std::max(0LL, lastByteMs_ + escapeDelayMs_ - now);
+      long long rest = std::max(0LL, decoder_.SettlesAtMs(escapeDelayMs_) - now);
       wait = wait < 0 ? rest : std::min(wait, rest);
     }
     if (wait == 0 && !decoder_.Pending()) throttle_.FoundNothing(CoarseNowMs());  // unless read
@@ -427,16 +451,22 @@ void TerminalBackend::PollInput(int wait_ms) {
     while (::read(wakePipe_[0], drain, sizeof drain) > 0) {
     }
   }
-  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) ReadInput();
+  // A look that waited was woken by the bytes; one that did not wait finds
+  // what came while the program was busy, since the last look found none.
+  long long now = NowMs();
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
+    ReadInput(wait_ms == 0 ? quietSinceMs_ : now, now);
+  else
+    quietSinceMs_ = now;
 }
 
-void TerminalBackend::ReadInput() {
+void TerminalBackend::ReadInput(long long arrivedMs, long long nowMs) {
   char bytes[256];
   ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
   if (count > 0) {
     throttle_.FoundInput();
-    lastByteMs_ = NowMs();
-    decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)));
+    decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)), arrivedMs);
+    if (static_cast<size_t>(count) < sizeof bytes) quietSinceMs_ = nowMs;  // all were read
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
     hangup_ = true;  // the terminal is gone
   }
@@ -464,6 +494,7 @@ void TerminalBackend::StopLikeCtrlZ() {
     TakeNewSize();
     Draw();
   }
+  quietSinceMs_ = NowMs();
 }
 
 // ---- screen ---------------------------------------------------------------
@@ -480,6 +511,7 @@ void TerminalBackend::TakeNewSize() {
   ::clearok(curscr, TRUE);
   shownValid_ = false;
   shownShape_ = -1;
+  shownVisibility_ = -1;
 }
 
 void TerminalBackend::Present(const ScreenMemory& screen, const CursorState& cursor) {
@@ -542,7 +574,7 @@ void TerminalBackend::ShowTooSmallMessage() {
   tooSmallShown_ = true;
   shownValid_ = false;
   erase();
-  ::curs_set(0);
+  SetCursorVisibility(0);
   ::leaveok(stdscr, TRUE);
   std::string message = std::string(kTooSmallMessage) + " (it is now " + std::to_string(COLS) +
                         " x " + std::to_string(LINES) + ")";
@@ -557,28 +589,55 @@ void TerminalBackend::ShowTooSmallMessage() {
 
 void TerminalBackend::PlaceCursor(const CursorState& cursor) {
   if (!cursor.visible) {
-    ::curs_set(0);
+    SetCursorVisibility(0);
     ::leaveok(stdscr, TRUE);
     return;
   }
   bool tall = cursor.stopLine - cursor.startLine >= 2;  // 3..7 tall, 6..7 thin
   SetCursorShape(tall);
-  if (!tall || ::curs_set(2) == ERR) ::curs_set(1);  // no "very visible" cursor: the normal one
+  SetCursorVisibility(tall ? 2 : 1);
   ::leaveok(stdscr, FALSE);
   move(std::clamp(cursor.row, 1, kRows) - 1, std::clamp(cursor.column, 1, kColumns) - 1);
 }
 
+// Curses knows "very visible" (2) but not every terminal's very-visible
+// sequence shows a hidden cursor: the normal one (1) always comes first.
+void TerminalBackend::SetCursorVisibility(int visibility) {
+  if (visibility == shownVisibility_) return;
+  if (visibility == 0) {
+    ::curs_set(0);
+  } else {
+    ::curs_set(1);
+    if (visibility == 2) ::curs_set(2);  // ERR without such a cursor: the normal one stays
+  }
+  shownVisibility_ = visibility;
+}
+
+// The styles where terminfo knows them (Ss, and Se for the terminal's own
+// back); a terminal without them keeps its one cursor and sizes it itself.
+void TerminalBackend::PrepareCursorStyles() {
+  const char* style = ::tigetstr("Ss");
+  if (style == nullptr || style == reinterpret_cast<const char*>(-1)) return;
+  thinCursor_ = WithoutPadding(::tiparm(style, kUnderlineStyle));
+  tallCursor_ = WithoutPadding(::tiparm(style, kBlockStyle));
+  cursorReset_ = WithoutPadding(::tigetstr("Se"));
+  if (cursorReset_.empty()) cursorReset_ = WithoutPadding(::tiparm(style, kOwnStyle));
+  gCursorResetLength = std::min(cursorReset_.size(), sizeof gCursorReset);
+  std::memcpy(gCursorReset, cursorReset_.data(), gCursorResetLength);
+}
+
 void TerminalBackend::SetCursorShape(bool tall) {
   int shape = tall ? 1 : 0;
-  if (linuxConsole_ || shape == shownShape_) return;
-  WriteControl(tall ? kTallCursor : kThinCursor);
+  const std::string& style = tall ? tallCursor_ : thinCursor_;
+  if (style.empty() || shape == shownShape_) return;
+  WriteControl(style.c_str());
   shownShape_ = shape;
   shapeChanged_ = true;
   gCursorShapeChanged = 1;
 }
 
 void TerminalBackend::RestoreCursorShape() {
-  if (shapeChanged_ && !linuxConsole_) WriteControl(kDefaultCursor);
+  if (shapeChanged_) WriteControl(cursorReset_.c_str());
   shapeChanged_ = false;
   gCursorShapeChanged = 0;
   shownShape_ = -1;
@@ -599,6 +658,7 @@ void TerminalBackend::Resume() {
   ::reset_prog_mode();
   SendAltAsEscape();
   gStop = 0;  // a Ctrl+Z meant for the shell
+  quietSinceMs_ = NowMs();
   TakeNewSize();
 }
 

@@ -25,9 +25,10 @@ class TerminalBackend : public ConsoleBackend {
   // Pushes the cells that changed since the last call; a terminal below
   // 80 x 25 shows a request to enlarge it instead.
   void Present(const ScreenMemory& screen, const CursorState& cursor) override;
-  // Both throw HangupRequested once the terminal hung up or SIGHUP or
-  // SIGTERM came. Ctrl+Z stops the program and is not passed on; keys
-  // typed while the terminal is too small are dropped.
+  // Both throw HangupRequested once the terminal hung up or a signal came
+  // that ends the program (SIGHUP, SIGTERM, SIGQUIT, SIGUSR1 ...). Ctrl+Z
+  // stops the program and is not passed on; keys typed while the terminal
+  // is too small are dropped.
   std::string ReadKey(int timeout_ms) override;
   bool KeyWaiting(int timeout_ms) override;
   // True when NO_COLOR is set and not empty or the terminal has no colours.
@@ -53,7 +54,8 @@ class TerminalBackend : public ConsoleBackend {
   void HandleSignals();
   void DropKeysNotForTheProgram();
   void PollInput(int wait_ms);
-  void ReadInput();
+  // Reads what the terminal sent, taken as arrived at `arrivedMs`.
+  void ReadInput(long long arrivedMs, long long nowMs);
   void StopLikeCtrlZ();
 
   bool TooSmall() const;
@@ -62,6 +64,8 @@ class TerminalBackend : public ConsoleBackend {
   void DrawCell(int row, int column, uint8_t character, uint8_t attribute);
   void ShowTooSmallMessage();
   void PlaceCursor(const CursorState& cursor);
+  void SetCursorVisibility(int visibility);
+  void PrepareCursorStyles();
   void SetCursorShape(bool tall);
   void RestoreCursorShape();
   void SendAltAsEscape();
@@ -73,7 +77,6 @@ class TerminalBackend : public ConsoleBackend {
   bool hangup_ = false;
   bool monochrome_ = false;
   bool unicode_ = true;        // the locale can show the glyphs
-  bool linuxConsole_ = false;  // no DECSCUSR there: curs_set alone sizes the cursor
   bool altAsEscape_ = false;   // an xterm: ALT switched from the eighth bit to Esc
   Palette palette_ = Palette::kNone;
   int escapeDelayMs_ = 25;
@@ -85,10 +88,17 @@ class TerminalBackend : public ConsoleBackend {
   bool shownValid_ = false;
   bool tooSmallShown_ = false;
   int shownShape_ = -1;    // 0 thin, 1 tall, -1 not known
+  int shownVisibility_ = -1;  // as curs_set counts it; -1 not known
   bool shapeChanged_ = false;
+  // Cursor styles in the terminal's own words; empty where it has none.
+  std::string thinCursor_;
+  std::string tallCursor_;
+  std::string cursorReset_;
 
   KeyDecoder decoder_;
-  long long lastByteMs_ = 0;
+  // Bytes read later came after this moment: the last look that found no
+  // byte waiting, or when the terminal was taken back.
+  long long quietSinceMs_ = 0;
   PollThrottle throttle_;  // looks for a key that may not wait
 };
 

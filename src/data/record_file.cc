@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/convert.h"
+#include "console/failure.h"
 
 namespace sw {
 
@@ -43,24 +44,42 @@ double GetDouble(const uint8_t* at) {
 
 }  // namespace bytes
 
+void KeepPartialOriginal(DiskServices& disk, std::string& partialOriginal,
+                         const std::string& fileName) {
+  if (partialOriginal.empty()) return;
+  disk.WriteBackup(fileName, partialOriginal);
+  partialOriginal.clear();
+}
+
 void SaveThroughTemporaryFile(DiskServices& disk, const std::vector<uint8_t>& records,
                               int recordBytes, const std::string& fileName) {
-  try {
-    disk.OpenRecordFile(kTemporaryFile, 2, recordBytes, /*truncate=*/true);
-    if (!records.empty())
-      disk.PutRecords(2, 1, records.data(), records.size() / static_cast<size_t>(recordBytes));
-    disk.Flush(2);
-  } catch (...) {
-    // A copy cut short (a full disk) is removed: it must not pass for the
-    // rescue copy of an interrupted save, and its space is wanted. The data
-    // file is still the old one. A complete copy whose rename fails stays.
-    disk.Close(2);
-    disk.DiscardFile(kTemporaryFile);
-    throw;
+  while (true) {
+    int code = 0;
+    try {
+      // A failure takes the whole save back: a copy cut short (a full disk)
+      // is removed, so it never passes for a complete one and its space is
+      // free again; then the handler is asked once for the whole save.
+      DiskServices::FailuresThrown wholeSave(disk);
+      disk.OpenTemporaryRecordFile(kTemporaryFile, 2, recordBytes, fileName);
+      if (!records.empty())
+        disk.PutRecords(2, 1, records.data(), records.size() / static_cast<size_t>(recordBytes));
+      disk.ReplaceWithTemporary(2, fileName);
+      disk.Close(1);
+      return;
+    } catch (const Failure& failure) {
+      code = failure.code();
+    } catch (...) {
+      disk.DiscardTemporary(2);
+      throw;
+    }
+    disk.DiscardTemporary(2);
+    try {
+      disk.FailSaving(code, fileName);  // returning: the save is tried again
+    } catch (const LeaveWithoutSaving&) {
+      disk.Close(1);  // the data file keeps what it had
+      return;
+    }
   }
-  disk.Close(1);
-  disk.Close(2);
-  disk.RenameFile(kTemporaryFile, fileName);
 }
 
 }  // namespace sw

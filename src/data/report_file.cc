@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "console/convert.h"
 
@@ -63,7 +64,7 @@ void AppendMatchLine(std::string& out, std::string_view dataFileName, const Card
   out += dollar;
   AppendPicture(out, card.highValue, "#####.##");
   out += dollar;
-  AppendPicture(out, card.quantity * card.highValue, "#####.##");
+  AppendPicture(out, card.quantity * Countable(card.highValue), "#####.##");
 }
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -94,6 +95,24 @@ std::string NextReportName(std::string& reportFileName, ReportStep step) {
   std::snprintf(number, sizeof number, "%03ld", n);
   reportFileName = kReportPrefix + std::string(number);
   return reportFileName;
+}
+
+std::string NextFreeReportName(DiskServices& disk, std::string& reportFileName) {
+  std::set<std::string> indexed;
+  if (disk.FileExists(kReportIndexFile)) {
+    for (const std::string& line : disk.ReadTextFile(kReportIndexFile))
+      if (line.size() >= 3) indexed.insert(UpperCase(ReportNameOfIndexLine(line)));
+  }
+  const std::string before = reportFileName;
+  std::string first = NextReportName(reportFileName, ReportStep::kForward);
+  for (std::string name = first;;) {
+    if (indexed.count(name) == 0 && !disk.NameTaken(name)) return name;
+    name = NextReportName(reportFileName, ReportStep::kForward);
+    if (name == first) break;  // every number is taken
+  }
+  // Every number has its report: as after 999, the next replaces the oldest.
+  reportFileName = before;
+  return NextReportName(reportFileName, ReportStep::kForward);
 }
 
 std::vector<std::string> ReportHeader(std::string_view memo) {
@@ -154,7 +173,7 @@ void ReportFile::AddMatch(std::string_view dataFileName, const CardRecord& card)
   AppendMatchLine(text_, dataFileName, card, matches_ == 1);
   text_ += kLineEnd;
   quantityTotal_ += card.quantity;
-  valueTotal_ += card.quantity * card.highValue;
+  valueTotal_ += card.quantity * Countable(card.highValue);
 }
 
 std::string ReportFile::Ending() const {
@@ -185,7 +204,8 @@ bool ReportFile::Commit(DiskServices& disk) {
   const size_t body = text_.size();
   text_ += Ending();
   try {
-    disk.WriteTextBytes(name_, text_);
+    // A report is made again from the card files, so it is not synced.
+    disk.WriteTextBytes(name_, text_, DiskServices::Durability::kUnsynced);
   } catch (...) {
     text_.resize(body);
     throw;

@@ -64,6 +64,13 @@ std::string FramedMemo(std::string_view memo);
 enum class ReportStep { kForward, kBack };
 std::string NextReportName(std::string& reportFileName, ReportStep step);
 
+// The name for a new report: the next number that neither a report file
+// nor a line of the index already has, stored in `reportFileName`. So a
+// number stored behind the files (a program killed before it saved its
+// settings) never replaces a report. Only when all 999 are taken does the
+// plain next number come, as after 999.
+std::string NextFreeReportName(DiskServices& disk, std::string& reportFileName);
+
 // Lines 1 to 7 of a report file: banner, memo centred, heading between rules.
 std::vector<std::string> ReportHeader(std::string_view memo);
 // The line of one card found in `dataFileName`; `first` puts "$" before the

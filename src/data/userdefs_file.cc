@@ -20,7 +20,7 @@ Lines ReadLayout(DiskServices& disk, const std::string& name, int needed,
     Lines lines = disk.ReadTextFile(name);
     if (takeEarly) takeEarly(lines);
     if (lines.size() >= static_cast<size_t>(needed)) return lines;
-    disk.Fail(kReadPastEnd);
+    disk.FailOn(kReadPastEnd, name, TooShort(lines.size(), needed));
   }
 }
 
@@ -48,6 +48,15 @@ void PutSlots(Lines& lines, const std::array<std::string, N>& slots, int width) 
 std::string Blanks(int width) { return std::string(static_cast<size_t>(width), ' '); }
 
 }  // namespace
+
+std::string TooShort(size_t lines, int needed) {
+  return "too short (" + std::to_string(lines) + " of " + std::to_string(needed) + " lines)";
+}
+
+int ShortLayout(DiskServices& disk, const std::string& name, int needed) {
+  size_t lines = disk.ReadTextFile(name).size();
+  return lines >= static_cast<size_t>(needed) ? -1 : static_cast<int>(lines);
+}
 
 UserDefinables::UserDefinables() {
   cardTypes.fill(Blanks(kCardTypeWidth));

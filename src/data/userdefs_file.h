@@ -93,6 +93,13 @@ void SaveUserDefinables(DiskServices& disk, const UserDefinables& defs,
 // The 9 lines of USERDEFS.MEM, each whole (leading blanks kept) into its
 // 40-character slot.
 void ReadMemos(DiskServices& disk, SetMemos& memos);
+
+// The words for a file of fewer lines than its layout: "too short (5 of 9
+// lines)".
+std::string TooShort(size_t lines, int needed);
+// The number of lines of a file shorter than its layout of `needed` lines,
+// or -1 when it has them all.
+int ShortLayout(DiskServices& disk, const std::string& name, int needed);
 void WriteMemos(DiskServices& disk, const SetMemos& memos);
 
 }  // namespace sw

@@ -115,7 +115,7 @@ class ReportDialogue {
   // ---- start and menu ------------------------------------------------------
 
   bool Start() {
-    if (FreeMemory() < kLeastReportMemory) {
+    if (!EnoughMemory(kLeastReportMemory)) {
       ui_.AlarmTones();
       ui_.ClearStatusRow();
       con_.PrintAt(24, 2,

@@ -136,7 +136,7 @@ class ReportSearch {
   ReportSearch(Program& p, const ReportSpec& spec, int64_t freeDiskSpace,
                const SavedArea& reportInfo)
       : p_(p), ui_(p.ui), con_(p.con), spec_(spec), matcher_(spec), reportInfo_(reportInfo),
-        name_(NextReportName(p.settings.reportFileName, ReportStep::kForward)),
+        name_(NextFreeReportName(p.disk, p.settings.reportFileName)),
         report_(name_, spec.memo, spec.wishList),
         statusBackground_(ui_.Scheme().statusBackground),
         helpColor_(ui_.Pick(0, 7)) {

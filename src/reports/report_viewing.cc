@@ -9,6 +9,7 @@
 #include "workspace/program.h"
 #include "console/convert.h"
 #include "console/shell.h"
+#include "console/viewer_trust.h"
 #include "data/report_file.h"
 #include "reports/report_printing.h"
 #include "reports/report_screen.h"
@@ -62,7 +63,7 @@ class ReportShelf {
     if (!p_.disk.FileExists(kReportIndexFile)) {
       return Refuse("You must 'Create' Reports before Printing/Viewing - press any key...");
     }
-    if (FreeMemory() < kLeastListMemory) {
+    if (!EnoughMemory(kLeastListMemory)) {
       return Refuse(
           "Not enough memory to Print/View Reports (page 14).  Press any key to cancel...");
     }
@@ -139,18 +140,40 @@ class ReportShelf {
     ui_.StatusMessage("Working...");
     con_.ShowThinCursor();
     std::string viewer = ReportViewerCommand(p_.settings);
-    if (FreeMemory() < kLeastViewerMemory) {
+    if (!EnoughMemory(kLeastViewerMemory)) {
       ui_.ClearStatusRow();
       ui_.AlarmTones();
       ui_.CenterText(24, "Not enough memory to View " + name_ + ".  Press any key to cancel...");
       return WaitAnyKey(ui_);
     }
+    std::string program = FindViewer(viewer, p_.viewerNamedOnCommandLine, ProgramOnPath);
+    if (!program.empty() && !MayRun(viewer)) program.clear();
     ui_.ClearStatusRow();
     ScreenSave screen = ui_.SaveRows(1, 25);
     con_.Locate(25, 1);
-    p_.shell.Run(ViewerCommandLine(viewer, FileForShell(), ProgramOnPath, std::getenv("PAGER")));
+    p_.shell.Run(ViewerCommandLine(program, FileForShell(),
+                                   PagerCommand(std::getenv("PAGER"), ProgramOnPath)));
     ui_.RestoreRows(1, 25, screen);
     ui_.ClearStatusRow();
+  }
+
+  // Changed from the DOS program: a viewer read only from the collection's
+  // settings file runs only where the user allowed it, as a collection from
+  // elsewhere could name any program. Asked once per directory; N (or Esc)
+  // shows the report through the pager instead.
+  bool MayRun(const std::string& viewer) {
+    if (p_.viewerNamedOnCommandLine || UpperCase(viewer) == kDefaultViewer) return true;
+    std::string directory = FullDirectoryPath(p_.disk.Directory());
+    if (p_.viewerTrust.Trusts(directory, viewer)) return true;
+    ui_.ClearStatusRow(14);
+    ReportPromptTones(ui_);
+    ui_.CenterText(24, "This collection views reports with " + viewer + ". Run it? (Y/N)");
+    con_.ShowThinCursor();
+    char answer = WaitForAnswer(ui_, "YN", true);
+    ui_.ClearStatusRow();
+    if (answer != 'Y') return false;
+    p_.viewerTrust.Remember(directory, viewer);
+    return true;
   }
 
   // The report as the shell finds it from the program's working directory,
@@ -213,18 +236,31 @@ bool ProgramOnPath(const std::string& name) {
   }
 }
 
-std::string ViewerCommandLine(std::string_view viewer, std::string_view reportFile,
-                              const ProgramLookup& canRun, const char* pager) {
+std::string FindViewer(std::string_view viewer, bool namedOnCommandLine,
+                       const ProgramLookup& canRun) {
   std::string given = TrimRight(viewer);
+  // Changed from the DOS program, which ran VIEW like any other name: on
+  // Linux `view` is mostly Vim, which a new user cannot leave.
+  if (!namedOnCommandLine && UpperCase(given) == kDefaultViewer)
+    return canRun(kDefaultViewer) ? kDefaultViewer : "";
+  if (given.empty()) return "";
+  if (canRun(given)) return given;
   std::string small = SmallLetters(given);
+  return canRun(small) ? small : "";
+}
+
+std::string PagerCommand(const char* pager, const ProgramLookup& canRun) {
+  if (pager != nullptr && *pager != '\0') return pager;
+  return canRun("less") || !canRun("more") ? "less" : "more";
+}
+
+std::string ViewerCommandLine(std::string_view program, std::string_view reportFile,
+                              std::string_view pager) {
   std::string command;
-  if (!given.empty() && canRun(given)) {
-    command = PlainWord(given) ? given : ShellQuote(given);
-  } else if (!small.empty() && canRun(small)) {
-    command = PlainWord(small) ? small : ShellQuote(small);
+  if (program.empty()) {
+    command = pager;
   } else {
-    // The user's own pager setting may carry options, so it stays as set.
-    command = pager != nullptr && *pager != '\0' ? pager : "less";
+    command = PlainWord(program) ? std::string(program) : ShellQuote(program);
   }
   return command + " " + ShellQuote(reportFile);
 }

@@ -21,13 +21,25 @@ using ProgramLookup = std::function<bool(const std::string& name)>;
 // Looks the name up on $PATH.
 bool ProgramOnPath(const std::string& name);
 
-// The shell command that shows a report file: the viewer, a blank and the
-// file name, quoted (the viewer only when it holds more than letters,
-// digits and ._-/+).
-// The viewer setting is kept in capitals while Linux names are mostly small
-// letters, so it is looked up as given, then in small letters; when neither
-// is found the file goes to $PAGER, else to less.
-std::string ViewerCommandLine(std::string_view viewer, std::string_view reportFile,
-                              const ProgramLookup& canRun, const char* pager);
+// The viewer name a new collection starts with.
+inline constexpr char kDefaultViewer[] = "VIEW";
+
+// The program that shows reports for the viewer setting, or the empty text
+// for the pager. The default name VIEW stands for the pager unless a
+// program named exactly VIEW is found. Any other name, and VIEW given on the
+// command line, is looked up as given, then in small letters (the setting is
+// kept in capitals while Linux names are mostly small).
+std::string FindViewer(std::string_view viewer, bool namedOnCommandLine,
+                       const ProgramLookup& canRun);
+
+// The system pager: $PAGER as set (it may carry options), else less, else
+// more.
+std::string PagerCommand(const char* pager, const ProgramLookup& canRun);
+
+// The shell command that shows a report file: the program (quoted unless it
+// holds only letters, digits and ._-/+), or the pager when it is empty, a
+// blank and the quoted file name.
+std::string ViewerCommandLine(std::string_view program, std::string_view reportFile,
+                              std::string_view pager);
 
 }  // namespace sw

@@ -29,7 +29,7 @@ void Cancel(Program& p, const Selection& kept) {
 
 // True when the file may be used: it exists, or the user agrees to create it.
 bool MayUseFile(Program& p, const std::string& name) {
-  if (p.disk.FileExists(name)) return true;
+  if (p.disk.FileExists(name) || p.disk.NameTaken(name)) return true;  // its open tells why not
   p.sound.Tone(800, 1);
   p.sound.Tone(400, 2);
   p.ui.ClearStatusRow(15);

@@ -199,7 +199,7 @@ void AddSets(Program& p) {
     } else {
       table.records.push_back(set);
       WriteAtOnce(p.disk, table, position);
-      ShowTotal(ui, table.totalValue, table.totalValue + set.quantity * set.highValue);
+      ShowTotal(ui, table.totalValue, table.totalValue + set.quantity * Countable(set.highValue));
       table.current = table.Count();
     }
   } while (!p.editor.finishedByF10 && table.Count() < kSetCapacity);
@@ -217,14 +217,14 @@ void EditCurrentSet(Program& p) {
   ShowEditHelp(p);
   // The form works on a copy: the table changes only when it is accepted.
   SetRecord set = table.At(table.current);
-  const double old = set.quantity * set.highValue;
+  const double old = set.quantity * Countable(set.highValue);
   ShowSet(p, set, table.current, table.Count());
   int field = kSetManufacturer;
   EditSet(p, set, field, false);
   if (!p.editor.cancelled) {
     table.At(table.current) = set;
     WriteAtOnce(p.disk, table, table.current);
-    ShowTotal(ui, table.totalValue, table.totalValue - old + set.quantity * set.highValue);
+    ShowTotal(ui, table.totalValue, table.totalValue - old + set.quantity * Countable(set.highValue));
   }
   ui.RestoreRows(2, 7, beneath);
   p.flags.redisplay = true;

@@ -32,7 +32,7 @@ ListLayout SetListLayout(Program& p, const char* header, int gap) {
             float quantity = 0;
             for (int position = first; position <= last; ++position) {
               const SetRecord& set = p.sets.At(position);
-              value += set.quantity * set.highValue;
+              value += set.quantity * Countable(set.highValue);
               quantity += static_cast<float>(set.quantity);
             }
             return " Grand Total:                        " + Picture(quantity, "######") +
@@ -50,7 +50,7 @@ std::string SetLine(const SetRecord& set, bool firstLine, int gap) {
                      Picture(set.quantity, "##");
   line += (firstLine ? "    $" : "     ") + MoneyText(set.lowValue);
   line += (firstLine ? "  $" : "   ") + MoneyText(set.highValue);
-  line += (firstLine ? "   $" : "    ") + MoneyText(set.quantity * set.highValue);
+  line += (firstLine ? "   $" : "    ") + MoneyText(set.quantity * Countable(set.highValue));
   return line;
 }
 

@@ -180,8 +180,8 @@ void SaveOpenSetFile(Program& p) {
   try {
     SaveSetFile(p.disk, p.sets, name);
   } catch (...) {
-    // The program is stopping: what could not be written is in SWFILES.TMP
-    // or still in the old file.
+    // The program is stopping: what could not be written leaves the old
+    // file as it was.
   }
 }
 

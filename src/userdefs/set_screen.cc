@@ -101,6 +101,12 @@ bool LoadSet(Program& p, char digit) {
     AlarmAndWait(p, name + " wasn't found in this directory!  Press any key...");
     return false;
   }
+  // Changed from the DOS program: a set file too short to read is refused
+  // like a missing one, before the current set is written or dropped.
+  if (ShortLayout(p.disk, name, kSetFileLines) >= 0) {
+    AlarmAndWait(p, name + " is too short to load!  Press any key...");
+    return false;
+  }
   ShowWorking(p);
   WriteSetFile(p.disk, p.defs);
   ReadSetFile(p.disk, p.defs, name);
@@ -136,6 +142,12 @@ void RunSetScreen(Program& p, SetMemos& memos) {
 void UserSetScreen(Program& p) {
   if (!p.disk.FileExists(kMemoFile)) {
     AlarmAndWait(p, "Missing USERDEFS.MEM!  Press any key to cancel...");
+    return;
+  }
+  // Changed from the DOS program: a memo file too short to read is refused
+  // like a missing one instead of ending the program.
+  if (ShortLayout(p.disk, kMemoFile, kMemoLines) >= 0) {
+    AlarmAndWait(p, "USERDEFS.MEM is too short!  Press any key to cancel...");
     return;
   }
   ScreenSave covered = p.ui.SaveRect(kLeft, kRight, kTop, kBottom);

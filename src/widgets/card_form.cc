@@ -76,7 +76,7 @@ class CardForm {
   }
 
   // Types a text field with the line editor; returns the edited text.
-  std::string TypeField(int field, const std::string& text, int width) {
+  std::string TypeField(int field, const std::string& text, int width, bool digitsOnly = false) {
     const PanelPlace& at = Place(field);
     FieldEdit edit;
     edit.row = at.row;
@@ -86,6 +86,7 @@ class CardForm {
     edit.fieldNumber = field_;
     edit.searchForm = form_.SearchForm();
     edit.fixedManufacturer = !form_.MixedFile();
+    edit.digitsOnly = digitsOnly;
     EditField(ui_, flags_, edit);
     field_ = edit.fieldNumber;
     return edit.text;
@@ -144,7 +145,10 @@ class CardForm {
   void EditNumber() {
     userWindow_.Close(ui_);
     std::string text = card_.number == 0 ? "" : Trim(NumberText(card_.number));
-    text = TypeField(kFormNumber, text, 3);
+    // Changed from the DOS program, which echoed any character here and
+    // stored a number like "100A" as 0: the card number takes digits only,
+    // as the record-number entry does.
+    text = TypeField(kFormNumber, text, 3, true);
     card_.number = static_cast<int16_t>(std::lround(TextNumber(text)));
     PrintField(kFormNumber, Picture(card_.number, "###"));
   }

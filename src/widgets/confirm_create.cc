@@ -5,7 +5,9 @@
 namespace sw {
 
 bool FileExistsOrMayBeCreated(Ui& ui, DiskServices& disk, const std::string& name) {
-  if (disk.FileExists(name)) return true;
+  // A name taken by something that cannot be read (a directory, a file of
+  // no permission) is not offered for creation: its open says what it is.
+  if (disk.FileExists(name) || disk.NameTaken(name)) return true;
   ui.sound().Tone(800, 1);
   ui.sound().Tone(400, 2);
   ui.StatusMessage("\xfe File does not exist - Okay to create [Y/N]?");

@@ -174,7 +174,9 @@ class LineEditor {
         return true;
       case kNoAction: return false;
       default:
-        if (code < 32 || code >= 127) {
+        // Changed from the DOS program, which refused every code from 127
+        // on: the accented letters and signs of code page 437 can be typed.
+        if (code < 32 || code == 127 || code == 255) {
           ui_.RefuseBeep();
           return false;
         }
@@ -206,6 +208,10 @@ class LineEditor {
 
   // A printable character; true when it filled the field and moves on.
   bool Type(char c) {
+    if (edit_.digitsOnly && (c < '0' || c > '9')) {
+      ui_.RefuseBeep();
+      return false;
+    }
     bool roomLeft = Length() < width_;
     if (flags_.insertMode) {
       if (!roomLeft) {

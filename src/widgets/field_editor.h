@@ -21,6 +21,8 @@ struct FieldEdit {
   bool searchForm = false;
   // In a file of one manufacturer going back from field 2 skips field 1.
   bool fixedManufacturer = false;
+  // Only the digits 0 to 9 may be typed; any other character is refused.
+  bool digitsOnly = false;
 };
 
 // Edits `edit.text` at its place until a key leaves the field. Ends the form

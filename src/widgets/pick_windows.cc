@@ -209,7 +209,9 @@ std::string TypeText(Ui& ui, int foreground, int background, int maxLength, int 
     std::string key = con.GetKey();
     int length = static_cast<int>(text.size());
     unsigned char c = key.size() == 1 ? static_cast<unsigned char>(key[0]) : 0;
-    if (key.size() == 1 && c >= 32 && c <= 122) {
+    // Changed from the DOS program: the code-page-437 letters and signs from
+    // 128 on can be typed too; "{" to "~" and 127 are still refused.
+    if (key.size() == 1 && ((c >= 32 && c <= 122) || (c >= 128 && c <= 254))) {
       if (length >= maxLength) {
         ui.RefuseBeep();
         continue;

@@ -95,7 +95,7 @@ void ChangeQuantity(Program& p, RecordTable<Record>& table, int step,
   if (quantity > 99) quantity = 0;
   if (quantity < 0) quantity = 99;
   ShowTotal(p.ui, table.totalValue,
-            table.totalValue + (quantity - record.quantity) * record.highValue);
+            table.totalValue + (quantity - record.quantity) * Countable(record.highValue));
   record.quantity = static_cast<int16_t>(quantity);
   p.flags.redisplay = true;
   if (rules.quantityWritesAtOnce)

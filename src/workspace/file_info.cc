@@ -27,7 +27,7 @@ std::string_view PictureFor(double cents) {
 
 void ShowTotal(Ui& ui, double& sharedTotal, double newTotal) {
   Console& con = ui.console();
-  sharedTotal = newTotal;
+  sharedTotal = Countable(newTotal);
   con.SetColor(14, ui.Pick(1, 0));
   if (sharedTotal < 0) sharedTotal = 0;
   double total = sharedTotal;
@@ -37,7 +37,7 @@ void ShowTotal(Ui& ui, double& sharedTotal, double newTotal) {
   con.Locate(kTotalRow, kTotalColumn);
   // Rounded the way the picture rounds, so the choice and the printing agree.
   double cents = total < 100000 ? TextNumber(Picture(total, "######.##")) : total;
-  if (!(cents < 100000)) {  // also a total that is not a number
+  if (!(cents < 100000)) {
     con.Print("-----.--");
     return;
   }

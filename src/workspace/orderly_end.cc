@@ -3,11 +3,23 @@
 #include "workspace/program.h"
 #include "console/failure.h"
 #include "data/userdefs_file.h"
+#include "workspace/record_table.h"
 
 namespace sw {
 
 void SaveSettingsAndDefinables(Program& program) {
   if (program.definablesLoaded) SaveUserDefinables(program.disk, program.defs, program.settings);
+}
+
+void SaveOpenFileQuietly(Program& p) {
+  DiskServices::FailuresThrown quietly(p.disk);
+  if (!p.selection.isSetFile && p.disk.IsOpen(1) && p.disk.OpenName(1) == p.selection.fileName) {
+    try {
+      SaveCardFile(p.disk, p.cards, p.selection.fileName);
+    } catch (...) {
+    }
+  }
+  if (p.saveOpenSetFile) p.saveOpenSetFile(p);
 }
 
 void FinishProgram(Program& program) {

@@ -13,6 +13,7 @@
 #include "console/shell.h"
 #include "console/sound.h"
 #include "console/ui.h"
+#include "console/viewer_trust.h"
 #include "data/card_file.h"
 #include "data/selection.h"
 #include "data/set_file.h"
@@ -68,6 +69,10 @@ class Program {
   UserDefinables defs;
   UserSettings settings;
   bool definablesLoaded = false;  // only what was read is ever written back
+  // The report viewer was named by /VIEW= on this run's command line, not
+  // only read from the collection's settings file.
+  bool viewerNamedOnCommandLine = false;
+  ViewerTrust viewerTrust;
   WorkspaceFlags flags;
   EditorFlags editor;
   ScreenSave startupRows;  // rows 2 to 23 as start-up left them

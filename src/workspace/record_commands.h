@@ -89,7 +89,7 @@ void DeleteCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules&
   }
   if (AskToDelete(p, rules.remove)) {
     const Record& record = table.At(table.current);
-    ShowTotal(p.ui, table.totalValue, table.totalValue - record.quantity * record.highValue);
+    ShowTotal(p.ui, table.totalValue, table.totalValue - record.quantity * Countable(record.highValue));
     table.records.erase(table.records.begin() + (table.current - 1));
     table.MarkChanged();
     p.flags.redisplay = true;

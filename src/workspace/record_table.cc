@@ -44,6 +44,20 @@ void RefuseOversizedFile(Ui& ui, DiskServices& disk) {
   throw OversizedDataFile();
 }
 
+void NoticePartialRecord(Ui& ui, DiskServices& disk, const std::string& fileName,
+                         int recordBytes, std::string& partialOriginal) {
+  const int64_t extra = disk.FileLength(1) % recordBytes;
+  if (extra == 0) return;
+  partialOriginal = disk.ReadWholeFile(1);
+  // Changed from the DOS program: the bytes of a part record are no longer
+  // dropped without a word; the next save keeps the file as a backup.
+  ui.StatusMessage(fileName + " ends in " + std::to_string(extra) +
+                   (extra == 1 ? " byte" : " bytes") + " that are no whole record!  Press any key...");
+  ui.console().ShowThinCursor();
+  ui.console().GetKey();
+  ui.ClearStatusRow(15);
+}
+
 void OpenSetFile(Ui& ui, DiskServices& disk, SetTable& table, const std::string& name) {
   OpenTable(ui, disk, table, name);
   ShowTotal(ui, table.totalValue, table.totalValue);

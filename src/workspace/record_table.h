@@ -1,12 +1,13 @@
 // The open data file held whole in memory, for cards and for sets alike:
 // loading it with the "Reading data..." bar, writing one record at once,
-// and the safe save of the whole table through SWFILES.TMP.
+// and the safe save of the whole table through a temporary file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "console/convert.h"
 #include "console/disk.h"
 #include "data/card_file.h"
 #include "data/record_file.h"
@@ -45,6 +46,10 @@ struct RecordTable {
   // How many records a file of this kind may hold.
   int capacity = RecordKind<Record>::kCapacity;
 
+  // The file as opened when it ends in part of a record: kept beside it as
+  // a backup before the first save drops those bytes.
+  std::string partialOriginal;
+
   int Count() const { return static_cast<int>(records.size()); }
   bool IsFull() const { return Count() >= capacity; }
   Record& At(int position) { return records[static_cast<size_t>(position - 1)]; }
@@ -55,11 +60,13 @@ struct RecordTable {
     current = 1;
     totalValue = 0;
     changed = false;
+    partialOriginal.clear();
   }
-  // Sum over all records of quantity times high value.
+  // Sum over all records of quantity times high value; a price that is no
+  // finite number counts as 0.
   double ComputeTotal() const {
     double total = 0;
-    for (const auto& record : records) total += record.quantity * record.highValue;
+    for (const auto& record : records) total += record.quantity * Countable(record.highValue);
     return total;
   }
 };
@@ -89,6 +96,13 @@ class ReadingBar {
 // "Inappropriate file access." printed and the program ends.
 [[noreturn]] void RefuseOversizedFile(Ui& ui, DiskServices& disk);
 
+// A data file whose length is not a whole number of records: row 24 names
+// the file and the bytes after the last whole record until a key is
+// pressed, and the table keeps the file as opened for its backup. Nothing
+// is said of a whole file.
+void NoticePartialRecord(Ui& ui, DiskServices& disk, const std::string& fileName,
+                         int recordBytes, std::string& partialOriginal);
+
 // Reads records 1..count of file 1 into the table with the reading bar and
 // makes their total the table's total.
 template <class Record>
@@ -102,7 +116,7 @@ void LoadTable(Ui& ui, DiskServices& disk, RecordTable<Record>& table, int count
     bar.Advance(a);
     disk.GetRecord(1, a, bytes);
     table.records.push_back(Record::Decode(bytes));
-    total += table.records.back().quantity * table.records.back().highValue;
+    total += table.records.back().quantity * Countable(table.records.back().highValue);
   }
   bar.Erase();
   table.totalValue = total;
@@ -119,6 +133,7 @@ void OpenTable(Ui& ui, DiskServices& disk, RecordTable<Record>& table,
   int64_t count = disk.FileLength(1) / RecordKind<Record>::kBytes;
   if (count > table.capacity) RefuseOversizedFile(ui, disk);
   if (count > 0) LoadTable(ui, disk, table, static_cast<int>(count));
+  NoticePartialRecord(ui, disk, fileName, RecordKind<Record>::kBytes, table.partialOriginal);
 }
 
 // Writes the record at a position to its record of the open file; leaves
@@ -141,7 +156,7 @@ void WriteAtOnce(DiskServices& disk, const RecordTable<Record>& table, int posit
   if (!table.changed) WriteRecord(disk, table, position);
 }
 
-// Writes a changed table through SWFILES.TMP over the file and clears
+// Writes a changed table through a temporary file over the file and clears
 // `changed`; closes files 1 and 2 either way.
 template <class Record>
 void SaveTable(DiskServices& disk, RecordTable<Record>& table, const std::string& fileName) {
@@ -157,6 +172,7 @@ void SaveTable(DiskServices& disk, RecordTable<Record>& table, const std::string
     auto encoded = record.Encode();
     bytes.insert(bytes.end(), encoded.begin(), encoded.end());
   }
+  KeepPartialOriginal(disk, table.partialOriginal, fileName);
   // A crash at any moment leaves either the old records or the new ones.
   SaveThroughTemporaryFile(disk, bytes, kBytes, fileName);
   table.changed = false;

@@ -28,6 +28,14 @@ std::string ChosenSetFile(const Program& p) {
   return SetFileName(1);
 }
 
+// A viewer the user names on the command line may run in this collection
+// from now on, also on later runs that read it from the settings file.
+void TrustViewerNamedByTheUser(Program& p, const std::string& viewer) {
+  p.viewerNamedOnCommandLine = true;
+  std::string directory = FullDirectoryPath(p.disk.Directory());
+  if (!p.viewerTrust.Trusts(directory, viewer)) p.viewerTrust.Remember(directory, viewer);
+}
+
 }  // namespace
 
 void ShowReadingDefinables(Program& p) {
@@ -39,6 +47,7 @@ void ShowReadingDefinables(Program& p) {
 void LoadAtStartup(Program& p) {
   ReadSettingsFile(p.disk, p.defs, p.settings);
   if (HasSwitch(p, "/0")) p.settings.reportFileName = "SWREPORT.000";
+  p.viewerNamedOnCommandLine = false;
   if (HasSwitch(p, "/VIEW=")) {
     std::string viewer = ViewerSwitchValue(p);
     if (viewer.empty() || viewer.size() > 8) {
@@ -49,6 +58,8 @@ void LoadAtStartup(Program& p) {
       p.con.GetKey();
       p.ui.ClearRow24(15, 3);
       viewer = "VIEW";
+    } else {
+      TrustViewerNamedByTheUser(p, viewer);
     }
     p.settings.reportViewer = viewer;
   }

@@ -34,10 +34,10 @@ struct MainFlowTest : ::testing::Test {
 TEST_F(MainFlowTest, BrowsingAndQuittingLeavesTheFileByteIdentical) {
   std::string file = CardBytes(5, 1, 2) + CardBytes(9, 2, 1.25) + CardBytes(12, 0, 3) + "xy";
   t.dir.Write("TOPSBSBL.D87", file);
-  t.Keys(" " "{DOWN}{DOWN}{UP}{END}{HOME}QY");
+  t.Keys(" " " " "{DOWN}{DOWN}{UP}{END}{HOME}QY");  // a key for the part record's notice
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), file);
-  EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
+  EXPECT_TRUE(t.dir.Temporaries().empty());
 }
 
 TEST_F(MainFlowTest, NavigationWrapsRoundTheFile) {

@@ -52,6 +52,11 @@ TEST(StartupTest, ReportSwitchesAndTheirLimits) {
     LoadAtStartup(t.program);
     EXPECT_EQ(t.program.settings.reportViewer, c.viewer) << c.commandLine;
     EXPECT_EQ(t.backend.KeysLeft() == 0, c.complains) << c.commandLine;
+    // A viewer the user named is trusted in this directory from now on.
+    EXPECT_EQ(t.program.viewerNamedOnCommandLine, !c.complains) << c.commandLine;
+    EXPECT_EQ(t.program.viewerTrust.Trusts(FullDirectoryPath(t.dir.path()), c.viewer),
+              !c.complains)
+        << c.commandLine;
   }
 }
 

@@ -50,6 +50,13 @@ TEST_F(ChangeFileTest, TheRareCardsKeepTheFirstEightCharacters) {
   EXPECT_EQ(t.program.selection.year, "<RARE>");
 }
 
+TEST_F(ChangeFileTest, TheYearsEndWith1950BeforeTheRareCards) {
+  t.Keys("Y{END}{UP}{ENTER}Y");  // 1950 does not exist yet: create it
+  ChangeFile(t.program);
+  EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.D50");
+  EXPECT_EQ(t.program.selection.year, "1950");
+}
+
 TEST_F(ChangeFileTest, RefusingToCreateThenEscapeKeepsEverything) {
   t.Keys("Y{ENTER}N{ESC}");  // 1992 is missing: N, then Esc in the list
   ChangeFile(t.program);

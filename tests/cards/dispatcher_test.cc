@@ -62,7 +62,7 @@ TEST(CardShellTest, SavesRunsTheShellAndComesBackToTheSameDirectory) {
   Dispatch(program, key::Alt('X'));
 
   EXPECT_EQ(shell.commands, std::vector<std::string>{""});
-  EXPECT_EQ(shell.hint, "Typing \"EXIT [ENTER]\" returns you to STACKWISE.");
+  EXPECT_EQ(shell.hint, "Typing \"exit [ENTER]\" returns you to STACKWISE.");
   EXPECT_EQ(std::filesystem::current_path(), directory);
   EXPECT_EQ(t.dir.Read(test::kCardFileName), test::FileOf({Card(1, 2, 2)}));
   EXPECT_EQ(program.cards.Count(), 0);

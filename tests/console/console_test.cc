@@ -69,6 +69,25 @@ TEST_F(ConsoleTest, ExtendedKeyComesInTwoReads) {
   EXPECT_THROW(con.WaitKey(), KeyScriptEnded);
 }
 
+TEST_F(ConsoleTest, LookingForAKeyShowsAChangedScreenOncePerFrame) {
+  con.Refresh();
+  int shown = backend.Presents();
+  con.PrintAt(24, 1, "PRINTING");
+  con.ShowThinCursor();
+  EXPECT_EQ(con.PollKey(), "");
+  EXPECT_EQ(backend.Presents(), shown);  // within the frame of the last showing
+  clock.Sleep(0.05);
+  con.PollKey();
+  EXPECT_EQ(backend.Presents(), shown + 1);
+  clock.Sleep(0.05);
+  con.PollKey();  // nothing changed since
+  EXPECT_EQ(backend.Presents(), shown + 1);
+  con.HideCursor();
+  clock.Sleep(0.05);
+  con.PollKey();
+  EXPECT_EQ(backend.Presents(), shown + 2);
+}
+
 TEST_F(ConsoleTest, AltScanCodes) {
   struct Case {
     char letter;

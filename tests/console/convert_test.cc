@@ -56,7 +56,33 @@ TEST(ConvertTest, FixedWidthTextAndCase) {
   EXPECT_EQ(FixedText("UPPER DECK CO", 10), "UPPER DECK");
   EXPECT_EQ(TrimRight("  a b  "), "  a b");
   EXPECT_EQ(Trim("\t a \t"), "\t a \t");  // blanks only
-  EXPECT_EQ(UpperCase("abz\x82{"), "ABZ\x82{");  // a to z only
+}
+
+// Code page 437: a small letter gets the capital the code page has; letters
+// without one, capitals, signs and the markers stay.
+TEST(ConvertTest, CapitalsOfCodePage437) {
+  struct Case {
+    unsigned char small, capital;
+  } cases[] = {
+      {'a', 'A'},   {'z', 'Z'},   {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+      {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}, {0xE5, 0xE4}, {0xED, 0xE8},
+      // no capital in the code page: â à ê ë è ï î ì ô ò û ù ÿ á í ó ú ß π
+      {0x83, 0x83}, {0x85, 0x85}, {0x88, 0x88}, {0x89, 0x89}, {0x8A, 0x8A}, {0x8B, 0x8B},
+      {0x8C, 0x8C}, {0x8D, 0x8D}, {0x93, 0x93}, {0x95, 0x95}, {0x96, 0x96}, {0x97, 0x97},
+      {0x98, 0x98}, {0xA0, 0xA0}, {0xA1, 0xA1}, {0xA2, 0xA2}, {0xA3, 0xA3}, {0xE1, 0xE1},
+      {0xE3, 0xE3},
+      // capitals, signs, the markers
+      {'A', 'A'},   {0xA5, 0xA5}, {0x9A, 0x9A}, {'{', '{'},   {'@', '@'},   {0xF0, 0xF0},
+      {0xFB, 0xFB}, {0xFE, 0xFE}, {0x00, 0x00},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(static_cast<unsigned char>(UpperCase(static_cast<char>(c.small))), c.capital)
+        << static_cast<int>(c.small);
+  EXPECT_EQ(UpperCase("pe\xA4""a ab\x82{"), "PE\xA5""A AB\x90{");
+  for (int code = 0; code < 256; ++code) {
+    char once = UpperCase(static_cast<char>(code));
+    EXPECT_EQ(UpperCase(once), once) << code;  // a capital stays a capital
+  }
 }
 
 TEST(ConvertTest, TextComparisonOnCodes) {

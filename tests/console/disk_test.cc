@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+
+#include "console/shell.h"
 
 #include "test_program.h"
 
@@ -77,12 +83,40 @@ TEST(DiskTest, ErrnoMapsToFailureCodes) {
   for (const auto& c : cases) EXPECT_EQ(FailureCodeForErrno(c.err), c.code) << c.err;
 }
 
-TEST(DiskTest, FreeSpaceIsClampedToThirtyTwoBits) {
+// The figure is the file system's own, clamped: not 0, not wrapped. Other
+// programs write meanwhile, so a few megabytes of difference are allowed.
+TEST(DiskTest, FreeSpaceIsTheFileSystemsClampedToThirtyTwoBits) {
   TempDir dir;
   DiskServices disk(dir.path());
-  int64_t space = disk.FreeDiskSpace();
-  EXPECT_GE(space, 0);
-  EXPECT_LE(space, 2147483647);
+  struct statvfs fs {};
+  ASSERT_EQ(::statvfs(dir.path().c_str(), &fs), 0);
+  const uint64_t bytes = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
+  const int64_t expected = static_cast<int64_t>(std::min<uint64_t>(bytes, 2147483647));
+  ASSERT_GT(expected, 64 << 20) << "the test needs a disk with some room";
+  EXPECT_NEAR(static_cast<double>(disk.FreeDiskSpace()), static_cast<double>(expected),
+              32 << 20);
+}
+
+TEST(FreeMemoryTest, ReadsMemAvailableClampedOrSaysItCannotBeAsked) {
+  TempDir dir;
+  struct Case {
+    const char* meminfo;  // nullptr: no file
+    int64_t expected;
+  } cases[] = {
+      {"MemTotal: 8000000 kB\nMemAvailable: 100 kB\n", 102400},
+      {"MemAvailable: 5000000000 kB\n", 2147483647},
+      {"MemTotal: 8000000 kB\n", kMemoryUnknown},
+      {nullptr, kMemoryUnknown},
+  };
+  for (const auto& c : cases) {
+    std::string path = dir.path() + "/meminfo";
+    ::unlink(path.c_str());
+    if (c.meminfo != nullptr) dir.Write("meminfo", c.meminfo);
+    EXPECT_EQ(FreeMemory(path.c_str()), c.expected) << (c.meminfo ? c.meminfo : "no file");
+  }
+  EXPECT_TRUE(EnoughMemory(65000, kMemoryUnknown));
+  EXPECT_TRUE(EnoughMemory(65000, 65000));
+  EXPECT_FALSE(EnoughMemory(65000, 64999));
 }
 
 }  // namespace

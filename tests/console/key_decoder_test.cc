@@ -131,6 +131,41 @@ TEST(KeyDecoderTest, PendingSequenceCompletesWithLaterBytes) {
   EXPECT_EQ(decoder.TakeKey(), "");
 }
 
+// A sequence waiting completes the escape delay after its last byte
+// arrived, however late it is looked at; a byte before then continues it.
+TEST(KeyDecoderTest, WaitingSequenceSettlesFromWhenItsLastByteArrived) {
+  constexpr long long kDelay = 25;
+  struct Read {
+    std::string bytes;
+    long long arrivedMs;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Read> reads;
+    long long lookMs;
+    std::vector<std::string> keys;  // empty: still waiting
+  } cases[] = {
+      {"lone Esc, looked at within the delay", {{"\x1b", 100}}, 124, {}},
+      {"lone Esc, looked at once the delay passed", {{"\x1b", 100}}, 125, {"\x1b"}},
+      {"lone Esc read late, long after it came", {{"\x1b", 100}}, 5000, {"\x1b"}},
+      {"the delay counts from the latest byte", {{"\x1b", 100}, {"O", 120}}, 140, {}},
+      {"Esc and O, then the delay", {{"\x1b", 100}, {"O", 120}}, 145, {key::Alt('O')}},
+      {"a time that goes back counts as the latest", {{"\x1b", 100}, {"O", 90}}, 124, {}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    for (const Read& read : c.reads) decoder.Feed(read.bytes, read.arrivedMs);
+    decoder.Settle(c.lookMs, kDelay);
+    EXPECT_EQ(TakeAll(decoder), c.keys) << c.what;
+    EXPECT_EQ(decoder.Pending(), c.keys.empty()) << c.what;
+  }
+  KeyDecoder decoder;
+  decoder.Feed("\x1b[", 100);
+  decoder.Settle(110, kDelay);
+  decoder.Feed("B", 130);  // the rest came in time
+  EXPECT_EQ(TakeAll(decoder), std::vector<std::string>{Ext(scan::Down)});
+}
+
 TEST(KeyDecoderTest, ClearForgetsKeysAndBytes) {
   KeyDecoder decoder;
   decoder.Feed("ab\x1b");

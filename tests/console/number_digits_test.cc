@@ -89,14 +89,14 @@ TEST(NumberDigitsTest, PicturesOfEdgeValuesMatchPrintf) {
                            -0.004,
                            -0.005,
                            4503599627370495.5,
-                           9007199254740993.0,
-                           INFINITY,
-                           -INFINITY};
+                           9007199254740993.0};
   for (double v : values) {
     for (const char* picture : kPictures)
       EXPECT_EQ(Picture(v, picture), PrintfPicture(v, picture)) << v << " " << picture;
   }
-  EXPECT_EQ(Picture(NAN, "#.##"), PrintfPicture(NAN, "#.##"));
+  // A value that is not a finite number (a damaged price) shows as 0.
+  for (double v : {static_cast<double>(NAN), static_cast<double>(INFINITY), -static_cast<double>(INFINITY)})
+    for (const char* picture : kPictures) EXPECT_EQ(Picture(v, picture), Picture(0, picture)) << v;
 }
 
 TEST(NumberDigitsTest, NumbersAsTextMatchPrintf) {

@@ -83,8 +83,11 @@ TEST(PrinterTest, PipedJobEndsAtItsFormFeedAndAtTheEndOfThePrint) {
   TempDir dir;
   PipePrinter printer("cat >> '" + dir.File("out") + "'");
   printer.SetFailureHandler([](int code) { FAIL() << "printer failure " << code; });
+  int waits = 0;  // the screen is shown before each job keeps the program waiting
+  printer.SetWaitNotice([&waits] { ++waits; });
   printer.Line("page 1");
   EXPECT_FALSE(dir.Exists("out")) << "nothing goes out before the job ends";
+  EXPECT_EQ(waits, 0);
   printer.FormFeed();
   EXPECT_EQ(dir.Read("out"), "page 1\r\n\f\r\n");
   printer.Line("page 2");
@@ -92,6 +95,7 @@ TEST(PrinterTest, PipedJobEndsAtItsFormFeedAndAtTheEndOfThePrint) {
   EXPECT_EQ(dir.Read("out"), "page 1\r\n\f\r\npage 2\r\n");
   printer.EndJob();  // an empty job runs no command
   EXPECT_EQ(dir.Read("out"), "page 1\r\n\f\r\npage 2\r\n");
+  EXPECT_EQ(waits, 2);
 }
 
 TEST(PrinterTest, PrintCommandOutputNeverReachesTheTerminal) {
@@ -139,7 +143,7 @@ TEST(PrinterTest, UnusablePrintersReportTheirFailureCode) {
   }
 }
 
-TEST(PrinterTest, SettingChoosesPipeOrFile) {
+TEST(PrinterTest, SettingChoosesPipeFileOrPdf) {
   TempDir dir;
   const char* saved = std::getenv("STACKWISE_PRINTER");
   std::string previous = saved != nullptr ? saved : "";
@@ -147,6 +151,9 @@ TEST(PrinterTest, SettingChoosesPipeOrFile) {
   PrintTwoPages(*PrinterFromEnvironment());
   ::setenv("STACKWISE_PRINTER", dir.File("device").c_str(), 1);
   PrintTwoPages(*PrinterFromEnvironment());
+  ::setenv("STACKWISE_PRINTER", ("pdf:" + dir.File("out.pdf")).c_str(), 1);
+  PrintTwoPages(*PrinterFromEnvironment());
+  EXPECT_EQ(dir.Read("out.pdf").substr(0, 5), "%PDF-");
   if (saved != nullptr)
     ::setenv("STACKWISE_PRINTER", previous.c_str(), 1);
   else

@@ -62,6 +62,7 @@ struct CardFileTest : ::testing::Test {
 TEST_F(CardFileTest, LoadsWholeRecordsAndTheirTotal) {
   for (int count : {0, 20, 21, 50}) {
     WriteCards(count, "partial");  // a partial record at the end is ignored
+    t.Keys(" ");                   // for the notice
     Open();
     EXPECT_EQ(t.program.cards.Count(), count);
     EXPECT_EQ(t.program.cards.current, 1);
@@ -107,23 +108,53 @@ TEST_F(CardFileTest, ReadingBarAppearsAboveTwentyCards) {
 TEST_F(CardFileTest, UnchangedSaveLeavesTheFileAlone) {
   WriteCards(3, "xy");
   std::string before = t.dir.Read("TOPSBSBL.D87");
+  t.Keys(" ");
   Open();
   SaveCardFile(t.disk, t.program.cards, "TOPSBSBL.D87");
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), before);  // even the partial record stays
+  EXPECT_FALSE(t.dir.Exists("TOPSBSBL.D87.BAK"));
   EXPECT_FALSE(t.disk.IsOpen(1));
 }
 
 TEST_F(CardFileTest, ChangedSaveReplacesTheFileThroughTheTemporaryFile) {
   WriteCards(2, "xy");
+  // A file of the old temporary name is not this program's to reuse.
   t.dir.Write("SWFILES.TMP", "left behind by an interrupted save");
+  const std::string original = t.dir.Read("TOPSBSBL.D87");
+  t.Keys(" ");
   Open();
   CardTable& table = t.program.cards;
   table.records.erase(table.records.begin() + 1);  // delete the last card
   table.MarkChanged();
   SaveCardFile(t.disk, table, "TOPSBSBL.D87");
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), FileOf({SampleCard(1, 1, 1)}));
-  EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
+  EXPECT_TRUE(t.dir.Temporaries().empty());
+  EXPECT_EQ(t.dir.Read("SWFILES.TMP"), "left behind by an interrupted save");
+  EXPECT_EQ(t.dir.Read("TOPSBSBL.D87.BAK"), original);  // the part record is kept there
   EXPECT_FALSE(table.changed);
+}
+
+// A file that ends in part of a record says so when it opens, and the save
+// that drops those bytes first keeps the file as a backup beside it, never
+// over an older backup.
+TEST_F(CardFileTest, APartRecordIsToldAndKeptAsABackupBeforeTheSaveDropsIt) {
+  WriteCards(2, "xyz");
+  const std::string original = t.dir.Read("TOPSBSBL.D87");
+  t.dir.Write("TOPSBSBL.D87.BAK", "an older backup");
+  EXPECT_THROW(Open(), KeyScriptEnded);  // waiting at the notice
+  EXPECT_EQ(Trim(t.Row(24)),
+            "TOPSBSBL.D87 ends in 3 bytes that are no whole record!  Press any key...");
+  t.disk.CloseAll();
+  t.Keys(" ");
+  Open();
+  EXPECT_EQ(TrimRight(t.Row(24)), "");
+  CardTable& table = t.program.cards;
+  table.MarkChanged();
+  SaveCardFile(t.disk, table, "TOPSBSBL.D87");
+  EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), FileOf({SampleCard(1, 1, 1), SampleCard(2, 1, 2)}));
+  EXPECT_EQ(t.dir.Read("TOPSBSBL.D87.BAK"), "an older backup");
+  EXPECT_EQ(t.dir.Read("TOPSBSBL.D87.2.BAK"), original);
+  EXPECT_TRUE(table.partialOriginal.empty());
 }
 
 TEST_F(CardFileTest, WriteCardGoesStraightToItsRecord) {

@@ -15,7 +15,8 @@ TEST(NamingTest, CodesOfCardTypesAndManufacturers) {
       {"BASEBALL", "BSBL", "BALL"}, {"FOOTBALL", "FOOT", "FOLL"}, {"BASKETBALL", "BSKT", "BALL"},
       {"HOCKEY", "HOCK", "HOEY"},   {"TOPPS", "TOPP", "TOPS"},    {"FLEER", "", "FLER"},
       {"DONRUSS", "DONR", "DOSS"},  {"UPPER DECK", "PPRD", "UPCK"}, {"UPPER-DECK", "PPRD", "UPCK"},
-      {"AUTO", "", "AUTO"},         {"3M", "", ""},               {"", "", ""},
+      {"AUTO", "", "AUTO"},         {"SCD", "", ""},              {"3M", "", ""},
+      {"", "", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CardTypeCode(c.name), c.typeCode) << c.name;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cerrno>
 
 #include "console/convert.h"
@@ -39,6 +41,46 @@ TEST(NextReportNameTest, NumbersRunFrom001To999AndWrap) {
     EXPECT_EQ(NextReportName(stored, c.step), c.next) << c.last;
     EXPECT_EQ(stored, c.next);
   }
+}
+
+// A number stored behind the reports (the program was killed before it
+// saved its settings) moves past every report file and index line.
+TEST(NextReportNameTest, ANewReportNeverTakesTheNumberOfAnExistingReport) {
+  struct Case {
+    const char* stored;
+    std::vector<int> files;
+    std::vector<int> indexLines;
+    const char* next;
+  } cases[] = {
+      {"SWREPORT.000", {1}, {}, "SWREPORT.002"},
+      {"SWREPORT.000", {}, {1, 2}, "SWREPORT.003"},
+      {"SWREPORT.001", {1, 2, 4}, {1, 2, 3}, "SWREPORT.005"},
+      {"SWREPORT.998", {999, 1}, {}, "SWREPORT.002"},
+      {"SWREPORT.004", {}, {}, "SWREPORT.005"},
+  };
+  auto name = [](int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "SWREPORT.%03d", n);
+    return std::string(text);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    test::TempDir dir;
+    DiskServices disk(dir.path());
+    for (int n : c.files) dir.Write(name(n), "an older report\r\n");
+    std::string index;
+    for (int n : c.indexLines) index += ReportIndexLine(name(n), "Old", 1, false, 1) + "\r\n";
+    if (!index.empty()) dir.Write(kReportIndexFile, index);
+    std::string stored = c.stored;
+    EXPECT_EQ(NextFreeReportName(disk, stored), c.next);
+    EXPECT_EQ(stored, c.next);
+  }
+  // With all 999 numbers taken, the next one is replaced, as after 999.
+  test::TempDir dir;
+  DiskServices disk(dir.path());
+  for (int n = 1; n <= 999; ++n) dir.Write(name(n), "x");
+  std::string stored = "SWREPORT.005";
+  EXPECT_EQ(NextFreeReportName(disk, stored), "SWREPORT.006");
 }
 
 TEST(ReportFileTest, LinesOfASmallReport) {
@@ -144,6 +186,23 @@ TEST_F(ReportCommitTest, FailedWriteLeavesNoPartialFileAndNoIndexLine) {
   EXPECT_THROW(report.Commit(t.disk), Failure);
   EXPECT_FALSE(t.dir.Exists("SWREPORT.002"));
   EXPECT_EQ(t.dir.Read("SWREPORT.DAT"), "001  old\r\n");
+}
+
+// A report can be made again, so it is not pushed to the disk; the files
+// it cannot be made from are.
+TEST_F(ReportCommitTest, ReportIsWrittenWithoutSyncTextFilesWithIt) {
+  std::vector<std::string> synced;
+  t.disk.SetFaultHook([&](const std::string& op, const std::string& name) {
+    if (op == "fsync") synced.push_back(name);
+    return 0;
+  });
+  ReportFile report("SWREPORT.001", "fast", false);
+  report.AddMatch("TOPSBSBL.D89", card);
+  EXPECT_TRUE(report.Commit(t.disk));
+  EXPECT_TRUE(t.dir.Exists("SWREPORT.001"));
+  EXPECT_TRUE(synced.empty());
+  t.disk.WriteTextFile("SW_USER.DAT", {"line"});
+  EXPECT_EQ(synced, std::vector<std::string>{"SW_USER.DAT"});
 }
 
 TEST_F(ReportCommitTest, IndexKeepsTheNewest999Lines) {

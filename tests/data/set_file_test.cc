@@ -80,6 +80,7 @@ TEST_F(SetFileTest, ChangedTableRoundTripsThroughTheTemporaryFile) {
     SCOPED_TRACE(count);
     std::string bytes = FileOf(Sets(count));
     t.dir.Write("TOPSBSBL.SET", bytes);
+    // A file of the old temporary name is not this program's to reuse.
     t.dir.Write("SWFILES.TMP", "left behind by an interrupted save");
     Open();
     ASSERT_EQ(table.Count(), count);
@@ -89,7 +90,8 @@ TEST_F(SetFileTest, ChangedTableRoundTripsThroughTheTemporaryFile) {
     table.MarkChanged();
     Save();
     EXPECT_EQ(t.dir.Read("TOPSBSBL.SET"), bytes);  // reserved bytes included
-    EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
+    EXPECT_TRUE(t.dir.Temporaries().empty());
+    EXPECT_EQ(t.dir.Read("SWFILES.TMP"), "left behind by an interrupted save");
     EXPECT_FALSE(table.changed);
     EXPECT_FALSE(t.disk.IsOpen(1));
     EXPECT_FALSE(t.disk.IsOpen(2));
@@ -108,6 +110,7 @@ TEST_F(SetFileTest, MissingFileOpensEmptyWithTotalZero) {
 TEST_F(SetFileTest, PartialRecordIsDroppedOnlyByARewrite) {
   std::string whole = FileOf(Sets(3));
   t.dir.Write("TOPSBSBL.SET", whole + "partial");
+  t.Keys("  ");  // for the notice at each open
   Open();
   EXPECT_EQ(table.Count(), 3);
   EXPECT_EQ(t.Text(13, 69, 8), "6.00    ");
@@ -118,12 +121,14 @@ TEST_F(SetFileTest, PartialRecordIsDroppedOnlyByARewrite) {
   std::vector<SetRecord> edited = Sets(3);
   edited[1].quantity = 5;
   EXPECT_EQ(t.dir.Read("TOPSBSBL.SET"), FileOf(edited) + "partial");
+  EXPECT_FALSE(t.dir.Exists("TOPSBSBL.SET.BAK"));
 
   Open();
   table.records.erase(table.records.begin());  // delete the first set
   table.MarkChanged();
   Save();
   EXPECT_EQ(t.dir.Read("TOPSBSBL.SET"), FileOf({edited[1], edited[2]}));
+  EXPECT_EQ(t.dir.Read("TOPSBSBL.SET.BAK"), FileOf(edited) + "partial");
 }
 
 TEST_F(SetFileTest, ReadingBarFillsOneBlockEveryStep) {

@@ -129,5 +129,5 @@ cmp "$WORK/PRN.TXT" "$WORK/expected.print" || fail "the printed list is not as e
 for f in $UNTOUCHED; do
   cmp "$WORK/$f" "$WORK/$f.before" || fail "$f changed"
 done
-[ ! -e "$WORK/SWFILES.TMP" ] || fail "SWFILES.TMP left behind"
+check_no_temporaries "at the end"
 echo "ok"

@@ -25,7 +25,7 @@ pid=$(program_pid)
 tmux -L "$SOCKET" kill-server
 wait_gone "$pid"
 cmp "$WORK/TOPSBSBL.D87" "$WORK/expected.bin" || fail "SIGHUP: the raised quantity was not saved"
-[ ! -e "$WORK/SWFILES.TMP" ] || fail "SIGHUP: SWFILES.TMP left behind"
+check_no_temporaries "SIGHUP"
 
 # A shutdown asks the program to stop.
 cp "$WORK/original.bin" "$WORK/TOPSBSBL.D87"

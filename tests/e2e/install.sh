@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
-# cmake --install puts the program, its default files and (once written) the
-# manual in place; the installed program finds its defaults next to itself,
-# tells a user in an empty directory to run --init, and --init sets up a
-# collection without overwriting anything.
+# The install step of the demo script puts the program, its default files,
+# the manual and the man page in place and says where: the program is then
+# found on the PATH and its page by man. The installed program finds its
+# defaults next to itself, tells a user in an empty directory to run --init,
+# and --init sets up a collection without overwriting anything.
 source "$(dirname "$0")/lib.bash"
 SOURCE=$(readlink -f "$(dirname "$0")/../..")
-DEST="$WORK/dest"
-DESTDIR="$DEST" cmake --install "$(dirname "$STACKWISE")" --prefix /usr >/dev/null ||
-  fail "cmake --install failed"
-PREFIX="$DEST/usr"
+grep -q '^bash scripts/install.sh' "$SOURCE/scripts/demo.sh" || fail "the demo does not install"
+PREFIX="$WORK/prefix"
+said=$(bash "$SOURCE/scripts/install.sh" "$(dirname "$STACKWISE")" "$PREFIX") ||
+  fail "the install step failed"
+grep -qF "$PREFIX/bin/stackwise" <<<"$said" || fail "the install step did not say where: $said"
+grep -qF "'man stackwise'" <<<"$said" || fail "the install step did not name the man page: $said"
 [ -x "$PREFIX/bin/stackwise" ] || fail "bin/stackwise not installed"
 for file in "$SOURCE"/share/defaults/*; do
   cmp "$file" "$PREFIX/share/stackwise/defaults/$(basename "$file")" ||
     fail "$(basename "$file") not installed"
 done
-if [ -e "$SOURCE/docs/MANUAL.md" ]; then
-  cmp "$SOURCE/docs/MANUAL.md" "$PREFIX/share/doc/stackwise/MANUAL.md" || fail "manual not installed"
-fi
-if [ -e "$SOURCE/docs/stackwise.1" ]; then
-  cmp "$SOURCE/docs/stackwise.1" "$PREFIX/share/man/man1/stackwise.1" || fail "man page not installed"
-fi
+cmp "$SOURCE/docs/MANUAL.md" "$PREFIX/share/doc/stackwise/MANUAL.md" || fail "manual not installed"
+cmp "$SOURCE/docs/stackwise.1" "$PREFIX/share/man/man1/stackwise.1" || fail "man page not installed"
+[ "$(PATH="$PREFIX/bin:$PATH" command -v stackwise)" = "$PREFIX/bin/stackwise" ] ||
+  fail "stackwise is not found on the PATH"
+page=$(unset MANPATH; PATH="$PREFIX/bin:$PATH" man -w stackwise) || fail "man does not find stackwise"
+[ "$page" = "$PREFIX/share/man/man1/stackwise.1" ] || fail "man finds $page"
 
 # From here on only the installed program and its files are used.
 unset STACKWISE_SHARE
@@ -27,6 +30,8 @@ STACKWISE="$PREFIX/bin/stackwise"
 touch "$PREFIX/share/stackwise/defaults/INSTALLED.TXT"
 "$STACKWISE" --help | grep -qF "ALT+1 .. ALT+9 and ALT+0 work as F1 .. F9 and F10" ||
   fail "--help does not name the ALT+digit keys"
+"$STACKWISE" --help | grep -qF "man stackwise, and $PREFIX/share/doc/stackwise/MANUAL.md" ||
+  fail "--help does not point to the installed manual"
 
 start_program
 wait_for "USERDEF1.DAT is missing!"

@@ -6,6 +6,9 @@ set -euo pipefail
 STACKWISE=$(readlink -f "$1")
 SAMPLES=$(readlink -f "$2")
 WORK=$(mktemp -d /tmp/stackwise-e2e.XXXXXX)
+# What the user trusts is kept outside the collection, here away from the
+# real home.
+export XDG_CONFIG_HOME=$(mktemp -d /tmp/stackwise-e2e-config.XXXXXX)
 SOCKET="sw-e2e-$$"
 SESSION="sw"
 export STACKWISE_FAST=1
@@ -14,6 +17,7 @@ cleanup() {
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
   sleep 0.2
   rm -rf "$WORK" 2>/dev/null || { sleep 1; rm -rf "$WORK"; }
+  rm -rf "$XDG_CONFIG_HOME"
 }
 trap cleanup EXIT
 
@@ -30,13 +34,16 @@ prepare_collection() {
 }
 
 # Starts the program in an 80x25 terminal; extra arguments are its switches.
+# PROGRAM_TERM gives the program another terminal type than tmux's own
+# (tmux sets TERM in the pane itself).
 start_program() {
   local try
   # A server killed a moment ago may still be on its way out: try again.
   for try in 1 2 3 4 5 6 7 8 9 10; do
     tmux -L "$SOCKET" -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
       -e STACKWISE_FAST=1 -e STACKWISE_AUDIO=none -e TERM=xterm-256color \
-      -c "$WORK" "$STACKWISE $*; echo \"[exit \$?]\"; sleep 30" 2>/dev/null && break
+      -c "$WORK" "${PROGRAM_TERM:+TERM=$PROGRAM_TERM }$STACKWISE $*; echo \"[exit \$?]\"; sleep 30" \
+      2>/dev/null && break
     sleep 0.2
   done
   # A lone Esc must reach the program at once.
@@ -141,4 +148,12 @@ check_terminal_restored() {
   settings=$(stty -F "$(pane_value '#{pane_tty}')" -a)
   ! grep -qwe '-icanon' <<<"$settings" || fail "the terminal was left in raw mode"
   ! grep -qwe '-echo' <<<"$settings" || fail "the terminal was left without echo"
+}
+
+# Fails when a save left a temporary file (SW and six letters or digits,
+# .TMP; text files' with a leading dot) in the collection.
+check_no_temporaries() {
+  local left
+  left=$(ls -A "$WORK" | grep -E '^\.?SW[A-Za-z0-9]{6}\.TMP$' || true)
+  [ -z "$left" ] || fail "$1: temporary files left behind: $left"
 }

@@ -108,5 +108,5 @@ args=$(cat "$WORK/viewer.args")
   tail -n +3 "$WORK/settings.before"
 } >"$WORK/settings.expected"
 cmp "$WORK/SW_USER.DAT" "$WORK/settings.expected" || fail "SW_USER.DAT is not as expected"
-[ ! -e "$WORK/SWFILES.TMP" ] || fail "SWFILES.TMP left behind"
+check_no_temporaries "at the end"
 echo "ok"

@@ -12,5 +12,5 @@ start_program
 open_topps_1987
 raise_clemens_and_leave
 cmp "$WORK/TOPSBSBL.D87" "$WORK/expected.bin" || fail "the card file is not as expected"
-[ ! -e "$WORK/SWFILES.TMP" ] || fail "SWFILES.TMP left behind"
+check_no_temporaries "at the end"
 echo "ok"

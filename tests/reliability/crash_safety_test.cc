@@ -102,15 +102,15 @@ KillReport KillWhileSaving(int kills, const std::function<void(LoopState&)>& cyc
 }
 
 // The data file is one of the two contents, and nothing but the file and
-// the save's own temporary file is in the directory.
+// temporary files of cut-off saves is in the directory.
 std::string CheckOneOf(const TempDir& dir, const std::string& name, const std::string& before,
-                       const std::string& after, const std::string& temporary) {
+                       const std::string& after) {
   if (!dir.Exists(name)) return name + " is missing";
   std::string bytes = dir.Read(name);
   if (bytes != before && bytes != after)
     return name + " holds " + std::to_string(bytes.size()) + " bytes of neither version";
   for (const std::string& entry : NamesIn(dir.path()))
-    if (entry != name && entry != temporary) return "a stray file " + entry;
+    if (entry != name && !IsTemporaryName(entry)) return "a stray file " + entry;
   return "";
 }
 
@@ -152,13 +152,15 @@ TEST(CrashSafetyTest, CardFileIsOldOrNewAfterAKillAtAnyMoment) {
     state.saving = 0;
   };
   KillReport report = KillWhileSaving(kCardKills, cycle, [&] {
-    return CheckOneOf(dir, name, BytesOf(full), BytesOf(few), kTemporaryFile);
+    return CheckOneOf(dir, name, BytesOf(full), BytesOf(few));
   });
   EXPECT_EQ(report.fault, "");
   EXPECT_EQ(report.kills, kCardKills);
   ExpectMostlyDuringSaves(report);
 
-  // The program opens what the last kill left and saves over its leftovers.
+  // The next program to take the directory's lock removes the temporary
+  // files the kills left, then opens the file and saves it.
+  disk.RemoveLeftoverTemporaries();
   LoopState last;
   cycle(last);
   EXPECT_EQ(NamesIn(dir.path()), std::set<std::string>{name});
@@ -182,7 +184,7 @@ TEST(CrashSafetyTest, SetFileIsOldOrNewAfterAKillAtAnyMoment) {
     state.saving = 0;
   };
   KillReport report = KillWhileSaving(kSetKills, cycle, [&] {
-    return CheckOneOf(dir, name, BytesOf(full), BytesOf(few), kTemporaryFile);
+    return CheckOneOf(dir, name, BytesOf(full), BytesOf(few));
   });
   EXPECT_EQ(report.fault, "");
   EXPECT_EQ(report.kills, kSetKills);
@@ -211,7 +213,7 @@ TEST(CrashSafetyTest, SettingsFileIsOldOrNewAfterAKillAtAnyMoment) {
     state.saving = 0;
   };
   KillReport report = KillWhileSaving(kTextKills, cycle, [&] {
-    return CheckOneOf(dir, kSettingsFile, firstBytes, secondBytes, ".SWTEXT.TMP");
+    return CheckOneOf(dir, kSettingsFile, firstBytes, secondBytes);
   });
   EXPECT_EQ(report.fault, "");
   EXPECT_EQ(report.kills, kTextKills);

@@ -85,10 +85,12 @@ std::set<std::string> FilesBesidesFillers(const TestProgram& t) {
 }
 
 // The error handler's last screen: the message on row 2 of a screen cleared
-// in grey on black.
-void ExpectDiskErrorScreen(const TestProgram& t) {
+// in grey on black, the file and the reason on row 3.
+void ExpectDiskErrorScreen(const TestProgram& t, const std::string& detail) {
   for (int row = 1; row <= 25; ++row) {
-    std::string expected = row == 2 ? FixedText(kDiskError, 80) : std::string(80, ' ');
+    std::string expected = row == 2   ? FixedText(kDiskError, 80)
+                           : row == 3 ? FixedText(detail, 80)
+                                      : std::string(80, ' ');
     EXPECT_EQ(t.Row(row), expected) << "row " << row;
     for (int column = 1; column <= 80; ++column) {
       if (t.Attr(row, column) != 0x07) {
@@ -120,9 +122,11 @@ struct Collection : TestProgram {
     };
   }
   // Past the title, one change held in memory, then QUIT and yes.
-  int ChangeAndQuit(bool setFile) {
+  // `after` answers what the save may ask.
+  int ChangeAndQuit(bool setFile, std::string_view after = "") {
     Select(setFile);
     Keys(setFile ? " DYQY" : " +QY");
+    Keys(after);
     return RunProgram(program);
   }
   void OnDisk(std::function<int(const std::string&, const std::string&)> hook) {
@@ -130,14 +134,11 @@ struct Collection : TestProgram {
   }
 };
 
-// Fills the small disk the first time `op` comes for the file `name`.
-DiskServices::FaultHook FillAt(SmallDisk& small, std::string op, std::string name) {
-  auto done = std::make_shared<bool>(false);
-  return [&small, op, name, done](const std::string& o, const std::string& n) {
-    if (!*done && o == op && n == name) {
-      small.Fill();
-      *done = true;
-    }
+// Fills the small disk the `nth` time `op` comes for the file `name`.
+DiskServices::FaultHook FillAt(SmallDisk& small, std::string op, std::string name, int nth = 1) {
+  auto seen = std::make_shared<int>(0);
+  return [&small, op, name, seen, nth](const std::string& o, const std::string& n) {
+    if (o == op && n == name && ++*seen == nth) small.Fill();
     return 0;
   };
 }
@@ -146,23 +147,50 @@ DiskServices::FaultHook FillAt(SmallDisk& small, std::string op, std::string nam
   if (!(small).mounted())                                                             \
   GTEST_SKIP() << "no tmpfs may be mounted here; the failing-disk tests stand in"
 
-TEST(FullDiskTest, DataFileSaveOnAFullDiskKeepsTheOldFile) {
+// The question a failed save of a data file leaves on rows 23 and 24.
+void ExpectSaveQuestion(const TestProgram& t, const std::string& file, const std::string& reason) {
+  EXPECT_EQ(Trim(t.Row(23)), file + " could not be saved: " + reason + "!");
+  EXPECT_EQ(Trim(t.Row(24)), "Any key tries again / [ESC] leaves without saving...");
+}
+
+TEST(FullDiskTest, DataFileSaveOnAFullDiskKeepsTheChangesUntilThereIsRoom) {
   for (bool setFile : {false, true}) {
     SCOPED_TRACE(setFile ? "set file" : "card file");
-    Collection t;
-    SmallDisk small(t.dir.path());
-    SKIP_UNLESS_MOUNTED(small);
-    t.Populate();
     const std::string name = setFile ? kSetFile : kCardFile;
-    const std::string before = t.dir.Read(name);
-    const std::set<std::string> files = FilesBesidesFillers(t);
-    t.OnDisk(FillAt(small, "write", kTemporaryFile));
-
-    EXPECT_EQ(t.ChangeAndQuit(setFile), 1);
-    ExpectDiskErrorScreen(t);
-    EXPECT_EQ(t.dir.Read(name), before);
-    // The partial copy was removed with its pages, so the disk has room again.
-    EXPECT_EQ(FilesBesidesFillers(t), files);
+    std::string saved;
+    for (const char* answer : {"", " ", "{ESC}"}) {
+      SCOPED_TRACE(std::string("answer ") + answer);
+      Collection t;
+      SmallDisk small(t.dir.path());
+      SKIP_UNLESS_MOUNTED(small);
+      t.Populate();
+      const std::string before = t.dir.Read(name);
+      const std::set<std::string> files = FilesBesidesFillers(t);
+      // The disk fills under the first copy; while the question waits the
+      // user frees space, so the second copy fits.
+      int opens = 0;
+      t.OnDisk([&](const std::string& op, const std::string& n) {
+        if (n != kTemporaryFile) return 0;
+        if (op == "open" && ++opens == 2) small.Free(1000);
+        if (op == "write" && opens == 1) small.Fill();
+        return 0;
+      });
+      // Left without saving, the disk is still full when the settings are
+      // written at the end, and that ends the program with the disk error.
+      const bool leave = std::string(answer) == "{ESC}";
+      EXPECT_EQ(t.ChangeAndQuit(setFile, answer), leave ? 1 : 0);
+      if (*answer == '\0') {  // the keys ran out at the question
+        ExpectSaveQuestion(t, name, "disk full");
+        EXPECT_TRUE(setFile ? t.program.sets.changed : t.program.cards.changed);
+        EXPECT_TRUE(t.dir.Read(name) == before);
+      } else if (*answer == ' ') {
+        EXPECT_TRUE(t.dir.Read(name) != before);
+      } else {
+        EXPECT_TRUE(t.dir.Read(name) == before);
+      }
+      // The partial copy was removed with its pages either way.
+      EXPECT_EQ(FilesBesidesFillers(t), files);
+    }
   }
 }
 
@@ -178,35 +206,95 @@ TEST(FullDiskTest, SettingsSaveOnAFullDiskKeepsTheOldSettings) {
   t.Keys(" +QY");  // the card file is saved, then the settings
 
   EXPECT_EQ(RunProgram(t.program), 1);
-  ExpectDiskErrorScreen(t);
+  ExpectDiskErrorScreen(t, "SW_USER.DAT: disk full");
   EXPECT_EQ(t.dir.Read(kSettingsFile), settings);
   EXPECT_NE(t.dir.Read(kCardFile), cards);  // saved before the disk filled
-  EXPECT_FALSE(t.dir.Exists(".SWTEXT.TMP"));
+  EXPECT_TRUE(t.dir.Temporaries().empty());
 }
 
 // The same failures without a small disk: every step of the save fails in
-// turn with each error that ends in the disk-error message.
-TEST(FullDiskTest, EveryFailingStepOfASaveKeepsTheOldFile) {
+// turn, once; the question names the file and the reason, and the save
+// tried again writes the held changes.
+TEST(FullDiskTest, EveryFailingStepOfASaveAsksAndSavesWhenTriedAgain) {
+  struct Error {
+    int error;
+    const char* words;
+  } errors[] = {{ENOSPC, "disk full"}, {EDQUOT, "disk full"}, {EIO, "disk media error"},
+                {EROFS, "read-only"}, {EACCES, "permission denied"}};
   for (bool setFile : {false, true}) {
     for (const char* op : {"open", "write", "fsync", "rename"}) {
-      for (int error : {ENOSPC, EDQUOT, EIO, EROFS}) {
-        SCOPED_TRACE(std::string(setFile ? "set file, " : "card file, ") + op + ", errno " +
-                     std::to_string(error));
-        Collection t;
-        t.Populate();
+      for (const Error& e : errors) {
+        SCOPED_TRACE(std::string(setFile ? "set file, " : "card file, ") + op + ", " + e.words);
         const std::string name = setFile ? kSetFile : kCardFile;
-        const std::string before = t.dir.Read(name);
-        const std::string what = op;
-        t.OnDisk([&](const std::string& o, const std::string& n) {
-          return o == what && n == kTemporaryFile ? error : 0;
-        });
-        EXPECT_EQ(t.ChangeAndQuit(setFile), 1);
-        ExpectDiskErrorScreen(t);
-        EXPECT_EQ(t.dir.Read(name), before);
-        // A copy cut short is removed; a complete one whose rename failed
-        // stays as the rescue copy of the new records.
-        EXPECT_EQ(t.dir.Exists(kTemporaryFile), what == "rename");
+        for (bool again : {false, true}) {
+          Collection t;
+          t.Populate();
+          const std::string before = t.dir.Read(name);
+          const std::string what = op;
+          int failures = 0;
+          t.OnDisk([&](const std::string& o, const std::string& n) {
+            return o == what && n == kTemporaryFile && failures++ == 0 ? e.error : 0;
+          });
+          EXPECT_EQ(t.ChangeAndQuit(setFile, again ? "x" : ""), 0);
+          if (!again) ExpectSaveQuestion(t, name, e.words);
+          EXPECT_EQ(t.dir.Read(name) != before, again);
+          EXPECT_TRUE(t.dir.Temporaries().empty());
+        }
       }
+    }
+  }
+}
+
+// The text files are written whole under a temporary name that then
+// replaces the old file: whichever step fails, the old file stays, the
+// temporary one goes and the program ends with the disk-error message. The
+// report replaces an old one of its number, as after the numbers wrap.
+TEST(FullDiskTest, EveryFailingStepOfATextSaveKeepsTheOldFile) {
+  struct Save {
+    const char* file;
+    void (*write)(Program&);
+  } saves[] = {
+      {kSettingsFile,
+       [](Program& p) {
+         p.settings.reportFileName = "SWREPORT.123";
+         WriteSettingsFile(p.disk, p.defs, p.settings);
+       }},
+      {"USERDEF1.DAT",
+       [](Program& p) {
+         p.defs.fieldNames[0] = "Changed";
+         WriteSetFile(p.disk, p.defs);
+       }},
+      {kMemoFile,
+       [](Program& p) {
+         SetMemos memos;
+         memos.memos[0] = "Changed";
+         WriteMemos(p.disk, memos);
+       }},
+      {"SWREPORT.007",
+       [](Program& p) {
+         ReportFile report("SWREPORT.007", "New", false);
+         report.AddMatch(kCardFile, test::SomeCards(1, 1)[0]);
+         report.Commit(p.disk);
+       }},
+  };
+  for (const Save& save : saves) {
+    for (const char* op : {"open", "write", "fsync", "rename"}) {
+      // A report is written without the flush: it can be made again.
+      if (std::string(op) == "fsync" && std::string(save.file) == "SWREPORT.007") continue;
+      SCOPED_TRACE(std::string(save.file) + ", " + op);
+      Collection t;
+      t.LoadDefaults();
+      t.dir.Write("SWREPORT.007", "An old report\r\n");
+      InstallErrorHandler(t.program);
+      const std::string before = t.dir.Read(save.file);
+      const std::string what = op, name = save.file;
+      t.OnDisk([&](const std::string& o, const std::string& n) {
+        return o == what && n == name ? ENOSPC : 0;
+      });
+      EXPECT_THROW(save.write(t.program), ProgramEnd);
+      ExpectDiskErrorScreen(t, name + ": disk full");
+      EXPECT_EQ(t.dir.Read(save.file), before);
+      EXPECT_TRUE(t.dir.Temporaries().empty());
     }
   }
 }
@@ -251,7 +339,7 @@ TEST(FullDiskTest, ReportThatRunsOutOfSpaceLeavesNoFileAndGivesItsNumberBack) {
   t.dir.Write(kCardFile, BytesOf(test::SomeCards(3, 1)));
   t.OnDisk(FillAt(small, "write", "SWREPORT.007"));
   EXPECT_THROW(t.Run(INT32_MAX), ProgramEnd);
-  ExpectDiskErrorScreen(t);
+  ExpectDiskErrorScreen(t, "SWREPORT.007: disk full");
   EXPECT_EQ(FilesBesidesFillers(t), std::set<std::string>{kCardFile});
   EXPECT_EQ(t.program.settings.reportFileName, "SWREPORT.006");
 }
@@ -273,9 +361,10 @@ TEST(FullDiskTest, ReportWhoseIndexLineDoesNotFitLeavesNoFileAndAWholeIndex) {
   ASSERT_GE(wanted - index.size(), 3u);
   index += line.substr(0, wanted - index.size() - 2) + "\r\n";
   t.dir.Write(kReportIndexFile, index);
-  t.OnDisk(FillAt(small, "open", kReportIndexFile));
+  // The index is read once for the report's number, then opened to append.
+  t.OnDisk(FillAt(small, "open", kReportIndexFile, 2));
   EXPECT_THROW(t.Run(INT32_MAX), ProgramEnd);
-  ExpectDiskErrorScreen(t);
+  ExpectDiskErrorScreen(t, "SWREPORT.DAT: disk full");
   EXPECT_TRUE(t.dir.Read(kReportIndexFile) == index) << "the index changed";
   EXPECT_FALSE(t.dir.Exists("SWREPORT.007"));
   EXPECT_EQ(t.program.settings.reportFileName, "SWREPORT.006");
@@ -292,7 +381,7 @@ TEST(FullDiskTest, FailingReportWritesLeaveNoFileAndGiveTheNumberBack) {
       return op == "write" && n == name ? ENOSPC : 0;
     });
     EXPECT_THROW(t.Run(INT32_MAX), ProgramEnd);
-    ExpectDiskErrorScreen(t);
+    ExpectDiskErrorScreen(t, name + ": disk full");
     EXPECT_FALSE(t.dir.Exists("SWREPORT.007"));
     EXPECT_FALSE(t.dir.Exists(kReportIndexFile));
     EXPECT_EQ(t.program.settings.reportFileName, "SWREPORT.006");

@@ -125,6 +125,7 @@ TEST(HostileNamesTest, ViewerCommandsKeepHostileIndexLinesAndViewersQuoted) {
     for (const std::string& line : kHostileIndex) index += line + "\r\n";
     t.Write(kReportIndexFile, index);
     t.program.settings.reportViewer = c.viewer;
+    t.program.viewerNamedOnCommandLine = true;  // as /VIEW= gives it: no question
 
     const std::string path = bin + ":/usr/bin:/bin";
     const char* oldPath = std::getenv("PATH");

@@ -317,7 +317,7 @@ class Soak {
     CheckDataFile(p.selection.fileName);
     if (lastFile_ != p.selection.fileName) CheckDataFile(lastFile_);
     lastFile_ = p.selection.fileName;
-    if (dir_.Exists("SWFILES.TMP")) throw InvariantBroken("SWFILES.TMP left between commands");
+    if (!dir_.Temporaries().empty()) throw InvariantBroken("a temporary file left between commands");
   }
 
   static void CheckCards(const CardTable& table) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/failure.h"
 #include "reports/file_table.h"
 #include "reports/report_printing.h"
 #include "reports/report_fixture.h"
@@ -133,6 +134,26 @@ TEST(RunReportTest, AFailedWriteGivesTheNumberBack) {
   EXPECT_FALSE(t.disk.IsOpen(2));
 }
 
+// SW_USER.DAT's number behind the files, as a program killed after a report
+// leaves it: the new report takes the next free number and the older ones
+// stay as they were.
+TEST(RunReportTest, ANumberStoredBehindTheReportsMovesPastThem) {
+  DirectReport t;
+  t.program.settings.reportFileName = "SWREPORT.000";
+  t.dir.Write("SWREPORT.001", "the report of the killed run\r\n");
+  const std::string index = ReportIndexLine("SWREPORT.001", "Before the kill", 1, false, 1) + "\r\n";
+  t.dir.Write(kReportIndexFile, index);
+  t.Keys("N");
+  t.Run(t.Master({"TOPSBSBL.D92"}), INT32_MAX);
+  EXPECT_EQ(t.dir.Read("SWREPORT.001"), "the report of the killed run\r\n");
+  EXPECT_TRUE(t.dir.Exists("SWREPORT.002"));
+  EXPECT_EQ(t.program.settings.reportFileName, "SWREPORT.002");
+  std::vector<std::string> lines = t.disk.ReadTextFile(kReportIndexFile);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, 3), "001");
+  EXPECT_EQ(lines[1].substr(0, 3), "002");
+}
+
 TEST(RunReportTest, StopsAt99999Matches) {
   DirectReport t;
   const std::string card = test::FileOf({Card("TOPPS", 1, "", "Many", 1, 1, 1)});
@@ -147,6 +168,25 @@ TEST(RunReportTest, StopsAt99999Matches) {
   ASSERT_EQ(lines.size(), 7u + 99999u + 2u);
   EXPECT_EQ(lines[7 + 99998].substr(0, 4), " '91");  // D92 was never reached
   EXPECT_EQ(t.disk.ReadTextFile("SWREPORT.DAT")[0].substr(43, 6), " 99999");
+}
+
+// The completion message starts a column further left for each digit the
+// count of matches grows by.
+TEST(RunReportTest, TheCompletionMessageMakesRoomForLongerCounts) {
+  struct Case {
+    int matches;
+    int column;
+  } cases[] = {{999, 19}, {1000, 18}, {9999, 18}, {10000, 17}};
+  const std::string card = test::FileOf({Card("TOPPS", 1, "", "Many", 1, 1, 1)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.matches);
+    DirectReport t;
+    std::string bytes;
+    for (int i = 0; i < c.matches; ++i) bytes += card;
+    t.dir.Write("TOPSBSBL.D90", bytes);
+    EXPECT_THROW(t.Run(t.Master({"TOPSBSBL.D90"}), INT32_MAX), KeyScriptEnded);  // at Y/N
+    EXPECT_EQ(t.Text(14, c.column, 11), "There were ");
+  }
 }
 
 TEST(RunReportTest, DamagedRecordsKeepTheFileInLines) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <set>
 
 #include "data/report_file.h"
@@ -32,6 +35,7 @@ struct StoredReports : ReportCollection {
 TEST(PrintViewReportsTest, ViewRunsTheViewerOnTheChosenFile) {
   StoredReports t;
   t.program.settings.reportViewer = "TRUE";  // found on PATH in small letters
+  t.program.viewerNamedOnCommandLine = true;  // /VIEW=TRUE
   t.Keys("{DOWN}{ENTER}V");
   ScreenMemory before = t.con.Memory();
   PrintViewReports(t.program);
@@ -86,25 +90,112 @@ TEST(PrintViewReportsTest, OtherKeysAtTheQuestionAreRefused) {
   EXPECT_EQ(t.printer.Output(), "");
 }
 
-TEST(ViewerCommandLineTest, ViewerLookupAndQuoting) {
-  std::set<std::string> installed = {"list", "/opt/v x"};
+// A report viewer named in the settings file runs only where the user has
+// allowed it; a report that is a script must not run unasked.
+struct PlantedViewer : StoredReports {
+  PlantedViewer() {
+    program.settings.reportViewer = "SH";  // found on PATH in small letters
+    ::setenv("PAGER", "test-pager", 1);
+  }
+  ~PlantedViewer() {
+    if (saved)
+      ::setenv("PAGER", saved->c_str(), 1);
+    else
+      ::unsetenv("PAGER");
+  }
+  std::string Shown() const { return "'" + dir.File("SWREPORT.002") + "'"; }
+  std::optional<std::string> saved =
+      std::getenv("PAGER") ? std::optional<std::string>(std::getenv("PAGER")) : std::nullopt;
+};
+
+constexpr const char* kQuestion = "This collection views reports with SH. Run it? (Y/N)";
+
+TEST(ViewerTrustTest, AskedOncePerDirectoryAndNoMeansThePager) {
+  PlantedViewer t;
+  t.Keys("{DOWN}{ENTER}V");
+  // The keys run out at the question.
+  EXPECT_THROW(PrintViewReports(t.program), KeyScriptEnded);
+  EXPECT_EQ(Trim(t.Row(24)), kQuestion);
+  EXPECT_TRUE(t.shell.commands.empty());
+
+  t.Keys("{DOWN}{ENTER}VN");
+  PrintViewReports(t.program);
+  t.Keys("{DOWN}{ENTER}VY");
+  PrintViewReports(t.program);
+  t.Keys("{DOWN}{ENTER}V");  // trusted now: no question
+  PrintViewReports(t.program);
+  EXPECT_EQ(t.shell.commands, (std::vector<std::string>{"test-pager " + t.Shown(),
+                                                         "sh " + t.Shown(), "sh " + t.Shown()}));
+  EXPECT_EQ(t.backend.KeysLeft(), 0u);
+
+  // The same collection elsewhere, with the same user's trust, asks again.
+  PlantedViewer copy;
+  copy.program.viewerTrust = t.program.viewerTrust;
+  copy.Keys("{DOWN}{ENTER}V");
+  EXPECT_THROW(PrintViewReports(copy.program), KeyScriptEnded);
+  EXPECT_EQ(Trim(copy.Row(24)), kQuestion);
+}
+
+TEST(ViewerTrustTest, NoQuestionForTheUsersOwnChoice) {
+  struct Case {
+    const char* what;
+    const char* viewer;
+    bool namedOnCommandLine;
+    std::string command;  // before the file name
+  } cases[] = {
+      {"named on the command line", "SH", true, "sh"},
+      {"the default name", "VIEW", false, "test-pager"},
+      {"a viewer that is not there", "NO-SUCH1", false, "test-pager"},
+  };
+  for (const Case& c : cases) {
+    PlantedViewer t;
+    t.program.settings.reportViewer = c.viewer;
+    t.program.viewerNamedOnCommandLine = c.namedOnCommandLine;
+    t.Keys("{DOWN}{ENTER}V");
+    PrintViewReports(t.program);
+    EXPECT_EQ(t.shell.commands, std::vector<std::string>{c.command + " " + t.Shown()}) << c.what;
+  }
+}
+
+// Y runs the viewer, but what cannot be kept is asked again next time.
+TEST(ViewerTrustTest, AnUnreadableTrustFileAsksEveryTime) {
+  PlantedViewer t;
+  std::filesystem::create_directories(t.TrustFile());  // a folder where the file belongs
+  for (int time = 0; time < 2; ++time) {
+    t.Keys("{DOWN}{ENTER}VY");
+    PrintViewReports(t.program);
+    EXPECT_EQ(t.backend.KeysLeft(), 0u);  // the Y went to a question
+  }
+  EXPECT_EQ(t.shell.commands, std::vector<std::string>(2, "sh " + t.Shown()));
+}
+
+TEST(ViewerLookupTest, ViewerPagerAndQuoting) {
+  std::set<std::string> installed = {"list", "view", "more", "/opt/v x"};
   auto canRun = [&](const std::string& name) { return installed.count(name) > 0; };
   struct Case {
     const char* viewer;
-    const char* file;
-    const char* pager;
-    const char* command;
+    bool namedOnCommandLine;
+    const char* program;
   } cases[] = {
-      {"LIST", "SWREPORT.001", nullptr, "list 'SWREPORT.001'"},
-      {"list    ", "SWREPORT.001", nullptr, "list 'SWREPORT.001'"},
-      {"VIEW", "SWREPORT.001", "more -d", "more -d 'SWREPORT.001'"},
-      {"VIEW", "SWREPORT.001", "", "less 'SWREPORT.001'"},
-      {"/opt/v x", "SWREPORT.001", nullptr, "'/opt/v x' 'SWREPORT.001'"},
-      {"LIST", "SWREPORT.0';rm -rf ~'", nullptr, "list 'SWREPORT.0'\\'';rm -rf ~'\\'''"},
+      {"LIST", false, "list"},      {"list    ", false, "list"},
+      {"VIEW", false, ""},  // the pager, not Vim's view
+      {"view", false, ""},          {"VIEW", true, "view"},
+      {"NOTHERE", true, ""},        {"/opt/v x", false, "/opt/v x"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ViewerCommandLine(c.viewer, c.file, canRun, c.pager), c.command) << c.viewer;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(FindViewer(c.viewer, c.namedOnCommandLine, canRun), c.program) << c.viewer;
+  EXPECT_EQ(PagerCommand(nullptr, canRun), "more");
+  EXPECT_EQ(PagerCommand("", canRun), "more");
+  EXPECT_EQ(PagerCommand("most -s", canRun), "most -s");
+  installed.insert({"less", "VIEW"});
+  EXPECT_EQ(PagerCommand(nullptr, canRun), "less");
+  EXPECT_EQ(FindViewer("VIEW", false, canRun), "VIEW");
+
+  EXPECT_EQ(ViewerCommandLine("list", "SWREPORT.001", "less"), "list 'SWREPORT.001'");
+  EXPECT_EQ(ViewerCommandLine("", "SWREPORT.001", "more -d"), "more -d 'SWREPORT.001'");
+  EXPECT_EQ(ViewerCommandLine("/opt/v x", "SWREPORT.001", "less"), "'/opt/v x' 'SWREPORT.001'");
+  EXPECT_EQ(ViewerCommandLine("list", "SWREPORT.0';rm -rf ~'", "less"),
+            "list 'SWREPORT.0'\\'';rm -rf ~'\\'''");
   EXPECT_TRUE(ProgramOnPath("sh"));
   EXPECT_FALSE(ProgramOnPath("no-such-viewer-here"));
 }

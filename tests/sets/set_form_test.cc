@@ -67,6 +67,16 @@ TEST(SetAddTest, TabGoesOnF10EndsAndEscDropsTheSetBeingTyped) {
   }
 }
 
+TEST(SetAddTest, AFileOf998SetsTakesOneMore) {
+  TestProgram t("/S");
+  OpenSets(t, std::vector<SetRecord>(998, MakeSet("1961", 1, 2)));
+  t.Keys("1990{TAB}");  // Tab would start another set, but the file is full
+  RunKey(t, "A");
+  EXPECT_EQ(t.program.sets.Count(), kSetCapacity);
+  EXPECT_EQ(t.backend.KeysLeft(), 0u);
+  EXPECT_EQ(ReadSetFile(t.dir, kSetFileName).size(), 999u);
+}
+
 TEST(SetAddTest, AMixedFilePicksTheManufacturerInItsOwnWindow) {
   TestProgram t("/S");
   t.LoadDefaults();

@@ -44,5 +44,46 @@ TEST(SetsMainFlowTest, FromASetFileToACardFileAndOut) {
   EXPECT_FALSE(t.program.selection.isSetFile);
 }
 
+// Rows 2 to 23 while the sets workspace of Fleer's set file waits for its
+// first key: opened at start-up, or reached by the keys from Topps 1987.
+std::vector<std::string> FleerSetsScreen(bool fromTheCardFile, const std::string& keys) {
+  TestProgram t;
+  t.InstallDefaults();
+  t.program.runSetsWorkspace = RunSetsWorkspace;
+  t.program.saveOpenSetFile = SaveOpenSetFile;
+  // The start opens the file at once; Change FILE then goes through the
+  // real selection screens.
+  auto selectionScreens = t.program.selectDataFile;
+  t.program.selectDataFile = [fromTheCardFile, selectionScreens, first = true](Program& p) mutable {
+    if (!first) return selectionScreens(p);
+    first = false;
+    bool sets = !fromTheCardFile;
+    p.selection = {.cardType = "BASEBALL", .cardTypeCode = "BSBL",
+                   .manufacturer = FixedText(sets ? "FLEER" : "TOPPS", 12),
+                   .year = sets ? "SETs" : "1987",
+                   .fileName = sets ? "FLERBSBL.SET" : "TOPSBSBL.D87", .isSetFile = sets};
+  };
+  t.dir.Write("FLERBSBL.SET", FileOf({MakeSet("1987", 1, 20)}));
+  CardRecord card;
+  card.manufacturer = FixedText("TOPPS", 12);
+  card.lastName = FixedText("Player", 16);
+  auto cardBytes = card.Encode();
+  t.dir.Write("TOPSBSBL.D87", std::string(reinterpret_cast<const char*>(cardBytes.data()),
+                                          cardBytes.size()));
+  t.Keys(keys);
+  RunProgram(t.program);  // ends when the keys run out
+  EXPECT_TRUE(t.program.selection.isSetFile);
+  EXPECT_EQ(t.program.selection.fileName, "FLERBSBL.SET");
+  std::vector<std::string> rows;
+  for (int row = 2; row <= 23; ++row) rows.push_back(t.Row(row));
+  return rows;
+}
+
+TEST(SetsMainFlowTest, ChangingFromACardFileLeavesNoCardPanelAroundTheSets) {
+  // Change FILE, Other: Baseball, Fleer, SETs.
+  EXPECT_EQ(FleerSetsScreen(true, " CO{ENTER}{DOWN}{DOWN}{ENTER}{END}{ENTER}"),
+            FleerSetsScreen(false, " "));
+}
+
 }  // namespace
 }  // namespace sw

@@ -124,6 +124,38 @@ TEST_F(SetScreenTest, MissingMemoFileOpensNothing) {
   EXPECT_EQ(p.defs.setFileName, "USERDEF1.DAT");
 }
 
+// A set or memo file too short to read is refused like a missing one: its
+// message names it, the current set stays and nothing is written.
+TEST_F(SetScreenTest, ShortSetOrMemoFileIsRefusedAndTheCurrentSetStays) {
+  struct Case {
+    const char* file;
+    const char* keys;
+    const char* message;
+  } cases[] = {
+      {"USERDEF2.DAT", "2", "USERDEF2.DAT is too short to load!  Press any key..."},
+      {"USERDEFS.MEM", "", "USERDEFS.MEM is too short!  Press any key to cancel..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    SetUp();
+    const std::string whole = t.dir.Read(c.file);
+    t.dir.Write(c.file, whole.substr(0, whole.size() / 2));
+    const std::string set1 = t.dir.Read("USERDEF1.DAT");
+    p.defs.fieldNames[1] = "Unsaved";
+    t.Keys(c.keys);
+    EXPECT_THROW(UserSetScreen(p), KeyScriptEnded);  // at the message
+    EXPECT_EQ(Trim(t.Row(24)), c.message);
+    t.Keys(c.keys);
+    t.Keys("x");  // the key for the message
+    UserSetScreen(p);
+    EXPECT_EQ(t.backend.KeysLeft(), 0u);
+    EXPECT_EQ(p.defs.setFileName, "USERDEF1.DAT");
+    EXPECT_EQ(p.defs.fieldNames[1], "Unsaved");
+    EXPECT_EQ(t.dir.Read("USERDEF1.DAT"), set1);
+    t.dir.Write(c.file, whole);
+  }
+}
+
 TEST_F(SetScreenTest, ShowsBannerMemosAndPrompt) {
   EXPECT_THROW(UserSetScreen(p), KeyScriptEnded);  // the screen waits for its first key
   EXPECT_EQ(t.Text(2, 17, 50), LogoLine(1).substr(13, 50));

@@ -103,6 +103,8 @@ const FormCase kFormCases[] = {
      kRuth, 5, true, true, true},
     {"NamedCardWithoutLowValueStartsThere", kEntry, "TOPPS", Start::kNamed, 1, "5{TAB}",
      "TOPPS|0||Ruth|0|0.50|0.00|||", 6, false, false, false},
+    {"LargestAmountIsKept", kEntry, "TOPPS", Start::kRuth, 6, "9999999{F10}",
+     "TOPPS|5|B.|Ruth|2|99999.99|4.00|MINT||", 7, false, false, true},
     {"ZeroOrNothingKeepsTheAmounts", kEntry, "TOPPS", Start::kRuth, 6, "0{ENTER}{F10}", kRuth, 7,
      false, false, true},
     {"UpFromNumberSkipsFixedManufacturer", kEntry, "TOPPS", Start::kRuth, 1, "{UP}{F10}", kRuth,
@@ -121,10 +123,16 @@ const FormCase kFormCases[] = {
      "TOPPS|0|||0|2.50|0.00|||", 6, false, false, false},
     {"PricesFormWrapsUpToHigh", kPrices, "TOPPS", Start::kNamed, 6, "{UP}1{ENTER}",
      "TOPPS|0||Ruth|0|0.00|0.10|||", 7, false, false, false},
+    {"FullLastNameMovesOn", kEntry, "TOPPS", Start::kBlank, 4, "Fernandez-Garcia{F10}",
+     "TOPPS|0||Fernandez-Garcia|0|0.00|0.00|||", 5, false, false, true},
     {"SearchTypesUserFields", kSearch, "", Start::kBlank, 8, "mint{ENTER}",
      "|0|||0|0.00|0.00|Mint||", 8, false, false, false},
+    {"SearchTypesAFullUserField", kSearch, "", Start::kBlank, 8, "gem mint 9{ENTER}",
+     "|0|||0|0.00|0.00|Gem Mint 9||", 8, false, false, false},
     {"SearchTypesMixedManufacturer", kSearch, "", Start::kBlank, 1, "top{ENTER}",
      "Top|0|||0|0.00|0.00|||", 1, false, false, false},
+    {"SearchTypesAFullManufacturer", kSearch, "", Start::kBlank, 1, "stadium club{ENTER}",
+     "Stadium Club|0|||0|0.00|0.00|||", 1, false, false, false},
     {"SearchInitialHasNoPoint", kSearch, "TOPPS", Start::kBlank, 3, "j{ENTER}",
      "TOPPS|0|J||0|0.00|0.00|||", 3, false, false, false},
     {"SearchQuantityZeroMovesOnOtherwiseEnds", kSearch, "TOPPS", Start::kBlank, 5,
@@ -152,6 +160,22 @@ TEST_P(FormCases, EditsTheCard) {
 
 INSTANTIATE_TEST_SUITE_P(CardForm, FormCases, ::testing::ValuesIn(kFormCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The card number takes digits only: a letter is refused with one tone and
+// never reaches the field, in the entry form as in find.
+TEST_F(CardFormTest, CardNumberRefusesAllButDigits) {
+  for (CardFormKind kind : {kEntry, kSearch}) {
+    sound.ForgetMade();
+    CardRecord card = BlankCard("TOPPS");
+    FormContext form{ui, flags, defs, "TOPPS", kind};
+    int field = kFormNumber;
+    backend.AddKeys("Q7{TAB}");
+    EditCard(form, card, field);
+    EXPECT_EQ(card.number, 7);
+    EXPECT_EQ(ScreenText(con, 11, 36, 3), "  7");
+    EXPECT_EQ(Refusals(), 1);
+  }
+}
 
 // The form prints only its fields (and the editor's mode indicator); every
 // help window it opened is closed by putting back what lay beneath.
@@ -305,6 +329,7 @@ struct QuantityCase {
 
 const QuantityCase kQuantityCases[] = {
     {99, "+{ENTER}", false, "0", 1, true, false, false, 0},
+    {9, "+{ENTER}", false, "10", 1, true, false, false, 0},
     {0, "-{DOWN}", false, "99", 1, true, false, false, 0},
     {5, "x{RIGHT}", false, "5", 1, true, false, false, 1},
     {5, "{BS}", false, "5", -1, true, false, false, 0},
@@ -337,6 +362,19 @@ TEST_F(CardFormTest, ChangeQuantity) {
     EXPECT_EQ(Trim(ScreenText(con, 14, 45, 3)), result) << c.keys;
     EXPECT_EQ(ScreenText(con, 14, 48, 1), " ") << c.keys;
   }
+}
+
+// A quantity of two digits ends where one of one digit ends, before the
+// cursor column.
+TEST_F(CardFormTest, QuantityOfTenStaysInItsField) {
+  CardRecord card = RuthCard();
+  card.quantity = 9;
+  FormContext form{ui, flags, defs, "TOPPS"};
+  int field = 5;
+  backend.AddKeys("+{F10}");
+  EditCard(form, card, field);
+  EXPECT_EQ(card.quantity, 10);
+  EXPECT_EQ(ScreenText(con, 14, 45, 4), " 10 ");
 }
 
 TEST_F(CardFormTest, ChangeQuantityAtAnotherPlace) {

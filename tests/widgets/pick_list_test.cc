@@ -78,9 +78,12 @@ TEST_F(PickListTest, MovementIn45EntriesOf9Rows) {
       {"{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{UP}{PGDN}{PGDN}{PGDN}{PGDN}", 37,
        44, &kUpSign},
       {"{PGDN}{PGDN}{PGUP}", 10, 10, &kBothSign},
+      {"{PGDN}{UP}{PGUP}", 1, 1, &kDownSign},
       {"{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{PGUP}", 1, 9, &kDownSign},
       {"{DOWN}{DOWN}{PGUP}", 1, 1, &kDownSign},
       {"{END}{UP}{UP}{UP}{UP}{UP}{UP}{UP}{UP}{UP}", 36, 36, &kBothSign},
+      {"{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{UP}{UP}{UP}{UP}{UP}{UP}{UP}{UP}"
+       "{UP}", 1, 1, &kDownSign},
   };
   PickListSpec list = Numbered(45, 9);
   for (const MoveCase& c : cases) {

@@ -189,6 +189,7 @@ TEST_F(PickWindowsTest, TypeTextKeys) {
       {"x{{~{UP}y{ENTER}", "Xy", 3},
       {"0123456789abc{ENTER}", "0123456789", 3},
       {"ab{ESC}", "", 0},
+      {"\xA4" "and\xFF\x7F\x81{ENTER}", "\xA5" "and\x81", 2},
   };
   for (const TypeCase& c : cases) {
     sound.ForgetMade();

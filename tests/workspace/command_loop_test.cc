@@ -126,7 +126,8 @@ TYPED_TEST(CommandLoopTest, QuantityKeysWrapAndTotalFollows) {
     int quantity, expected;
     const char* total;  // record 2 adds 3 x 10.00
   } cases[] = {
-      {"+", 99, 0, "30.00   "}, {"+", 5, 6, "45.00   "}, {"-", 0, 99, "277.50  "},
+      {"+", 99, 0, "30.00   "}, {"+", 98, 99, "277.50  "}, {"+", 5, 6, "45.00   "},
+      {"-", 0, 99, "277.50  "},
       {"-", 5, 4, "40.00   "},  {"-", 1, 0, "30.00   "},
   };
   for (const Case& c : cases) {
@@ -245,7 +246,7 @@ TYPED_TEST(CommandLoopTest, YesAndAltQSaveAndEndTheProgram) {
         EXPECT_EQ(end.status(), 0);
       }
       EXPECT_EQ(t.dir.Read(W::kFile), test::FileOf(expected));
-      EXPECT_FALSE(t.dir.Exists("SWFILES.TMP"));
+      EXPECT_TRUE(t.dir.Temporaries().empty());
       EXPECT_EQ(t.backend.KeysLeft(), ask ? 0u : 1u);
       EXPECT_EQ(t.con.Foreground(), 7);
       EXPECT_EQ(t.con.Background(), 0);

@@ -1,0 +1,236 @@
+#include "console/pdf_pages.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <paper.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "console/cp437.h"
+
+namespace sw {
+
+namespace {
+
+constexpr double kPointsPerInch = 72;
+constexpr double kA4Width = 595.276, kA4Height = 841.89;  // 210 x 297 mm
+constexpr double kLetterWidth = 8.5 * kPointsPerInch, kLetterHeight = 11 * kPointsPerInch;
+// A line printer cannot print at the very edge of the paper.
+constexpr double kMargin = 0.5 * kPointsPerInch;
+constexpr const char* kFontFamily = "DejaVu Sans Mono";
+
+// "a4" or "letter" in any case; nothing else names a paper here.
+bool PaperNamed(const char* name, Paper& paper) {
+  if (name == nullptr) return false;
+  if (::strcasecmp(name, "a4") == 0) paper = Paper::kA4;
+  else if (::strcasecmp(name, "letter") == 0) paper = Paper::kLetter;
+  else return false;
+  return true;
+}
+
+struct PatternFree {
+  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using FontPattern = std::unique_ptr<FcPattern, PatternFree>;
+
+// The monospaced font fontconfig finds for the family; null when none.
+FontPattern MatchPrintFont() {
+  if (!FcInit()) return nullptr;
+  FontPattern wanted(FcPatternCreate());
+  FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
+  FcPatternAddInteger(wanted.get(), FC_SPACING, FC_MONO);
+  FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+  FcDefaultSubstitute(wanted.get());
+  FcResult result = FcResultNoMatch;
+  FontPattern found(FcFontMatch(nullptr, wanted.get(), &result));
+  if (result != FcResultMatch) return nullptr;
+  return found;
+}
+
+// The file written to, and the first errno a write met.
+struct Sink {
+  int fd;
+  int error = 0;
+};
+
+cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
+  auto* sink = static_cast<Sink*>(closure);
+  while (length > 0) {
+    ssize_t n = ::write(sink->fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      sink->error = n < 0 ? errno : EIO;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    data += n;
+    length -= static_cast<unsigned int>(n);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Where and how large the text stands: 66 lines fill the page between the
+// margins, the font is as large as that allows, 80 columns are centred.
+struct Layout {
+  double left = 0, top = 0, lineHeight = 0, column = 0, ascent = 0;
+};
+
+Layout PageLayout(cairo_t* cr, double width, double height) {
+  // Unhinted metrics: the advances are the font's own, on any surface.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  cairo_set_font_size(cr, 1);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  cairo_text_extents_t cell;
+  cairo_text_extents(cr, "M", &cell);
+  Layout layout;
+  layout.lineHeight = (height - 2 * kMargin) / kPdfPageLines;
+  double size = std::min(layout.lineHeight / font.height,
+                         (width - 2 * kMargin) / kPdfPageColumns / cell.x_advance);
+  cairo_set_font_size(cr, size);
+  layout.column = cell.x_advance * size;
+  layout.ascent = font.ascent * size;
+  layout.left = (width - kPdfPageColumns * layout.column) / 2;
+  layout.top = kMargin;
+  return layout;
+}
+
+// One line at its row, every character in its own column.
+void DrawLine(cairo_t* cr, const Layout& layout, int row, const std::string& line) {
+  std::string utf8 = Cp437TextToUtf8(line);
+  double x = layout.left, y = layout.top + row * layout.lineHeight + layout.ascent;
+  cairo_glyph_t* glyphs = nullptr;
+  int glyphCount = 0;
+  cairo_text_cluster_t* clusters = nullptr;
+  int clusterCount = 0;
+  cairo_text_cluster_flags_t flags{};
+  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+  if (cairo_scaled_font_text_to_glyphs(font, x, y, utf8.data(), static_cast<int>(utf8.size()),
+                                       &glyphs, &glyphCount, &clusters, &clusterCount,
+                                       &flags) != CAIRO_STATUS_SUCCESS)
+    return;
+  if (glyphCount == static_cast<int>(line.size()))
+    for (int i = 0; i < glyphCount; ++i) glyphs[i].x = x + i * layout.column;
+  cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, glyphCount,
+                         clusters, clusterCount, flags);
+  cairo_glyph_free(glyphs);
+  cairo_text_cluster_free(clusters);
+}
+
+struct PaperSize {
+  double width, height;
+};
+
+PaperSize SizeOf(Paper paper) {
+  return paper == Paper::kLetter ? PaperSize{kLetterWidth, kLetterHeight}
+                                 : PaperSize{kA4Width, kA4Height};
+}
+
+}  // namespace
+
+Paper PaperFromEnvironment() {
+  Paper paper = Paper::kA4;
+  if (PaperNamed(std::getenv("STACKWISE_PAPER"), paper)) return paper;
+  char* system = systempapername();
+  bool named = PaperNamed(system, paper);
+  std::free(system);
+  return named ? paper : Paper::kA4;
+}
+
+std::vector<PrintedPage> PrintedPages(std::string_view job) {
+  std::vector<PrintedPage> pages(1);
+  std::string line;
+  bool afterFormFeed = false;
+  auto endLine = [&] {
+    if (static_cast<int>(pages.back().size()) == kPdfPageLines) pages.emplace_back();
+    pages.back().push_back(std::move(line));
+    line.clear();
+  };
+  for (size_t i = 0; i < job.size(); ++i) {
+    char c = job[i];
+    if (c == '\r' && i + 1 < job.size() && job[i + 1] == '\n') continue;
+    if (c == '\n') {
+      if (!(afterFormFeed && line.empty())) endLine();
+      afterFormFeed = false;
+    } else if (c == '\f') {
+      if (!line.empty()) endLine();
+      pages.emplace_back();
+      afterFormFeed = true;
+    } else {
+      line += c;
+      afterFormFeed = false;
+    }
+  }
+  if (!line.empty()) endLine();
+  while (!pages.empty() && pages.back().empty()) pages.pop_back();
+  return pages;
+}
+
+int WritePdf(int fd, const std::vector<PrintedPage>& pages, Paper paper) {
+  FontPattern pattern = MatchPrintFont();
+  if (!pattern) return ENOENT;
+  const PaperSize size = SizeOf(paper);
+  Sink sink{fd};
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(WriteToSink, &sink, size.width, size.height);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "STACKWISE");
+  cairo_t* cr = cairo_create(surface);
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern.get());
+  cairo_set_font_face(cr, face);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  Layout layout = PageLayout(cr, size.width, size.height);
+  for (const PrintedPage& page : pages) {
+    for (size_t row = 0; row < page.size(); ++row)
+      DrawLine(cr, layout, static_cast<int>(row), page[row]);
+    cairo_show_page(cr);
+  }
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_font_face_destroy(face);
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (sink.error != 0) return sink.error;
+  return status == CAIRO_STATUS_SUCCESS ? 0 : EIO;
+}
+
+double PdfColumnWidth(Paper paper) {
+  FontPattern pattern = MatchPrintFont();
+  if (!pattern) return 0;
+  const PaperSize size = SizeOf(paper);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern.get());
+  cairo_set_font_face(cr, face);
+  double column = PageLayout(cr, size.width, size.height).column;
+  cairo_destroy(cr);
+  cairo_font_face_destroy(face);
+  cairo_surface_destroy(surface);
+  return column;
+}
+
+std::vector<uint8_t> GlyphsMissingFromPdfFont() {
+  std::vector<uint8_t> missing;
+  FontPattern pattern = MatchPrintFont();
+  FcCharSet* glyphs = nullptr;
+  if (pattern && FcPatternGetCharSet(pattern.get(), FC_CHARSET, 0, &glyphs) != FcResultMatch)
+    glyphs = nullptr;
+  for (int code = 1; code < 255; ++code) {
+    auto glyph = static_cast<FcChar32>(Cp437Glyph(static_cast<uint8_t>(code)));
+    if (glyphs == nullptr || !FcCharSetHasChar(glyphs, glyph))
+      missing.push_back(static_cast<uint8_t>(code));
+  }
+  return missing;
+}
+
+}  // namespace sw

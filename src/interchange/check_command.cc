@@ -1,0 +1,162 @@
+// stackwise check: what in the directory's files the program would refuse
+// or show wrongly. It only reads.
+#include <cmath>
+#include <cstdio>
+
+#include "console/convert.h"
+#include "interchange/collection.h"
+#include "interchange/commands.h"
+
+namespace sw::interchange {
+
+namespace {
+
+class Findings {
+ public:
+  explicit Findings(std::ostream& out) : out_(out) {}
+  // One line: the file, the record (0 for the whole file), the field, what.
+  void Note(const std::string& file, long record, const std::string& field, const std::string& what) {
+    out_ << UpperCase(file);
+    if (record > 0) out_ << ": record " << record;
+    if (!field.empty()) out_ << ": " << field;
+    out_ << ": " << what << "\n";
+    ++count_;
+  }
+  int Count() const { return count_; }
+
+ private:
+  std::ostream& out_;
+  int count_ = 0;
+};
+
+std::string Hex(unsigned char c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", c);
+  return text;
+}
+
+void CheckText(Findings& found, const std::string& file, long record, const char* field,
+               const std::string& text) {
+  for (unsigned char c : text) {
+    if (c < 32 || c == 127) {
+      found.Note(file, record, field, "holds the control byte " + Hex(c));
+      return;
+    }
+  }
+}
+
+void CheckWhole(Findings& found, const std::string& file, long record, const char* field, int value,
+                int highest) {
+  if (value < 0 || value > highest)
+    found.Note(file, record, field, std::to_string(value) + " is outside 0 to " + std::to_string(highest));
+}
+
+void CheckPrice(Findings& found, const std::string& file, long record, const char* field, double price) {
+  if (!std::isfinite(price)) {
+    found.Note(file, record, field, "is not a number");
+  } else if (price < 0 || price > 99999.99) {
+    found.Note(file, record, field, MoneyText(price) + " is outside 0 to 99999.99");
+  }
+}
+
+void CheckLength(Findings& found, const std::string& file, size_t length, size_t recordBytes,
+                 size_t capacity, const char* what) {
+  if (length % recordBytes != 0)
+    found.Note(file, 0, "", "its length of " + std::to_string(length) + " bytes is not a whole number of " +
+                                std::to_string(recordBytes) + "-byte records");
+  if (length / recordBytes > capacity)
+    found.Note(file, 0, "", "holds " + std::to_string(length / recordBytes) + " " + what + ", more than " +
+                                std::to_string(capacity));
+}
+
+void CheckCardFile(Findings& found, const std::string& name, const std::string& bytes) {
+  CheckLength(found, name, bytes.size(), kCardRecordBytes, kCardCapacity, "cards");
+  long record = 0;
+  for (const CardRecord& card : DecodeCards(bytes)) {
+    ++record;
+    CheckText(found, name, record, "manufacturer", card.manufacturer);
+    CheckWhole(found, name, record, "card number", card.number, 999);
+    CheckText(found, name, record, "first initial", card.initial);
+    CheckText(found, name, record, "last name", card.lastName);
+    CheckWhole(found, name, record, "quantity", card.quantity, 99);
+    CheckPrice(found, name, record, "low price", card.lowValue);
+    CheckPrice(found, name, record, "high price", card.highValue);
+    for (int f = 0; f < 3; ++f) {
+      std::string field = "user field " + std::to_string(f + 1);
+      CheckText(found, name, record, field.c_str(), card.userFields[static_cast<size_t>(f)]);
+    }
+  }
+}
+
+void CheckSetFile(Findings& found, const std::string& name, const std::string& bytes) {
+  CheckLength(found, name, bytes.size(), kSetRecordBytes, kSetCapacity, "sets");
+  long record = 0;
+  for (const SetRecord& set : DecodeSets(bytes)) {
+    ++record;
+    CheckText(found, name, record, "manufacturer", set.manufacturer);
+    CheckText(found, name, record, "year", set.year);
+    CheckText(found, name, record, "note", set.note);
+    CheckText(found, name, record, "first card number", set.firstNumber);
+    CheckText(found, name, record, "last card number", set.lastNumber);
+    CheckWhole(found, name, record, "quantity", set.quantity, 99);
+    CheckPrice(found, name, record, "low price", set.lowValue);
+    CheckPrice(found, name, record, "high price", set.highValue);
+  }
+}
+
+void CheckTextLayout(Findings& found, DiskServices& disk, const std::string& name, size_t lines) {
+  if (!disk.FileExists(name)) return;
+  size_t have = disk.ReadTextFile(name).size();
+  if (have < lines)
+    found.Note(name, 0, "", "has " + std::to_string(have) + " lines; its layout needs " + std::to_string(lines));
+}
+
+void CheckReportIndex(Findings& found, DiskServices& disk) {
+  if (!disk.FileExists("SWREPORT.DAT")) return;
+  long line = 0;
+  for (const std::string& entry : disk.ReadTextFile("SWREPORT.DAT")) {
+    ++line;
+    if (Trim(entry).empty()) continue;
+    std::string report = "SWREPORT." + entry.substr(0, 3);
+    if (!disk.FileExists(report))
+      found.Note("SWREPORT.DAT", 0, "line " + std::to_string(line), "names " + report + ", which is missing");
+  }
+}
+
+}  // namespace
+
+int CheckCollection(const CommandIo& io) {
+  DiskServices disk(io.directory);
+  Findings found(io.out);
+  int files = 0;
+  try {
+    for (bool sets : {false, true}) {
+      for (const DataFileName& file : ListDataFiles(disk, sets)) {
+        ++files;
+        std::string bytes;
+        try {
+          bytes = ReadFileBytes(disk, file.name);
+        } catch (const Failure& failure) {
+          found.Note(file.name, 0, "", "cannot be read (" + FailureWords(failure.code()) + ")");
+          continue;
+        }
+        sets ? CheckSetFile(found, file.name, bytes) : CheckCardFile(found, file.name, bytes);
+      }
+    }
+    CheckTextLayout(found, disk, kSettingsFile, kSettingsLines);
+    for (int set = 1; set <= kSetCount; ++set) CheckTextLayout(found, disk, SetFileName(set), kSetFileLines);
+    CheckTextLayout(found, disk, kMemoFile, kMemoLines);
+    CheckReportIndex(found, disk);
+  } catch (const Failure& failure) {
+    io.err << "stackwise check: the check stopped: " << FailureWords(failure.code()) << "\n";
+    return 1;
+  }
+  if (found.Count() == 0) {
+    io.err << "stackwise check: no problems in " << files << " data files\n";
+    return 0;
+  }
+  io.err << "stackwise check: " << found.Count() << (found.Count() == 1 ? " problem" : " problems") << " found\n";
+  return 1;
+}
+
+}  // namespace sw::interchange

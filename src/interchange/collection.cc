@@ -1,0 +1,271 @@
+#include "interchange/collection.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "console/convert.h"
+#include "console/cp437.h"
+#include "data/naming.h"
+
+namespace sw::interchange {
+
+std::string Vocabulary::CardTypeOfCode(std::string_view code) const {
+  for (const auto& entry : defs.cardTypes)
+    if (!Trim(entry).empty() && CardTypeCode(UpperCase(TrimRight(entry))) == code) return TrimRight(entry);
+  return {};
+}
+
+namespace {
+
+template <size_t N>
+std::string FindEntry(const std::array<std::string, N>& list, std::string_view name,
+                      std::string (*code)(std::string_view)) {
+  std::string wanted = UpperCase(Trim(name));
+  if (wanted.empty()) return {};
+  for (const auto& entry : list) {
+    if (UpperCase(Trim(entry)) == wanted && !code(wanted).empty()) return TrimRight(entry);
+  }
+  return {};
+}
+
+std::string TypeCodeOf(std::string_view name) { return CardTypeCode(name); }
+std::string MakerCodeOf(std::string_view name) { return ManufacturerCode(name); }
+
+}  // namespace
+
+std::string Vocabulary::FindCardType(std::string_view name) const {
+  if (!lastCardType_.valid || lastCardType_.name != name)
+    lastCardType_ = {std::string(name), FindEntry(defs.cardTypes, name, TypeCodeOf), true};
+  return lastCardType_.entry;
+}
+
+std::string Vocabulary::FindManufacturer(std::string_view name) const {
+  if (!lastManufacturer_.valid || lastManufacturer_.name != name)
+    lastManufacturer_ = {std::string(name), FindEntry(defs.manufacturers, name, MakerCodeOf), true};
+  return lastManufacturer_.entry;
+}
+
+std::string Vocabulary::CodeOfCardType(std::string_view typed) const {
+  auto text = FileText(typed);
+  std::string type = text ? FindCardType(*text) : "";
+  return type.empty() ? "" : CardTypeCode(UpperCase(type));
+}
+
+Vocabulary ReadVocabulary(DiskServices& disk) {
+  Vocabulary vocabulary;
+  ReadSettingsFile(disk, vocabulary.defs, vocabulary.settings);
+  ReadSetFile(disk, vocabulary.defs, SetFileName(1));
+  return vocabulary;
+}
+
+std::string DataFileName::YearColumn() const {
+  if (kind == DataKind::kSets) return {};
+  if (kind == DataKind::kRare) return "RARE";
+  return "19" + yearCode;
+}
+
+std::optional<DataFileName> ParseDataFileName(std::string_view name) {
+  std::string upper = UpperCase(name);
+  if (upper.size() != 12 || upper[8] != '.') return std::nullopt;
+  DataFileName parsed;
+  parsed.name = std::string(name);
+  parsed.manufacturerCode = upper.substr(0, 4);
+  parsed.typeCode = upper.substr(4, 4);
+  std::string extension = upper.substr(9);
+  if (extension == "SET") {
+    parsed.kind = DataKind::kSets;
+  } else if (extension[0] == 'D') {
+    parsed.yearCode = extension.substr(1);
+    if (parsed.yearCode == "RR") {
+      parsed.kind = DataKind::kRare;
+    } else if (std::isdigit(static_cast<unsigned char>(parsed.yearCode[0])) &&
+               std::isdigit(static_cast<unsigned char>(parsed.yearCode[1]))) {
+      parsed.kind = DataKind::kYear;
+    } else {
+      return std::nullopt;
+    }
+  } else {
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+std::string DataFileFor(std::string_view cardType, std::string_view manufacturer,
+                        std::string_view yearColumn) {
+  std::string type = CardTypeCode(UpperCase(TrimRight(cardType)));
+  std::string maker = manufacturer.empty() ? "MIXD" : ManufacturerCode(UpperCase(manufacturer));
+  if (type.empty() || maker.empty()) return {};
+  if (yearColumn.empty()) return maker + type + ".SET";
+  if (yearColumn == "RARE") return maker + type + ".DRR";
+  return maker + type + ".D" + std::string(yearColumn.substr(yearColumn.size() - 2));
+}
+
+std::vector<DataFileName> ListDataFiles(DiskServices& disk, bool sets) {
+  std::vector<DataFileName> files;
+  for (const auto& name : disk.FindFiles(sets ? "????????.SET" : "????????.D??")) {
+    auto parsed = ParseDataFileName(name);
+    if (parsed && (parsed->kind == DataKind::kSets) == sets) files.push_back(*parsed);
+  }
+  std::sort(files.begin(), files.end(), [](const DataFileName& a, const DataFileName& b) {
+    return UpperCase(a.name) < UpperCase(b.name);
+  });
+  return files;
+}
+
+std::string ReadFileBytes(DiskServices& disk, const std::string& name) {
+  // A card file of the table's size is one block; set files take a few.
+  constexpr int kBlock = kCardRecordBytes * kCardCapacity;
+  disk.OpenRecordFile(name, 2, kBlock);
+  int64_t length = disk.FileLength(2);
+  std::string bytes(static_cast<size_t>((length + kBlock - 1) / kBlock * kBlock), '\0');
+  for (int64_t block = 1; block * kBlock <= static_cast<int64_t>(bytes.size()); ++block)
+    disk.GetRecord(2, block, bytes.data() + (block - 1) * kBlock);
+  disk.Close(2);
+  bytes.resize(static_cast<size_t>(length));
+  return bytes;
+}
+
+namespace {
+
+template <typename Record, typename Decode>
+FileRecords<Record> ReadRecords(DiskServices& disk, const DataFileName& file, Decode decode) {
+  FileRecords<Record> read{file, {}, {}};
+  try {
+    size_t rest = 0;
+    read.records = decode(ReadFileBytes(disk, file.name), &rest);
+    if (rest != 0) read.problem = "ends in a partial record of " + std::to_string(rest) + " bytes";
+  } catch (const Failure& failure) {
+    read.problem = "cannot be read (" + FailureWords(failure.code()) + ")";
+  }
+  return read;
+}
+
+template <typename Record>
+std::vector<Record> DecodeRecords(std::string_view bytes, size_t recordBytes, size_t* rest) {
+  std::vector<Record> records;
+  size_t count = bytes.size() / recordBytes;
+  records.reserve(count);
+  for (size_t i = 0; i < count; ++i)
+    records.push_back(Record::Decode(reinterpret_cast<const uint8_t*>(bytes.data()) + i * recordBytes));
+  if (rest) *rest = bytes.size() % recordBytes;
+  return records;
+}
+
+}  // namespace
+
+std::vector<CardRecord> DecodeCards(std::string_view bytes, size_t* rest) {
+  return DecodeRecords<CardRecord>(bytes, kCardRecordBytes, rest);
+}
+
+std::vector<SetRecord> DecodeSets(std::string_view bytes, size_t* rest) {
+  return DecodeRecords<SetRecord>(bytes, kSetRecordBytes, rest);
+}
+
+FileRecords<CardRecord> ReadCards(DiskServices& disk, const DataFileName& file) {
+  return ReadRecords<CardRecord>(disk, file, [](std::string_view bytes, size_t* rest) { return DecodeCards(bytes, rest); });
+}
+
+FileRecords<SetRecord> ReadSets(DiskServices& disk, const DataFileName& file) {
+  return ReadRecords<SetRecord>(disk, file, [](std::string_view bytes, size_t* rest) { return DecodeSets(bytes, rest); });
+}
+
+void ForEachCardFile(DiskServices& disk, std::string_view typeCode,
+                     const std::function<void(const FileRecords<CardRecord>&)>& visit) {
+  for (const DataFileName& file : ListDataFiles(disk, false))
+    if (typeCode.empty() || file.typeCode == typeCode) visit(ReadCards(disk, file));
+}
+
+void ForEachSetFile(DiskServices& disk, std::string_view typeCode,
+                    const std::function<void(const FileRecords<SetRecord>&)>& visit) {
+  for (const DataFileName& file : ListDataFiles(disk, true))
+    if (typeCode.empty() || file.typeCode == typeCode) visit(ReadSets(disk, file));
+}
+
+std::string TableText(std::string_view field) { return Cp437TextToUtf8(TrimRight(field)); }
+
+namespace {
+
+// The code point of the UTF-8 sequence at `at`, advancing past it; -1 for
+// bytes that are no well-formed sequence.
+long NextCodePoint(std::string_view text, size_t& at) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+  if (length == 0 || at + static_cast<size_t>(length) > text.size()) return -1;
+  long point = length == 1 ? lead : lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return -1;
+    point = (point << 6) | (byte(at + i) & 0x3F);
+  }
+  at += static_cast<size_t>(length);
+  static constexpr long kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (point < kLeast[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return -1;
+  return point;
+}
+
+}  // namespace
+
+std::optional<std::string> FileText(std::string_view utf8) {
+  std::string text;
+  text.reserve(utf8.size());
+  size_t at = 0;
+  while (at < utf8.size()) {
+    long point = NextCodePoint(utf8, at);
+    if (point < 0) return std::nullopt;
+    int code = TypedCp437(static_cast<char32_t>(point));
+    if (code < 0) return std::nullopt;
+    text += static_cast<char>(code);
+  }
+  return text;
+}
+
+std::string MoneyText(double amount) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, CountedPrice(amount),
+                                 std::chars_format::fixed, 2);
+  if (ec != std::errc()) return "0.00";
+  std::string text(buffer, end);
+  return text == "-0.00" ? "0.00" : text;
+}
+
+std::optional<double> ParseMoney(std::string_view text) {
+  std::string trimmed = Trim(text);
+  if (trimmed.empty()) return std::nullopt;
+  size_t point = trimmed.find('.');
+  std::string whole = trimmed.substr(0, point);
+  std::string cents = point == std::string::npos ? "" : trimmed.substr(point + 1);
+  auto digits = [](const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(whole) || !digits(cents) || cents.size() > 2 || (whole.empty() && cents.empty()))
+    return std::nullopt;
+  double value = 0;
+  auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+  if (ec != std::errc() || end != trimmed.data() + trimmed.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<int> ParseWhole(std::string_view text, int digits) {
+  std::string trimmed = Trim(text);
+  if (trimmed.empty() || trimmed.size() > static_cast<size_t>(digits)) return std::nullopt;
+  int value = 0;
+  auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+  if (ec != std::errc() || end != trimmed.data() + trimmed.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+std::string FailureWords(int code) {
+  switch (code) {
+    case kFileNotFound: return "no such file";
+    case kDiskFull: return "the disk is full";
+    case kReadPastEnd: return "shorter than its layout";
+    case kTooManyFiles: return "too many open files";
+    case kPermissionDenied: return "permission denied";
+    case kDiskMediaError: return "input/output error";
+    case kOutOfMemory: return "out of memory";
+    default: return "failure " + std::to_string(code);
+  }
+}
+
+}  // namespace sw::interchange

@@ -1,0 +1,137 @@
+#include "interchange/commands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <memory>
+
+#include "console/failure.h"
+#include "interchange/collection.h"
+
+namespace sw::interchange {
+
+namespace {
+
+// A command: its name, one line for --help, and how it reads its options
+// into a runner.
+struct Command {
+  const char* name;
+  const char* summary;
+  std::function<std::function<int(const CommandIo&)>(CLI::App&)> define;
+};
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"export", "the card files (or set files) as one CSV table",
+       [](CLI::App& app) {
+         auto options = std::make_shared<ExportOptions>();
+         app.add_option("--type", options->cardType, "only the files of this card type");
+         app.add_flag("--sets", options->sets, "the set files instead of the card files");
+         app.add_option("-o,--output", options->output, "write the table to FILE, not to standard output")
+             ->type_name("FILE");
+         return [options](const CommandIo& io) { return ExportCollection(*options, io); };
+       }},
+      {"import", "the rows of a CSV table into the data files",
+       [](CLI::App& app) {
+         auto options = std::make_shared<ImportOptions>();
+         app.add_option("FILE", options->table, "the table to read (- for standard input)")->required();
+         app.add_flag("--dry-run", options->dryRun, "say what would be done, write nothing");
+         app.add_flag("--replace", options->replace, "each file named by the table gets exactly its rows");
+         app.add_flag("--partial", options->partial, "write the good rows even when some are refused");
+         return [options](const CommandIo& io) { return ImportTable(*options, io); };
+       }},
+      {"summary", "cards, copies and value per file, card type and collection",
+       [](CLI::App& app) {
+         auto options = std::make_shared<SummaryOptions>();
+         app.add_option("--type", options->cardType, "only this card type");
+         app.add_flag("--csv", options->csv, "a CSV table instead of aligned columns");
+         return [options](const CommandIo& io) { return SummarizeCollection(*options, io); };
+       }},
+      {"check", "report what in the data files the program would refuse or show wrongly",
+       [](CLI::App&) { return [](const CommandIo& io) { return CheckCollection(io); }; }},
+      {"new-set", "make user-definable set N (2 to 9) as a copy of set M (default 1)",
+       [](CLI::App& app) {
+         auto options = std::make_shared<NewSetOptions>();
+         app.add_option("N", options->set, "the new set's number, 2 to 9")->required()->check(CLI::Range(2, 9));
+         app.add_option("--from", options->from, "the set to copy, 1 to 9")->type_name("M")->check(CLI::Range(1, 9));
+         return [options](const CommandIo& io) { return MakeNewSet(*options, io); };
+       }},
+  };
+  return commands;
+}
+
+const Command* FindCommand(std::string_view word) {
+  for (const Command& command : Commands())
+    if (word == command.name) return &command;
+  return nullptr;
+}
+
+}  // namespace
+
+bool IsCommand(std::string_view word) { return FindCommand(word) != nullptr; }
+
+int RunCommand(const std::vector<std::string>& args, const CommandIo& io) {
+  const Command* command = args.empty() ? nullptr : FindCommand(args[0]);
+  if (command == nullptr) {
+    io.err << "stackwise: unknown command '" << (args.empty() ? "" : args[0])
+           << "'\nTry 'stackwise --help' for more information.\n";
+    return 2;
+  }
+  CLI::App app(std::string("stackwise ") + command->name + ": " + command->summary,
+               std::string("stackwise ") + command->name);
+  auto run = command->define(app);
+  // CLI11 reads the arguments from the back.
+  std::vector<std::string> rest(args.rbegin(), args.rend() - 1);
+  try {
+    app.parse(rest);
+  } catch (const CLI::CallForHelp&) {
+    io.out << app.help();
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    io.err << "stackwise " << command->name << ": " << error.what() << "\nTry 'stackwise "
+           << command->name << " --help' for more information.\n";
+    return 2;
+  }
+  try {
+    return run(io);
+  } catch (const Failure& failure) {  // a disk failure no command expected
+    io.err << "stackwise " << command->name << ": " << FailureWords(failure.code()) << "\n";
+  } catch (const std::exception& error) {
+    io.err << "stackwise " << command->name << ": " << error.what() << "\n";
+  }
+  return 1;
+}
+
+int RunCommand(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return RunCommand(args, CommandIo{".", std::cout, std::cerr});
+}
+
+// Changed from the DOS program, which ignored unknown text on its command
+// line: a mistyped option (--hlep) started the program as if nothing had
+// been typed. Only words with a "/" are left to the switches' own rule.
+bool CheckProgramArguments(int argc, char** argv, std::ostream& err) {
+  static const std::vector<std::string_view> kOptions = {"--init", "--help", "-h", "--version"};
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.find('/') != std::string_view::npos || IsCommand(arg)) continue;
+    if (std::find(kOptions.begin(), kOptions.end(), arg) != kOptions.end()) continue;
+    err << "stackwise: unknown " << (arg.rfind("-", 0) == 0 ? "option" : "command") << " '" << arg
+        << "'\nTry 'stackwise --help' for more information.\n";
+    return false;
+  }
+  return true;
+}
+
+std::string CommandSummary() {
+  std::string text;
+  for (const Command& command : Commands()) {
+    std::string name = command.name;
+    text += "  " + name + std::string(name.size() < 10 ? 10 - name.size() : 1, ' ') + command.summary + "\n";
+  }
+  return text;
+}
+
+}  // namespace sw::interchange

@@ -1,0 +1,65 @@
+// The commands beside the full-screen program: `stackwise export`, `import`,
+// `summary`, `check` and `new-set`, on the collection of one directory.
+// Results go to `out`, messages to `err`; each returns the exit status:
+// 0 done, 1 input refused or problems found, 2 wrong usage.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sw::interchange {
+
+struct CommandIo {
+  std::string directory;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// True for the name of a command (the first argument that selects one).
+bool IsCommand(std::string_view word);
+// Runs the command named by argv[1] on the current directory.
+int RunCommand(int argc, char** argv);
+// The same with the arguments as texts: args[0] is the command's name.
+int RunCommand(const std::vector<std::string>& args, const CommandIo& io);
+
+// The arguments of the full-screen program: an argument with a "/" is a
+// DOS-style switch; the others must be its options or commands. Prints the
+// first one that is neither with a pointer to --help and returns false.
+bool CheckProgramArguments(int argc, char** argv, std::ostream& err);
+// The lines of --help that list the commands.
+std::string CommandSummary();
+
+struct ExportOptions {
+  std::string cardType;  // empty: every card type
+  bool sets = false;
+  std::string output;    // empty: standard output
+};
+int ExportCollection(const ExportOptions& options, const CommandIo& io);
+
+struct ImportOptions {
+  std::string table;  // the file to read; "-" is standard input
+  bool dryRun = false;
+  bool replace = false;
+  bool partial = false;
+};
+// `input` is what "-" reads, standard input unless given.
+int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input = nullptr);
+
+struct SummaryOptions {
+  std::string cardType;
+  bool csv = false;
+};
+int SummarizeCollection(const SummaryOptions& options, const CommandIo& io);
+
+int CheckCollection(const CommandIo& io);
+
+struct NewSetOptions {
+  int set = 0;
+  int from = 1;
+};
+int MakeNewSet(const NewSetOptions& options, const CommandIo& io);
+
+}  // namespace sw::interchange

@@ -1,0 +1,119 @@
+#include "interchange/csv_table.h"
+
+#include <csv.h>
+
+namespace sw::csv {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// What the parser callbacks fill in while the text is fed line by line.
+struct ParseState {
+  const std::function<void(Row&)>& visit;
+  std::string error;
+  Row row;
+  int nextRowLine = 1;   // the line the next row starts on
+  bool rowEnded = false; // a row ended in the line just fed
+};
+
+void OnField(void* data, size_t length, void* state) {
+  auto& s = *static_cast<ParseState*>(state);
+  s.row.fields.emplace_back(data ? static_cast<const char*>(data) : "", data ? length : 0);
+}
+
+void OnRowEnd(int, void* state) {
+  auto& s = *static_cast<ParseState*>(state);
+  s.row.line = s.nextRowLine;
+  s.visit(s.row);
+  s.row.fields.clear();  // keeps its room for the next row
+  s.rowEnded = true;
+}
+
+// Blanks and tabs belong to a field's text: a name typed with a leading
+// blank must come back with it.
+int NeverSpace(unsigned char) { return 0; }
+
+bool IsBlankLine(std::string_view line) {
+  return line == "\n" || line == "\r\n" || line == "\r";
+}
+
+}  // namespace
+
+Table Parse(std::string_view text) {
+  Table table;
+  table.error = ForEachRow(text, [&](Row& row) { table.rows.push_back(std::move(row)); });
+  return table;
+}
+
+std::string ForEachRow(std::string_view text, const std::function<void(Row& row)>& visit) {
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  csv_parser parser;
+  csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
+  csv_set_space_func(&parser, NeverSpace);
+  ParseState s{visit, {}, {}};
+  bool atRowStart = true;
+  int line = 0;
+  size_t start = 0;
+  // Fed a line at a time so that each row learns the line it began on.
+  while (start < text.size() && s.error.empty()) {
+    size_t end = text.find('\n', start);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    std::string_view piece = text.substr(start, end - start);
+    ++line;
+    s.rowEnded = false;
+    if (csv_parse(&parser, piece.data(), piece.size(), OnField, OnRowEnd, &s) != piece.size()) {
+      s.error = "line " + std::to_string(line) + ": " + csv_strerror(csv_error(&parser));
+      break;
+    }
+    if (s.rowEnded) {
+      s.nextRowLine = line + 1;
+      atRowStart = true;
+    } else if (atRowStart && IsBlankLine(piece)) {
+      s.nextRowLine = line + 1;  // a skipped blank line
+    } else {
+      atRowStart = false;
+    }
+    start = end;
+  }
+  if (s.error.empty() && csv_fini(&parser, OnField, OnRowEnd, &s) != 0)
+    s.error = "line " + std::to_string(s.nextRowLine) + ": a quoted field is never closed";
+  csv_free(&parser);
+  return s.error;
+}
+
+namespace {
+
+// A field that would read back otherwise: separators and quotes, blanks at
+// either end, and a byte-order mark that a reader would drop.
+bool NeedsQuotes(std::string_view field) {
+  if (field.empty()) return false;
+  return field.find_first_of(",\"\r\n") != std::string_view::npos || field.front() == ' ' ||
+         field.back() == ' ' || field.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+}
+
+}  // namespace
+
+void Writer::AddRow(const std::vector<std::string>& fields) {
+  // A row of one empty field would be a blank line, which readers skip.
+  if (fields.size() == 1 && fields[0].empty()) {
+    text_ += "\"\"\r\n";
+    return;
+  }
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) text_ += ',';
+    const std::string& field = fields[i];
+    if (!NeedsQuotes(field)) {
+      text_ += field;
+      continue;
+    }
+    // csv_write quotes the field and doubles its quotes.
+    size_t size = csv_write(nullptr, 0, field.data(), field.size());
+    size_t at = text_.size();
+    text_.resize(at + size);
+    csv_write(text_.data() + at, size, field.data(), field.size());
+  }
+  text_ += "\r\n";
+}
+
+}  // namespace sw::csv

@@ -1,0 +1,123 @@
+// stackwise export: the card files (or set files) as one table.
+#include <cmath>
+#include <fstream>
+
+#include "console/convert.h"
+#include "interchange/collection.h"
+#include "interchange/commands.h"
+#include "interchange/csv_table.h"
+#include "interchange/rows.h"
+
+namespace sw::interchange {
+
+namespace {
+
+// The card type a file's name stands for, or its code when the list has
+// none (said once per code on standard error).
+class TypeNames {
+ public:
+  TypeNames(const Vocabulary& vocabulary, std::ostream& err) : vocabulary_(vocabulary), err_(err) {}
+  std::string Of(const DataFileName& file) {
+    std::string name = vocabulary_.CardTypeOfCode(file.typeCode);
+    if (!name.empty()) return name;
+    if (warned_.find(file.typeCode) == std::string::npos) {
+      warned_ += file.typeCode + ' ';
+      err_ << "stackwise export: " << UpperCase(file.name) << ": card-type code " << file.typeCode
+           << " is not in the card-type list; exported under its code\n";
+    }
+    return file.typeCode;
+  }
+
+ private:
+  const Vocabulary& vocabulary_;
+  std::ostream& err_;
+  std::string warned_;
+};
+
+// Writes the table whole: to the named file through a temporary name, so a
+// failed export never leaves half a table behind.
+bool WriteTable(const std::string& text, const std::string& output, const CommandIo& io) {
+  if (output.empty() || output == "-") {
+    io.out << text;
+    return static_cast<bool>(io.out.flush());
+  }
+  std::string temporary = output + ".tmp";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file.flush()) {
+      io.err << "stackwise export: " << output << ": cannot be written\n";
+      std::remove(temporary.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
+    io.err << "stackwise export: " << output << ": cannot be written\n";
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int ExportCollection(const ExportOptions& options, const CommandIo& io) {
+  DiskServices disk(io.directory);
+  Vocabulary vocabulary;
+  try {
+    vocabulary = ReadVocabulary(disk);
+  } catch (const Failure& failure) {
+    io.err << "stackwise export: the user-definables cannot be read (" << FailureWords(failure.code())
+           << "); run 'stackwise --init' in a new collection\n";
+    return 1;
+  }
+  std::string onlyCode = vocabulary.CodeOfCardType(options.cardType);
+  if (!options.cardType.empty() && onlyCode.empty()) {
+    io.err << "stackwise export: card type '" << options.cardType << "' is not in the card-type list\n";
+    return 1;
+  }
+  TypeNames types(vocabulary, io.err);
+  csv::Writer table;
+  table.AddRow(options.sets ? SetHeader() : CardHeader(vocabulary));
+  bool whole = true;
+  // A damaged price cannot be written as one: the table gets 0.00, as the
+  // totals count it, and the user hears of it.
+  auto noteDamage = [&](const DataFileName& file, long record, double low, double high) {
+    if (!std::isfinite(low) || !std::isfinite(high))
+      io.err << "stackwise export: " << file.name << ": record " << record
+             << ": a price that is not a number is written as 0.00\n";
+  };
+  auto noteProblem = [&](const DataFileName& file, const std::string& problem) {
+    if (problem.empty()) return;
+    io.err << "stackwise export: " << file.name << ": " << problem << "\n";
+    whole = false;
+  };
+  if (options.sets) {
+    ForEachSetFile(disk, onlyCode, [&](const FileRecords<SetRecord>& read) {
+      noteProblem(read.file, read.problem);
+      std::string type = types.Of(read.file);
+      long record = 0;
+      for (const SetRecord& set : read.records) {
+        noteDamage(read.file, ++record, set.lowValue, set.highValue);
+        table.AddRow(SetFields(set, type, read.file));
+      }
+    });
+  } else {
+    ForEachCardFile(disk, onlyCode, [&](const FileRecords<CardRecord>& read) {
+      noteProblem(read.file, read.problem);
+      std::string type = types.Of(read.file);
+      long record = 0;
+      for (const CardRecord& card : read.records) {
+        noteDamage(read.file, ++record, card.lowValue, card.highValue);
+        table.AddRow(CardFields(card, type, read.file));
+      }
+    });
+  }
+  if (!whole) {
+    io.err << "stackwise export: nothing written: not every data file could be read whole\n";
+    return 1;
+  }
+  return WriteTable(table.Text(), options.output, io) ? 0 : 1;
+}
+
+}  // namespace sw::interchange

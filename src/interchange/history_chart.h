@@ -1,0 +1,22 @@
+// The value chart: high and low value of each period as two lines over a
+// date axis, dollars on the other axis, the latest values labelled. Drawn
+// with cairo as an SVG or PNG file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "interchange/value_history_report.h"
+
+namespace sw {
+
+enum class ChartFormat { kSvg, kPng };
+
+// Draws the chart of the periods (at least one) under the title and writes
+// it to a file, replacing it. Returns why it could not be written, or an
+// empty text when it was.
+std::string WriteHistoryChart(const std::string& path, ChartFormat format,
+                              const std::vector<PeriodValues>& periods, HistoryPeriod by,
+                              const std::string& title, int width, int height);
+
+}  // namespace sw

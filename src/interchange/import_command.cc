@@ -1,0 +1,294 @@
+// stackwise import: a table's rows into the data files their names give.
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "console/convert.h"
+#include "console/directory_lock.h"
+#include "interchange/collection.h"
+#include "interchange/commands.h"
+#include "interchange/csv_table.h"
+#include "interchange/rows.h"
+
+namespace sw::interchange {
+
+namespace {
+
+struct FileTally {
+  int added = 0, skipped = 0, refused = 0;
+};
+
+// One data file as the import builds it: the bytes it held and the bytes it
+// will hold, records encoded as the file keeps them.
+struct Target {
+  std::string before;
+  std::string after;
+  std::string damage;  // why the file cannot take rows, if it cannot
+  FileTally tally;
+};
+
+template <typename Record>
+struct Traits;
+template <>
+struct Traits<CardRecord> {
+  static constexpr int kBytes = kCardRecordBytes;
+  static constexpr int kCapacity = kCardCapacity;
+  static constexpr const char* kWhat = "cards";
+};
+template <>
+struct Traits<SetRecord> {
+  static constexpr int kBytes = kSetRecordBytes;
+  static constexpr int kCapacity = kSetCapacity;
+  static constexpr const char* kWhat = "sets";
+};
+
+template <typename Record>
+class Import {
+ public:
+  Import(DiskServices& disk, const ImportOptions& options, const CommandIo& io)
+      : disk_(disk), options_(options), io_(io) {
+    // One look at the directory instead of one per file of the table.
+    for (const std::string& name : disk.FindFiles("*.*")) existing_.insert(UpperCase(name));
+  }
+
+  // Takes one parsed row (or its refusal) of the given line.
+  void Take(int line, const ParsedRow<Record>& parsed) {
+    ParsedRow<Record> row = parsed;
+    Target* target = row.file.empty() ? nullptr : &TargetOf(row.file);
+    if (row.error.empty() && target && !target->damage.empty()) row.error = target->damage;
+    if (row.error.empty() && target && Count(target->after) >= Traits<Record>::kCapacity) {
+      row.error = row.file + " would hold more than " + std::to_string(Traits<Record>::kCapacity) +
+                  " " + Traits<Record>::kWhat;
+    }
+    if (!row.error.empty()) {
+      io_.err << "stackwise import: line " << line << ": " << row.error << "\n";
+      ++(target ? target->tally : unplaced_).refused;
+      ++refused_;
+      return;
+    }
+    auto encoded = row.record.Encode();
+    std::string_view record(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+    if (!options_.replace && Holds(target->before, record)) {
+      ++target->tally.skipped;
+      return;
+    }
+    target->after.append(record);
+    ++target->tally.added;
+  }
+
+  // The summary, and the files written when that is allowed. The exit status.
+  int Finish() {
+    for (const auto& [name, target] : targets_) Report(name, target.tally);
+    if (unplaced_.refused > 0) Report("(no data file)", unplaced_);
+    if (targets_.empty() && unplaced_.refused == 0) io_.out << "The table has no rows.\n";
+    bool write = !options_.dryRun && (refused_ == 0 || options_.partial);
+    if (options_.dryRun) {
+      io_.out << "Nothing written (--dry-run).\n";
+    } else if (!write) {
+      io_.out << "Nothing written: " << refused_ << (refused_ == 1 ? " row" : " rows")
+              << " refused (--partial imports the others).\n";
+    }
+    if (write && !WriteFiles()) return 1;
+    return refused_ == 0 ? 0 : 1;
+  }
+
+ private:
+  // Every changed file in one safe save: each is written whole under a
+  // temporary name, all are flushed together, then each is renamed over
+  // its file. The files' many waits for the disk become one.
+  bool WriteFiles() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (auto& [name, target] : targets_) {
+      const bool exists = existing_.count(name) > 0;
+      if (exists ? target.after == target.before : target.after.empty()) continue;
+      files.emplace_back(name, std::move(target.after));
+    }
+    try {
+      disk_.ReplaceFiles(files);
+    } catch (const Failure& failure) {
+      io_.err << "stackwise import: the files cannot be written (" << FailureWords(failure.code())
+              << ")\n";
+      return false;
+    }
+    return true;
+  }
+
+  static int Count(const std::string& bytes) { return static_cast<int>(bytes.size() / Traits<Record>::kBytes); }
+
+  // True when one of the file's whole records is this one.
+  static bool Holds(const std::string& file, std::string_view record) {
+    for (size_t at = 0; at + record.size() <= file.size(); at += record.size())
+      if (file.compare(at, record.size(), record) == 0) return true;
+    return false;
+  }
+
+  Target& TargetOf(const std::string& name) {
+    auto found = targets_.find(name);
+    if (found != targets_.end()) return found->second;
+    Target& target = targets_[name];
+    if (existing_.count(name) > 0) {
+      try {
+        target.before = ReadFileBytes(disk_, name);
+        size_t rest = target.before.size() % Traits<Record>::kBytes;
+        // Rows added to a damaged file would keep the damage; --replace mends it.
+        if (!options_.replace && rest != 0)
+          target.damage = name + " ends in a partial record (see 'stackwise check')";
+        if (!options_.replace && Count(target.before) > Traits<Record>::kCapacity)
+          target.damage = name + " holds more " + Traits<Record>::kWhat + " than it may (see 'stackwise check')";
+      } catch (const Failure& failure) {
+        target.damage = name + " cannot be read (" + FailureWords(failure.code()) + ")";
+      }
+    }
+    target.after.reserve(static_cast<size_t>(Traits<Record>::kCapacity * Traits<Record>::kBytes));
+    if (!options_.replace) target.after = target.before;
+    return target;
+  }
+
+  void Report(const std::string& name, const FileTally& tally) {
+    io_.out << FixedText(name, 14) << " " << tally.added << " added, " << tally.skipped
+            << " skipped, " << tally.refused << " refused\n";
+  }
+
+  DiskServices& disk_;
+  const ImportOptions& options_;
+  const CommandIo& io_;
+  std::map<std::string, Target> targets_;
+  std::set<std::string> existing_;  // the directory's names in capitals
+  FileTally unplaced_;
+  int refused_ = 0;
+};
+
+bool ReadTableText(const ImportOptions& options, const CommandIo& io, std::istream* input,
+                   std::string& text) {
+  if (options.table == "-") {
+    std::istream& in = input ? *input : std::cin;
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    return true;
+  }
+  std::ifstream file(options.table, std::ios::binary | std::ios::ate);
+  if (file) {
+    text.resize(static_cast<size_t>(file.tellg()));
+    file.seekg(0);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  if (!file) {
+    io.err << "stackwise import: " << options.table << ": cannot be read\n";
+    return false;
+  }
+  return true;
+}
+
+// The rows of a table after its header: each parsed by `parse` and taken by
+// an import into the files of its kind of record.
+template <typename Record, typename Columns, typename Parse>
+class RowSink {
+ public:
+  RowSink(Columns at, Parse parse, DiskServices& disk, const ImportOptions& options, const CommandIo& io)
+      : at_(std::move(at)), parse_(parse), import_(disk, options, io) {}
+  void Take(const csv::Row& row) { import_.Take(row.line, parse_(row.fields, at_)); }
+  int Finish() { return import_.Finish(); }
+
+ private:
+  Columns at_;
+  Parse parse_;
+  Import<Record> import_;
+};
+
+// What the header row says the table holds, and the columns it misses or
+// has beyond what the files hold.
+struct Header {
+  bool sets = false;
+  std::vector<std::string> missing, unclaimed;
+};
+
+Header ReadHeader(const csv::Columns& columns, const Vocabulary& vocabulary) {
+  Header header;
+  header.sets = IsSetHeader(columns);
+  std::vector<size_t> claimed;
+  if (header.sets) {
+    header.missing = SetColumns::Of(columns).Missing();
+    claimed = SetColumns::Of(columns).Claimed();
+  } else {
+    header.missing = CardColumns::Of(columns, vocabulary).Missing();
+    claimed = CardColumns::Of(columns, vocabulary).Claimed();
+  }
+  header.unclaimed = columns.Unclaimed(claimed);
+  return header;
+}
+
+}  // namespace
+
+int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input) {
+  std::string text;
+  if (!ReadTableText(options, io, input, text)) return 1;
+  // A dry run changes nothing, not even by leaving a lock file behind.
+  std::optional<DirectoryLock> lock;
+  if (!options.dryRun) {
+    lock.emplace(DirectoryLock::Acquire(io.directory));
+    if (!lock->MayProceed()) {
+      io.err << lock->Message() << "\n";
+      return 1;
+    }
+  }
+  DiskServices disk(io.directory);
+  Vocabulary vocabulary;
+  try {
+    vocabulary = ReadVocabulary(disk);
+  } catch (const Failure& failure) {
+    io.err << "stackwise import: the user-definables cannot be read (" << FailureWords(failure.code())
+           << "); run 'stackwise --init' in a new collection\n";
+    return 1;
+  }
+  auto parseCard = [&vocabulary](const std::vector<std::string>& f, const CardColumns& at) {
+    return ParseCardRow(f, at, vocabulary);
+  };
+  auto parseSet = [&vocabulary](const std::vector<std::string>& f, const SetColumns& at) {
+    return ParseSetRow(f, at, vocabulary);
+  };
+  std::optional<RowSink<CardRecord, CardColumns, decltype(parseCard)>> cards;
+  std::optional<RowSink<SetRecord, SetColumns, decltype(parseSet)>> sets;
+  bool headerRead = false, refused = false;
+  // Rows are taken as they are parsed: a long table is never held whole.
+  std::string error = csv::ForEachRow(text, [&](csv::Row& row) {
+    if (refused) return;
+    if (headerRead) {
+      cards ? cards->Take(row) : sets->Take(row);
+      return;
+    }
+    headerRead = true;
+    csv::Columns columns(row.fields);
+    Header header = ReadHeader(columns, vocabulary);
+    if (!header.missing.empty()) {
+      io.err << "stackwise import: " << options.table << ": the header has no column";
+      for (const auto& name : header.missing) io.err << " " << name;
+      io.err << "\n";
+      refused = true;
+      return;
+    }
+    for (const auto& name : header.unclaimed)
+      io.err << "stackwise import: column '" << name << "' is not one the files hold; left out\n";
+    if (header.sets) {
+      sets.emplace(SetColumns::Of(columns), parseSet, disk, options, io);
+    } else {
+      cards.emplace(CardColumns::Of(columns, vocabulary), parseCard, disk, options, io);
+    }
+  });
+  if (!error.empty()) {
+    io.err << "stackwise import: " << options.table << ": " << error << "; nothing imported\n";
+    return 1;
+  }
+  if (refused) {
+    io.err << "stackwise import: nothing imported\n";
+    return 1;
+  }
+  if (!headerRead) {
+    io.err << "stackwise import: " << options.table << ": no header row\n";
+    return 1;
+  }
+  return cards ? cards->Finish() : sets->Finish();
+}
+
+}  // namespace sw::interchange

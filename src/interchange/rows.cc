@@ -1,0 +1,310 @@
+#include "interchange/rows.h"
+
+#include "console/convert.h"
+
+namespace sw::interchange {
+
+namespace {
+
+constexpr double kHighestPrice = 99999.99;
+
+std::string UserFieldColumn(const Vocabulary& vocabulary, int f) {
+  const std::string& name = vocabulary.FieldNames()[static_cast<size_t>(f)];
+  std::string shown = TableText(name);
+  return shown.empty() ? "field" + std::to_string(f + 1) : shown;
+}
+
+void Claim(std::vector<size_t>& claimed, std::optional<size_t> column) {
+  if (column) claimed.push_back(*column);
+}
+
+void Require(std::vector<std::string>& missing, std::optional<size_t> column, const char* name) {
+  if (!column) missing.push_back(name);
+}
+
+// Reads the fields of a row one by one, keeping the first refusal.
+class RowReader {
+ public:
+  explicit RowReader(const std::vector<std::string>& fields) : fields_(fields) {}
+
+  std::string Raw(std::optional<size_t> column) const { return csv::FieldAt(fields_, column); }
+
+  // A text field in code page 437 without its trailing blanks, padded to
+  // its width; a text too long, or with a character code page 437 lacks,
+  // refuses the row.
+  std::string Text(std::optional<size_t> column, const char* what, size_t width) {
+    std::string raw = Raw(column);
+    auto text = FileText(raw);
+    if (!text) {
+      Refuse(std::string(what) + " '" + raw + "' has a character that code page 437 lacks");
+      return std::string(width, ' ');
+    }
+    std::string trimmed = TrimRight(*text);
+    if (trimmed.size() > width) {
+      Refuse(std::string(what) + " '" + raw + "' is longer than " + std::to_string(width) +
+             " characters");
+    }
+    return FixedText(trimmed, width);
+  }
+
+  int Whole(std::optional<size_t> column, const char* what, int highest) {
+    std::string raw = Raw(column);
+    if (Trim(raw).empty()) return 0;
+    auto value = ParseWhole(raw, 5);
+    if (!value || *value > highest) {
+      Refuse(std::string(what) + " '" + raw + "' is not a whole number from 0 to " +
+             std::to_string(highest));
+      return 0;
+    }
+    return *value;
+  }
+
+  double Price(std::optional<size_t> column, const char* what) {
+    std::string raw = Raw(column);
+    if (Trim(raw).empty()) return 0;
+    auto value = ParseMoney(raw);
+    if (!value || *value > kHighestPrice) {
+      Refuse(std::string(what) + " '" + raw + "' is not an amount from 0 to 99999.99");
+      return 0;
+    }
+    return *value;
+  }
+
+  void Refuse(std::string reason) {
+    if (error_.empty()) error_ = std::move(reason);
+  }
+  const std::string& Error() const { return error_; }
+
+ private:
+  const std::vector<std::string>& fields_;
+  std::string error_;
+};
+
+// The list entries the row's card type and manufacturer stand for.
+struct RowNames {
+  std::string cardType, manufacturer;
+};
+
+RowNames ReadNames(RowReader& row, std::optional<size_t> typeAt, std::optional<size_t> makerAt,
+                   const Vocabulary& vocabulary) {
+  RowNames names;
+  std::string type = row.Raw(typeAt);
+  auto typeText = FileText(type);
+  names.cardType = typeText ? vocabulary.FindCardType(*typeText) : "";
+  if (names.cardType.empty()) row.Refuse("card type '" + type + "' is not in the card-type list");
+  std::string maker = row.Raw(makerAt);
+  auto makerText = FileText(maker);
+  names.manufacturer = makerText ? vocabulary.FindManufacturer(*makerText) : "";
+  if (names.manufacturer.empty())
+    row.Refuse("manufacturer '" + maker + "' is not in the manufacturer list");
+  return names;
+}
+
+// The data file a row goes into: its manufacturer's, or the one its file
+// column names, which must be that same file or the Mixed one.
+std::string TargetFile(RowReader& row, std::optional<size_t> fileAt, const RowNames& names,
+                       const std::string& yearColumn) {
+  std::string own = DataFileFor(names.cardType, names.manufacturer, yearColumn);
+  std::string named = UpperCase(Trim(row.Raw(fileAt)));
+  if (named.empty()) return own;
+  std::string mixed = DataFileFor(names.cardType, "", yearColumn);
+  if (named != own && named != mixed) {
+    row.Refuse("file '" + row.Raw(fileAt) + "' is neither " + own + " nor " + mixed);
+    return own;
+  }
+  return named;
+}
+
+}  // namespace
+
+CardColumns CardColumns::Of(const csv::Columns& columns, const Vocabulary& vocabulary) {
+  CardColumns at;
+  at.cardType = columns.Find({"card_type"});
+  at.manufacturer = columns.Find({"manufacturer"});
+  at.year = columns.Find({"year"});
+  at.number = columns.Find({"card_number"});
+  at.initial = columns.Find({"first_initial"});
+  at.lastName = columns.Find({"last_name"});
+  at.quantity = columns.Find({"quantity"});
+  at.lowPrice = columns.Find({"low_price"});
+  at.highPrice = columns.Find({"high_price"});
+  at.file = columns.Find({"file"});
+  for (int f = 0; f < 3; ++f) {
+    at.userFields[static_cast<size_t>(f)] =
+        columns.Find(std::vector<std::string>{UserFieldColumn(vocabulary, f), "field" + std::to_string(f + 1)});
+  }
+  return at;
+}
+
+std::vector<std::string> CardColumns::Missing() const {
+  std::vector<std::string> missing;
+  Require(missing, cardType, "card_type");
+  Require(missing, manufacturer, "manufacturer");
+  Require(missing, year, "year");
+  Require(missing, number, "card_number");
+  return missing;
+}
+
+std::vector<size_t> CardColumns::Claimed() const {
+  std::vector<size_t> claimed;
+  for (auto column : {cardType, manufacturer, year, number, initial, lastName, quantity, lowPrice,
+                      highPrice, file})
+    Claim(claimed, column);
+  for (auto column : userFields) Claim(claimed, column);
+  return claimed;
+}
+
+SetColumns SetColumns::Of(const csv::Columns& columns) {
+  SetColumns at;
+  at.cardType = columns.Find({"card_type"});
+  at.manufacturer = columns.Find({"manufacturer"});
+  at.year = columns.Find({"year"});
+  at.firstNumber = columns.Find({"first_number"});
+  at.lastNumber = columns.Find({"last_number"});
+  at.note = columns.Find({"note"});
+  at.quantity = columns.Find({"quantity"});
+  at.lowPrice = columns.Find({"low_price"});
+  at.highPrice = columns.Find({"high_price"});
+  at.file = columns.Find({"file"});
+  return at;
+}
+
+std::vector<std::string> SetColumns::Missing() const {
+  std::vector<std::string> missing;
+  Require(missing, cardType, "card_type");
+  Require(missing, manufacturer, "manufacturer");
+  return missing;
+}
+
+std::vector<size_t> SetColumns::Claimed() const {
+  std::vector<size_t> claimed;
+  for (auto column : {cardType, manufacturer, year, firstNumber, lastNumber, note, quantity,
+                      lowPrice, highPrice, file})
+    Claim(claimed, column);
+  return claimed;
+}
+
+bool IsSetHeader(const csv::Columns& columns) {
+  return columns.Has("first_number") || columns.Has("last_number") || columns.Has("note");
+}
+
+std::vector<std::string> CardHeader(const Vocabulary& vocabulary) {
+  std::vector<std::string> header{"card_type",     "manufacturer", "year",     "card_number",
+                                  "first_initial", "last_name",    "quantity", "low_price",
+                                  "high_price"};
+  for (int f = 0; f < 3; ++f) header.push_back(UserFieldColumn(vocabulary, f));
+  header.push_back("file");
+  return header;
+}
+
+std::vector<std::string> SetHeader() {
+  return {"card_type", "manufacturer", "year",      "first_number", "last_number",
+          "note",      "quantity",     "low_price", "high_price",   "file"};
+}
+
+std::vector<std::string> CardFields(const CardRecord& card, const std::string& cardType,
+                                    const DataFileName& file) {
+  return {TableText(cardType),
+          TableText(card.manufacturer),
+          file.YearColumn(),
+          std::to_string(card.number),
+          TableText(card.initial),
+          TableText(card.lastName),
+          std::to_string(card.quantity),
+          MoneyText(card.lowValue),
+          MoneyText(card.highValue),
+          TableText(card.userFields[0]),
+          TableText(card.userFields[1]),
+          TableText(card.userFields[2]),
+          UpperCase(file.name)};
+}
+
+std::vector<std::string> SetFields(const SetRecord& set, const std::string& cardType,
+                                   const DataFileName& file) {
+  return {TableText(cardType),
+          TableText(set.manufacturer),
+          TableText(set.year),
+          Trim(TableText(set.firstNumber)),
+          Trim(TableText(set.lastNumber)),
+          TableText(set.note),
+          std::to_string(set.quantity),
+          MoneyText(set.lowValue),
+          MoneyText(set.highValue),
+          UpperCase(file.name)};
+}
+
+namespace {
+
+// The manufacturer as the screens store it: capitals in a manufacturer's
+// own file, the name as given in a Mixed one.
+std::string StoredManufacturer(const std::string& given, bool mixed) {
+  return FixedText(mixed ? given : UpperCase(given), 12);
+}
+
+bool IsMixedFile(const std::string& file) { return file.rfind("MIXD", 0) == 0; }
+
+}  // namespace
+
+ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string>& fields, const CardColumns& at,
+                                   const Vocabulary& vocabulary) {
+  ParsedRow<CardRecord> parsed;
+  RowReader row(fields);
+  RowNames names = ReadNames(row, at.cardType, at.manufacturer, vocabulary);
+  std::string year = UpperCase(Trim(row.Raw(at.year)));
+  auto yearNumber = ParseWhole(year, 4);
+  if (year != "RARE" && (!yearNumber || *yearNumber < kFirstCardYear || *yearNumber > kLastCardYear)) {
+    row.Refuse("year '" + row.Raw(at.year) + "' is not 1950 to 1992 or RARE");
+  }
+  // Known as soon as the names and the year are, so that a row refused for
+  // another field still counts against its file.
+  if (row.Error().empty()) parsed.file = TargetFile(row, at.file, names, year);
+  CardRecord& card = parsed.record;
+  std::string maker = row.Text(at.manufacturer, "manufacturer", 12);
+  card.number = static_cast<int16_t>(row.Whole(at.number, "card number", 999));
+  card.initial = row.Text(at.initial, "first initial", 2);
+  card.lastName = row.Text(at.lastName, "last name", 16);
+  card.quantity = static_cast<int16_t>(row.Whole(at.quantity, "quantity", 99));
+  card.lowValue = row.Price(at.lowPrice, "low price");
+  card.highValue = row.Price(at.highPrice, "high price");
+  for (size_t f = 0; f < 3; ++f) {
+    std::string what = TableText(vocabulary.FieldNames()[f]);
+    if (what.empty()) what = "field" + std::to_string(f + 1);
+    card.userFields[f] = row.Text(at.userFields[f], what.c_str(), 10);
+  }
+  card.manufacturer = StoredManufacturer(maker, IsMixedFile(parsed.file));
+  parsed.error = row.Error();
+  return parsed;
+}
+
+ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string>& fields, const SetColumns& at,
+                                 const Vocabulary& vocabulary) {
+  ParsedRow<SetRecord> parsed;
+  RowReader row(fields);
+  RowNames names = ReadNames(row, at.cardType, at.manufacturer, vocabulary);
+  if (row.Error().empty()) parsed.file = TargetFile(row, at.file, names, "");
+  SetRecord& set = parsed.record;
+  std::string maker = row.Text(at.manufacturer, "manufacturer", 12);
+  set.year = row.Text(at.year, "year", 4);
+  set.note = row.Text(at.note, "note", 13);
+  // Card numbers stand right-justified, as the set form stores them.
+  // A missing column gives the form's start; an empty field stays blank.
+  auto number = [&](std::optional<size_t> column, const char* what, const char* start) {
+    std::string raw = Trim(row.Raw(column));
+    if (!column) return std::string(start);
+    if (raw.empty()) return std::string(3, ' ');
+    auto value = ParseWhole(raw, 3);
+    if (!value) row.Refuse(std::string(what) + " '" + raw + "' is not a whole number from 0 to 999");
+    std::string text = value ? std::to_string(*value) : "";
+    return std::string(3 - std::min<size_t>(3, text.size()), ' ') + text;
+  };
+  set.firstNumber = number(at.firstNumber, "first card number", "  1");
+  set.lastNumber = number(at.lastNumber, "last card number", "   ");
+  set.quantity = static_cast<int16_t>(row.Whole(at.quantity, "quantity", 99));
+  set.lowValue = row.Price(at.lowPrice, "low price");
+  set.highValue = row.Price(at.highPrice, "high price");
+  set.manufacturer = StoredManufacturer(maker, IsMixedFile(parsed.file));
+  parsed.error = row.Error();
+  return parsed;
+}
+
+}  // namespace sw::interchange

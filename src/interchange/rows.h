@@ -1,0 +1,70 @@
+// Cards and sets as rows of a table: the columns, a record written as the
+// fields of a row, and a row read back into a record with every rule of the
+// screens checked (lists, years, ranges, widths, code page 437) and the
+// data file it belongs in named by the selection screens' naming rule.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/card_file.h"
+#include "data/set_file.h"
+#include "interchange/collection.h"
+#include "interchange/columns.h"
+
+namespace sw::interchange {
+
+// Where each field of a card row stands in a table; a missing column is
+// empty. A user field is found under its current name or as field1..field3.
+struct CardColumns {
+  std::optional<size_t> cardType, manufacturer, year, number, initial, lastName, quantity,
+      lowPrice, highPrice, file;
+  std::array<std::optional<size_t>, 3> userFields;
+
+  static CardColumns Of(const csv::Columns& columns, const Vocabulary& vocabulary);
+  // The names of the columns a row cannot do without, when missing.
+  std::vector<std::string> Missing() const;
+  std::vector<size_t> Claimed() const;
+};
+
+struct SetColumns {
+  std::optional<size_t> cardType, manufacturer, year, firstNumber, lastNumber, note, quantity,
+      lowPrice, highPrice, file;
+
+  static SetColumns Of(const csv::Columns& columns);
+  std::vector<std::string> Missing() const;
+  std::vector<size_t> Claimed() const;
+};
+
+// True when a header is that of a set table (it names a first or last
+// card number or a note).
+bool IsSetHeader(const csv::Columns& columns);
+
+// The header rows export writes.
+std::vector<std::string> CardHeader(const Vocabulary& vocabulary);
+std::vector<std::string> SetHeader();
+
+// A record as a row: `cardType` is the name the row shows, `file` the data
+// file it came from.
+std::vector<std::string> CardFields(const CardRecord& card, const std::string& cardType,
+                                    const DataFileName& file);
+std::vector<std::string> SetFields(const SetRecord& set, const std::string& cardType,
+                                   const DataFileName& file);
+
+// A row read back: the record and the data file it goes into, or the reason
+// it is refused.
+template <typename Record>
+struct ParsedRow {
+  Record record;
+  std::string file;   // in capitals; may be set even when refused
+  std::string error;  // empty when the row is good
+};
+
+ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string>& fields, const CardColumns& at,
+                                   const Vocabulary& vocabulary);
+ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string>& fields, const SetColumns& at,
+                                 const Vocabulary& vocabulary);
+
+}  // namespace sw::interchange

@@ -1,0 +1,486 @@
+#include "interchange/value_history.h"
+
+#include <csv.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "console/disk.h"
+
+namespace sw {
+
+namespace {
+
+constexpr int kColumns = 7;
+constexpr const char* kHeader[kColumns] = {"time",   "file",      "card_type", "records",
+                                           "copies", "low_value", "high_value"};
+// Far past any real line; keeps a damaged time from spanning ages of periods.
+constexpr int kFirstYear = 1970;
+constexpr int kLastYear = 2199;
+constexpr int64_t kMostCents = 100'000'000'000'000'000;  // 10^15 dollars
+
+// The CSV reading and writing of the history file, kept to this parser and
+// CsvLine below so that the CSV library is used in one place only.
+class CsvLineParser {
+ public:
+  CsvLineParser() { csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL); }
+  ~CsvLineParser() { csv_free(&parser_); }
+  CsvLineParser(const CsvLineParser&) = delete;
+  CsvLineParser& operator=(const CsvLineParser&) = delete;
+
+  // Splits one line (without its line end) into fields; false with a
+  // reason when it is not a CSV record.
+  bool Parse(std::string_view line, std::vector<std::string>& fields, std::string& reason) {
+    fields.clear();
+    records_ = 0;
+    fields_ = &fields;
+    size_t used = csv_parse(&parser_, line.data(), line.size(), OnField, OnRecord, this);
+    bool parsed = used == line.size();
+    if (csv_fini(&parser_, OnField, OnRecord, this) != 0) parsed = false;
+    if (!parsed) {
+      int error = csv_error(&parser_);
+      reason = error == CSV_EPARSE ? "its quotes do not pair up" : csv_strerror(error);
+      csv_free(&parser_);
+      csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL);
+      return false;
+    }
+    if (records_ != 1) {
+      reason = "not one CSV record";
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  static void OnField(void* text, size_t length, void* self) {
+    static_cast<CsvLineParser*>(self)->fields_->emplace_back(static_cast<const char*>(text),
+                                                            length);
+  }
+  static void OnRecord(int, void* self) { ++static_cast<CsvLineParser*>(self)->records_; }
+
+  csv_parser parser_{};
+  std::vector<std::string>* fields_ = nullptr;
+  int records_ = 0;
+};
+
+// One CSV record without its line end. A field never spans lines: line
+// breaks in a name become blanks, so every physical line is one record.
+std::string CsvLine(const std::vector<std::string>& fields) {
+  std::string line;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) line += ',';
+    std::string field = fields[i];
+    for (char& c : field)
+      if (c == '\r' || c == '\n') c = ' ';
+    bool quote = field.find_first_of(",\"") != std::string::npos ||
+                 (!field.empty() && (field.front() == ' ' || field.back() == ' ' ||
+                                     field.front() == '\t' || field.back() == '\t'));
+    if (!quote) {
+      line += field;
+      continue;
+    }
+    line += '"';
+    for (char c : field) {
+      if (c == '"') line += '"';
+      line += c;
+    }
+    line += '"';
+  }
+  return line;
+}
+
+bool ParseCount(const std::string& text, int64_t& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && !text.empty() && value >= 0;
+}
+
+bool ParseMoney(const std::string& text, int64_t& cents) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+  if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value)) return false;
+  if (std::fabs(value) * 100 >= static_cast<double>(kMostCents)) return false;
+  cents = std::llround(value * 100);
+  return true;
+}
+
+bool Digits(std::string_view text, size_t at, size_t count, int& value) {
+  if (at + count > text.size()) return false;
+  value = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+// 2026-12-25T10:15:00+01:00 (or Z for UTC) into seconds and the offset.
+bool ParseTime(std::string_view text, int64_t& time, int& offsetMinutes) {
+  int year, month, day, hour, minute, second;
+  if (text.size() < 20 || !Digits(text, 0, 4, year) || text[4] != '-' ||
+      !Digits(text, 5, 2, month) || text[7] != '-' || !Digits(text, 8, 2, day) ||
+      (text[10] != 'T' && text[10] != 't') || !Digits(text, 11, 2, hour) || text[13] != ':' ||
+      !Digits(text, 14, 2, minute) || text[16] != ':' || !Digits(text, 17, 2, second))
+    return false;
+  std::string_view zone = text.substr(19);
+  if (zone == "Z" || zone == "z") {
+    offsetMinutes = 0;
+  } else {
+    int zoneHours, zoneMinutes;
+    if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || !Digits(zone, 1, 2, zoneHours) ||
+        zone[3] != ':' || !Digits(zone, 4, 2, zoneMinutes) || zoneHours > 18 || zoneMinutes > 59)
+      return false;
+    offsetMinutes = (zoneHours * 60 + zoneMinutes) * (zone[0] == '-' ? -1 : 1);
+  }
+  using namespace std::chrono;
+  year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                      std::chrono::day(static_cast<unsigned>(day))};
+  if (year < kFirstYear || year > kLastYear || !date.ok() || hour > 23 || minute > 59 ||
+      second > 60)
+    return false;
+  int64_t days = sys_days(date).time_since_epoch().count();
+  time = days * 86400 + hour * 3600 + minute * 60 + second - offsetMinutes * 60;
+  return true;
+}
+
+bool IsHeader(const std::vector<std::string>& fields) {
+  if (fields.size() != kColumns) return false;
+  for (int i = 0; i < kColumns; ++i)
+    if (strcasecmp(fields[static_cast<size_t>(i)].c_str(), kHeader[i]) != 0) return false;
+  return true;
+}
+
+// The fields of one record as a history line; false with the reason.
+bool ReadValueLine(const std::vector<std::string>& fields, ValueLine& line, std::string& reason) {
+  if (fields.size() != kColumns) {
+    reason = std::to_string(fields.size()) + " columns instead of 7";
+    return false;
+  }
+  if (!ParseTime(fields[0], line.time, line.offsetMinutes)) {
+    reason = "the time is not one";
+    return false;
+  }
+  line.values.file = fields[1];
+  line.values.cardType = fields[2];
+  if (line.values.file.empty()) {
+    reason = "no file name";
+    return false;
+  }
+  static constexpr const char* kNames[] = {"record count", "copy count", "low value",
+                                           "high value"};
+  bool read[] = {ParseCount(fields[3], line.values.records),
+                 ParseCount(fields[4], line.values.copies),
+                 ParseMoney(fields[5], line.values.lowCents),
+                 ParseMoney(fields[6], line.values.highCents)};
+  for (int i = 0; i < 4; ++i) {
+    if (!read[i]) {
+      reason = std::string("the ") + kNames[i] + " is not a number";
+      return false;
+    }
+  }
+  return true;
+}
+
+int64_t CentsOf(double sum) {
+  if (!std::isfinite(sum)) return 0;
+  double cents = std::round(sum * 100);
+  if (cents >= static_cast<double>(kMostCents)) return kMostCents;
+  if (cents <= -static_cast<double>(kMostCents)) return -kMostCents;
+  return static_cast<int64_t>(cents);
+}
+
+double PriceOf(double price) { return std::isfinite(price) ? price : 0; }
+
+std::string UpperName(std::string name) {
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name;
+}
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+// Writes all bytes, continuing after a short write.
+int WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+HistoryAppend Failed(std::string reason) {
+  HistoryAppend result;
+  result.outcome = HistoryAppend::Outcome::kFailed;
+  result.reason = std::move(reason);
+  return result;
+}
+
+// The lines to append: the files whose values moved since their last line.
+std::vector<ValueLine> ChangedLines(const ValueHistory& history,
+                                    const std::vector<FileValues>& present, std::time_t now) {
+  std::map<std::string, const FileValues*> last;
+  for (const ValueLine& line : history.lines) last[UpperName(line.values.file)] = &line.values;
+  std::vector<ValueLine> lines;
+  for (const FileValues& values : present) {
+    auto seen = last.find(UpperName(values.file));
+    bool changed = seen == last.end() ? !values.IsEmpty() : !seen->second->SameValuesAs(values);
+    if (changed) lines.push_back(ValueLineAt(now, values));
+  }
+  return lines;
+}
+
+}  // namespace
+
+FileValues CardFileValues(std::string file, std::string cardType,
+                          const std::vector<CardRecord>& cards) {
+  FileValues values{std::move(file), std::move(cardType)};
+  double low = 0, high = 0;
+  for (const CardRecord& card : cards) {
+    values.copies += card.quantity;
+    low += card.quantity * PriceOf(card.lowValue);
+    high += card.quantity * PriceOf(card.highValue);
+  }
+  values.records = static_cast<int64_t>(cards.size());
+  values.lowCents = CentsOf(low);
+  values.highCents = CentsOf(high);
+  return values;
+}
+
+FileValues SetFileValues(std::string file, std::string cardType,
+                         const std::vector<SetRecord>& sets) {
+  FileValues values{std::move(file), std::move(cardType)};
+  double low = 0, high = 0;
+  for (const SetRecord& set : sets) {
+    values.copies += set.quantity;
+    low += set.quantity * PriceOf(set.lowValue);
+    high += set.quantity * PriceOf(set.highValue);
+  }
+  values.records = static_cast<int64_t>(sets.size());
+  values.lowCents = CentsOf(low);
+  values.highCents = CentsOf(high);
+  return values;
+}
+
+std::string FormatCents(int64_t cents) {
+  std::string text = cents < 0 ? "-" : "";
+  uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+  text += std::to_string(magnitude / 100);
+  text += '.';
+  text += static_cast<char>('0' + magnitude % 100 / 10);
+  text += static_cast<char>('0' + magnitude % 10);
+  return text;
+}
+
+std::string HistoryWarning::Text() const {
+  return std::string(kValueHistoryFile) + " line " + std::to_string(lineNumber) + ": skipped, " +
+         reason;
+}
+
+ValueHistory ParseValueHistory(std::string_view text) {
+  ValueHistory history;
+  history.exists = true;
+  CsvLineParser parser;
+  std::vector<std::string> fields;
+  std::string reason;
+  int number = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    bool ended = end != std::string_view::npos;
+    std::string_view line = text.substr(at, ended ? end - at : std::string_view::npos);
+    at = ended ? end + 1 : text.size();
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (!ended) {
+      history.warnings.push_back({number, "the line has no end (an interrupted write)"});
+      continue;
+    }
+    if (!parser.Parse(line, fields, reason)) {
+      history.warnings.push_back({number, reason});
+      continue;
+    }
+    if (number == 1 && IsHeader(fields)) continue;
+    ValueLine value;
+    value.lineNumber = number;
+    if (!ReadValueLine(fields, value, reason)) {
+      history.warnings.push_back({number, number == 1 ? "not the header, and " + reason : reason});
+      continue;
+    }
+    history.lines.push_back(std::move(value));
+  }
+  return history;
+}
+
+ValueHistory ReadValueHistory(const std::string& directory) {
+  ValueHistory history;
+  try {
+    std::string path = DiskServices(directory).PathOf(kValueHistoryFile);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno != ENOENT) history.failure = path + ": " + ErrnoText(errno);
+      return history;
+    }
+    FileDescriptor file(fd);
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        history.failure = path + ": " + ErrnoText(errno);
+        return history;
+      }
+      if (n == 0) break;
+      text.append(buffer, static_cast<size_t>(n));
+    }
+    return ParseValueHistory(text);
+  } catch (const std::exception& e) {
+    history.failure = e.what();
+    return history;
+  }
+}
+
+std::string FormatHistoryTime(int64_t time, int offsetMinutes) {
+  using namespace std::chrono;
+  int64_t local = time + offsetMinutes * 60;
+  int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+  int64_t seconds = local - days * 86400;
+  year_month_day date{sys_days(std::chrono::days(days))};
+  char text[40];
+  int offset = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d%c%02d:%02d",
+                static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), static_cast<int>(seconds / 3600),
+                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60),
+                offsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+  return text;
+}
+
+std::string FormatValueLine(const ValueLine& line) {
+  const FileValues& v = line.values;
+  return CsvLine({FormatHistoryTime(line.time, line.offsetMinutes), v.file, v.cardType,
+                  std::to_string(v.records), std::to_string(v.copies), FormatCents(v.lowCents),
+                  FormatCents(v.highCents)});
+}
+
+ValueLine ValueLineAt(std::time_t now, const FileValues& values) {
+  ValueLine line;
+  line.time = static_cast<int64_t>(now);
+  std::tm local{};
+  if (::localtime_r(&now, &local) != nullptr) line.offsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
+  line.values = values;
+  return line;
+}
+
+std::string HistoryAppendText(std::string_view tail, const std::vector<ValueLine>& lines) {
+  std::string bytes;
+  if (tail.empty()) {
+    bytes = CsvLine(std::vector<std::string>(std::begin(kHeader), std::end(kHeader))) + "\r\n";
+  } else if (tail.back() != '\n') {
+    // Ends a line an interrupted write left open with one more column, so
+    // that it can never be read as a whole line with a cut-off value.
+    bytes = ",(interrupted)\r\n";
+  }
+  for (const ValueLine& line : lines) bytes += FormatValueLine(line) + "\r\n";
+  return bytes;
+}
+
+std::string HistoryAppend::Message() const {
+  switch (outcome) {
+    case Outcome::kWritten:
+      return std::string(kValueHistoryFile) + ": " + std::to_string(linesWritten) +
+             (linesWritten == 1 ? " line" : " lines") + " added.";
+    case Outcome::kNothingToWrite:
+      return std::string(kValueHistoryFile) + ": no value changed.";
+    case Outcome::kFailed:
+      break;
+  }
+  return std::string(kValueHistoryFile) + " not written: " + reason;
+}
+
+HistoryAppend AppendValueHistory(const std::string& directory,
+                                 const std::vector<FileValues>& present, std::time_t now,
+                                 const HistoryFaultHook& fault) noexcept {
+  try {
+    ValueHistory history = ReadValueHistory(directory);
+    if (!history.failure.empty()) return Failed(history.failure);
+    std::vector<ValueLine> lines = ChangedLines(history, present, now);
+    if (lines.empty()) return HistoryAppend{};
+
+    auto faulty = [&](const char* operation) { return fault ? fault(operation) : 0; };
+    std::string path = DiskServices(directory).PathOf(kValueHistoryFile);
+    int err = faulty("open");
+    int fd = -1;
+    if (err == 0) {
+      fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+      if (fd < 0) err = errno;
+    }
+    if (err != 0) return Failed(ErrnoText(err));
+    FileDescriptor file(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return Failed(ErrnoText(errno));
+    if (!S_ISREG(st.st_mode)) return Failed("not a regular file");
+
+    char lastByte = 0;
+    if (st.st_size > 0 && ::pread(fd, &lastByte, 1, st.st_size - 1) != 1) lastByte = '\n';
+    std::string bytes = HistoryAppendText(std::string_view(&lastByte, st.st_size > 0 ? 1 : 0), lines);
+
+    err = faulty("write");
+    if (err == 0) err = WriteAll(fd, bytes);
+    if (err == 0) {
+      err = faulty("fsync");
+      if (err == 0 && ::fsync(fd) != 0) err = errno;
+    }
+    if (err != 0) {
+      // All or nothing: no partial line is left for the next append to join.
+      if (::ftruncate(fd, st.st_size) == 0) ::fsync(fd);
+      return Failed(ErrnoText(err));
+    }
+    if (st.st_size == 0) {
+      // A new file's directory entry reaches the disk too.
+      int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+      }
+    }
+    HistoryAppend result;
+    result.outcome = HistoryAppend::Outcome::kWritten;
+    result.linesWritten = static_cast<int>(lines.size());
+    return result;
+  } catch (const std::exception& e) {
+    return Failed(e.what());
+  } catch (...) {
+    return Failed("unexpected failure");
+  }
+}
+
+}  // namespace sw

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The Debian package: cpack makes stackwise_VERSION_ARCH.deb holding the
+# program, the default files, the manual and the man page under /usr, with
+# the packages of its shared libraries as dependencies; unpacked into a root
+# of its own, the program runs from there, finds its defaults next to itself
+# and shows its first screen.
+source "$(dirname "$0")/lib.bash"
+SOURCE=$(readlink -f "$(dirname "$0")/../..")
+BUILD=$(dirname "$STACKWISE")
+cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1 ||
+  { cat "$WORK/cpack.log" >&2; fail "cpack failed"; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+deb="$WORK/pkg/stackwise_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$WORK/pkg")"
+
+contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+for path in ./usr/bin/stackwise ./usr/share/doc/stackwise/MANUAL.md \
+  ./usr/share/man/man1/stackwise.1 ./usr/share/stackwise/defaults/USERDEF1.DAT \
+  ./usr/share/stackwise/defaults/SW_USER.DAT ./usr/share/stackwise/defaults/USERDEFS.MEM; do
+  grep -qxF "$path" <<<"$contents" || fail "$path is not in the package"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libncursesw6 libcairo2 libpaper1 libc6; do
+  grep -qw "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
+done
+
+dpkg -x "$deb" "$WORK/root"
+unset STACKWISE_SHARE
+STACKWISE="$WORK/root/usr/bin/stackwise"
+[ "$("$STACKWISE" --version)" = "stackwise $version" ] || fail "--version: $("$STACKWISE" --version)"
+touch "$WORK/root/usr/share/stackwise/defaults/UNPACKED.TXT"
+mkdir "$WORK/collection"
+(cd "$WORK/collection" && "$STACKWISE" --init >/dev/null) || fail "--init failed"
+[ -e "$WORK/collection/UNPACKED.TXT" ] || fail "--init did not take the unpacked defaults"
+rm "$WORK/collection/UNPACKED.TXT"
+for file in "$SOURCE"/share/defaults/*; do
+  cmp "$file" "$WORK/collection/$(basename "$file")" || fail "--init did not copy $(basename "$file")"
+done
+
+WORK="$WORK/collection" start_program
+wait_for "Press [SPACE BAR] to continue"
+echo "ok"

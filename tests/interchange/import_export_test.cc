@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "console/directory_lock.h"
+#include "interchange_fixture.h"
+
+namespace sw::test {
+namespace {
+
+const std::string kHeader =
+    "card_type,manufacturer,year,card_number,first_initial,last_name,quantity,low_price,"
+    "high_price,Condition,Position,Special\r\n";
+const std::string kGoodRow = "Baseball,Topps,1992,12,K.,Griffey,2,0.50,1.50,Mint,OF,Rookie\r\n";
+
+// A collection with every kind of file: a manufacturer's year file with
+// accented names and every user field filled, a Mixed rare-cards file, a
+// file of another card type, and set files of a manufacturer and Mixed.
+struct FullCollection : Collection {
+  FullCollection() {
+    const std::string pena = "Pe\xA4" "a";  // Peña in code page 437
+    dir.Write("TOPSBSBL.D92",
+              Bytes<CardRecord>({MakeCard("TOPPS", 1, "J.", pena, 3, 0.05, 12.5, {"Near Mint", "SS", "Rookie"}),
+                                 MakeCard("TOPPS", 999, "", "O'Neil, Jr.", 0, 0, 99999.99, {"Good", "P", "Error"}),
+                                 MakeCard("TOPPS", 7, "A.", "M\x81ller \"Ace\"", 99, 1, 2, {"Mint", "1B", "All-Star"}),
+                                 MakeCard("TOPPS", 7, "A.", "M\x81ller \"Ace\"", 99, 1, 2, {"Mint", "1B", "All-Star"})}));
+    dir.Write("MIXDBSBL.DRR",
+              Bytes<CardRecord>({MakeCard("Donruss", 30, "K.", "Griffey", 1, 100, 250, {"Mint", "OF", "Rookie"}),
+                                 MakeCard("FLEER", 0, "N.", "Ryan", 2, 3.3, 4.4, {"Excellent", "P", "Record"})}));
+    dir.Write("FLERFOOT.D88",
+              Bytes<CardRecord>({MakeCard("FLEER", 5, "J.", "Montana", 1, 50, 90, {"Mint", "QB", "Traded"})}));
+    dir.Write("TOPSBSBL.SET",
+              Bytes<SetRecord>({MakeSet("TOPPS", "1989", "Factory, \"box\"", "  1", "792", 1, 20, 35.75),
+                                MakeSet("TOPPS", "1990", "", "  1", "   ", 0, 0, 0)}));
+    dir.Write("MIXDBSBL.SET", Bytes<SetRecord>({MakeSet("Donruss", "1991", "Caf\x82", " 12", "660", 2, 5, 9)}));
+  }
+};
+
+TEST(ImportExportTest, RoundTripGivesTheSameFilesByteForByte) {
+  FullCollection from;
+  CommandResult cards = from.Run({"export"});
+  CommandResult sets = from.Run({"export", "--sets"});
+  ASSERT_EQ(cards.status, 0) << cards.err;
+  ASSERT_EQ(sets.status, 0) << sets.err;
+  EXPECT_NE(cards.out.find("Baseball,TOPPS,1992,1,J.,Peña,3,0.05,12.50,Near Mint,SS,Rookie,TOPSBSBL.D92\r\n"),
+            std::string::npos)
+      << cards.out;
+  EXPECT_NE(cards.out.find("Baseball,FLEER,RARE,0,N.,Ryan,2,3.30,4.40,Excellent,P,Record,MIXDBSBL.DRR"),
+            std::string::npos);
+
+  Collection to;
+  to.dir.Write("cards.csv", cards.out);
+  to.dir.Write("sets.csv", sets.out);
+  CommandResult in = to.Run({"import", to.dir.File("cards.csv")});
+  ASSERT_EQ(in.status, 0) << in.err;
+  in = to.Run({"import", to.dir.File("sets.csv")});
+  ASSERT_EQ(in.status, 0) << in.err;
+  for (const char* name : {"TOPSBSBL.D92", "MIXDBSBL.DRR", "FLERFOOT.D88", "TOPSBSBL.SET", "MIXDBSBL.SET"})
+    EXPECT_EQ(to.dir.Read(name), from.dir.Read(name)) << name;
+}
+
+TEST(ImportExportTest, ExportOfOneCardTypeAndOfAnUnlistedCode) {
+  FullCollection c;
+  c.dir.Write("TOPSCRLN.D90", Bytes<CardRecord>({MakeCard("TOPPS", 1, "", "Stone", 1, 1, 1)}));
+  CommandResult football = c.Run({"export", "--type", "FOOTBALL"});
+  EXPECT_EQ(football.status, 0);
+  EXPECT_EQ(football.out.find("Baseball"), std::string::npos);
+  EXPECT_NE(football.out.find("Football,FLEER,1988,5"), std::string::npos);
+  CommandResult all = c.Run({"export"});
+  EXPECT_NE(all.out.find("CRLN,TOPPS,1990,1,,Stone"), std::string::npos);
+  EXPECT_NE(all.err.find("TOPSCRLN.D90"), std::string::npos);
+  EXPECT_EQ(c.Run({"export", "--type", "Curling"}).status, 1);
+}
+
+TEST(ImportExportTest, AFileThatCannotBeReadWholeFailsTheExport) {
+  FullCollection c;
+  c.dir.Write("TOPSBSBL.D91", std::string(90, ' '));
+  CommandResult result = c.Run({"export", "-o", c.dir.File("out.csv")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("TOPSBSBL.D91"), std::string::npos);
+  EXPECT_FALSE(c.dir.Exists("out.csv"));
+}
+
+TEST(ImportExportTest, EachRuleRefusesItsRowAndNothingIsWritten) {
+  struct Case {
+    std::string row, message;
+  };
+  const std::vector<Case> cases = {
+      {"Curling,Topps,1992,12,K.,Griffey,2,0.50,1.50,Mint,OF,Rookie", "card type 'Curling' is not in the card-type list"},
+      {"Baseball,Acme,1992,12,K.,Griffey,2,0.50,1.50,Mint,OF,Rookie", "manufacturer 'Acme' is not in the manufacturer list"},
+      {"Baseball,Topps,1949,12,K.,Griffey,2,0.50,1.50,Mint,OF,Rookie", "year '1949' is not 1950 to 1992 or RARE"},
+      {"Baseball,Topps,1992,1000,K.,Griffey,2,0.50,1.50,Mint,OF,Rookie", "card number '1000' is not a whole number from 0 to 999"},
+      {"Baseball,Topps,1992,12,K.,Griffey,100,0.50,1.50,Mint,OF,Rookie", "quantity '100' is not a whole number from 0 to 99"},
+      {"Baseball,Topps,1992,12,K.,Griffey,2,0.50,100000,Mint,OF,Rookie", "high price '100000' is not an amount from 0 to 99999.99"},
+      {"Baseball,Topps,1992,12,K.,Griffey,2,-1,1.50,Mint,OF,Rookie", "low price '-1' is not an amount"},
+      {"Baseball,Topps,1992,12,K.,Griffey,2,0.505,1.50,Mint,OF,Rookie", "low price '0.505' is not an amount"},
+      {"Baseball,Topps,1992,12,K.,Griffeyyyyyyyyyyyy,2,0.50,1.50,Mint,OF,Rookie", "last name 'Griffeyyyyyyyyyyyy' is longer than 16 characters"},
+      {"Baseball,Topps,1992,12,K.,Nguy\u1EC5n,2,0.50,1.50,Mint,OF,Rookie", "last name 'Nguy\u1EC5n' has a character that code page 437 lacks"},
+      {"Baseball,Topps,1992,12,K.,Griffey,2,0.50,1.50,Very Near Mint,OF,Rookie", "Condition 'Very Near Mint' is longer than 10"},
+  };
+  for (const Case& c : cases) {
+    Collection collection;
+    collection.dir.Write("t.csv", kHeader + c.row + "\r\n");
+    auto before = collection.Contents();
+    CommandResult result = collection.Run({"import", collection.dir.File("t.csv")});
+    EXPECT_EQ(result.status, 1) << c.row;
+    EXPECT_NE(result.err.find("line 2: " + c.message), std::string::npos) << result.err;
+    EXPECT_EQ(collection.Contents(), before) << c.row;
+  }
+}
+
+TEST(ImportExportTest, TheFileColumnMustNameTheRowsOwnFileOrTheMixedOne) {
+  Collection c;
+  c.dir.Write("t.csv", "card_type,manufacturer,year,card_number,file\r\n"
+                       "Baseball,Topps,1992,1,MIXDBSBL.D92\r\n"
+                       "Baseball,Topps,1992,2,FLERBSBL.D92\r\n"
+                       "Baseball,Topps,1992,3,MIXDBSBL.D91\r\n");
+  CommandResult result = c.Run({"import", "--partial", c.dir.File("t.csv")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("line 3: file 'FLERBSBL.D92' is neither TOPSBSBL.D92 nor MIXDBSBL.D92"),
+            std::string::npos);
+  EXPECT_NE(result.err.find("line 4: file 'MIXDBSBL.D91'"), std::string::npos);
+  EXPECT_EQ(c.dir.Read("MIXDBSBL.D92").size(), 80u);
+}
+
+TEST(ImportExportTest, AFullOrDamagedFileRefusesRowsThatReplaceMends) {
+  std::vector<CardRecord> fifty;
+  for (int i = 0; i < 50; ++i) fifty.push_back(MakeCard("TOPPS", i, "", "Player", 1, 1, 1));
+  struct Case {
+    std::string file, message;
+  };
+  const std::vector<Case> cases = {
+      {Bytes(fifty), "line 2: TOPSBSBL.D92 would hold more than 50 cards"},
+      {Bytes(fifty) + "x", "line 2: TOPSBSBL.D92 ends in a partial record"},
+  };
+  for (const Case& c : cases) {
+    Collection collection;
+    collection.dir.Write("TOPSBSBL.D92", c.file);
+    collection.dir.Write("t.csv", kHeader + kGoodRow);
+    auto before = collection.Contents();
+    CommandResult result = collection.Run({"import", collection.dir.File("t.csv")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(collection.Contents(), before);
+    EXPECT_EQ(collection.Run({"import", "--replace", collection.dir.File("t.csv")}).status, 0);
+    EXPECT_EQ(collection.dir.Read("TOPSBSBL.D92").size(), 80u);
+  }
+}
+
+TEST(ImportExportTest, ADryRunLeavesTheDirectoryAsItWas) {
+  FullCollection c;
+  c.dir.Write("t.csv", kHeader + kGoodRow + "Baseball,Fleer,RARE,1,,Ryan,1,1,2,,,\r\n");
+  auto before = c.Contents();
+  CommandResult result = c.Run({"import", "--dry-run", c.dir.File("t.csv")});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("TOPSBSBL.D92   1 added, 0 skipped, 0 refused"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("FLERBSBL.DRR   1 added"), std::string::npos);
+  EXPECT_NE(result.out.find("Nothing written (--dry-run)."), std::string::npos);
+  EXPECT_EQ(c.Contents(), before);
+}
+
+TEST(ImportExportTest, RowsAreAddedAndARowEqualToACardThereIsSkipped) {
+  Collection c;
+  c.dir.Write("t.csv", kHeader + kGoodRow);
+  ASSERT_EQ(c.Run({"import", c.dir.File("t.csv")}).status, 0);
+  CommandResult again = c.Run({"import", c.dir.File("t.csv")});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_NE(again.out.find("0 added, 1 skipped"), std::string::npos) << again.out;
+  std::string file = c.dir.Read("TOPSBSBL.D92");
+  ASSERT_EQ(file.size(), 80u);
+  EXPECT_EQ(file.substr(0, 12), "TOPPS       ");  // a manufacturer's own file holds capitals
+}
+
+TEST(ImportExportTest, ATableFromStandardInput) {
+  Collection c;
+  std::istringstream in(kHeader + kGoodRow);
+  std::ostringstream out, err;
+  EXPECT_EQ(interchange::ImportTable({.table = "-"}, interchange::CommandIo{c.dir.path(), out, err}, &in), 0)
+      << err.str();
+  EXPECT_EQ(c.dir.Read("TOPSBSBL.D92").size(), 80u);
+}
+
+TEST(ImportExportTest, ReplaceGivesEachNamedFileExactlyTheTablesRows) {
+  FullCollection c;
+  std::string untouched = c.dir.Read("MIXDBSBL.DRR");
+  c.dir.Write("t.csv", kHeader + kGoodRow);
+  CommandResult result = c.Run({"import", "--replace", c.dir.File("t.csv")});
+  EXPECT_EQ(result.status, 0) << result.err;
+  std::string file = c.dir.Read("TOPSBSBL.D92");
+  ASSERT_EQ(file.size(), 80u);  // four cards before
+  EXPECT_EQ(CardRecord::Decode(reinterpret_cast<const uint8_t*>(file.data())),
+            MakeCard("TOPPS", 12, "K.", "Griffey", 2, 0.5, 1.5, {"Mint", "OF", "Rookie"}));
+  EXPECT_EQ(c.dir.Read("MIXDBSBL.DRR"), untouched);
+}
+
+TEST(ImportExportTest, SpreadsheetTextWithByteOrderMarkQuotesAndLineBreaks) {
+  Collection c;
+  c.dir.Write("t.csv",
+              "\xEF\xBB\xBF" "Last Name,CARD NUMBER,Year,Manufacturer,Card_Type,FIELD1\n"
+              "\"O'Neil, Jr.\",1,1992,topps,BASEBALL,Mint\n"
+              "\"Two\nLines\",2,1992,Topps,Baseball,\n"
+              "\"Say \"\"Hey\"\"\",3,1992,Topps,Baseball,\n");
+  CommandResult result = c.Run({"import", "--partial", c.dir.File("t.csv")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("line 3: last name 'Two\nLines' has a character that code page 437 lacks"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("line 5"), std::string::npos);
+  std::string file = c.dir.Read("TOPSBSBL.D92");
+  ASSERT_EQ(file.size(), 160u);
+  EXPECT_EQ(file.substr(16, 16), "O'Neil, Jr.     ");
+  EXPECT_EQ(file.substr(50, 10), "Mint      ");
+  EXPECT_EQ(file.substr(80 + 16, 16), "Say \"Hey\"       ");
+}
+
+TEST(ImportExportTest, ASecondProgramInTheDirectoryIsRefused) {
+  Collection c;
+  c.dir.Write("t.csv", kHeader + kGoodRow);
+  DirectoryLock held = DirectoryLock::Acquire(c.dir.path());
+  ASSERT_EQ(held.state(), DirectoryLock::State::kHeld);
+  CommandResult result = c.Run({"import", c.dir.File("t.csv")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find(held.Message()), std::string::npos) << result.err;
+  EXPECT_FALSE(c.dir.Exists("TOPSBSBL.D92"));
+}
+
+TEST(CommandLineTest, WrongUsageIsStatusTwoAndHelpIsZero) {
+  Collection c;
+  EXPECT_EQ(c.Run({"import"}).status, 2);
+  EXPECT_EQ(c.Run({"export", "--frob"}).status, 2);
+  EXPECT_EQ(c.Run({"new-set", "1"}).status, 2);
+  CommandResult help = c.Run({"import", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--dry-run"), std::string::npos);
+}
+
+TEST(CommandLineTest, AnArgumentThatIsNoOptionCommandOrSwitchIsRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {{"--hlep"}, "stackwise: unknown option '--hlep'\nTry 'stackwise --help' for more information.\n"},
+      {{"/S", "-z"}, "stackwise: unknown option '-z'\n"},
+      {{"frobnicate"}, "stackwise: unknown command 'frobnicate'\n"},
+      {{"/S", "/VIEW=less", "/2"}, ""},
+      {{"--init"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"stackwise"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    std::ostringstream err;
+    bool accepted = interchange::CheckProgramArguments(static_cast<int>(argv.size()), argv.data(), err);
+    EXPECT_EQ(accepted, c.message.empty()) << args.back();
+    EXPECT_EQ(err.str().substr(0, c.message.size()), c.message);
+  }
+}
+
+TEST(NewSetTest, CopiesSetOneAndNeverOverwrites) {
+  Collection c;
+  CommandResult made = c.Run({"new-set", "3"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(c.dir.Read("USERDEF3.DAT"), c.dir.Read("USERDEF1.DAT"));
+  std::string memos = c.dir.Read("USERDEFS.MEM");
+  size_t third = 0;
+  for (int line = 0; line < 2; ++line) third = memos.find("\r\n", third) + 2;
+  EXPECT_EQ(memos.substr(third, 42), FixedText("Copy of USERDEF1.DAT", 40) + "\r\n");
+
+  c.dir.Write("USERDEF3.DAT", "changed");
+  CommandResult again = c.Run({"new-set", "3"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("USERDEF3.DAT is there already"), std::string::npos);
+  EXPECT_EQ(c.dir.Read("USERDEF3.DAT"), "changed");
+  EXPECT_EQ(c.Run({"new-set", "4", "--from", "7"}).status, 1);  // no USERDEF7.DAT
+}
+
+}  // namespace
+}  // namespace sw::test

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "workspace/record_table.h"
+#include "workspace/file_info.h"
+#include "interchange_fixture.h"
+#include "reports/file_table.h"
+#include "reports/report_search.h"
+
+namespace sw::test {
+namespace {
+
+// Amounts whose sum in doubles is not the sum of their cents.
+std::vector<CardRecord> AwkwardCards(int seed) {
+  std::vector<CardRecord> cards;
+  for (int i = 0; i < 12; ++i)
+    cards.push_back(MakeCard("TOPPS", i, "", "Player", (i * seed) % 7 + 1, 0.1, 0.1 * (i + seed) + 0.07));
+  return cards;
+}
+
+// The value a summary line gives for a file or a total ("cards", "total").
+std::string SummaryValue(const std::string& summary, const std::string& type, const std::string& file) {
+  size_t at = summary.find("\n" + type + "," + file + ",");
+  if (at == std::string::npos) return "missing";
+  size_t end = summary.find("\r\n", at + 1);
+  std::string line = summary.substr(at + 1, end - at - 1);
+  return line.substr(line.rfind(',') + 1);
+}
+
+TEST(SummaryTest, AgreesWithTheFileInfoPanelAndTheMasterReport) {
+  TestProgram t("/S");
+  t.LoadDefaults();
+  const std::vector<std::string> names = {"TOPSBSBL.D87", "TOPSBSBL.DRR", "MIXDBSBL.D50"};
+  for (size_t i = 0; i < names.size(); ++i) t.dir.Write(names[i], Bytes(AwkwardCards(static_cast<int>(i) + 3)));
+  t.dir.Write("TOPSBSBL.SET", Bytes<SetRecord>({MakeSet("TOPPS", "1989", "", "  1", "792", 3, 1, 33.33)}));
+  std::ostringstream out, err;
+  ASSERT_EQ(interchange::SummarizeCollection({.cardType = "", .csv = true},
+                                             interchange::CommandIo{t.dir.path(), out, err}),
+            0);
+  std::string summary = out.str();
+
+  for (const std::string& name : names) {
+    OpenCardFile(t.program.ui, t.disk, t.program.cards, name);
+    ShowTotal(t.program.ui, t.program.cards.totalValue, t.program.cards.totalValue);
+    t.disk.Close(1);
+    EXPECT_EQ(SummaryValue(summary, "Baseball", name), Trim(t.Text(13, 69, 8))) << name;
+  }
+
+  // The MASTER REPORT's index line shows its total in columns 54 to 62.
+  t.program.selection.cardType = "BASEBALL";
+  t.program.selection.cardTypeCode = "BSBL";
+  ReportSpec spec;
+  spec.kind = ReportKind::kMaster;
+  spec.memo = "All";
+  spec.files = BuildFileTable(t.disk, "BSBL");
+  t.Keys("N");  // no printed copy
+  reporting::SavedArea info(t.program.ui, 15, 67, 8, 17);
+  RunReport(t.program, spec, INT32_MAX, info);
+  std::string index = t.dir.Read("SWREPORT.DAT");
+  ASSERT_GE(index.size(), 62u);
+  EXPECT_EQ(SummaryValue(summary, "Baseball", "cards"), Trim(index.substr(54, 8)));
+  EXPECT_EQ(SummaryValue(summary, "Baseball", "sets"), "99.99");
+}
+
+TEST(SummaryTest, APriceThatIsNoNumberCountsAsNothingAndIsExportedAsNothing) {
+  Collection c;
+  c.dir.Write("TOPSBSBL.D92",
+              Bytes<CardRecord>({MakeCard("TOPPS", 1, "", "A", 2, 1, 2.5),
+                                 MakeCard("TOPPS", 2, "", "B", 1, 1, std::numeric_limits<double>::quiet_NaN()),
+                                 MakeCard("TOPPS", 3, "", "C", 1, 1, std::numeric_limits<double>::infinity())}));
+  CommandResult exported = c.Run({"export"});
+  EXPECT_NE(exported.out.find("Baseball,TOPPS,1992,2,,B,1,1.00,0.00,"), std::string::npos);
+  EXPECT_NE(exported.err.find("TOPSBSBL.D92: record 2: a price that is not a number is written as 0.00"),
+            std::string::npos);
+  CommandResult result = c.Run({"summary"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("Baseball      TOPSBSBL.D92         3        4         5.00\n"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("Collection    total                3        4         5.00\n"), std::string::npos);
+}
+
+TEST(CheckTest, ReportsOneLineForEachKindOfDamageAndChangesNothing) {
+  Collection c;
+  c.dir.Write("TOPSBSBL.D90", Bytes<CardRecord>({MakeCard("TOPPS", 1, "", "A", 1, 1, 1)}) + "partial");
+  std::vector<CardRecord> many(51, MakeCard("TOPPS", 1, "", "A", 1, 1, 1));
+  c.dir.Write("TOPSBSBL.D91", Bytes(many));
+  c.dir.Write("TOPSBSBL.D92",
+              Bytes<CardRecord>({MakeCard("TOPPS", 1, "", "A", 120, 1, 1),
+                                 MakeCard("TOPPS", 2, "", "B", 1, 1, std::numeric_limits<double>::quiet_NaN()),
+                                 MakeCard("TOPPS", 3, "", "C\nD", 1, 100000, 1)}));
+  c.dir.Write("TOPSBSBL.SET", Bytes<SetRecord>({MakeSet("TOPPS", "1989", "", "  1", "792", -1, 1, 1)}));
+  c.dir.Write("USERDEF2.DAT", "Condition\r\nPosition\r\n");
+  c.dir.Write("SWREPORT.DAT", "001  * All *                                     1    $     1.00\r\n");
+  auto before = c.Contents();
+  CommandResult result = c.Run({"check"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "TOPSBSBL.D90: its length of 87 bytes is not a whole number of 80-byte records\n"
+            "TOPSBSBL.D91: holds 51 cards, more than 50\n"
+            "TOPSBSBL.D92: record 1: quantity: 120 is outside 0 to 99\n"
+            "TOPSBSBL.D92: record 2: high price: is not a number\n"
+            "TOPSBSBL.D92: record 3: last name: holds the control byte 0x0A\n"
+            "TOPSBSBL.D92: record 3: low price: 100000.00 is outside 0 to 99999.99\n"
+            "TOPSBSBL.SET: record 1: quantity: -1 is outside 0 to 99\n"
+            "USERDEF2.DAT: has 2 lines; its layout needs 175\n"
+            "SWREPORT.DAT: line 1: names SWREPORT.001, which is missing\n");
+  EXPECT_EQ(c.Contents(), before);
+
+  Collection sound;
+  EXPECT_EQ(sound.Run({"check"}).status, 0);
+}
+
+}  // namespace
+}  // namespace sw::test
