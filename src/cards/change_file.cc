@@ -5,12 +5,14 @@
 #include "workspace/program.h"
 #include "workspace/workspace_screen.h"
 #include "console/convert.h"
+#include "console/keys.h"
 #include "data/card_file.h"
 #include "workspace/record_table.h"
 #include "data/naming.h"
 #include "widgets/confirm_create.h"
 #include "widgets/pick_list.h"
 #include "widgets/pick_windows.h"
+#include "workspace/file_change.h"
 
 namespace sw {
 
@@ -25,13 +27,11 @@ class FileChange {
   void Run();
 
  private:
-  void DrawChangeWhich();
   Outcome ChooseManufacturer();
   Outcome ChooseYear();
   Outcome AcceptIfThere(const std::string& name);
   void Accept(const std::string& name);
   void Restore();
-  void PickPrompt();
   void Blank(int firstRow, int lastRow, int column, int width);
   void PrintAt(int row, int column, int fg, int bg, const std::string& text);
 
@@ -51,29 +51,6 @@ void FileChange::Blank(int firstRow, int lastRow, int column, int width) {
   for (int row = firstRow; row <= lastRow; ++row)
     PrintAt(row, column, 14, p_.ui.Scheme().panelBackground, std::string(static_cast<size_t>(width), ' '));
 }
-
-void FileChange::DrawChangeWhich() {
-  WindowSpec window{.top = 11, .left = 27, .bottom = 19, .right = 53, .foreground = 15,
-                    .background = 1, .shadow = 16, .effect = 1, .title = " Change Which? "};
-  ui_.DrawWindow(window);
-  const char* letters[] = {"M", "Y", "O"};
-  const char* words[] = {"anufacturer Only", "ear Only", "ther"};
-  int panel = ui_.Pick(1, 0);
-  for (int i = 0; i < 3; ++i) {
-    PrintAt(13 + 2 * i, 31, 7, panel, "[ ]");
-    PrintAt(13 + 2 * i, 32, 15, panel, letters[i]);
-    PrintAt(13 + 2 * i, 34, 14, panel, words[i]);
-  }
-  ui_.ClearRow24(14, ui_.Scheme().statusBackground);
-  ui_.CenterText(24, "Press [ESC] to Cancel");
-}
-
-void FileChange::PickPrompt() {
-  ui_.ClearStatusRow(15);
-  ui_.PickTones();
-  ui_.CenterText(24, "Move highlight bar to your choice & press [ENTER].  Press [ESC] to cancel.");
-}
-
 
 // Accepts the file when it is there or the user agrees to create it.
 Outcome FileChange::AcceptIfThere(const std::string& name) {
@@ -110,24 +87,10 @@ void FileChange::Restore() {
 }
 
 Outcome FileChange::ChooseManufacturer() {
-  ui_.WipeBox();
-  con_.SetColor(14, ui_.Scheme().statusBackground);
-  std::string current = p_.selection.IsMixed() ? std::string("\xfe" "MIXED\xfe")
-                                               : Trim(p_.selection.manufacturer);
-  ui_.CenterBetween("Current Manufacturer: " + current, 8, 21, 59);
-  WindowSpec window{.top = 9, .left = 32, .bottom = 22, .right = 49, .foreground = 11,
-                    .background = 1, .shadow = 17, .effect = 2, .title = " Manufacturer "};
-  ui_.DrawWindow(window);
-  int panel = ui_.Pick(1, 0);
-  int frame = ui_.Pick(11, 15);
-  PrintAt(10, 33, frame, panel, std::string(16, '\xdf'));
-  PrintAt(19, 32, frame, panel, "\xc3" + std::string(17, '\xc4') + "\xb4");
-  PrintAt(20, 34, frame, panel, "[ALT] + [E] to");
-  PrintAt(21, 34, frame, panel, "Edit this list");
-  const std::string& fileName = p_.selection.fileName;
-  std::string rest = fileName.size() >= 8 ? fileName.substr(fileName.size() - 8) : fileName;
+  DrawManufacturerWindow(p_, kCardWorkspaceRules.manufacturers);
+  const std::string rest = NameEnding(p_.selection.fileName);
   while (true) {
-    PickPrompt();
+    ShowPickPrompt(p_);
     PickContext pick{ui_, p_.editor, p_.defs, {}, true};
     if (p_.editManufacturers) {
       Program& p = p_;
@@ -176,7 +139,7 @@ Outcome FileChange::ChooseYear() {
   PrintAt(10, 36, ui_.Pick(11, 15), ui_.Pick(1, 0), std::string(10, '\xdf'));
   const std::string fileName = p_.selection.fileName;
   while (true) {
-    PickPrompt();
+    ShowPickPrompt(p_);
     PickListSpec list;
     list.items = years;
     list.topRow = 11;
@@ -210,12 +173,10 @@ Outcome FileChange::ChooseYear() {
 }
 
 void FileChange::Run() {
-  ui_.WipeBox();
-  ui_.PickTones();
-  DrawChangeWhich();
+  DrawChangeWhich(p_, {{"M", "anufacturer Only"}, {"Y", "ear Only"}, {"O", "ther"}});
   while (true) {
     char key = UpperCase(con_.WaitKey());
-    if (key == 27) {
+    if (key == key::kEscapeCode) {
       ui_.ClearRow24(14, ui_.Scheme().statusBackground);
       ui_.CancelTones();
       ui_.WipeBox();

@@ -10,22 +10,13 @@ namespace {
 
 const std::string kRule = " " + std::string(78, '-');
 
-ListLayout CardListLayout(Program& p) {
+ListLayout<CardRecord> CardListLayout(const std::string& fileName) {
   return {
       .heading = CardListHeading(),
-      .line =
-          [&p](int position, bool firstLine) {
-            return CardPrintLine(p.cards.At(position), p.selection.fileName, firstLine);
-          },
+      .line = [fileName](const CardRecord& card,
+                         bool firstLine) { return CardPrintLine(card, fileName, firstLine); },
       .totalLine =
-          [&p](int first, int last) {
-            long quantity = 0;
-            double value = 0;
-            for (int position = first; position <= last; ++position) {
-              const CardRecord& card = p.cards.At(position);
-              value += card.quantity * Countable(card.highValue);
-              quantity += card.quantity;
-            }
+          [](long quantity, double value) {
             return " Grand Total:                            " +
                    Picture(static_cast<double>(quantity), "#####") + std::string(24, ' ') + "$" +
                    MoneyText(value);
@@ -62,11 +53,11 @@ std::string CardPrintLine(const CardRecord& card, const std::string& fileName, b
 }
 
 void PrintRange(Program& p, int first, int last) {
-  PrintRecordRange(p, CardListLayout(p), first, last);
+  PrintRecordRange(p, p.cards, CardListLayout(p.selection.fileName), first, last);
 }
 
 void PrintTopCard(Program& p, std::string& lastHeadingFile, int position) {
-  PrintOneRecord(p, CardListLayout(p), lastHeadingFile, position);
+  PrintOneRecord(p, p.cards, CardListLayout(p.selection.fileName), lastHeadingFile, position);
 }
 
 void PrintOptions(Program& p, std::string& lastHeadingFile) {

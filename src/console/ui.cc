@@ -133,6 +133,10 @@ void Ui::CenterText(int row, std::string_view text) {
   con_.Print(text);
 }
 
+void Ui::PrintLines(int row, int column, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) con_.PrintAt(row++, column, line);
+}
+
 void Ui::CenterBetween(std::string_view text, int row, int left, int right) {
   int length = static_cast<int>(text.size());
   if (length > right - left) return;

@@ -57,6 +57,8 @@ class Ui {
   int Pick(int color, int mono) const { return colorDisplay_ ? color : mono; }
 
   void CenterText(int row, std::string_view text);
+  // Lines one under another from (row, column) in the current colours.
+  void PrintLines(int row, int column, std::initializer_list<std::string_view> lines);
   void CenterBetween(std::string_view text, int row, int left, int right);
   int CellForeground(int row, int column) const;
 

@@ -7,6 +7,7 @@
 
 #include "workspace/program.h"
 #include "console/convert.h"
+#include "console/keys.h"
 #include "console/shell.h"
 #include "reports/file_table.h"
 #include "reports/report_screen.h"
@@ -301,7 +302,7 @@ class ReportDialogue {
     con_.ShowThinCursor();
     char answer = WaitForAnswer(ui_, "YN");
     under.Restore(ui_);
-    if (answer == 27) {
+    if (answer == key::kEscapeCode) {
       ui_.CancelTones();
       return false;
     }
@@ -419,7 +420,7 @@ class ReportDialogue {
     con_.ShowCursor(5, 7);
     char include = WaitForAnswer(ui_, "YN");
     ui_.ClearStatusRow();
-    if (include == 27) {
+    if (include == key::kEscapeCode) {
       ui_.CancelTones();
       return false;
     }
@@ -431,7 +432,7 @@ class ReportDialogue {
       ReportPromptTones(ui_);
       char wish = WaitForAnswer(ui_, "YN");
       ui_.ClearStatusRow();
-      if (wish == 27) {
+      if (wish == key::kEscapeCode) {
         ui_.CancelTones();
         return false;
       }

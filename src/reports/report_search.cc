@@ -302,7 +302,7 @@ class ReportSearch {
     char answer = WaitForAnswer(ui_, "YN");
     under.Restore(ui_);
     if (answer == 'Y') HardCopy();
-    if (answer == 27) ui_.CancelTones();
+    if (answer == key::kEscapeCode) ui_.CancelTones();
     con_.HideCursor();
     ui_.ClearStatusRow(14);
   }

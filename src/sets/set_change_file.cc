@@ -8,40 +8,20 @@
 #include "console/convert.h"
 #include "data/naming.h"
 #include "sets/sets_screen.h"
+#include "widgets/confirm_create.h"
 #include "widgets/pick_windows.h"
+#include "workspace/file_change.h"
 
 namespace sw {
 
 namespace {
 
 
-// The card-type code and ".SET" of the open file's name.
-std::string NameEnding(const std::string& fileName) {
-  return fileName.size() > 8 ? fileName.substr(fileName.size() - 8) : fileName;
-}
-
 // Puts the selection back as it was and reports the change as cancelled.
 void Cancel(Program& p, const Selection& kept) {
   p.selection = kept;
   p.flags.reentry = false;
   p.editor.cancelled = true;
-}
-
-// True when the file may be used: it exists, or the user agrees to create it.
-bool MayUseFile(Program& p, const std::string& name) {
-  if (p.disk.FileExists(name) || p.disk.NameTaken(name)) return true;  // its open tells why not
-  p.sound.Tone(800, 1);
-  p.sound.Tone(400, 2);
-  p.ui.ClearStatusRow(15);
-  p.ui.CenterText(24, std::string(1, glyph::kSquare) + " File does not exist - Okay to create [Y/N]?");
-  p.con.ShowThinCursor();
-  while (true) {
-    std::string key = UpperCase(p.con.GetKey());
-    if (key == "Y" || key == "N") {
-      p.con.HideCursor();
-      return key == "Y";
-    }
-  }
 }
 
 // Removes the title line and the manufacturer window.
@@ -62,41 +42,19 @@ void Arrive(Program& p, const std::string& manufacturer, const std::string& name
   p.editor.cancelled = false;
 }
 
-void DrawManufacturerWindow(Program& p) {
-  Ui& ui = p.ui;
-  Console& con = p.con;
-  ui.WipeBox();
-  const std::string& current = p.selection.manufacturer;
-  std::string shown = p.selection.IsMixed() ? glyph::kSquare + std::string("MIXED") + glyph::kSquare
-                                            : TrimRight(current);
-  con.SetColor(14, ui.Scheme().statusBackground);
-  ui.CenterBetween("Current Manufacturer: " + shown, 8, 21, 59);
-  ui.DrawWindow({.top = 9, .left = 32, .bottom = 22, .right = 49, .foreground = 11,
-                 .background = 1, .shadow = 17, .effect = 2, .title = " Manufacturer "});
-  con.PrintAt(10, 33, std::string(16, static_cast<char>(223)));
-  con.PrintAt(19, 32,
-          std::string(1, static_cast<char>(195)) + std::string(16, static_cast<char>(196)) +
-              static_cast<char>(180));
-  con.PrintAt(20, 34, "[ALT] + [E] to");
-  con.PrintAt(21, 34, "Edit this list");
-}
-
 void BlankListArea(Program& p) {
   p.con.SetColor(15, p.ui.Scheme().panelBackground);
   for (int row = 11; row <= 18; ++row) p.con.PrintAt(row, 34, std::string(14, ' '));
 }
 
 void ChangeManufacturerOnly(Program& p, const Selection& kept) {
-  DrawManufacturerWindow(p);
+  DrawManufacturerWindow(p, kSetsWorkspaceRules.manufacturers);
   PickListHandlers handlers;
   if (p.editManufacturers) handlers.editList = [&p] { p.editManufacturers(p); };
   PickContext pick{p.ui, p.editor, p.defs, handlers};
   const std::string ending = NameEnding(p.selection.fileName);
   while (true) {
-    p.ui.ClearStatusRow(15);
-    p.ui.PickTones();
-    p.ui.CenterText(
-        24, "Move highlight bar to your choice & press [ENTER].  Press [ESC] to cancel.");
+    ShowPickPrompt(p);
     std::string choice = PickManufacturer(pick, ManufacturerPick::kList);
     if (!p.editor.listDone) {  // the list was edited: show it again
       BlankListArea(p);
@@ -104,7 +62,7 @@ void ChangeManufacturerOnly(Program& p, const Selection& kept) {
     }
     if (choice == kMixedItem) {
       std::string name = "MIXD" + ending;
-      if (MayUseFile(p, name)) return Arrive(p, "", name);
+      if (FileExistsOrMayBeCreated(p.ui, p.disk, name)) return Arrive(p, "", name);
       BlankListArea(p);
       continue;
     }
@@ -121,7 +79,7 @@ void ChangeManufacturerOnly(Program& p, const Selection& kept) {
       return Cancel(p, kept);
     }
     std::string name = code + ending;
-    if (MayUseFile(p, name)) return Arrive(p, upper, name);
+    if (FileExistsOrMayBeCreated(p.ui, p.disk, name)) return Arrive(p, upper, name);
     BlankListArea(p);
   }
 }
@@ -142,21 +100,7 @@ void ChangeSetFile(Program& p) {
   Ui& ui = p.ui;
   Console& con = p.con;
   const Selection kept = p.selection;
-  ui.WipeBox();
-  p.ui.PickTones();
-  ui.DrawWindow({.top = 11, .left = 27, .bottom = 17, .right = 53, .foreground = 15,
-                 .background = 1, .shadow = 16, .effect = 1, .title = " Change Which? "});
-  con.SetColor(7);
-  con.PrintAt(13, 31, "[ ]");
-  con.PrintAt(15, 31, "[ ]");
-  con.SetColor(15);
-  con.PrintAt(13, 32, "M");
-  con.PrintAt(15, 32, "O");
-  con.SetColor(14);
-  con.PrintAt(13, 34, "anufacturer Only");
-  con.PrintAt(15, 34, "ther");
-  ui.ClearRow24(14, ui.Scheme().statusBackground);
-  ui.CenterText(24, "Press [ESC] to Cancel");
+  DrawChangeWhich(p, {{"M", "anufacturer Only"}, {"O", "ther"}});
   while (true) {
     std::string key = UpperCase(con.GetKey());
     if (key == key::kEscape) {

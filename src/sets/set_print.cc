@@ -20,23 +20,18 @@ constexpr const char* kSingleHeader =
 std::string Blanks(size_t count) { return std::string(count, ' '); }
 
 // A range print and a single-set print have their own header and gap.
-ListLayout SetListLayout(Program& p, const char* header, int gap) {
+ListLayout<SetRecord> SetListLayout(const char* header, int gap) {
   const std::string rule = " " + std::string(78, '-');
   return {
       .heading = {kBanner, "", rule, header, rule},
-      .line = [&p, gap](int position,
-                        bool firstLine) { return SetLine(p.sets.At(position), firstLine, gap); },
+      .line = [gap](const SetRecord& set, bool firstLine) { return SetLine(set, firstLine, gap); },
+      // The quantity total as the single-precision figure of the DOS program;
+      // whole quantities of at most 999 sets sum without loss in it.
       .totalLine =
-          [&p](int first, int last) {
-            double value = 0;
-            float quantity = 0;
-            for (int position = first; position <= last; ++position) {
-              const SetRecord& set = p.sets.At(position);
-              value += set.quantity * Countable(set.highValue);
-              quantity += static_cast<float>(set.quantity);
-            }
-            return " Grand Total:                        " + Picture(quantity, "######") +
-                   Blanks(27) + "$" + MoneyText(value);
+          [](long quantity, double value) {
+            return " Grand Total:                        " +
+                   Picture(static_cast<float>(quantity), "######") + Blanks(27) + "$" +
+                   MoneyText(value);
           },
   };
 }
@@ -61,11 +56,11 @@ void PrintSetOptions(Program& p, int current, int count) {
 }
 
 void PrintOneSet(Program& p, int position) {
-  PrintOneRecord(p, SetListLayout(p, kSingleHeader, 4), p.lastSetHeadingFile, position);
+  PrintOneRecord(p, p.sets, SetListLayout(kSingleHeader, 4), p.lastSetHeadingFile, position);
 }
 
 void PrintSetRange(Program& p, int first, int last) {
-  PrintRecordRange(p, SetListLayout(p, kRangeHeader, 6), first, last);
+  PrintRecordRange(p, p.sets, SetListLayout(kRangeHeader, 6), first, last);
 }
 
 }  // namespace sw

@@ -37,12 +37,9 @@ void DrawSetsWindow(Program& p) {
   con.PrintAt(11, 31, "Mfg.");
   con.SetColor(label);
   con.Print(":              ");
-  con.PrintAt(12, 31, "Year:      <<<<<<<<");
-  con.PrintAt(13, 31, "Note:              ");
-  con.PrintAt(14, 31, "Beg.#     End.#    ");
-  con.PrintAt(16, 31, ">>>>>> Quantity:   ");
-  con.PrintAt(17, 31, ">>>>>> LO $        ");
-  con.PrintAt(18, 31, ">>>>>> HI $        ");
+  p.ui.PrintLines(12, 31,
+                  {"Year:      <<<<<<<<", "Note:              ", "Beg.#     End.#    ", "",
+                   ">>>>>> Quantity:   ", ">>>>>> LO $        ", ">>>>>> HI $        "});
 }
 
 void ShowSet(Program& p, const SetRecord& set, int position, int count) {

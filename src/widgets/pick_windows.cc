@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/convert.h"
+#include "console/keys.h"
 
 namespace sw {
 
@@ -232,7 +233,7 @@ std::string TypeText(Ui& ui, int foreground, int background, int maxLength, int 
     } else if (c == '\r') {
       if (!text.empty()) return text;
       ui.RefuseBeep();
-    } else if (c == 27) {
+    } else if (c == key::kEscapeCode) {
       ui.CancelTones();
       return "";
     } else {

@@ -12,7 +12,8 @@ namespace {
 std::string PageLine(int page) { return std::string(37, ' ') + "Page" + BareNumber(page); }
 std::string Rule() { return " " + std::string(78, '-'); }
 
-// Asks on row 24 for the printer; false (with the cancel tones) on Esc.
+}  // namespace
+
 bool PrinterReady(Program& p) {
   Ui& ui = p.ui;
   ui.StatusMessage("Press any key when printer is ready or [ESC] to cancel...");
@@ -24,7 +25,6 @@ bool PrinterReady(Program& p) {
   return false;
 }
 
-// The window asking to confirm the range, closed again before printing.
 bool RangeReady(Program& p, int first, int last) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRect(20, 61, 6, 9);
@@ -39,6 +39,8 @@ bool RangeReady(Program& p, int first, int last) {
   ui.RestoreRect(20, 61, 6, 9, beneath);
   return ready;
 }
+
+namespace {
 
 // Asks with the prompt until a number inside [low, high] comes; 0 after Esc.
 int AskRecordNumber(Program& p, const char* prompt, int low, int high) {
@@ -118,53 +120,36 @@ PrintRequest AskWhatToPrint(Program& p, int count) {
   return request;
 }
 
-void PrintOneRecord(Program& p, const ListLayout& layout, std::string& lastHeadingFile,
-                    int position) {
-  p.ui.ClearStatusRow(15);
-  p.ui.PrinterTones();
-  if (!PrinterReady(p)) return;
-  const std::string& fileName = p.selection.fileName;
-  if (fileName != lastHeadingFile) {
-    for (const std::string& line : layout.heading) p.printer.Line(line);
-    lastHeadingFile = fileName;
-  }
-  p.printer.Line(layout.line(position, true));
-  p.printer.EndJob();
+void StartListPrint(Program& p, const std::vector<std::string>& heading) {
+  p.ui.CenterText(24, "PRINTING - Press [ESC] to cancel...");
+  p.con.ShowThinCursor();
+  for (const std::string& line : heading) p.printer.Line(line);
 }
 
-void PrintRecordRange(Program& p, const ListLayout& layout, int first, int last) {
-  if (!RangeReady(p, first, last)) return;
-  Ui& ui = p.ui;
+bool PrintCancelled(Program& p) {
+  // What was printed stays printed.
+  if (p.con.PollKey() != key::kEscape) return false;
+  p.printer.EndJob();
+  p.ui.ClearStatusRow(15);
+  return true;
+}
+
+void PrintPageFoot(Program& p, int page) {
+  p.printer.Line();
+  p.printer.Line(PageLine(page));
+  p.printer.FormFeed();
+}
+
+void FinishListPrint(Program& p, const std::string& totalLine, int lines, int page) {
   Printer& printer = p.printer;
-  ui.CenterText(24, "PRINTING - Press [ESC] to cancel...");
-  p.con.ShowThinCursor();
-  for (const std::string& line : layout.heading) printer.Line(line);
-  int lines = 5;
-  int page = 0;
-  for (int position = first; position <= last; ++position) {
-    // Other keys pressed meanwhile are dropped; what was printed stays.
-    if (p.con.PollKey() == key::kEscape) {
-      printer.EndJob();
-      ui.ClearStatusRow(15);
-      return;
-    }
-    ++lines;
-    printer.Line(layout.line(position, position == first));
-    if (lines == kPrintPageLines) {
-      printer.Line();
-      printer.Line(PageLine(++page));
-      printer.FormFeed();
-      lines = 0;
-    }
-  }
   printer.Line(Rule());
-  printer.Line(layout.totalLine(first, last));
+  printer.Line(totalLine);
   lines += 2;
   for (int i = lines; i < kPrintPageLines + 1; ++i) printer.Line();
   printer.Line(PageLine(++page));
   printer.FormFeed();
   printer.EndJob();
-  ui.ClearStatusRow(15);
+  p.ui.ClearStatusRow(15);
 }
 
 }  // namespace sw

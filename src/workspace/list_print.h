@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace sw {
+#include "workspace/program.h"
+#include "workspace/record_table.h"
 
-class Program;
+namespace sw {
 
 inline constexpr int kPrintPageLines = 54;
 
@@ -25,23 +26,74 @@ struct PrintRequest {
 // one record prints it alone, whatever was asked.
 PrintRequest AskWhatToPrint(Program& program, int count);
 
-// The lines a list is printed with.
+// The lines a list of records is printed with.
+template <class Record>
 struct ListLayout {
   std::vector<std::string> heading;  // five lines: banner, empty line, rule, header, rule
   // A record's line; the first line of a print carries the "$" signs.
-  std::function<std::string(int position, bool firstLine)> line;
-  // The grand total of positions first..last.
-  std::function<std::string(int first, int last)> totalLine;
+  std::function<std::string(const Record&, bool firstLine)> line;
+  // The grand total line of the quantities and of quantity times high value.
+  std::function<std::string(long quantity, double value)> totalLine;
 };
+
+// Asks on row 24 for the printer; false (with the cancel tones) on Esc.
+bool PrinterReady(Program& program);
+// The window asking to confirm a range, closed again before printing.
+bool RangeReady(Program& program, int first, int last);
+// "PRINTING - Press [ESC] to cancel..." on row 24 and the heading printed.
+void StartListPrint(Program& program, const std::vector<std::string>& heading);
+// True (and the job ended) when [ESC] was pressed while printing; other
+// keys pressed meanwhile are dropped.
+bool PrintCancelled(Program& program);
+// The page foot: an empty line, the page number and a form feed.
+void PrintPageFoot(Program& program, int page);
+// The rule, the grand total, the last page filled to its foot, the end of
+// the job.
+void FinishListPrint(Program& program, const std::string& totalLine, int lines, int page);
 
 // One record as a line of the running list after the printer is ready:
 // the heading comes first only when the file differs from `lastHeadingFile`.
-void PrintOneRecord(Program& program, const ListLayout& layout, std::string& lastHeadingFile,
-                    int position);
+template <class Record>
+void PrintOneRecord(Program& p, const RecordTable<Record>& table,
+                    const ListLayout<Record>& layout, std::string& lastHeadingFile,
+                    int position) {
+  p.ui.ClearStatusRow(15);
+  p.ui.PrinterTones();
+  if (!PrinterReady(p)) return;
+  const std::string& fileName = p.selection.fileName;
+  if (fileName != lastHeadingFile) {
+    for (const std::string& line : layout.heading) p.printer.Line(line);
+    lastHeadingFile = fileName;
+  }
+  p.printer.Line(layout.line(table.At(position), true));
+  p.printer.EndJob();
+}
 
 // Positions first..last after the range is confirmed and the printer is
 // ready, 54 lines a page with a page foot, then the rule, the grand total
 // and the last page filled to its foot. [ESC] between lines stops at once.
-void PrintRecordRange(Program& program, const ListLayout& layout, int first, int last);
+template <class Record>
+void PrintRecordRange(Program& p, const RecordTable<Record>& table,
+                      const ListLayout<Record>& layout, int first, int last) {
+  if (!RangeReady(p, first, last)) return;
+  StartListPrint(p, layout.heading);
+  int lines = 5;
+  int page = 0;
+  long quantity = 0;
+  double value = 0;
+  for (int position = first; position <= last; ++position) {
+    if (PrintCancelled(p)) return;
+    const Record& record = table.At(position);
+    ++lines;
+    p.printer.Line(layout.line(record, position == first));
+    value += record.quantity * Countable(record.highValue);
+    quantity += record.quantity;
+    if (lines == kPrintPageLines) {
+      PrintPageFoot(p, ++page);
+      lines = 0;
+    }
+  }
+  FinishListPrint(p, layout.totalLine(quantity, value), lines, page);
+}
 
 }  // namespace sw

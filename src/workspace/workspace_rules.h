@@ -21,6 +21,12 @@ struct DeleteWindow {
   const char* lines[3];
 };
 
+// The manufacturer window of Change FILE.
+struct ManufacturerWindow {
+  bool trimLeading;  // the title line shows the name without leading blanks too
+  int ruleDashes;    // the rule above the ALT+E hint
+};
+
 struct WorkspaceRules {
   // "+" and "-" write the record to the file at once; otherwise they only
   // mark the table changed for the save when the file is left.
@@ -37,6 +43,7 @@ struct WorkspaceRules {
   // The FIND window's shadow.
   int findShadow;
   DeleteWindow remove;
+  ManufacturerWindow manufacturers;
 };
 
 inline constexpr WorkspaceRules kCardWorkspaceRules = {
@@ -52,6 +59,7 @@ inline constexpr WorkspaceRules kCardWorkspaceRules = {
                .lines = {"If you're SURE you no longer want this front",
                          "Card to exist, press [Y].  Press [N] to hang",
                          "on to it.  Which would you like to do [Y/N]?"}},
+    .manufacturers = {.trimLeading = true, .ruleDashes = 17},
 };
 
 inline constexpr WorkspaceRules kSetsWorkspaceRules = {
@@ -67,6 +75,7 @@ inline constexpr WorkspaceRules kSetsWorkspaceRules = {
                .lines = {"If you're SURE you no longer want this front",
                          "card to exist, press [Y].  Press [N] to hang",
                          "on to it.  Which would you like to do (Y/N)?"}},
+    .manufacturers = {.trimLeading = false, .ruleDashes = 16},
 };
 
 }  // namespace sw

@@ -115,13 +115,12 @@ void DrawCardPanel(Program& p) {
     con.SetColor(normal);
     con.Print(":");
   }
-  con.PrintAt(11, 27, " Card #:     <<<<<<<<<<<<<");
-  con.PrintAt(12, 27, "  First:    <<<<<<<<<<<<<<");
-  con.PrintAt(13, 27, "   Last:                  ");
-  con.PrintAt(14, 27, "    >>>> Quantity:    <<<<");
-  con.PrintAt(15, 27, "     >>> LO $         <<<<");
-  con.PrintAt(16, 27, "      >> HI $         <<<<");
-  for (int row = 18; row <= 20; ++row) con.PrintAt(row, 27, "            :            <");
+  const std::string_view user = "            :            <";
+  p.ui.PrintLines(11, 27,
+                  {" Card #:     <<<<<<<<<<<<<", "  First:    <<<<<<<<<<<<<<",
+                   "   Last:                  ", "    >>>> Quantity:    <<<<",
+                   "     >>> LO $         <<<<", "      >> HI $         <<<<", "", user, user,
+                   user});
   ShowFieldNames(p);
 }
 

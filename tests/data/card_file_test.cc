@@ -72,18 +72,6 @@ TEST_F(CardFileTest, LoadsWholeRecordsAndTheirTotal) {
   }
 }
 
-TEST_F(CardFileTest, MoreThanFiftyRecordsEndTheProgram) {
-  WriteCards(51);
-  try {
-    Open();
-    FAIL() << "opened";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.message(), "Inappropriate file access.");
-  }
-  EXPECT_EQ(t.Text(1, 1, 26), "Inappropriate file access.");
-  EXPECT_FALSE(t.disk.IsOpen(1));
-}
-
 TEST_F(CardFileTest, ReadingBarAppearsAboveTwentyCards) {
   // The bar is blanked when loading ends, so watch a save of the screen at
   // each record read.
@@ -179,18 +167,6 @@ TEST_F(CardFileTest, IndexingSortsByCardNumberAndMarksChanged) {
   EXPECT_EQ(numbers, (std::vector<int>{0, 3, 3, 12, 77, 500, 999}));
   EXPECT_TRUE(table.changed);
   EXPECT_EQ(t.Row(24), std::string(80, ' '));
-}
-
-TEST_F(CardFileTest, FailedSaveKeepsTheOldFile) {
-  WriteCards(3);
-  std::string before = t.dir.Read("TOPSBSBL.D87");
-  Open();
-  t.program.cards.MarkChanged();
-  t.disk.SetFaultHook([](const std::string& op, const std::string& name) {
-    return op == "write" && name == "SWFILES.TMP" ? ENOSPC : 0;
-  });
-  EXPECT_THROW(SaveCardFile(t.disk, t.program.cards, "TOPSBSBL.D87"), Failure);
-  EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), before);
 }
 
 }  // namespace

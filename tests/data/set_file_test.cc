@@ -154,25 +154,5 @@ TEST_F(SetFileTest, ReadingBarFillsOneBlockEveryStep) {
   EXPECT_EQ(t.Text(24, 25, 34), std::string(34, ' '));
 }
 
-TEST_F(SetFileTest, MoreThan999RecordsAreRefused) {
-  t.dir.Write("TOPSBSBL.SET", FileOf(Sets(1000)));
-  EXPECT_THROW(Open(), OversizedDataFile);
-  EXPECT_EQ(t.Text(1, 1, 26), "Inappropriate file access.");
-  EXPECT_FALSE(t.disk.IsOpen(1));
-}
-
-TEST_F(SetFileTest, FailedSaveKeepsTheOldFile) {
-  std::string before = FileOf(Sets(3));
-  t.dir.Write("TOPSBSBL.SET", before);
-  Open();
-  table.records.pop_back();
-  table.MarkChanged();
-  t.disk.SetFaultHook([](const std::string& op, const std::string& name) {
-    return op == "write" && name == "SWFILES.TMP" ? ENOSPC : 0;
-  });
-  EXPECT_THROW(Save(), Failure);
-  EXPECT_EQ(t.dir.Read("TOPSBSBL.SET"), before);
-}
-
 }  // namespace
 }  // namespace sw

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "cards/card_workspace_fixture.h"
+#include "console/failure.h"
 #include "sets/sets_fixture.h"
 
 namespace sw {
@@ -71,12 +74,29 @@ TYPED_TEST(RecordTableTest, WritesAtOnceOnlyWhileTheTableMatchesTheFile) {
   EXPECT_FALSE(this->table.changed);
 }
 
-TYPED_TEST(RecordTableTest, AFileLongerThanTheTableHoldsIsRefused) {
+TYPED_TEST(RecordTableTest, AFileLongerThanTheTableHoldsEndsTheProgram) {
   std::vector<TypeParam> many(static_cast<size_t>(this->table.capacity) + 1, this->records[0]);
   this->t.dir.Write(Kind<TypeParam>::kName, Kind<TypeParam>::Bytes(many));
-  EXPECT_THROW(OpenTable(this->t.program.ui, this->t.disk, this->table, Kind<TypeParam>::kName),
-               OversizedDataFile);
-  EXPECT_EQ(Trim(this->t.Row(1)), "Inappropriate file access.");
+  try {
+    OpenTable(this->t.program.ui, this->t.disk, this->table, Kind<TypeParam>::kName);
+    FAIL() << "opened";
+  } catch (const OversizedDataFile& end) {
+    EXPECT_EQ(end.message(), "Inappropriate file access.");
+  }
+  EXPECT_EQ(this->t.Text(1, 1, 26), "Inappropriate file access.");
+  EXPECT_FALSE(this->t.disk.IsOpen(1));
+}
+
+TYPED_TEST(RecordTableTest, AFailedSaveKeepsTheOldFile) {
+  this->Open();
+  const std::string before = this->File();
+  this->table.records.pop_back();
+  this->table.MarkChanged();
+  this->t.disk.SetFaultHook([](const std::string& op, const std::string& name) {
+    return op == "write" && name == "SWFILES.TMP" ? ENOSPC : 0;
+  });
+  EXPECT_THROW(SaveTable(this->t.disk, this->table, Kind<TypeParam>::kName), Failure);
+  EXPECT_EQ(this->File(), before);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// The screens of Change FILE that both workspaces share: the "Change
+// Which?" window, the manufacturer window with its title line, and the
+// prompt under a pick list. What each choice then does is the workspace's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "workspace/workspace_rules.h"
+
+namespace sw {
+
+class Program;
+
+// One line of the "Change Which?" window: "[M]anufacturer Only".
+struct ChangeChoice {
+  const char* letter;
+  const char* words;
+};
+
+// WipeBox, the pick tones and the window with its choices two rows apart
+// from row 13, and "Press [ESC] to Cancel" on row 24.
+void DrawChangeWhich(Program& program, const std::vector<ChangeChoice>& choices);
+
+// WipeBox, "Current Manufacturer: " and the open file's manufacturer (or
+// MIXED) on row 8, and the empty manufacturer window of rows 9 to 22.
+void DrawManufacturerWindow(Program& program, const ManufacturerWindow& style);
+
+// Row 24 cleared, the pick tones and the prompt of the lists.
+void ShowPickPrompt(Program& program);
+
+// The last eight characters of a data file's name: the card-type code and
+// the extension, which a change of manufacturer keeps.
+std::string NameEnding(const std::string& fileName);
+
+}  // namespace sw
