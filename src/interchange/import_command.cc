@@ -12,6 +12,7 @@
 #include "interchange/collection.h"
 #include "interchange/commands.h"
 #include "interchange/csv_table.h"
+#include "interchange/history_record.h"
 #include "interchange/rows.h"
 
 namespace sw::interchange {
@@ -36,23 +37,30 @@ struct Traits;
 template <>
 struct Traits<CardRecord> {
   static constexpr int kBytes = kCardRecordBytes;
-  static constexpr int kCapacity = kCardCapacity;
+  static int Capacity(const Vocabulary& vocabulary) { return vocabulary.limits.cardsPerFile; }
   static constexpr const char* kWhat = "cards";
   static std::vector<CardRecord> Decode(std::string_view bytes, size_t* rest) { return DecodeCards(bytes, rest); }
+  static FileValues Values(std::string file, std::string type, const std::vector<CardRecord>& records) {
+    return CardFileValues(std::move(file), std::move(type), records);
+  }
 };
 template <>
 struct Traits<SetRecord> {
   static constexpr int kBytes = kSetRecordBytes;
-  static constexpr int kCapacity = kSetCapacity;
+  static int Capacity(const Vocabulary&) { return kSetCapacity; }
   static constexpr const char* kWhat = "sets";
   static std::vector<SetRecord> Decode(std::string_view bytes, size_t* rest) { return DecodeSets(bytes, rest); }
+  static FileValues Values(std::string file, std::string type, const std::vector<SetRecord>& records) {
+    return SetFileValues(std::move(file), std::move(type), records);
+  }
 };
 
 template <typename Record>
 class Import {
  public:
-  Import(DiskServices& disk, const ImportOptions& options, const CommandIo& io)
-      : disk_(disk), options_(options), io_(io) {
+  Import(DiskServices& disk, const ImportOptions& options, const CommandIo& io, const Vocabulary& vocabulary)
+      : disk_(disk), options_(options), io_(io), vocabulary_(vocabulary),
+        capacity_(Traits<Record>::Capacity(vocabulary)) {
     // One look at the directory instead of one per file of the table.
     for (const std::string& name : disk.FindFiles("*.*")) existing_.insert(UpperCase(name));
   }
@@ -62,8 +70,8 @@ class Import {
     Target<Record>* target = row.file.empty() ? nullptr : &TargetOf(row.file);
     if (row.error.empty() && target && !target->damage.empty()) row.error = target->damage;
     if (row.error.empty() && target &&
-        static_cast<int>(target->after.size()) >= Traits<Record>::kCapacity) {
-      row.error = row.file + " would hold more than " + std::to_string(Traits<Record>::kCapacity) +
+        static_cast<int>(target->after.size()) >= capacity_) {
+      row.error = row.file + " would hold more than " + std::to_string(capacity_) +
                   " " + Traits<Record>::kWhat;
     }
     if (!row.error.empty()) {
@@ -120,6 +128,12 @@ class Import {
               << ")\n";
       return false;
     }
+    std::vector<FileValues> written;
+    for (const auto& [name, bytes] : files) {
+      auto file = ParseDataFileName(name);
+      written.push_back(Traits<Record>::Values(name, file ? CardTypeText(vocabulary_, *file) : "", targets_[name].after));
+    }
+    RecordWrittenFiles(io_.directory, written, "import", io_.err);
     return true;
   }
 
@@ -134,7 +148,7 @@ class Import {
         // Rows added to a damaged file would keep the damage; --replace mends it.
         if (!options_.replace && rest != 0)
           target.damage = name + " ends in a partial record (see 'stackwise check')";
-        if (!options_.replace && static_cast<int>(target.before.size()) > Traits<Record>::kCapacity)
+        if (!options_.replace && static_cast<int>(target.before.size()) > capacity_)
           target.damage = name + " holds more " + Traits<Record>::kWhat + " than it may (see 'stackwise check')";
       } catch (const Failure& failure) {
         target.damage = name + " cannot be read (" + FailureWords(failure.code()) + ")";
@@ -152,6 +166,8 @@ class Import {
   DiskServices& disk_;
   const ImportOptions& options_;
   const CommandIo& io_;
+  const Vocabulary& vocabulary_;
+  const int capacity_;
   std::map<std::string, Target<Record>> targets_;
   std::set<std::string> existing_;  // the directory's names in capitals
   FileTally unplaced_;
@@ -180,8 +196,8 @@ bool ReadTableText(const ImportOptions& options, const CommandIo& io, std::istre
 
 template <typename Record, typename Columns, typename Parse>
 int ImportRows(const csv::Table& table, const Columns& at, Parse parse, DiskServices& disk,
-               const ImportOptions& options, const CommandIo& io) {
-  Import<Record> import(disk, options, io);
+               const ImportOptions& options, const CommandIo& io, const Vocabulary& vocabulary) {
+  Import<Record> import(disk, options, io, vocabulary);
   for (size_t i = 1; i < table.rows.size(); ++i) import.Take(table.rows[i].line, parse(table.rows[i].fields, at));
   return import.Finish();
 }
@@ -242,12 +258,12 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     return ImportRows<SetRecord>(
         table, SetColumns::Of(columns),
         [&](const std::vector<std::string>& f, const SetColumns& at) { return ParseSetRow(f, at, vocabularyRef); },
-        disk, options, io);
+        disk, options, io, vocabulary);
   }
   return ImportRows<CardRecord>(
       table, CardColumns::Of(columns, vocabulary),
       [&](const std::vector<std::string>& f, const CardColumns& at) { return ParseCardRow(f, at, vocabularyRef); },
-      disk, options, io);
+      disk, options, io, vocabulary);
 }
 
 }  // namespace sw::interchange
