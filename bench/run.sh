@@ -143,6 +143,23 @@ import_ms=$(printf '%s\n' "${import_ms[@]}" | median)
 table_cat_ref=$(printf '%s\n' "${table_cat_ms[@]}" | median)
 table_bytes=$(wc -c <"$WORK/cards.csv")
 
+# ---- 8. reprice from a price list of 50,000 rows -----------------------------
+# Every card of the export priced anew (a price by the card's number, so a
+# card listed twice gets one price), and 50 rows of a year no file holds.
+awk -F, 'NR == 1 { print "card_type,manufacturer,year,card_number,low_price,high_price"; next }
+  { printf "%s,%s,%s,%s,%d.25,%d.75\r\n", $1, $2, $3, $4, $4 % 90, $4 % 90 + 1 }' \
+  "$WORK/cards.csv" >"$WORK/prices.csv"
+for n in $(seq 50); do printf 'Baseball,TOPPS,1950,%d,1.00,2.00\r\n' "$n" >>"$WORK/prices.csv"; done
+price_rows=$(($(wc -l <"$WORK/prices.csv") - 1))
+reprice_ms=() price_cat_ms=()
+for _ in $(seq "$RUNS"); do
+  dir=$(fresh)
+  price_cat_ms+=("$("$INPROC" run cat "$dir"/*BSBL.D* | value run_ms)")
+  reprice_ms+=("$(cd "$dir" && "$INPROC" run "$STACKWISE" reprice "$WORK/prices.csv" | value run_ms)")
+done
+reprice_ms=$(printf '%s\n' "${reprice_ms[@]}" | median)
+price_cat_ref=$(printf '%s\n' "${price_cat_ms[@]}" | median)
+
 # ---- the table ---------------------------------------------------------------
 FORMAT='%-44s %10s %18s %7s %16s  %s\n'
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
@@ -179,6 +196,7 @@ against "5. 999 sets: open, flip through, save, ms" "$sets_ms" "$cp_ref" cp 5
 under "6. peak memory, 999 sets + a report, kB" "$peak_kb" "-" "-" 16384 kB
 against "7. export of the 999 card files, ms" "$export_ms" "$table_cat_ref" cat 3
 against "   import of them into an empty folder, ms" "$import_ms" "$table_cat_ref" cat 3
+against "8. reprice, 50,000 price rows, 999 files, ms" "$reprice_ms" "$price_cat_ref" cat 3
 echo
 echo "How each was taken (medians of $RUNS runs for 3, 4, 5 and 7):"
 echo " 1. build/stackwise on a pty (xterm-256color, 80x25), TOPSBSBL.D92 of 50 cards:"
@@ -205,6 +223,10 @@ echo "    REPORT over the 999 card files from it."
 echo " 7. build/stackwise export (49,950 cards, a table of $table_bytes bytes, to /dev/null),"
 echo "    and import of that table into a folder holding only the default files: 999"
 echo "    files written through SWFILES.TMP, each flushed and renamed; cat of the 999"
+echo "    card files to /dev/null."
+echo " 8. build/stackwise reprice of the 999 card files from a list of $price_rows rows"
+echo "    (the export's cards at new prices, 50 rows matching no card): every file read,"
+echo "    matched, written through SWFILES.TMP and added to SWVALUE.CSV; cat of the 999"
 echo "    card files to /dev/null."
 
 if [ "$MICRO" = 1 ]; then
