@@ -92,8 +92,11 @@ struct ListColumns {
 // Reads the rows of the list into keys, refusing those that break a rule.
 class PriceList {
  public:
-  PriceList(const Vocabulary& vocabulary, bool sets, std::ostream& err)
-      : vocabulary_(vocabulary), sets_(sets), err_(err) {}
+  PriceList(const Vocabulary& vocabulary, bool sets, size_t rows, std::ostream& err)
+      : vocabulary_(vocabulary), sets_(sets), err_(err) {
+    rows_.reserve(rows);
+    byKey_.reserve(rows);
+  }
 
   void Take(const csv::Row& source, const ListColumns& at) {
     PriceRow row;
@@ -241,7 +244,7 @@ class Reprice {
       : list_(list), vocabulary_(vocabulary), io_(io) {}
 
   void Take(const FileRecords<Record>& read) {
-    if (!read.problem.empty() || (std::is_same_v<Record, CardRecord> && !OutsideLimits(read.file, vocabulary_.limits).empty())) {
+    if (!read.problem.empty() || !Misfit(read).empty()) {
       Skip(read);
       return;
     }
@@ -313,10 +316,21 @@ class Reprice {
     bool named = false;
     for (const Record& record : read.records) named = named || list_.Find(KeyOf(record, read.file)) != nullptr;
     if (!named) return;
-    std::string why = read.problem.empty() ? OutsideLimits(read.file, vocabulary_.limits)
-                                           : read.problem + " (see 'stackwise check')";
+    std::string why = read.problem.empty() ? Misfit(read) : read.problem + " (see 'stackwise check')";
     io_.err << "stackwise reprice: " << UpperCase(read.file.name) << ": " << why << "; left as it is\n";
     whole_ = false;
+  }
+
+  // Why a card file lies outside the collection's limits: its year, or
+  // more cards than a file may hold. "" for a file that fits.
+  std::string Misfit(const FileRecords<Record>& read) const {
+    if constexpr (!std::is_same_v<Record, CardRecord>) return {};
+    std::string outside = OutsideLimits(read.file, vocabulary_.limits);
+    if (!outside.empty()) return outside;
+    const int capacity = vocabulary_.limits.cardsPerFile;
+    if (static_cast<int>(read.records.size()) <= capacity) return {};
+    return "holds " + std::to_string(read.records.size()) + " cards, more than the collection's " +
+           std::to_string(capacity) + " (see 'stackwise check')";
   }
 
   bool WriteFiles() {
@@ -423,7 +437,7 @@ int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
            << "); run 'stackwise --init' in a new collection\n";
     return 1;
   }
-  PriceList list(vocabulary, options.sets, io.err);
+  PriceList list(vocabulary, options.sets, table.rows.size(), io.err);
   for (size_t i = 1; i < table.rows.size(); ++i) list.Take(table.rows[i], at);
   auto run = [&](auto& reprice, auto forEach) {
     reprice.SetHeader(&table.rows[0].fields);

@@ -121,6 +121,19 @@ TEST(ValueHistoryCommandsTest, ImportAndRepriceAppendTheFilesTheyChanged) {
   EXPECT_NE(check.out.find("SWVALUE.CSV: line 4: cannot be read"), std::string::npos) << check.out;
 }
 
+TEST(ValueHistoryCommandsTest, RecordStartsTheHistoryWithEveryDataFile) {
+  PricedCollection collection;
+  CommandResult none = collection.Run({"history"});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_NE((none.out + none.err).find("No value history is recorded yet"), std::string::npos);
+  CommandResult record = collection.Run({"history", "--record", "--csv"});
+  EXPECT_EQ(record.status, 0) << record.err;
+  EXPECT_NE(record.out.find("SWVALUE.CSV: 3 lines added."), std::string::npos) << record.out;
+  EXPECT_NE(record.out.find("period,records,copies,low_value,high_value,change"), std::string::npos);
+  EXPECT_EQ(ReadValueHistory(collection.dir.path()).lines.size(), 3u);
+  EXPECT_EQ(collection.Run({"history", "--size", "20x20"}).status, 2);
+}
+
 TEST(WantsTest, MissingNumbersFoldIntoRangesAndMixedCardsCountForTheirMaker) {
   Collection collection;
   collection.dir.Write("TOPSBSBL.D90", Bytes<CardRecord>({MakeCard("TOPPS", 2, "", "A", 1, 0, 0),
