@@ -106,7 +106,7 @@ class PriceList {
     std::string key = ReadRow(source.fields, at, row, reason);
     if (!reason.empty()) {
       Refuse(row, reason);
-      rows_.push_back(row);
+      rows_.push_back(std::move(row));
       return;
     }
     auto [found, added] = byKey_.try_emplace(std::move(key), rows_.size());
@@ -117,7 +117,7 @@ class PriceList {
       Refuse(row, "gives other prices than line " + std::to_string(first.line) + " for the same " +
                       (sets_ ? "set" : "card"));
     }
-    rows_.push_back(row);
+    rows_.push_back(std::move(row));
   }
 
   // The row of a record's key, or nullptr when none prices it.

@@ -121,6 +121,16 @@ TEST(ValueHistoryCommandsTest, ImportAndRepriceAppendTheFilesTheyChanged) {
   EXPECT_NE(check.out.find("SWVALUE.CSV: line 4: cannot be read"), std::string::npos) << check.out;
 }
 
+TEST(ValueHistoryCommandsTest, AHistoryThatCannotBeWrittenNeverFailsTheCommand) {
+  PricedCollection collection;
+  std::filesystem::create_directory(collection.dir.File(kValueHistoryFile));
+  collection.dir.Write("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,3,,\r\n");
+  CommandResult result = collection.Run({"reprice", collection.dir.File("p.csv")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.err.find("stackwise reprice: SWVALUE.CSV not written"), std::string::npos) << result.err;
+  EXPECT_EQ(interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"))[0].highValue, 3);
+}
+
 TEST(ValueHistoryCommandsTest, RecordStartsTheHistoryWithEveryDataFile) {
   PricedCollection collection;
   CommandResult none = collection.Run({"history"});
