@@ -196,7 +196,6 @@ class PriceList {
 // What the list did to one data file.
 struct FileOutcome {
   std::string name;
-  std::string type;  // the card type as UTF-8
   int matched = 0, changed = 0, unpriced = 0, conflicts = 0;
   double before = 0, after = 0;
 };
@@ -248,7 +247,7 @@ class Reprice {
       Skip(read);
       return;
     }
-    FileOutcome outcome{UpperCase(read.file.name), CardTypeText(vocabulary_, read.file)};
+    FileOutcome outcome{UpperCase(read.file.name)};
     std::vector<Record> records = read.records;
     outcome.before = ValueOf(records);
     long number = 0;
