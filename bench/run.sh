@@ -149,6 +149,25 @@ table_cat_ref=$(printf '%s\n' "${table_cat_ms[@]}" | median)
 copy_ref=$(printf '%s\n' "${copy_ms[@]}" | median)
 table_bytes=$(wc -c <"$WORK/cards.csv")
 
+# ---- 8. reprice from a price list of 50,000 rows -----------------------------
+# Every card of the export priced anew (a price by the card's number, so a
+# card listed twice gets one price), and 50 rows of a card type no file holds.
+awk -F, 'NR == 1 { print "card_type,manufacturer,year,card_number,low_price,high_price"; next }
+  { printf "%s,%s,%s,%s,%d.25,%d.75\r\n", $1, $2, $3, $4, $4 % 90, $4 % 90 + 1 }' \
+  "$WORK/cards.csv" >"$WORK/prices.csv"
+for n in $(seq 50); do printf 'Football,TOPPS,1990,%d,1.00,2.00\r\n' "$n" >>"$WORK/prices.csv"; done
+price_rows=$(($(wc -l <"$WORK/prices.csv") - 1))
+reprice_ms=() price_cat_ms=() match_ms=()
+for _ in $(seq "$RUNS"); do
+  dir=$(fresh)
+  price_cat_ms+=("$("$INPROC" run cat "$dir"/*BSBL.D* | value run_ms)")
+  match_ms+=("$(cd "$dir" && "$INPROC" run "$STACKWISE" reprice --dry-run "$WORK/prices.csv" | value run_ms)")
+  reprice_ms+=("$(cd "$dir" && "$INPROC" run "$STACKWISE" reprice "$WORK/prices.csv" | value run_ms)")
+done
+reprice_ms=$(printf '%s\n' "${reprice_ms[@]}" | median)
+price_cat_ref=$(printf '%s\n' "${price_cat_ms[@]}" | median)
+match_ms=$(printf '%s\n' "${match_ms[@]}" | median)
+
 # ---- the table ---------------------------------------------------------------
 FORMAT='%-44s %10s %18s %7s %16s  %s\n'
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
@@ -185,8 +204,9 @@ against "5. 999 sets: open, flip through, save, ms" "$sets_ms" "$cp_ref" cp 5
 under "6. peak memory, 999 sets + a report, kB" "$peak_kb" "-" "-" 16384 kB
 against "7. export of the 999 card files, ms" "$export_ms" "$table_cat_ref" cat 3
 against "   import of them into an empty folder, ms" "$import_ms" "$table_cat_ref" cat 3
+against "8. reprice, 50,000 price rows, 999 files, ms" "$reprice_ms" "$price_cat_ref" cat 3
 echo
-echo "How each was taken (medians of $RUNS runs for 3, 4, 5 and 7):"
+echo "How each was taken (medians of $RUNS runs for 3, 4, 5, 7 and 8):"
 echo " 1. build/stackwise on a pty (xterm-256color, 80x25), TOPSBSBL.D92 of 50 cards:"
 echo "    bytes written after Down until quiet; the reference writes the $cells changed"
 echo "    cells once each: $glyphs bytes of UTF-8 glyphs + $moves bytes of the shortest"
@@ -214,6 +234,11 @@ echo "    files written whole under temporary names, flushed together, renamed; 
 echo "    the 999 card files to /dev/null. cp of the 999 files into an empty folder and a"
 echo "    sync, the least an import writes besides: $copy_ref ms (the import takes"
 echo "    $(ratio "$import_ms" "$copy_ref")x that)."
+echo " 8. build/stackwise reprice of the 999 card files from a list of $price_rows rows"
+echo "    (the export's cards at new prices, 50 rows matching no card): every file read,"
+echo "    matched, written whole under temporary names, flushed together, renamed and added to SWVALUE.CSV; cat of the 999"
+echo "    card files to /dev/null. Read and matched only (--dry-run): $match_ms ms"
+echo "    ($(ratio "$match_ms" "$price_cat_ref")x cat); the rest is the safe save of 999 files, as for import."
 
 if [ "$MICRO" = 1 ]; then
   echo

@@ -6,6 +6,8 @@
 #include "console/convert.h"
 #include "interchange/collection.h"
 #include "interchange/commands.h"
+#include "interchange/value_history.h"
+#include "data/limits_setting.h"
 
 namespace sw::interchange {
 
@@ -69,8 +71,9 @@ void CheckLength(Findings& found, const std::string& file, size_t length, size_t
                                 std::to_string(capacity));
 }
 
-void CheckCardFile(Findings& found, const std::string& name, const std::string& bytes) {
-  CheckLength(found, name, bytes.size(), kCardRecordBytes, kCardCapacity, "cards");
+void CheckCardFile(Findings& found, const std::string& name, const std::string& bytes,
+                   const CollectionLimits& limits) {
+  CheckLength(found, name, bytes.size(), kCardRecordBytes, static_cast<size_t>(limits.cardsPerFile), "cards");
   long record = 0;
   for (const CardRecord& card : DecodeCards(bytes)) {
     ++record;
@@ -123,16 +126,28 @@ void CheckReportIndex(Findings& found, DiskServices& disk) {
   }
 }
 
+void CheckHistory(Findings& found, const std::string& directory) {
+  ValueHistory history = ReadValueHistory(directory);
+  if (!history.failure.empty()) found.Note(kValueHistoryFile, 0, "", history.failure);
+  for (const HistoryWarning& warning : history.warnings)
+    found.Note(kValueHistoryFile, 0, "line " + std::to_string(warning.lineNumber), "cannot be read: " + warning.reason);
+}
+
 }  // namespace
 
 int CheckCollection(const CommandIo& io) {
   DiskServices disk(io.directory);
   Findings found(io.out);
   int files = 0;
+  LimitsSetting setting = ReadLimitsSetting(disk);
+  if (!setting.warning.empty()) found.Note(kLimitsFileName, 0, "", setting.warning);
+  const CollectionLimits limits = CollectionLimits::Of(setting.kind, CurrentYear());
   try {
     for (bool sets : {false, true}) {
       for (const DataFileName& file : ListDataFiles(disk, sets)) {
         ++files;
+        std::string outside = OutsideLimits(file, limits);
+        if (!outside.empty()) found.Note(file.name, 0, "", outside);
         std::string bytes;
         try {
           bytes = ReadFileBytes(disk, file.name);
@@ -140,13 +155,14 @@ int CheckCollection(const CommandIo& io) {
           found.Note(file.name, 0, "", "cannot be read (" + FailureWords(failure.code()) + ")");
           continue;
         }
-        sets ? CheckSetFile(found, file.name, bytes) : CheckCardFile(found, file.name, bytes);
+        sets ? CheckSetFile(found, file.name, bytes) : CheckCardFile(found, file.name, bytes, limits);
       }
     }
     CheckTextLayout(found, disk, kSettingsFile, kSettingsLines);
     for (int set = 1; set <= kSetCount; ++set) CheckTextLayout(found, disk, SetFileName(set), kSetFileLines);
     CheckTextLayout(found, disk, kMemoFile, kMemoLines);
     CheckReportIndex(found, disk);
+    CheckHistory(found, io.directory);
   } catch (const Failure& failure) {
     io.err << "stackwise check: the check stopped: " << FailureWords(failure.code()) << "\n";
     return 1;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 
 #include "console/convert.h"
 #include "console/cp437.h"
+#include "data/limits_setting.h"
 #include "data/naming.h"
 
 namespace sw::interchange {
@@ -56,13 +58,31 @@ Vocabulary ReadVocabulary(DiskServices& disk) {
   Vocabulary vocabulary;
   ReadSettingsFile(disk, vocabulary.defs, vocabulary.settings);
   ReadSetFile(disk, vocabulary.defs, SetFileName(1));
+  LimitsSetting setting = ReadLimitsSetting(disk);
+  vocabulary.limits = CollectionLimits::Of(setting.kind, CurrentYear());
+  vocabulary.limitsWarning = setting.warning;
   return vocabulary;
+}
+
+int CurrentYear() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+std::string OutsideLimits(const DataFileName& file, const CollectionLimits& limits) {
+  if (file.kind != DataKind::kYear || limits.HoldsYear(file.year)) return {};
+  return "holds cards of " + std::to_string(file.year) + ", outside the collection's " +
+         LimitsName(limits.kind) + " limits (" + std::to_string(limits.firstYear) + " to " +
+         std::to_string(limits.lastYear) + ")" +
+         (limits.IsModern() ? "" : "; 'stackwise limits --modern' lifts them");
 }
 
 std::string DataFileName::YearColumn() const {
   if (kind == DataKind::kSets) return {};
   if (kind == DataKind::kRare) return "RARE";
-  return "19" + yearCode;
+  return std::to_string(year);
 }
 
 std::optional<DataFileName> ParseDataFileName(std::string_view name) {
@@ -82,6 +102,8 @@ std::optional<DataFileName> ParseDataFileName(std::string_view name) {
     } else if (std::isdigit(static_cast<unsigned char>(parsed.yearCode[0])) &&
                std::isdigit(static_cast<unsigned char>(parsed.yearCode[1]))) {
       parsed.kind = DataKind::kYear;
+      int twoDigits = (parsed.yearCode[0] - '0') * 10 + (parsed.yearCode[1] - '0');
+      parsed.year = twoDigits >= 50 ? 1900 + twoDigits : 2000 + twoDigits;
     } else {
       return std::nullopt;
     }

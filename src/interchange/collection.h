@@ -16,21 +16,23 @@
 #include <vector>
 
 #include "console/disk.h"
+#include "data/collection_limits.h"
 #include "data/card_file.h"
 #include "data/set_file.h"
 #include "data/userdefs_file.h"
 
 namespace sw::interchange {
 
-// The years a card file can hold, as the year list of the selection offers them.
-inline constexpr int kFirstCardYear = 1950;
-inline constexpr int kLastCardYear = 1992;
-
 // The card types and the current set (USERDEF1.DAT, as the program starts
 // without a /2../9 switch).
 struct Vocabulary {
   UserDefinables defs;
   UserSettings settings;
+  // The years and card capacity the collection asks for (SWLIMITS.DAT, the
+  // current year by the clock); `limitsWarning` says why the setting was
+  // not understood, when it was not.
+  CollectionLimits limits;
+  std::string limitsWarning;
 
   // The list entry (trailing blanks removed) whose card-type code is
   // `code`, or "" when none is.
@@ -55,7 +57,8 @@ struct Vocabulary {
   mutable LastLookup lastCardType_, lastManufacturer_;
 };
 
-// Reads SW_USER.DAT and USERDEF1.DAT; a failure of either is thrown (Failure).
+// Reads SW_USER.DAT, USERDEF1.DAT and the limits; a failure of either of the
+// first two is thrown (Failure).
 Vocabulary ReadVocabulary(DiskServices& disk);
 
 enum class DataKind { kYear, kRare, kSets };
@@ -68,11 +71,19 @@ struct DataFileName {
   std::string typeCode;
   DataKind kind = DataKind::kYear;
   std::string yearCode;  // "92", "RR"; empty for a set file
+  int year = 0;          // the full year of a year file: .D50-.D99 1950-1999, .D00-.D49 2000-2049
 
   bool IsMixed() const { return manufacturerCode == "MIXD"; }
-  // The year as a table writes it: "1992", "RARE", or "" for a set file.
+  // The year as a table writes it: "1992", "2005", "RARE", or "" for a set file.
   std::string YearColumn() const;
 };
+
+// Why a data file lies outside the collection's limits (a year file of a
+// year they do not hold), or "" when it lies within them.
+std::string OutsideLimits(const DataFileName& file, const CollectionLimits& limits);
+
+// The year the clock gives, in local time.
+int CurrentYear();
 
 // The parts of a name of the form ????????.D?? or ????????.SET (any case);
 // nullopt for any other name.

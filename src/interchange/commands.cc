@@ -9,6 +9,7 @@
 
 #include "console/failure.h"
 #include "interchange/collection.h"
+#include "interchange/limits_command.h"
 
 namespace sw::interchange {
 
@@ -57,6 +58,62 @@ const std::vector<Command>& Commands() {
          app.add_option("N", options->set, "the new set's number, 2 to 9")->required()->check(CLI::Range(2, 9));
          app.add_option("--from", options->from, "the set to copy, 1 to 9")->type_name("M")->check(CLI::Range(1, 9));
          return [options](const CommandIo& io) { return MakeNewSet(*options, io); };
+       }},
+      {"reprice", "set the cards' (or sets') prices from a price list",
+       [](CLI::App& app) {
+         auto options = std::make_shared<RepriceOptions>();
+         app.add_option("FILE", options->table, "the price list to read")->required();
+         app.add_flag("--dry-run", options->dryRun, "say what would be done, write nothing");
+         app.add_flag("--partial", options->partial, "apply the good rows even when some are refused");
+         app.add_flag("--sets", options->sets, "the list prices set records");
+         app.add_option("--unmatched", options->unmatched, "write the rows that matched nothing to FILE")
+             ->type_name("FILE");
+         return [options](const CommandIo& io) { return RepriceCollection(*options, io); };
+       }},
+      {"history", "the collection's value over time, as a table or a chart",
+       [](CLI::App& app) {
+         auto options = std::make_shared<HistoryCommandOptions>();
+         app.add_option("--type", options->cardType, "only this card type");
+         app.add_option("--by", options->by, "one row per day, week or month")
+             ->check(CLI::IsMember({"day", "week", "month"}));
+         app.add_flag("--csv", options->csv, "a CSV table instead of aligned columns");
+         app.add_option("--svg", options->svg, "draw the chart as SVG into FILE")->type_name("FILE");
+         app.add_option("--png", options->png, "draw the chart as PNG into FILE")->type_name("FILE");
+         app.add_option("--size", options->size, "the chart's size (default 800x400)")->type_name("WxH");
+         app.add_flag("--record", options->record, "first add the present values of every data file");
+         return [options](const CommandIo& io) { return ShowHistory(*options, io); };
+       }},
+      {"wants", "the cards still missing from the sets being built",
+       [](CLI::App& app) {
+         auto options = std::make_shared<WantsOptions>();
+         app.add_option("--type", options->cardType, "only this card type");
+         app.add_flag("--csv", options->csv, "a CSV table, one row per missing card");
+         return [options](const CommandIo& io) { return ListWants(*options, io); };
+       }},
+      {"trades", "the spare copies beyond N of each card, by value",
+       [](CLI::App& app) {
+         auto options = std::make_shared<TradesOptions>();
+         app.add_option("--keep", options->keep, "the copies of each card to keep (default 1)")
+             ->type_name("N")->check(CLI::Range(0, 99));
+         app.add_option("--type", options->cardType, "only this card type");
+         app.add_flag("--csv", options->csv, "a CSV table: the export's card columns, spare, spare_value");
+         return [options](const CommandIo& io) { return ListTrades(*options, io); };
+       }},
+      {"limits", "print the collection's limits, or switch them",
+       [](CLI::App& app) {
+         auto options = std::make_shared<LimitsOptions>();
+         auto* modern = app.add_flag_callback(
+             "--modern", [options] { options->action = LimitsOptions::Action::kModern; },
+             "years up to the current one, 999 cards a file");
+         auto* classic = app.add_flag_callback(
+             "--classic", [options] { options->action = LimitsOptions::Action::kClassic; },
+             "1950 to 1992, 50 cards a file (the default)");
+         modern->excludes(classic);
+         return [options](const CommandIo& io) {
+           LimitsOptions run = *options;
+           run.directory = io.directory;
+           return RunLimitsCommand(run, io.out, io.err);
+         };
        }},
   };
   return commands;

@@ -1,5 +1,6 @@
 // The commands beside the full-screen program: `stackwise export`, `import`,
-// `summary`, `check` and `new-set`, on the collection of one directory.
+// `summary`, `check`, `new-set`, `reprice`, `history`, `wants`, `trades`
+// and `limits`, on the collection of one directory.
 // Results go to `out`, messages to `err`; each returns the exit status:
 // 0 done, 1 input refused or problems found, 2 wrong usage.
 #pragma once
@@ -61,5 +62,36 @@ struct NewSetOptions {
   int from = 1;
 };
 int MakeNewSet(const NewSetOptions& options, const CommandIo& io);
+
+struct RepriceOptions {
+  std::string table;      // the price list
+  bool dryRun = false;
+  bool partial = false;
+  bool sets = false;      // the list prices set records
+  std::string unmatched;  // empty: the rows that matched nothing are only counted
+};
+int RepriceCollection(const RepriceOptions& options, const CommandIo& io);
+
+struct HistoryCommandOptions {
+  std::string cardType;
+  std::string by = "day";  // day, week or month
+  bool csv = false;
+  std::string svg, png, size;
+  bool record = false;
+};
+int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io);
+
+struct WantsOptions {
+  std::string cardType;
+  bool csv = false;
+};
+int ListWants(const WantsOptions& options, const CommandIo& io);
+
+struct TradesOptions {
+  int keep = 1;
+  std::string cardType;
+  bool csv = false;
+};
+int ListTrades(const TradesOptions& options, const CommandIo& io);
 
 }  // namespace sw::interchange

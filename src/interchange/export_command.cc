@@ -104,6 +104,11 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
     });
   } else {
     ForEachCardFile(disk, onlyCode, [&](const FileRecords<CardRecord>& read) {
+      std::string outside = OutsideLimits(read.file, vocabulary.limits);
+      if (!outside.empty()) {
+        io.err << "stackwise export: " << read.file.name << ": " << outside << "; left out\n";
+        return;
+      }
       noteProblem(read.file, read.problem);
       std::string type = types.Of(read.file);
       long record = 0;

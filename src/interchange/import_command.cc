@@ -11,6 +11,7 @@
 #include "interchange/collection.h"
 #include "interchange/commands.h"
 #include "interchange/csv_table.h"
+#include "interchange/history_record.h"
 #include "interchange/rows.h"
 
 namespace sw::interchange {
@@ -35,21 +36,32 @@ struct Traits;
 template <>
 struct Traits<CardRecord> {
   static constexpr int kBytes = kCardRecordBytes;
-  static constexpr int kCapacity = kCardCapacity;
+  // Cards per file follow the collection's limits.
+  static int Capacity(const Vocabulary& vocabulary) { return vocabulary.limits.cardsPerFile; }
   static constexpr const char* kWhat = "cards";
+  static FileValues Values(std::string file, std::string type, std::string_view bytes) {
+    size_t rest = 0;
+    return CardFileValues(std::move(file), std::move(type), DecodeCards(bytes, &rest));
+  }
 };
 template <>
 struct Traits<SetRecord> {
   static constexpr int kBytes = kSetRecordBytes;
-  static constexpr int kCapacity = kSetCapacity;
+  static int Capacity(const Vocabulary&) { return kSetCapacity; }
   static constexpr const char* kWhat = "sets";
+  static FileValues Values(std::string file, std::string type, std::string_view bytes) {
+    size_t rest = 0;
+    return SetFileValues(std::move(file), std::move(type), DecodeSets(bytes, &rest));
+  }
 };
 
 template <typename Record>
 class Import {
  public:
-  Import(DiskServices& disk, const ImportOptions& options, const CommandIo& io)
-      : disk_(disk), options_(options), io_(io) {
+  Import(DiskServices& disk, const ImportOptions& options, const CommandIo& io,
+         const Vocabulary& vocabulary)
+      : disk_(disk), options_(options), io_(io), vocabulary_(vocabulary),
+        capacity_(Traits<Record>::Capacity(vocabulary)) {
     // One look at the directory instead of one per file of the table.
     for (const std::string& name : disk.FindFiles("*.*")) existing_.insert(UpperCase(name));
   }
@@ -59,8 +71,8 @@ class Import {
     ParsedRow<Record> row = parsed;
     Target* target = row.file.empty() ? nullptr : &TargetOf(row.file);
     if (row.error.empty() && target && !target->damage.empty()) row.error = target->damage;
-    if (row.error.empty() && target && Count(target->after) >= Traits<Record>::kCapacity) {
-      row.error = row.file + " would hold more than " + std::to_string(Traits<Record>::kCapacity) +
+    if (row.error.empty() && target && Count(target->after) >= capacity_) {
+      row.error = row.file + " would hold more than " + std::to_string(capacity_) +
                   " " + Traits<Record>::kWhat;
     }
     if (!row.error.empty()) {
@@ -101,9 +113,13 @@ class Import {
   // its file. The files' many waits for the disk become one.
   bool WriteFiles() {
     std::vector<std::pair<std::string, std::string>> files;
+    std::vector<FileValues> written;
     for (auto& [name, target] : targets_) {
       const bool exists = existing_.count(name) > 0;
       if (exists ? target.after == target.before : target.after.empty()) continue;
+      auto file = ParseDataFileName(name);
+      written.push_back(Traits<Record>::Values(name, file ? CardTypeText(vocabulary_, *file) : "",
+                                               target.after));
       files.emplace_back(name, std::move(target.after));
     }
     try {
@@ -113,6 +129,7 @@ class Import {
               << ")\n";
       return false;
     }
+    RecordWrittenFiles(io_.directory, written, "import", io_.err);
     return true;
   }
 
@@ -136,13 +153,13 @@ class Import {
         // Rows added to a damaged file would keep the damage; --replace mends it.
         if (!options_.replace && rest != 0)
           target.damage = name + " ends in a partial record (see 'stackwise check')";
-        if (!options_.replace && Count(target.before) > Traits<Record>::kCapacity)
+        if (!options_.replace && Count(target.before) > capacity_)
           target.damage = name + " holds more " + Traits<Record>::kWhat + " than it may (see 'stackwise check')";
       } catch (const Failure& failure) {
         target.damage = name + " cannot be read (" + FailureWords(failure.code()) + ")";
       }
     }
-    target.after.reserve(static_cast<size_t>(Traits<Record>::kCapacity * Traits<Record>::kBytes));
+    target.after.reserve(static_cast<size_t>(capacity_ * Traits<Record>::kBytes));
     if (!options_.replace) target.after = target.before;
     return target;
   }
@@ -155,6 +172,8 @@ class Import {
   DiskServices& disk_;
   const ImportOptions& options_;
   const CommandIo& io_;
+  const Vocabulary& vocabulary_;
+  const int capacity_;
   std::map<std::string, Target> targets_;
   std::set<std::string> existing_;  // the directory's names in capitals
   FileTally unplaced_;
@@ -186,8 +205,9 @@ bool ReadTableText(const ImportOptions& options, const CommandIo& io, std::istre
 template <typename Record, typename Columns, typename Parse>
 class RowSink {
  public:
-  RowSink(Columns at, Parse parse, DiskServices& disk, const ImportOptions& options, const CommandIo& io)
-      : at_(std::move(at)), parse_(parse), import_(disk, options, io) {}
+  RowSink(Columns at, Parse parse, DiskServices& disk, const ImportOptions& options, const CommandIo& io,
+          const Vocabulary& vocabulary)
+      : at_(std::move(at)), parse_(parse), import_(disk, options, io, vocabulary) {}
   void Take(const csv::Row& row) { import_.Take(row.line, parse_(row.fields, at_)); }
   int Finish() { return import_.Finish(); }
 
@@ -271,9 +291,9 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     for (const auto& name : header.unclaimed)
       io.err << "stackwise import: column '" << name << "' is not one the files hold; left out\n";
     if (header.sets) {
-      sets.emplace(SetColumns::Of(columns), parseSet, disk, options, io);
+      sets.emplace(SetColumns::Of(columns), parseSet, disk, options, io, vocabulary);
     } else {
-      cards.emplace(CardColumns::Of(columns, vocabulary), parseCard, disk, options, io);
+      cards.emplace(CardColumns::Of(columns, vocabulary), parseCard, disk, options, io, vocabulary);
     }
   });
   if (!error.empty()) {

@@ -252,8 +252,10 @@ ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string>& fields, const
   RowNames names = ReadNames(row, at.cardType, at.manufacturer, vocabulary);
   std::string year = UpperCase(Trim(row.Raw(at.year)));
   auto yearNumber = ParseWhole(year, 4);
-  if (year != "RARE" && (!yearNumber || *yearNumber < kFirstCardYear || *yearNumber > kLastCardYear)) {
-    row.Refuse("year '" + row.Raw(at.year) + "' is not 1950 to 1992 or RARE");
+  const CollectionLimits& limits = vocabulary.limits;
+  if (year != "RARE" && (!yearNumber || !limits.HoldsYear(*yearNumber))) {
+    row.Refuse("year '" + row.Raw(at.year) + "' is not " + std::to_string(limits.firstYear) + " to " +
+               std::to_string(limits.lastYear) + " or RARE");
   }
   // Known as soon as the names and the year are, so that a row refused for
   // another field still counts against its file.

@@ -88,6 +88,11 @@ int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
   for (bool sets : {false, true}) {
     for (const DataFileName& file : ListDataFiles(disk, sets)) {
       if (!onlyCode.empty() && file.typeCode != onlyCode) continue;
+      std::string outside = OutsideLimits(file, vocabulary.limits);
+      if (!outside.empty()) {
+        io.err << "stackwise summary: " << UpperCase(file.name) << ": " << outside << "; left out\n";
+        continue;
+      }
       if (std::find(codes.begin(), codes.end(), file.typeCode) == codes.end()) codes.push_back(file.typeCode);
       (sets ? setFiles : cardFiles)[file.typeCode].push_back(file.name);
     }
@@ -112,7 +117,7 @@ int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
     if (type.empty()) type = code;
     // The MASTER REPORT's order: the rare cards, then year by year.
     std::vector<std::string> names = cardFiles[code];
-    SortBySearchOrder(names, CollectionLimits::Classic());
+    SortBySearchOrder(names, vocabulary.limits);
     Tally cards, sets;
     for (const std::string& name : names) {
       Tally file;

@@ -1,6 +1,5 @@
 #include "interchange/value_history.h"
 
-#include <csv.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <map>
 
 #include "console/disk.h"
+#include "interchange/csv_table.h"
 
 namespace sw {
 
@@ -26,73 +26,33 @@ constexpr int kFirstYear = 1970;
 constexpr int kLastYear = 2199;
 constexpr int64_t kMostCents = 100'000'000'000'000'000;  // 10^15 dollars
 
-// The CSV reading and writing of the history file, kept to this parser and
-// CsvLine below so that the CSV library is used in one place only.
-class CsvLineParser {
- public:
-  CsvLineParser() { csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL); }
-  ~CsvLineParser() { csv_free(&parser_); }
-  CsvLineParser(const CsvLineParser&) = delete;
-  CsvLineParser& operator=(const CsvLineParser&) = delete;
-
-  // Splits one line (without its line end) into fields; false with a
-  // reason when it is not a CSV record.
-  bool Parse(std::string_view line, std::vector<std::string>& fields, std::string& reason) {
-    fields.clear();
-    records_ = 0;
-    fields_ = &fields;
-    size_t used = csv_parse(&parser_, line.data(), line.size(), OnField, OnRecord, this);
-    bool parsed = used == line.size();
-    if (csv_fini(&parser_, OnField, OnRecord, this) != 0) parsed = false;
-    if (!parsed) {
-      int error = csv_error(&parser_);
-      reason = error == CSV_EPARSE ? "its quotes do not pair up" : csv_strerror(error);
-      csv_free(&parser_);
-      csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL);
-      return false;
-    }
-    if (records_ != 1) {
-      reason = "not one CSV record";
-      return false;
-    }
-    return true;
+// One line of the history as a CSV record, read and written by the shared
+// CSV module. Each physical line is read on its own, so a damaged line
+// (a quote left open) can never swallow the lines after it.
+bool ParseCsvLine(std::string_view line, std::vector<std::string>& fields, std::string& reason) {
+  csv::Table table = csv::Parse(line);
+  if (!table.error.empty()) {
+    reason = "its quotes do not pair up";
+    return false;
   }
-
- private:
-  static void OnField(void* text, size_t length, void* self) {
-    static_cast<CsvLineParser*>(self)->fields_->emplace_back(static_cast<const char*>(text),
-                                                            length);
+  if (table.rows.size() != 1) {
+    reason = "not one CSV record";
+    return false;
   }
-  static void OnRecord(int, void* self) { ++static_cast<CsvLineParser*>(self)->records_; }
-
-  csv_parser parser_{};
-  std::vector<std::string>* fields_ = nullptr;
-  int records_ = 0;
-};
+  fields = std::move(table.rows[0].fields);
+  return true;
+}
 
 // One CSV record without its line end. A field never spans lines: line
 // breaks in a name become blanks, so every physical line is one record.
-std::string CsvLine(const std::vector<std::string>& fields) {
-  std::string line;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) line += ',';
-    std::string field = fields[i];
+std::string CsvLine(std::vector<std::string> fields) {
+  for (std::string& field : fields)
     for (char& c : field)
       if (c == '\r' || c == '\n') c = ' ';
-    bool quote = field.find_first_of(",\"") != std::string::npos ||
-                 (!field.empty() && (field.front() == ' ' || field.back() == ' ' ||
-                                     field.front() == '\t' || field.back() == '\t'));
-    if (!quote) {
-      line += field;
-      continue;
-    }
-    line += '"';
-    for (char c : field) {
-      if (c == '"') line += '"';
-      line += c;
-    }
-    line += '"';
-  }
+  csv::Writer writer;
+  writer.AddRow(fields);
+  std::string line = writer.Text();
+  line.resize(line.size() - 2);  // the row's CR LF
   return line;
 }
 
@@ -306,7 +266,6 @@ std::string HistoryWarning::Text() const {
 ValueHistory ParseValueHistory(std::string_view text) {
   ValueHistory history;
   history.exists = true;
-  CsvLineParser parser;
   std::vector<std::string> fields;
   std::string reason;
   int number = 0;
@@ -323,7 +282,7 @@ ValueHistory ParseValueHistory(std::string_view text) {
       history.warnings.push_back({number, "the line has no end (an interrupted write)"});
       continue;
     }
-    if (!parser.Parse(line, fields, reason)) {
+    if (!ParseCsvLine(line, fields, reason)) {
       history.warnings.push_back({number, reason});
       continue;
     }

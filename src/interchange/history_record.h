@@ -1,0 +1,29 @@
+// The value history as the commands keep it: the values of the data files
+// they read or wrote, and the append after a command changed files, whose
+// failure is said once and never fails the command.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "interchange/collection.h"
+#include "interchange/value_history.h"
+
+namespace sw::interchange {
+
+// The card type a file's name stands for, as UTF-8 text: the list's name,
+// or the file's code when the list has none.
+std::string CardTypeText(const Vocabulary& vocabulary, const DataFileName& file);
+
+// The values of every data file of the directory within the collection's
+// limits, read through the collection reader.
+std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary);
+
+// Appends the history lines of files a command has just written. A failure
+// is said once on `err`, prefixed by the command's name; it never changes
+// the command's outcome. The caller holds the directory lock.
+void RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
+                        const std::string& command, std::ostream& err);
+
+}  // namespace sw::interchange

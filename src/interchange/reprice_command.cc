@@ -1,0 +1,454 @@
+// stackwise reprice: the low and high prices of the cards (or sets) of the
+// collection from a price list, matched by card type, the record's own
+// manufacturer, year and number.
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+#include "console/convert.h"
+#include "console/directory_lock.h"
+#include "interchange/columns.h"
+#include "interchange/commands.h"
+#include "interchange/csv_table.h"
+#include "interchange/history_record.h"
+
+namespace sw::interchange {
+
+namespace {
+
+constexpr double kHighestPrice = 99999.99;
+
+// One row of the price list as read.
+struct PriceRow {
+  int line = 0;
+  const std::vector<std::string>* fields = nullptr;
+  double low = 0, high = 0;
+  std::string initial, lastName;  // code page 437, capitals, trimmed; empty when not given
+  std::string shownName;          // the name as the list writes it
+  bool refused = false;
+  bool used = false;  // it matched a record
+};
+
+// The part of a key the record's number or range gives: numbers without
+// their padding, other text in capitals.
+std::string NumberKey(std::string_view text) {
+  auto number = ParseWhole(text, 3);
+  return number ? std::to_string(*number) : UpperCase(Trim(text));
+}
+
+std::string Key(std::string_view typeCode, std::string_view maker, std::string_view year,
+                std::string_view number) {
+  std::string key;
+  key.reserve(typeCode.size() + maker.size() + year.size() + number.size() + 3);
+  key.append(typeCode).append(1, '\x1f').append(maker).append(1, '\x1f').append(year);
+  key.append(1, '\x1f').append(number);
+  return key;
+}
+
+// The columns of the two kinds of list.
+struct ListColumns {
+  std::optional<size_t> cardType, manufacturer, year, number, first, last, initial, lastName, low, high;
+
+  static ListColumns Of(const csv::Columns& columns, bool sets) {
+    ListColumns at;
+    at.cardType = columns.Find({"card_type"});
+    at.manufacturer = columns.Find({"manufacturer"});
+    at.year = columns.Find({"year"});
+    if (sets) {
+      at.first = columns.Find({"first_number"});
+      at.last = columns.Find({"last_number"});
+    } else {
+      at.number = columns.Find({"card_number"});
+      at.initial = columns.Find({"first_initial"});
+      at.lastName = columns.Find({"last_name"});
+    }
+    at.low = columns.Find({"low_price"});
+    at.high = columns.Find({"high_price"});
+    return at;
+  }
+
+  std::vector<std::string> Missing(bool sets) const {
+    std::vector<std::string> missing;
+    auto need = [&](std::optional<size_t> column, const char* name) {
+      if (!column) missing.push_back(name);
+    };
+    need(cardType, "card_type");
+    need(manufacturer, "manufacturer");
+    need(year, "year");
+    if (sets) {
+      need(first, "first_number");
+      need(last, "last_number");
+    } else {
+      need(number, "card_number");
+    }
+    need(low, "low_price");
+    need(high, "high_price");
+    return missing;
+  }
+};
+
+// Reads the rows of the list into keys, refusing those that break a rule.
+class PriceList {
+ public:
+  PriceList(const Vocabulary& vocabulary, bool sets, size_t rows, std::ostream& err)
+      : vocabulary_(vocabulary), sets_(sets), err_(err) {
+    rows_.reserve(rows);
+    byKey_.reserve(rows);
+  }
+
+  void Take(const csv::Row& source, const ListColumns& at) {
+    PriceRow row;
+    row.line = source.line;
+    row.fields = &source.fields;
+    std::string reason;
+    std::string key = ReadRow(source.fields, at, row, reason);
+    if (!reason.empty()) {
+      Refuse(row, reason);
+      rows_.push_back(std::move(row));
+      return;
+    }
+    auto [found, added] = byKey_.try_emplace(std::move(key), rows_.size());
+    if (!added) {
+      PriceRow& first = rows_[found->second];
+      if (first.low == row.low && first.high == row.high) return;  // the same price twice
+      if (!first.refused) Refuse(first, "priced again differently on line " + std::to_string(row.line));
+      Refuse(row, "gives other prices than line " + std::to_string(first.line) + " for the same " +
+                      (sets_ ? "set" : "card"));
+    }
+    rows_.push_back(std::move(row));
+  }
+
+  // The row of a record's key, or nullptr when none prices it.
+  PriceRow* Find(const std::string& key) {
+    auto found = byKey_.find(key);
+    return found == byKey_.end() ? nullptr : &rows_[found->second];
+  }
+  std::vector<PriceRow>& Rows() { return rows_; }
+  int Refused() const { return refused_; }
+
+ private:
+  std::string ReadRow(const std::vector<std::string>& fields, const ListColumns& at, PriceRow& row,
+                      std::string& reason) {
+    auto refuse = [&](std::string why) {
+      if (reason.empty()) reason = std::move(why);
+    };
+    auto field = [&](std::optional<size_t> column) { return csv::FieldAt(fields, column); };
+    std::string typeCode = vocabulary_.CodeOfCardType(field(at.cardType));
+    if (typeCode.empty()) refuse("card type '" + field(at.cardType) + "' is not in the card-type list");
+    auto makerText = FileText(field(at.manufacturer));
+    std::string maker = makerText ? vocabulary_.FindManufacturer(*makerText) : "";
+    if (maker.empty()) refuse("manufacturer '" + field(at.manufacturer) + "' is not in the manufacturer list");
+    std::string year = UpperCase(Trim(field(at.year)));
+    if (!sets_) {
+      auto number = ParseWhole(year, 4);
+      const CollectionLimits& limits = vocabulary_.limits;
+      if (year != "RARE" && (!number || !limits.HoldsYear(*number)))
+        refuse("year '" + field(at.year) + "' is not " + std::to_string(limits.firstYear) + " to " +
+               std::to_string(limits.lastYear) + " or RARE");
+      else if (year != "RARE")
+        year = std::to_string(*number);
+    } else {
+      auto text = FileText(year);
+      if (!text || text->size() > 4) refuse("year '" + field(at.year) + "' is not one a set record holds");
+      year = text ? *text : "";
+    }
+    std::string number;
+    if (sets_) {
+      number = NumberKey(field(at.first)) + "-" + NumberKey(field(at.last));
+    } else {
+      auto card = ParseWhole(field(at.number), 3);
+      if (!card) refuse("card number '" + field(at.number) + "' is not a whole number from 0 to 999");
+      number = card ? std::to_string(*card) : "";
+      auto initial = FileText(field(at.initial));
+      auto last = FileText(field(at.lastName));
+      if (!initial || !last) refuse("the name has a character that code page 437 lacks");
+      row.initial = initial ? UpperCase(Trim(*initial)) : "";
+      row.lastName = last ? UpperCase(Trim(*last)) : "";
+      row.shownName = Trim(Trim(field(at.initial)) + " " + Trim(field(at.lastName)));
+    }
+    auto price = [&](std::optional<size_t> column, const char* what) {
+      auto value = ParseMoney(field(column));
+      if (!value || *value > kHighestPrice)
+        refuse(std::string(what) + " '" + field(column) + "' is not an amount from 0 to 99999.99");
+      return value.value_or(0);
+    };
+    row.low = price(at.low, "low price");
+    row.high = price(at.high, "high price");
+    return Key(typeCode, UpperCase(Trim(maker)), year, number);
+  }
+
+  void Refuse(PriceRow& row, const std::string& reason) {
+    err_ << "stackwise reprice: line " << row.line << ": " << reason << "\n";
+    row.refused = true;
+    ++refused_;
+  }
+
+  const Vocabulary& vocabulary_;
+  bool sets_;
+  std::ostream& err_;
+  std::vector<PriceRow> rows_;
+  std::unordered_map<std::string, size_t> byKey_;
+  int refused_ = 0;
+};
+
+// What the list did to one data file.
+struct FileOutcome {
+  std::string name;
+  int matched = 0, changed = 0, unpriced = 0, conflicts = 0;
+  double before = 0, after = 0;
+};
+
+template <typename Record>
+double ValueOf(const std::vector<Record>& records) {
+  double value = 0;
+  for (const Record& record : records) value += record.quantity * CountedPrice(record.highValue);
+  return value;
+}
+
+std::string KeyOf(const CardRecord& card, const DataFileName& file) {
+  return Key(file.typeCode, UpperCase(Trim(card.manufacturer)), file.YearColumn(), std::to_string(card.number));
+}
+
+std::string KeyOf(const SetRecord& set, const DataFileName& file) {
+  return Key(file.typeCode, UpperCase(Trim(set.manufacturer)), UpperCase(Trim(set.year)),
+             NumberKey(set.firstNumber) + "-" + NumberKey(set.lastNumber));
+}
+
+// A row naming a card must name it as the file does; "" when it does (or
+// names nobody), else the two names for the message.
+std::string NameConflict(const PriceRow& row, const CardRecord& card) {
+  if (row.lastName.empty() && row.initial.empty()) return {};
+  std::string initial = UpperCase(Trim(card.initial));
+  std::string last = UpperCase(Trim(card.lastName));
+  bool agrees = (row.lastName.empty() || row.lastName == last) && (row.initial.empty() || row.initial == initial);
+  if (agrees) return {};
+  return "the list names '" + row.shownName + "', the card is '" +
+         TableText(Trim(Trim(card.initial) + " " + Trim(card.lastName))) + "'";
+}
+std::string NameConflict(const PriceRow&, const SetRecord&) { return {}; }
+
+FileValues ValuesOf(const std::string& name, const std::string& type, const std::vector<CardRecord>& cards) {
+  return CardFileValues(name, type, cards);
+}
+FileValues ValuesOf(const std::string& name, const std::string& type, const std::vector<SetRecord>& sets) {
+  return SetFileValues(name, type, sets);
+}
+
+template <typename Record>
+class Reprice {
+ public:
+  Reprice(PriceList& list, const Vocabulary& vocabulary, const CommandIo& io)
+      : list_(list), vocabulary_(vocabulary), io_(io) {}
+
+  void Take(const FileRecords<Record>& read) {
+    if (!read.problem.empty() || !Misfit(read).empty()) {
+      Skip(read);
+      return;
+    }
+    FileOutcome outcome{UpperCase(read.file.name)};
+    std::vector<Record> records = read.records;
+    outcome.before = ValueOf(records);
+    long number = 0;
+    for (Record& record : records) {
+      ++number;
+      PriceRow* row = list_.Find(KeyOf(record, read.file));
+      if (row == nullptr || row->refused) {
+        ++outcome.unpriced;
+        continue;
+      }
+      row->used = true;
+      std::string conflict = NameConflict(*row, record);
+      if (!conflict.empty()) {
+        io_.err << "stackwise reprice: line " << row->line << ": " << outcome.name << " record " << number
+                << ": " << conflict << "; not applied\n";
+        ++outcome.conflicts;
+        ++outcome.unpriced;
+        continue;
+      }
+      ++outcome.matched;
+      if (record.lowValue == row->low && record.highValue == row->high) continue;
+      record.lowValue = row->low;
+      record.highValue = row->high;
+      ++outcome.changed;
+    }
+    outcome.after = ValueOf(records);
+    if (outcome.matched == 0 && outcome.conflicts == 0) return;
+    if (outcome.changed > 0) changed_.push_back({outcome.name, std::move(records)});
+    outcomes_.push_back(std::move(outcome));
+  }
+
+  // The report, and the files written when that is allowed. The exit status.
+  int Finish(const RepriceOptions& options) {
+    int conflicts = 0, unpriced = 0;
+    for (const FileOutcome& file : outcomes_) {
+      io_.out << FixedText(file.name, 14) << " " << file.matched << " matched, " << file.changed
+              << " changed, value " << MoneyText(file.before) << " -> " << MoneyText(file.after) << "\n";
+      conflicts += file.conflicts;
+      unpriced += file.unpriced;
+    }
+    std::vector<const PriceRow*> unmatched;
+    for (const PriceRow& row : list_.Rows())
+      if (!row.refused && !row.used) unmatched.push_back(&row);
+    io_.out << unmatched.size() << (unmatched.size() == 1 ? " row" : " rows") << " matched no "
+            << (options.sets ? "set" : "card") << "; " << unpriced << (unpriced == 1 ? " record" : " records")
+            << " in the files above priced by no row\n";
+    bool ok = WriteUnmatched(options, unmatched);
+    const int refused = list_.Refused();
+    if (options.dryRun) {
+      io_.out << "Nothing written (--dry-run).\n";
+    } else if (refused > 0 && !options.partial) {
+      io_.out << "Nothing written: " << refused << (refused == 1 ? " row" : " rows")
+              << " refused (--partial applies the others).\n";
+    } else if (!WriteFiles()) {
+      return 1;
+    }
+    return ok && refused == 0 && conflicts == 0 && whole_ ? 0 : 1;
+  }
+
+  void SetHeader(const std::vector<std::string>* header) { header_ = header; }
+
+ private:
+  void Skip(const FileRecords<Record>& read) {
+    // Only files the list names are worth a word.
+    bool named = false;
+    for (const Record& record : read.records) named = named || list_.Find(KeyOf(record, read.file)) != nullptr;
+    if (!named) return;
+    std::string why = read.problem.empty() ? Misfit(read) : read.problem + " (see 'stackwise check')";
+    io_.err << "stackwise reprice: " << UpperCase(read.file.name) << ": " << why << "; left as it is\n";
+    whole_ = false;
+  }
+
+  // Why a card file lies outside the collection's limits: its year, or
+  // more cards than a file may hold. "" for a file that fits.
+  std::string Misfit(const FileRecords<Record>& read) const {
+    if constexpr (!std::is_same_v<Record, CardRecord>) return {};
+    std::string outside = OutsideLimits(read.file, vocabulary_.limits);
+    if (!outside.empty()) return outside;
+    const int capacity = vocabulary_.limits.cardsPerFile;
+    if (static_cast<int>(read.records.size()) <= capacity) return {};
+    return "holds " + std::to_string(read.records.size()) + " cards, more than the collection's " +
+           std::to_string(capacity) + " (see 'stackwise check')";
+  }
+
+  bool WriteFiles() {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<FileValues> written;
+    for (const auto& [name, records] : changed_) {
+      std::string bytes;
+      for (const Record& record : records) {
+        auto encoded = record.Encode();
+        bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+      }
+      files.emplace_back(name, std::move(bytes));
+      auto file = ParseDataFileName(name);
+      written.push_back(ValuesOf(name, file ? CardTypeText(vocabulary_, *file) : "", records));
+    }
+    if (files.empty()) return true;
+    try {
+      DiskServices(io_.directory).ReplaceFiles(files);
+    } catch (const Failure& failure) {
+      io_.err << "stackwise reprice: the files cannot be written (" << FailureWords(failure.code()) << ")\n";
+      return false;
+    }
+    RecordWrittenFiles(io_.directory, written, "reprice", io_.err);
+    return true;
+  }
+
+  // The rows that matched nothing, as a table with the list's own header;
+  // written whole through a temporary name.
+  bool WriteUnmatched(const RepriceOptions& options, const std::vector<const PriceRow*>& rows) {
+    if (options.unmatched.empty()) return true;
+    csv::Writer table;
+    if (header_) table.AddRow(*header_);
+    for (const PriceRow* row : rows) table.AddRow(*row->fields);
+    std::string temporary = options.unmatched + ".tmp";
+    bool written = false;
+    {
+      std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+      file << table.Text();
+      written = static_cast<bool>(file.flush());
+    }
+    if (written && std::rename(temporary.c_str(), options.unmatched.c_str()) == 0) return true;
+    std::remove(temporary.c_str());
+    io_.err << "stackwise reprice: " << options.unmatched << ": cannot be written\n";
+    return false;
+  }
+
+  PriceList& list_;
+  const Vocabulary& vocabulary_;
+  const CommandIo& io_;
+  const std::vector<std::string>* header_ = nullptr;
+  std::vector<FileOutcome> outcomes_;
+  std::vector<std::pair<std::string, std::vector<Record>>> changed_;
+  bool whole_ = true;
+};
+
+bool ReadListText(const std::string& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  text.assign(std::istreambuf_iterator<char>(file), {});
+  return !file.bad();
+}
+
+}  // namespace
+
+int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
+  std::string text;
+  if (!ReadListText(options.table, text)) {
+    io.err << "stackwise reprice: " << options.table << ": cannot be read\n";
+    return 1;
+  }
+  csv::Table table = csv::Parse(text);
+  if (!table.error.empty()) {
+    io.err << "stackwise reprice: " << options.table << ": " << table.error << "; nothing repriced\n";
+    return 1;
+  }
+  if (table.rows.empty()) {
+    io.err << "stackwise reprice: " << options.table << ": no header row\n";
+    return 1;
+  }
+  csv::Columns columns(table.rows[0].fields);
+  ListColumns at = ListColumns::Of(columns, options.sets);
+  std::vector<std::string> missing = at.Missing(options.sets);
+  if (!missing.empty()) {
+    io.err << "stackwise reprice: " << options.table << ": the header has no column";
+    for (const auto& name : missing) io.err << " " << name;
+    io.err << "; nothing repriced\n";
+    return 1;
+  }
+  // A dry run changes nothing, not even by leaving a lock file behind.
+  std::optional<DirectoryLock> lock;
+  if (!options.dryRun) {
+    lock.emplace(DirectoryLock::Acquire(io.directory));
+    if (!lock->MayProceed()) {
+      io.err << lock->Message() << "\n";
+      return 1;
+    }
+  }
+  DiskServices disk(io.directory);
+  Vocabulary vocabulary;
+  try {
+    vocabulary = ReadVocabulary(disk);
+  } catch (const Failure& failure) {
+    io.err << "stackwise reprice: the user-definables cannot be read (" << FailureWords(failure.code())
+           << "); run 'stackwise --init' in a new collection\n";
+    return 1;
+  }
+  PriceList list(vocabulary, options.sets, table.rows.size(), io.err);
+  for (size_t i = 1; i < table.rows.size(); ++i) list.Take(table.rows[i], at);
+  auto run = [&](auto& reprice, auto forEach) {
+    reprice.SetHeader(&table.rows[0].fields);
+    forEach(disk, "", [&](const auto& read) { reprice.Take(read); });
+    return reprice.Finish(options);
+  };
+  if (options.sets) {
+    Reprice<SetRecord> reprice(list, vocabulary, io);
+    return run(reprice, ForEachSetFile);
+  }
+  Reprice<CardRecord> reprice(list, vocabulary, io);
+  return run(reprice, ForEachCardFile);
+}
+
+}  // namespace sw::interchange

@@ -1,0 +1,104 @@
+// stackwise trades: the copies of each card beyond those kept, highest
+// value first.
+#include <algorithm>
+
+#include "console/convert.h"
+#include "interchange/commands.h"
+#include "interchange/csv_table.h"
+#include "interchange/history_record.h"
+#include "interchange/rows.h"
+
+namespace sw::interchange {
+
+namespace {
+
+struct Spare {
+  CardRecord card;
+  DataFileName file;
+  std::string type;  // the card type as the list names it
+  int spare = 0;
+  double value = 0;  // spare times the high price
+};
+
+std::string Right(const std::string& text, size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+// Code page 437 text as UTF-8, cut or padded to `width` characters.
+std::string Column(std::string_view text, size_t width) {
+  std::string shown = TableText(FixedText(Trim(text), width));
+  size_t length = 0;
+  for (unsigned char c : shown) length += (c & 0xC0) != 0x80;
+  return shown + std::string(width > length ? width - length : 0, ' ');
+}
+
+void PrintSpares(const std::vector<Spare>& spares, std::ostream& out) {
+  out << "file            no. name                 maker        qty spare      value\n";
+  long count = 0;
+  double value = 0;
+  for (const Spare& s : spares) {
+    std::string name = TrimRight(Trim(s.card.initial) + " " + Trim(s.card.lastName));
+    out << FixedText(UpperCase(s.file.name), 14) << Right(std::to_string(s.card.number), 5) << " "
+        << Column(name, 20) << " " << Column(s.card.manufacturer, 12)
+        << Right(std::to_string(s.card.quantity), 4) << Right(std::to_string(s.spare), 6)
+        << Right(MoneyText(s.value), 11) << "\n";
+    count += s.spare;
+    value += s.value;
+  }
+  out << "Total: " << count << (count == 1 ? " spare copy" : " spare copies") << " of " << spares.size()
+      << (spares.size() == 1 ? " card" : " cards") << ", worth " << MoneyText(value) << "\n";
+}
+
+}  // namespace
+
+int ListTrades(const TradesOptions& options, const CommandIo& io) {
+  DiskServices disk(io.directory);
+  Vocabulary vocabulary;
+  try {
+    vocabulary = ReadVocabulary(disk);
+  } catch (const Failure& failure) {
+    io.err << "stackwise trades: the user-definables cannot be read (" << FailureWords(failure.code()) << ")\n";
+    return 1;
+  }
+  std::string onlyCode = vocabulary.CodeOfCardType(options.cardType);
+  if (!options.cardType.empty() && onlyCode.empty()) {
+    io.err << "stackwise trades: card type '" << options.cardType << "' is not in the card-type list\n";
+    return 1;
+  }
+  std::vector<Spare> spares;
+  int status = 0;
+  ForEachCardFile(disk, onlyCode, [&](const FileRecords<CardRecord>& read) {
+    std::string outside = OutsideLimits(read.file, vocabulary.limits);
+    if (!outside.empty() || !read.problem.empty()) {
+      io.err << "stackwise trades: " << UpperCase(read.file.name) << ": "
+             << (outside.empty() ? read.problem : outside) << "\n";
+      status = 1;
+      if (!outside.empty()) return;
+    }
+    std::string type = vocabulary.CardTypeOfCode(read.file.typeCode);
+    if (type.empty()) type = read.file.typeCode;
+    for (const CardRecord& card : read.records) {
+      if (card.quantity <= options.keep) continue;
+      int spare = card.quantity - options.keep;
+      spares.push_back({card, read.file, type, spare, spare * CountedPrice(card.highValue)});
+    }
+  });
+  std::stable_sort(spares.begin(), spares.end(), [](const Spare& a, const Spare& b) { return a.value > b.value; });
+  if (!options.csv) {
+    PrintSpares(spares, io.out);
+    return status;
+  }
+  csv::Writer table;
+  std::vector<std::string> header = CardHeader(vocabulary);
+  header.insert(header.end(), {"spare", "spare_value"});
+  table.AddRow(header);
+  for (const Spare& s : spares) {
+    std::vector<std::string> fields = CardFields(s.card, s.type, s.file);
+    fields.insert(fields.end(), {std::to_string(s.spare), MoneyText(s.value)});
+    table.AddRow(fields);
+  }
+  io.out << table.Text();
+  return status;
+}
+
+}  // namespace sw::interchange

@@ -1,0 +1,215 @@
+// reprice, wants, trades, the value history the commands keep, and the
+// commands under classic and modern limits.
+#include <gtest/gtest.h>
+
+#include "interchange/collection.h"
+#include "interchange/value_history.h"
+#include "interchange_fixture.h"
+
+namespace sw::test {
+namespace {
+
+// A manufacturer's year file, a Mixed rare-cards file holding a Topps and
+// a Fleer card of one number, and a set file.
+struct PricedCollection : Collection {
+  PricedCollection() {
+    dir.Write("TOPSBSBL.D92", Bytes<CardRecord>({MakeCard("TOPPS", 1, "K.", "Griffey", 2, 1, 2),
+                                                 MakeCard("TOPPS", 2, "N.", "Ryan", 1, 3, 4),
+                                                 MakeCard("TOPPS", 3, "J.", "Smith", 1, 5, 6)}));
+    dir.Write("MIXDBSBL.DRR", Bytes<CardRecord>({MakeCard("Topps", 7, "B.", "Ruth", 1, 100, 200),
+                                                 MakeCard("Fleer", 7, "T.", "Cobb", 1, 50, 60)}));
+    dir.Write("TOPSBSBL.SET", Bytes<SetRecord>({MakeSet("TOPPS", "1989", "", "  1", "792", 1, 20, 30)}));
+  }
+};
+
+const std::string kPriceHeader = "card_type,manufacturer,year,card_number,low_price,high_price,first_initial,last_name\r\n";
+
+// The rows that match: a price change, a price already there, the Mixed
+// Topps card by its own manufacturer, a name conflict and a row for no card.
+const std::string kPrices = kPriceHeader +
+                            "Baseball,Topps,1992,1,1.50,2.50,k.,GRIFFEY\r\n"
+                            "Baseball,Topps,1992,2,3.00,4.00,,\r\n"
+                            "Baseball,Topps,RARE,7,150,250,,\r\n"
+                            "Baseball,Topps,1992,3,9,9,J.,Jones\r\n"
+                            "Baseball,Topps,1991,5,1,1,,\r\n";
+
+TEST(RepriceTest, MatchesByTypeOwnMakerYearAndNumberAndReportsPerFile) {
+  PricedCollection collection;
+  collection.dir.Write("p.csv", kPrices);
+  const std::string unmatched = collection.dir.File("un.csv");
+  CommandResult result = collection.Run({"reprice", collection.dir.File("p.csv"), "--unmatched", unmatched});
+  EXPECT_EQ(result.status, 1) << result.err;  // the conflict
+  EXPECT_NE(result.out.find("MIXDBSBL.DRR   1 matched, 1 changed, value 260.00 -> 310.00"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("TOPSBSBL.D92   2 matched, 1 changed, value 14.00 -> 15.00"), std::string::npos);
+  EXPECT_NE(result.out.find("1 row matched no card; 2 records in the files above priced by no row"),
+            std::string::npos);
+  EXPECT_NE(result.err.find("line 5: TOPSBSBL.D92 record 3: the list names 'J. Jones', the card is 'J. Smith'; not applied"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(collection.dir.Read("un.csv"), kPriceHeader + "Baseball,Topps,1991,5,1,1,,\r\n");
+  auto cards = interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"));
+  EXPECT_EQ(cards[0].highValue, 2.5);
+  EXPECT_EQ(cards[2].highValue, 6);  // the conflict left alone
+  auto rare = interchange::DecodeCards(collection.dir.Read("MIXDBSBL.DRR"));
+  EXPECT_EQ(rare[0].highValue, 250);
+  EXPECT_EQ(rare[1].highValue, 60);  // Fleer's card of the same number
+  EXPECT_EQ(rare[0].quantity, 1);
+}
+
+TEST(RepriceTest, ADryRunOrARefusedRowLeavesEveryFileAsItWas) {
+  struct Case {
+    std::vector<std::string> extra;
+    std::string table, message;
+  };
+  const std::vector<Case> cases = {
+      {{"--dry-run"}, kPrices, ""},
+      {{}, kPriceHeader + "Baseball,Topps,1992,1,1,2,,\r\nBaseball,Topps,1992,1,1,3,,\r\n", "line 3: gives other prices than line 2"},
+      {{}, kPriceHeader + "Baseball,Topps,1992,1,1,x,,\r\nBaseball,Topps,1992,2,1,1,,\r\n", "line 2: high price 'x' is not an amount"},
+      {{}, kPriceHeader + "Curling,Topps,1992,1,1,2,,\r\n", "line 2: card type 'Curling' is not in the card-type list"},
+      {{}, kPriceHeader + "Baseball,Acme,1992,1,1,2,,\r\n", "line 2: manufacturer 'Acme' is not in the manufacturer list"},
+      {{}, kPriceHeader + "Baseball,Topps,2005,1,1,2,,\r\n", "line 2: year '2005' is not 1950 to 1992 or RARE"},
+  };
+  for (const Case& c : cases) {
+    PricedCollection collection;
+    collection.dir.Write("p.csv", c.table);
+    auto before = collection.Contents();
+    std::vector<std::string> args{"reprice", collection.dir.File("p.csv")};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    CommandResult result = collection.Run(args);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("Nothing written"), std::string::npos) << result.out;
+    EXPECT_EQ(collection.Contents(), before) << c.table;
+  }
+  // --partial applies the good row beside the refused one.
+  PricedCollection collection;
+  collection.dir.Write("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,x,,\r\nBaseball,Topps,1992,2,7,8,,\r\n");
+  EXPECT_EQ(collection.Run({"reprice", collection.dir.File("p.csv"), "--partial"}).status, 1);
+  EXPECT_EQ(interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"))[1].highValue, 8);
+}
+
+TEST(RepriceTest, SetsMatchOnAllFiveColumns) {
+  PricedCollection collection;
+  collection.dir.Write("s.csv",
+                       "card_type,manufacturer,year,first_number,last_number,low_price,high_price\r\n"
+                       "Baseball,Topps,1989,1,792,25,40\r\n"
+                       "Baseball,Topps,1989,1,791,1,1\r\n");
+  CommandResult result = collection.Run({"reprice", "--sets", collection.dir.File("s.csv")});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("TOPSBSBL.SET   1 matched, 1 changed, value 30.00 -> 40.00"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("1 row matched no set"), std::string::npos);
+  EXPECT_EQ(interchange::DecodeSets(collection.dir.Read("TOPSBSBL.SET"))[0].highValue, 40);
+}
+
+TEST(ValueHistoryCommandsTest, ImportAndRepriceAppendTheFilesTheyChanged) {
+  PricedCollection collection;
+  collection.dir.Write("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,3,,\r\n");
+  ASSERT_EQ(collection.Run({"reprice", collection.dir.File("p.csv")}).status, 0);
+  collection.dir.Write("i.csv", "card_type,manufacturer,year,card_number,quantity,high_price\r\n"
+                                "Football,Score,1990,9,2,1.25\r\n");
+  ASSERT_EQ(collection.Run({"import", collection.dir.File("i.csv")}).status, 0);
+  ValueHistory history = ReadValueHistory(collection.dir.path());
+  ASSERT_EQ(history.lines.size(), 2u);
+  EXPECT_EQ(history.lines[0].values.file, "TOPSBSBL.D92");
+  EXPECT_EQ(history.lines[0].values.highCents, 2 * 300 + 400 + 600);
+  EXPECT_EQ(history.lines[1].values.file, "SCREFOOT.D90");
+  EXPECT_EQ(history.lines[1].values.cardType, "Football");
+  // A damaged line is named by check.
+  collection.dir.Write(kValueHistoryFile, collection.dir.Read(kValueHistoryFile) + "2026-13-99,oops\r\n");
+  CommandResult check = collection.Run({"check"});
+  EXPECT_NE(check.out.find("SWVALUE.CSV: line 4: cannot be read"), std::string::npos) << check.out;
+}
+
+TEST(ValueHistoryCommandsTest, AHistoryThatCannotBeWrittenNeverFailsTheCommand) {
+  PricedCollection collection;
+  std::filesystem::create_directory(collection.dir.File(kValueHistoryFile));
+  collection.dir.Write("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,3,,\r\n");
+  CommandResult result = collection.Run({"reprice", collection.dir.File("p.csv")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.err.find("stackwise reprice: SWVALUE.CSV not written"), std::string::npos) << result.err;
+  EXPECT_EQ(interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"))[0].highValue, 3);
+}
+
+TEST(ValueHistoryCommandsTest, RecordStartsTheHistoryWithEveryDataFile) {
+  PricedCollection collection;
+  CommandResult none = collection.Run({"history"});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_NE((none.out + none.err).find("No value history is recorded yet"), std::string::npos);
+  CommandResult record = collection.Run({"history", "--record", "--csv"});
+  EXPECT_EQ(record.status, 0) << record.err;
+  EXPECT_NE(record.out.find("SWVALUE.CSV: 3 lines added."), std::string::npos) << record.out;
+  EXPECT_NE(record.out.find("period,records,copies,low_value,high_value,change"), std::string::npos);
+  EXPECT_EQ(ReadValueHistory(collection.dir.path()).lines.size(), 3u);
+  EXPECT_EQ(collection.Run({"history", "--size", "20x20"}).status, 2);
+}
+
+TEST(WantsTest, MissingNumbersFoldIntoRangesAndMixedCardsCountForTheirMaker) {
+  Collection collection;
+  collection.dir.Write("TOPSBSBL.D90", Bytes<CardRecord>({MakeCard("TOPPS", 2, "", "A", 1, 0, 0),
+                                                          MakeCard("TOPPS", 5, "", "B", 0, 0, 0)}));
+  collection.dir.Write("MIXDBSBL.D90", Bytes<CardRecord>({MakeCard("Topps", 3, "", "C", 1, 0, 0),
+                                                          MakeCard("Fleer", 4, "", "D", 1, 0, 0)}));
+  collection.dir.Write("TOPSBSBL.SET", Bytes<SetRecord>({MakeSet("TOPPS", "1990", "Base", "  1", " 10", 0, 0, 0),
+                                                         MakeSet("TOPPS", "1990", "Owned", "  1", " 10", 1, 0, 0),
+                                                         MakeSet("TOPPS", "1990", "Backwards", " 10", "  1", 0, 0, 0),
+                                                         MakeSet("TOPPS", "1990", "Open", "  1", "   ", 0, 0, 0)}));
+  CommandResult result = collection.Run({"wants"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "Baseball  TOPPS  1990  Base  1-10: 2 of 10 owned (20%)\n  missing: 1, 4-10\n");
+  EXPECT_NE(result.err.find("TOPSBSBL.SET record 3: the range '10' to '1'"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("TOPSBSBL.SET record 4"), std::string::npos);
+  CommandResult csv = collection.Run({"wants", "--csv"});
+  EXPECT_EQ(csv.out.substr(0, csv.out.find("\r\n", csv.out.find("\r\n") + 2) + 2),
+            "card_type,manufacturer,year,set_note,card_number\r\nBaseball,TOPPS,1990,Base,1\r\n");
+}
+
+TEST(TradesTest, SparesBeyondTheKeptCopiesByValue) {
+  Collection collection;
+  collection.dir.Write("TOPSBSBL.D92", Bytes<CardRecord>({MakeCard("TOPPS", 1, "", "One", 1, 0, 9),
+                                                          MakeCard("TOPPS", 2, "", "Three", 3, 0, 1),
+                                                          MakeCard("TOPPS", 3, "", "Two", 2, 0, 5)}));
+  struct Case {
+    std::string keep, total, first;
+  };
+  const std::vector<Case> cases = {
+      {"1", "Total: 3 spare copies of 2 cards, worth 7.00", "TOPSBSBL.D92      3 Two"},
+      {"0", "Total: 6 spare copies of 3 cards, worth 22.00", "TOPSBSBL.D92      3 Two"},
+  };
+  for (const Case& c : cases) {
+    CommandResult result = collection.Run({"trades", "--keep", c.keep});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(c.total), std::string::npos) << result.out;
+    std::string firstRow = result.out.substr(result.out.find('\n') + 1);
+    EXPECT_EQ(firstRow.substr(0, c.first.size()), c.first) << result.out;
+  }
+  CommandResult csv = collection.Run({"trades", "--keep", "0", "--csv"});
+  EXPECT_NE(csv.out.find(",file,spare,spare_value\r\nBaseball,TOPPS,1992,3,,Two,2,0.00,5.00,,,,TOPSBSBL.D92,2,10.00\r\n"),
+            std::string::npos)
+      << csv.out;
+}
+
+TEST(LimitsCommandsTest, A2005CardUnderClassicAndModernLimits) {
+  Collection collection;
+  collection.dir.Write("i.csv", "card_type,manufacturer,year,card_number,quantity\r\nBaseball,Topps,2005,9,1\r\n");
+  CommandResult classic = collection.Run({"import", collection.dir.File("i.csv")});
+  EXPECT_EQ(classic.status, 1);
+  EXPECT_NE(classic.err.find("year '2005' is not 1950 to 1992 or RARE"), std::string::npos) << classic.err;
+
+  ASSERT_EQ(collection.Run({"limits", "--modern"}).status, 0);
+  CommandResult modern = collection.Run({"import", collection.dir.File("i.csv")});
+  EXPECT_EQ(modern.status, 0) << modern.err;
+  EXPECT_TRUE(collection.dir.Exists("TOPSBSBL.D05"));
+  EXPECT_NE(collection.Run({"export"}).out.find("Baseball,TOPPS,2005,9,"), std::string::npos);
+  EXPECT_EQ(collection.Run({"check"}).status, 0);
+
+  // Back under classic limits by hand, check names the file.
+  collection.dir.Write("SWLIMITS.DAT", "CLASSIC\r\n");
+  CommandResult check = collection.Run({"check"});
+  EXPECT_NE(check.out.find("TOPSBSBL.D05: holds cards of 2005, outside the collection's classic limits"),
+            std::string::npos)
+      << check.out;
+}
+
+}  // namespace
+}  // namespace sw::test
