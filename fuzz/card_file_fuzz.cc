@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.selection.cardTypeCode = "BSBL";
   p.selection.year = "1987";
   p.selection.fileName = kName;
+  // A part record at the end is told on row 24 until a key is pressed.
+  if (size % sw::kCardRecordBytes != 0) f.backend.AddKeys(" ");
   try {
     sw::OpenCardFile(p.ui, p.disk, p.cards, kName);
   } catch (const sw::OversizedDataFile&) {

@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.selection.year = "SETs";
   p.selection.isSetFile = true;
   p.selection.fileName = kName;
+  // A part record at the end is told on row 24 until a key is pressed.
+  if (size % sw::kSetRecordBytes != 0) f.backend.AddKeys(" ");
   try {
     sw::OpenSetFile(p.ui, p.disk, p.sets, kName);
   } catch (const sw::OversizedDataFile&) {
