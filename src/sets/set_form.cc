@@ -202,7 +202,7 @@ void AddSets(Program& p) {
       ShowTotal(ui, table.totalValue, table.totalValue + set.quantity * set.highValue);
       table.current = table.Count();
     }
-  } while (!p.editor.finishedByF10 && table.Count() < kSetCapacity);
+  } while (!p.editor.finishedByF10 && !table.IsFull());
   p.editor.finishedByF10 = true;
   ui.RestoreRows(2, 7, beneath);
   p.flags.redisplay = true;
