@@ -89,7 +89,7 @@ Outcome FileChange::ChooseManufacturer() {
   DrawManufacturerWindow(p_, kCardWorkspaceRules.manufacturers);
   const std::string rest = NameEnding(p_.selection.fileName);
   while (true) {
-    ShowPickPrompt(p_);
+    ShowPickPrompt(p_.ui);
     PickContext pick{ui_, p_.editor, p_.defs, {}, true};
     if (p_.editManufacturers) {
       Program& p = p_;
@@ -138,7 +138,7 @@ Outcome FileChange::ChooseYear() {
   PrintAt(10, 36, ui_.Pick(11, 15), ui_.Pick(1, 0), std::string(10, '\xdf'));
   const std::string fileName = p_.selection.fileName;
   while (true) {
-    ShowPickPrompt(p_);
+    ShowPickPrompt(p_.ui);
     PickListSpec list;
     list.items = years;
     list.topRow = 11;
@@ -172,7 +172,7 @@ Outcome FileChange::ChooseYear() {
 }
 
 void FileChange::Run() {
-  DrawChangeWhich(p_, {{"M", "anufacturer Only"}, {"Y", "ear Only"}, {"O", "ther"}});
+  DrawChangeWhich(p_.ui, {{"M", "anufacturer Only"}, {"Y", "ear Only"}, {"O", "ther"}});
   while (true) {
     char key = UpperCase(con_.WaitKey());
     if (key == key::kEscapeCode) {

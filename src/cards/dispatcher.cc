@@ -124,7 +124,7 @@ void ShellToDos(Program& p, int64_t freeMemory) {
     DrawHelpLine(p);
     return;
   }
-  ShowWorking(p);
+  ShowWorking(p.ui);
   SaveCardFile(p.disk, p.cards, p.selection.fileName);
   SaveSettingsAndDefinables(p);
   p.cards.Clear();

@@ -79,7 +79,7 @@ void SortCards(Program& p, int field) {
     p.con.HideCursor();
     return;
   }
-  ShowBusy(p, 6, 33, "  Sorting...  ");
+  ShowBusy(p.ui, 6, 33, "  Sorting...  ");
   CardTable& table = p.cards;
   if (IsTextSortField(field)) {
     std::vector<std::string> keys;
@@ -96,7 +96,7 @@ void SortFile(Program& p) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
-  OpenCommandWindow(p, {.top = 2, .left = 6, .bottom = 6, .right = 75, .title = " SORT "});
+  OpenCommandWindow(p.ui, {.top = 2, .left = 6, .bottom = 6, .right = 75, .title = " SORT "});
   p.con.PrintAt(3, 9,
           std::string("Use [ENTER], [") + glyph::kUpArrow + "], or [" + glyph::kDownArrow +
               "] to select field for SORTing.  Remember:");

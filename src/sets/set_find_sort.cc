@@ -72,7 +72,7 @@ int FindSet(Program& p, int current, int count) {
   EditSet(p, search.keys, search.field, true);
   if (!p.editor.cancelled && SearchIsBlank(search.keys)) p.editor.cancelled = true;
   if (p.editor.cancelled) return 0;
-  ShowBusy(p, 6, 31, "  Searching.... ");
+  ShowBusy(p.ui, 6, 31, "  Searching.... ");
   return FindMatching(p.sets, search, current);
 }
 
@@ -87,7 +87,7 @@ int SelectSortField(Program& p) {
 
 void SortSets(Program& p, int field) {
   if (p.editor.cancelled) return;
-  ShowBusy(p, 6, 33, "  Sorting...  ");
+  ShowBusy(p.ui, 6, 33, "  Sorting...  ");
   SetTable& table = p.sets;
   auto exchange = [&table](int a, int b) { std::swap(table.At(a), table.At(b)); };
   if (IsTextField(field)) {

@@ -183,7 +183,7 @@ void AddSets(Program& p) {
   SetTable& table = p.sets;
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
-  ShowAddHelp(p);
+  ShowAddHelp(p.ui);
   do {
     p.editor.finishedByF10 = false;
     // The new set joins the table only when its form is accepted.
@@ -214,7 +214,7 @@ void EditCurrentSet(Program& p) {
   SetTable& table = p.sets;
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
-  ShowEditHelp(p);
+  ShowEditHelp(p.ui);
   // The form works on a copy: the table changes only when it is accepted.
   SetRecord set = table.At(table.current);
   const double old = set.quantity * set.highValue;

@@ -52,7 +52,7 @@ void ChangeFileCommand(Program& p) {
     return;
   }
   if (p.selection.isSetFile) DrawSetsWindow(p);
-  ShowWorking(p);
+  ShowWorking(p.ui);
   SaveSetFile(p.disk, p.sets, oldName);
   p.sets.changed = false;
   p.ui.ClearStatusRow(15);

@@ -33,7 +33,7 @@ void Dispatch(Program& program, const KeyTable& table, const std::string& key);
 
 // The QUIT window; true after Y, false after N. The screen beneath is
 // restored either way.
-bool AskToQuit(Program& program, const QuitWindow& window);
+bool AskToQuit(Ui& ui, const QuitWindow& window);
 
 // The loop wraps the position round the table: 0 is the last record, one
 // past the last the first, and an empty table stands at 1.
@@ -128,7 +128,7 @@ void LeaveForReport(Program& p, RecordTable<Record>& table,
     p.ui.RefuseBeep();
     return;
   }
-  ShowWorking(p);
+  ShowWorking(p.ui);
   SaveTable(p.disk, table, p.selection.fileName);
   table.Clear();
   p.flags.reentry = withReentry;
@@ -157,7 +157,7 @@ KeyTable SharedCommands(RecordTable<Record> Program::*member, const WorkspaceRul
     return [member, &rules, step](Program& p) { ChangeQuantity(p, p.*member, step, rules); };
   };
   auto quit = [member, &rules](Program& p) {
-    if (AskToQuit(p, rules.quit)) LeaveProgram(p, p.*member, rules);
+    if (AskToQuit(p.ui, rules.quit)) LeaveProgram(p, p.*member, rules);
     DrawHelpLine(p);
   };
   return {

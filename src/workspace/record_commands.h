@@ -53,7 +53,7 @@ void FindCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& r
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
-  OpenCommandWindow(p, {.top = 3, .left = 3, .bottom = 6, .right = 78, .title = " FIND ",
+  OpenCommandWindow(p.ui, {.top = 3, .left = 3, .bottom = 6, .right = 78, .title = " FIND ",
                         .shadow = rules.findShadow});
   p.con.PrintAt(4, 6, "Enter details in the field you want to use for this search.  If all the");
   p.con.PrintAt(5, 6, "fields are blank, \"cancel\" is assumed.  [ENTER] or [F10] begins search.");
@@ -66,7 +66,7 @@ void FindCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& r
     ui.SuccessTones();
     table.current = found;
   } else {
-    ShowSorry(p, "That Card wasn't found - Press any key to continue");
+    ShowSorry(p.ui, "That Card wasn't found - Press any key to continue");
     table.current = remembered;
   }
   p.flags.redisplay = true;
@@ -76,7 +76,7 @@ void FindCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& r
 
 // The DELETE question; true after Y, false after N or [ESC]. Other keys
 // beep. The screen beneath is restored either way.
-bool AskToDelete(Program& program, const DeleteWindow& window);
+bool AskToDelete(Ui& ui, const DeleteWindow& window);
 
 // DELETE: after a Y the current record leaves the table, the others keep
 // their order and TOTAL $ follows; the file keeps the record until the
@@ -87,7 +87,7 @@ void DeleteCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules&
     p.ui.RefuseBeep();
     return;
   }
-  if (AskToDelete(p, rules.remove)) {
+  if (AskToDelete(p.ui, rules.remove)) {
     const Record& record = table.At(table.current);
     ShowTotal(p.ui, table.totalValue, table.totalValue - record.quantity * record.highValue);
     table.records.erase(table.records.begin() + (table.current - 1));
