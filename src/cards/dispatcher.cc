@@ -59,15 +59,6 @@ void NameEdit(Program& p) {
 
 // ---- the key table --------------------------------------------------------
 
-// A command that opens a screen of another part through its handler; a
-// program put together without that screen refuses the key.
-template <auto Handler, void (*Run)(Program&)>
-void Wired(Program& p) {
-  if (p.*Handler)
-    Run(p);
-  else
-    p.ui.RefuseBeep();
-}
 
 // The card workspace's own entries after the shared ones; no key stands
 // twice, so the order does not matter.
@@ -75,11 +66,11 @@ const KeyTable& CardKeyTable() {
   static const KeyTable table = [] {
     KeyTable keys = SharedCommands(&Program::cards, kCardRules, AddCards);
     keys.insert(keys.end(), {
-        {key::Alt('C'), Wired<&Program::createReport, CreateReportFromWorkspace>},
+        {key::Alt('C'), Wired(&Program::createReport, CreateReportFromWorkspace)},
         // Viewing a report keeps the card file open (meant).
-        {key::Alt('P'), Wired<&Program::printViewReports, ViewReports>},
-        {key::Alt('L'), Wired<&Program::loadUserSet, LoadUserSet>},
-        {key::Alt('U'), Wired<&Program::printUserDefinables, PrintUserDefinables>},
+        {key::Alt('P'), Wired(&Program::printViewReports, ViewReports)},
+        {key::Alt('L'), Wired(&Program::loadUserSet, LoadUserSet)},
+        {key::Alt('U'), Wired(&Program::printUserDefinables, PrintUserDefinables)},
         {key::Alt('X'), [](Program& p) { ShellToDos(p, FreeMemory()); }},
         {"C",
          [](Program& p) {
@@ -91,7 +82,7 @@ const KeyTable& CardKeyTable() {
         {"E", EditCurrentCard},
         {"F", FindCardCommand},
         {"M", MassEditCommand},
-        {"N", Wired<&Program::nameEditMenu, NameEdit>},
+        {"N", Wired(&Program::nameEditMenu, NameEdit)},
         {"S", SortFile},
         {"P",
          [](Program& p) {

@@ -70,7 +70,6 @@ void ChangeFileCommand(Program& p) {
 void NameEditCommand(Program& p) {
   // The sets screen has no card panel, and [ESC] at the field choice is
   // silent here: both meant.
-  if (!p.nameEditMenu) return p.ui.RefuseBeep();
   p.nameEditMenu(p, {.redrawAfterFieldNames =
                          [](Program& q) {
                            DrawSetsWindow(q);
@@ -92,7 +91,7 @@ const KeyTable& SetKeyTable() {
         {"D", DeleteCurrentSet},
         {"E", EditCurrentSet},
         {"F", FindSetCommand},
-        {"N", NameEditCommand},
+        {"N", Wired(&Program::nameEditMenu, NameEditCommand)},
         {"P",
          [](Program& p) {
            p.ui.ClearStatusRow(15);

@@ -28,6 +28,18 @@ struct Command {
 };
 using KeyTable = std::vector<Command>;
 
+// A command that opens a screen of another part through its handler on
+// Program; a program put together without that screen refuses the key.
+template <class Handler>
+std::function<void(Program&)> Wired(Handler Program::*handler, void (*run)(Program&)) {
+  return [handler, run](Program& p) {
+    if (p.*handler)
+      run(p);
+    else
+      p.ui.RefuseBeep();
+  };
+}
+
 // Runs the command of the key; RefuseBeep when the table has none.
 void Dispatch(Program& program, const KeyTable& table, const std::string& key);
 
