@@ -26,12 +26,10 @@ namespace {
 
 constexpr int64_t kShellMemoryNeeded = 60000;
 
-const WorkspaceRules& kCardRules = kCardWorkspaceRules;
-
 // ALT+C: the open file is saved and left; the workspace is entered again
 // after the report.
 void CreateReportFromWorkspace(Program& p) {
-  LeaveForReport(p, p.cards, p.createReport, kCardRules.reportRunsWithReentry, DrawCardPanel);
+  LeaveForReport(p, p.cards, p.createReport, kCardWorkspaceRules.reportRunsWithReentry, DrawCardPanel);
 }
 
 // ---- the screens of other parts ------------------------------------------
@@ -53,7 +51,7 @@ void PrintUserDefinables(Program& p) {
 }
 
 void NameEdit(Program& p) {
-  p.nameEditMenu(p, {});
+  p.nameEditMenu(p, {.cancelTonesOnFieldChoice = kCardWorkspaceRules.fieldChoiceCancelTones});
   DrawHelpLine(p);
 }
 
@@ -64,7 +62,7 @@ void NameEdit(Program& p) {
 // twice, so the order does not matter.
 const KeyTable& CardKeyTable() {
   static const KeyTable table = [] {
-    KeyTable keys = SharedCommands(&Program::cards, kCardRules, AddCards);
+    KeyTable keys = SharedCommands(&Program::cards, kCardWorkspaceRules, AddCards);
     keys.insert(keys.end(), {
         {key::Alt('C'), Wired(&Program::createReport, CreateReportFromWorkspace)},
         // Viewing a report keeps the card file open (meant).

@@ -19,13 +19,11 @@ namespace sw {
 
 namespace {
 
-const WorkspaceRules& kSetRules = kSetsWorkspaceRules;
-
 // ALT+C and ALT+P: the file is saved and closed while the report screen
 // runs, then opened again (meant: the card workspace keeps its file open
 // for ALT+P).
 void LeaveForReports(Program& p, const std::function<void(Program&)>& screen) {
-  LeaveForReport(p, p.sets, screen, kSetRules.reportRunsWithReentry, DrawSetsWindow);
+  LeaveForReport(p, p.sets, screen, kSetsWorkspaceRules.reportRunsWithReentry, DrawSetsWindow);
 }
 
 // Blanks the old file's title, position, count and total in File Info.
@@ -68,14 +66,14 @@ void ChangeFileCommand(Program& p) {
 }
 
 void NameEditCommand(Program& p) {
-  // The sets screen has no card panel, and [ESC] at the field choice is
-  // silent here: both meant.
+  // The sets screen has no card panel: the field names are edited on one
+  // drawn over it, and the SETs window comes back afterwards.
   p.nameEditMenu(p, {.redrawAfterFieldNames =
                          [](Program& q) {
                            DrawSetsWindow(q);
                            q.flags.redisplay = true;
                          },
-                     .cancelTonesOnFieldChoice = false});
+                     .cancelTonesOnFieldChoice = kSetsWorkspaceRules.fieldChoiceCancelTones});
   DrawHelpLine(p);
 }
 
@@ -85,7 +83,7 @@ void NameEditCommand(Program& p) {
 // twice, so the order does not matter.
 const KeyTable& SetKeyTable() {
   static const KeyTable table = [] {
-    KeyTable keys = SharedCommands(&Program::sets, kSetRules, AddSets);
+    KeyTable keys = SharedCommands(&Program::sets, kSetsWorkspaceRules, AddSets);
     keys.insert(keys.end(), {
         {"C", ChangeFileCommand},
         {"D", DeleteCurrentSet},
