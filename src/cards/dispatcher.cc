@@ -51,7 +51,8 @@ void PrintUserDefinables(Program& p) {
 }
 
 void NameEdit(Program& p) {
-  p.nameEditMenu(p, {.cancelTonesOnFieldChoice = kCardWorkspaceRules.fieldChoiceCancelTones});
+  p.nameEditMenu(p, {.redrawAfterFieldNames = {},
+                     .cancelTonesOnFieldChoice = kCardWorkspaceRules.fieldChoiceCancelTones});
   DrawHelpLine(p);
 }
 
