@@ -96,7 +96,7 @@ const KeyTable& SetKeyTable() {
            PrintSetOptions(p, p.sets.current, p.sets.Count());
            DrawHelpLine(p);
          }},
-        {"S", SortCommand},
+        {"S", SortSetFile},
         {key::Alt('C'), [](Program& p) { LeaveForReports(p, p.createReport); }},
         {key::Alt('P'), [](Program& p) { LeaveForReports(p, p.printViewReports); }},
     });

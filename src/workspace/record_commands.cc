@@ -1,9 +1,20 @@
 #include "workspace/record_commands.h"
 
 #include "console/convert.h"
+#include "console/cp437.h"
 #include "console/keys.h"
 
 namespace sw {
+
+void ShowSortHelp(Ui& ui) {
+  OpenCommandWindow(ui, {.top = 2, .left = 6, .bottom = 6, .right = 75, .title = " SORT "});
+  ui.PrintLines(3, 9,
+                {std::string("Use [ENTER], [") + glyph::kUpArrow + "], or [" + glyph::kDownArrow +
+                     "] to select field for SORTing.  Remember:",
+                 "The record numbers of most cards will change - those numbers are",
+                 "for reference only.  Press [F10] when ready.  "});
+  ui.DrawCancelGroup(6, 51);
+}
 
 bool AskToDelete(Ui& ui, const DeleteWindow& window) {
   Console& con = ui.console();

@@ -74,6 +74,30 @@ void FindCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& r
   DrawHelpLine(p);
 }
 
+// The SORT window over rows 2 to 6 with its help text and cancel group.
+void ShowSortHelp(Ui& ui);
+
+// SORT: the window, the record type's field chooser and sort (both see
+// editor.cancelled after [ESC]), then record 1 of the sorted table; the
+// file is rewritten when it is left.
+template <class Record>
+void SortCommand(Program& p, RecordTable<Record>& table, int (*chooseField)(Program&),
+                 void (*sort)(Program&, int field)) {
+  Ui& ui = p.ui;
+  ScreenSave beneath = ui.SaveRows(2, 7);
+  ui.ClearStatusRow(15);
+  ShowSortHelp(ui);
+  sort(p, chooseField(p));
+  if (!p.editor.cancelled) {
+    table.MarkChanged();
+    ui.SuccessTones();
+    table.current = 1;
+    p.flags.redisplay = true;
+  }
+  ui.RestoreRows(2, 7, beneath);
+  DrawHelpLine(p);
+}
+
 // The DELETE question; true after Y, false after N or [ESC]. Other keys
 // beep. The screen beneath is restored either way.
 bool AskToDelete(Ui& ui, const DeleteWindow& window);
