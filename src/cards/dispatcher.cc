@@ -58,13 +58,9 @@ void NameEdit(Program& p) {
 
 // ---- the key table --------------------------------------------------------
 
-
-// The card workspace's own entries after the shared ones; no key stands
-// twice, so the order does not matter.
 const KeyTable& CardKeyTable() {
-  static const KeyTable table = [] {
-    KeyTable keys = SharedCommands(&Program::cards, kCardWorkspaceRules, AddCards);
-    keys.insert(keys.end(), {
+  static const KeyTable table = WorkspaceKeys(
+      &Program::cards, kCardWorkspaceRules, AddCards, {
         {key::Alt('C'), Wired(&Program::createReport, CreateReportFromWorkspace)},
         // Viewing a report keeps the card file open (meant).
         {key::Alt('P'), Wired(&Program::printViewReports, ViewReports)},
@@ -89,9 +85,7 @@ const KeyTable& CardKeyTable() {
            PrintOptions(p, p.lastHeadingFile);
            DrawHelpLine(p);
          }},
-    });
-    return keys;
-  }();
+      });
   return table;
 }
 

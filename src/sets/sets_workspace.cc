@@ -79,12 +79,9 @@ void NameEditCommand(Program& p) {
 
 // ---- the key table ---------------------------------------------------------
 
-// The sets workspace's own entries after the shared ones; no key stands
-// twice, so the order does not matter.
 const KeyTable& SetKeyTable() {
-  static const KeyTable table = [] {
-    KeyTable keys = SharedCommands(&Program::sets, kSetsWorkspaceRules, AddSets);
-    keys.insert(keys.end(), {
+  static const KeyTable table = WorkspaceKeys(
+      &Program::sets, kSetsWorkspaceRules, AddSets, {
         {"C", ChangeFileCommand},
         {"D", DeleteCurrentSet},
         {"E", EditCurrentSet},
@@ -99,9 +96,7 @@ const KeyTable& SetKeyTable() {
         {"S", SortSetFile},
         {key::Alt('C'), [](Program& p) { LeaveForReports(p, p.createReport); }},
         {key::Alt('P'), [](Program& p) { LeaveForReports(p, p.printViewReports); }},
-    });
-    return keys;
-  }();
+      });
   return table;
 }
 

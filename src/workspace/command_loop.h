@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,16 @@ KeyTable SharedCommands(RecordTable<Record> Program::*member, const WorkspaceRul
          LeaveProgram(p, p.*member, rules);
        }},
   };
+}
+
+// A workspace's key table: the shared entries and then its own; no key
+// stands twice, so the order does not matter.
+template <class Record>
+KeyTable WorkspaceKeys(RecordTable<Record> Program::*member, const WorkspaceRules& rules,
+                       void (*add)(Program&), std::initializer_list<Command> own) {
+  KeyTable keys = SharedCommands(member, rules, add);
+  keys.insert(keys.end(), own);
+  return keys;
 }
 
 }  // namespace sw
