@@ -29,7 +29,7 @@ class FileChange {
  private:
   Outcome ChooseManufacturer();
   Outcome ChooseYear();
-  Outcome AcceptIfThere(const std::string& name);
+  Outcome AcceptIfThere(const std::string& name, bool greetCreated);
   void Accept(const std::string& name);
   void Restore();
   void Blank(int firstRow, int lastRow, int column, int width);
@@ -52,13 +52,16 @@ void FileChange::Blank(int firstRow, int lastRow, int column, int width) {
     PrintAt(row, column, 14, p_.ui.Scheme().panelBackground, std::string(static_cast<size_t>(width), ' '));
 }
 
-// Accepts the file when it is there or the user agrees to create it.
-Outcome FileChange::AcceptIfThere(const std::string& name) {
+// Accepts the file when it is there (with the arrival tones) or the user
+// agrees to create it; `greetCreated` plays the tones for a created file too.
+Outcome FileChange::AcceptIfThere(const std::string& name, bool greetCreated) {
   if (p_.disk.FileExists(name)) {
     ui_.ArrivalTones();
     return Outcome::kAccept;
   }
-  return FileExistsOrMayBeCreated(ui_, p_.disk, name) ? Outcome::kAccept : Outcome::kAgain;
+  if (!FileExistsOrMayBeCreated(ui_, p_.disk, name)) return Outcome::kAgain;
+  if (greetCreated) ui_.ArrivalTones();
+  return Outcome::kAccept;
 }
 
 void FileChange::Accept(const std::string& name) {
@@ -116,7 +119,8 @@ Outcome FileChange::ChooseManufacturer() {
       name = code + rest;
       maker = UpperCase(choice);
     }
-    Outcome outcome = AcceptIfThere(name);
+    // A manufacturer's file created on Y is greeted as one that was there.
+    Outcome outcome = AcceptIfThere(name, true);
     if (outcome == Outcome::kAgain) {
       Blank(11, 18, 34, 14);
       continue;
@@ -163,7 +167,7 @@ Outcome FileChange::ChooseYear() {
       p_.selection.year = Trim(choice);
       name = fileName.substr(0, 10) + digits;
     }
-    if (AcceptIfThere(name) == Outcome::kAccept) {
+    if (AcceptIfThere(name, false) == Outcome::kAccept) {
       Accept(name);
       return Outcome::kAccept;
     }
