@@ -58,11 +58,11 @@ void AddCards(Program& p) {
   Ui& ui = p.ui;
   ui.ClearStatusRow(15);
   ScreenSave beneath = ui.SaveRows(2, 7);
-  ShowAddHelp(p);
+  ShowAddHelp(p.ui);
   bool kept;
   do {
     kept = AddOneCard(p);
-  } while (p.cards.Count() < kCardCapacity && !p.editor.finishedByF10);
+  } while (!p.cards.IsFull() && !p.editor.finishedByF10);
   p.editor.finishedByF10 = true;
   ui.RestoreRows(2, 7, beneath);
   if (kept) IndexCards(ui, p.cards);
@@ -79,7 +79,7 @@ void EditCurrentCard(Program& p) {
   }
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
-  ShowEditHelp(p);
+  ShowEditHelp(p.ui);
 
   const int position = table.current;
   const double oldValue = CardValue(table.At(position));

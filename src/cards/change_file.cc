@@ -29,7 +29,7 @@ class FileChange {
  private:
   Outcome ChooseManufacturer();
   Outcome ChooseYear();
-  Outcome AcceptIfThere(const std::string& name);
+  Outcome AcceptIfThere(const std::string& name, bool greetCreated);
   void Accept(const std::string& name);
   void Restore();
   void Blank(int firstRow, int lastRow, int column, int width);
@@ -52,13 +52,16 @@ void FileChange::Blank(int firstRow, int lastRow, int column, int width) {
     PrintAt(row, column, 14, p_.ui.Scheme().panelBackground, std::string(static_cast<size_t>(width), ' '));
 }
 
-// Accepts the file when it is there or the user agrees to create it.
-Outcome FileChange::AcceptIfThere(const std::string& name) {
+// Accepts the file when it is there (with the arrival tones) or the user
+// agrees to create it; `greetCreated` plays the tones for a created file too.
+Outcome FileChange::AcceptIfThere(const std::string& name, bool greetCreated) {
   if (p_.disk.FileExists(name)) {
     ui_.ArrivalTones();
     return Outcome::kAccept;
   }
-  return FileExistsOrMayBeCreated(ui_, p_.disk, name) ? Outcome::kAccept : Outcome::kAgain;
+  if (!FileExistsOrMayBeCreated(ui_, p_.disk, name)) return Outcome::kAgain;
+  if (greetCreated) ui_.ArrivalTones();
+  return Outcome::kAccept;
 }
 
 void FileChange::Accept(const std::string& name) {
@@ -90,7 +93,7 @@ Outcome FileChange::ChooseManufacturer() {
   DrawManufacturerWindow(p_, kCardWorkspaceRules.manufacturers);
   const std::string rest = NameEnding(p_.selection.fileName);
   while (true) {
-    ShowPickPrompt(p_);
+    ShowPickPrompt(p_.ui);
     PickContext pick{ui_, p_.editor, p_.defs, {}, true};
     if (p_.editManufacturers) {
       Program& p = p_;
@@ -117,7 +120,8 @@ Outcome FileChange::ChooseManufacturer() {
       name = code + rest;
       maker = UpperCase(choice);
     }
-    Outcome outcome = AcceptIfThere(name);
+    // A manufacturer's file created on Y is greeted as one that was there.
+    Outcome outcome = AcceptIfThere(name, true);
     if (outcome == Outcome::kAgain) {
       Blank(11, 18, 34, 14);
       continue;
@@ -139,7 +143,7 @@ Outcome FileChange::ChooseYear() {
   PrintAt(10, 36, ui_.Pick(11, 15), ui_.Pick(1, 0), std::string(10, '\xdf'));
   const std::string fileName = p_.selection.fileName;
   while (true) {
-    ShowPickPrompt(p_);
+    ShowPickPrompt(p_.ui);
     PickListSpec list;
     list.items = years;
     list.topRow = 11;
@@ -164,7 +168,7 @@ Outcome FileChange::ChooseYear() {
       p_.selection.year = Trim(choice);
       name = fileName.substr(0, 10) + digits;
     }
-    if (AcceptIfThere(name) == Outcome::kAccept) {
+    if (AcceptIfThere(name, false) == Outcome::kAccept) {
       Accept(name);
       return Outcome::kAccept;
     }
@@ -173,7 +177,7 @@ Outcome FileChange::ChooseYear() {
 }
 
 void FileChange::Run() {
-  DrawChangeWhich(p_, {{"M", "anufacturer Only"}, {"Y", "ear Only"}, {"O", "ther"}});
+  DrawChangeWhich(p_.ui, {{"M", "anufacturer Only"}, {"Y", "ear Only"}, {"O", "ther"}});
   while (true) {
     char key = UpperCase(con_.WaitKey());
     if (key == key::kEscapeCode) {

@@ -26,12 +26,10 @@ namespace {
 
 constexpr int64_t kShellMemoryNeeded = 60000;
 
-const WorkspaceRules& kCardRules = kCardWorkspaceRules;
-
 // ALT+C: the open file is saved and left; the workspace is entered again
 // after the report.
 void CreateReportFromWorkspace(Program& p) {
-  LeaveForReport(p, p.cards, p.createReport, kCardRules.reportRunsWithReentry, DrawCardPanel);
+  LeaveForReport(p, p.cards, p.createReport, kCardWorkspaceRules.reportRunsWithReentry, DrawCardPanel);
 }
 
 // ---- the screens of other parts ------------------------------------------
@@ -53,33 +51,21 @@ void PrintUserDefinables(Program& p) {
 }
 
 void NameEdit(Program& p) {
-  p.nameEditMenu(p, {});
+  p.nameEditMenu(p, {.redrawAfterFieldNames = {},
+                     .cancelTonesOnFieldChoice = kCardWorkspaceRules.fieldChoiceCancelTones});
   DrawHelpLine(p);
 }
 
 // ---- the key table --------------------------------------------------------
 
-// A command that opens a screen of another part through its handler; a
-// program put together without that screen refuses the key.
-template <auto Handler, void (*Run)(Program&)>
-void Wired(Program& p) {
-  if (p.*Handler)
-    Run(p);
-  else
-    p.ui.RefuseBeep();
-}
-
-// The card workspace's own entries after the shared ones; no key stands
-// twice, so the order does not matter.
 const KeyTable& CardKeyTable() {
-  static const KeyTable table = [] {
-    KeyTable keys = SharedCommands(&Program::cards, kCardRules, AddCards);
-    keys.insert(keys.end(), {
-        {key::Alt('C'), Wired<&Program::createReport, CreateReportFromWorkspace>},
+  static const KeyTable table = WorkspaceKeys(
+      &Program::cards, kCardWorkspaceRules, AddCards, {
+        {key::Alt('C'), Wired(&Program::createReport, CreateReportFromWorkspace)},
         // Viewing a report keeps the card file open (meant).
-        {key::Alt('P'), Wired<&Program::printViewReports, ViewReports>},
-        {key::Alt('L'), Wired<&Program::loadUserSet, LoadUserSet>},
-        {key::Alt('U'), Wired<&Program::printUserDefinables, PrintUserDefinables>},
+        {key::Alt('P'), Wired(&Program::printViewReports, ViewReports)},
+        {key::Alt('L'), Wired(&Program::loadUserSet, LoadUserSet)},
+        {key::Alt('U'), Wired(&Program::printUserDefinables, PrintUserDefinables)},
         {key::Alt('X'), [](Program& p) { ShellToDos(p, FreeMemory()); }},
         {"C",
          [](Program& p) {
@@ -91,7 +77,7 @@ const KeyTable& CardKeyTable() {
         {"E", EditCurrentCard},
         {"F", FindCardCommand},
         {"M", MassEditCommand},
-        {"N", Wired<&Program::nameEditMenu, NameEdit>},
+        {"N", Wired(&Program::nameEditMenu, NameEdit)},
         {"S", SortFile},
         {"P",
          [](Program& p) {
@@ -99,9 +85,7 @@ const KeyTable& CardKeyTable() {
            PrintOptions(p, p.lastHeadingFile);
            DrawHelpLine(p);
          }},
-    });
-    return keys;
-  }();
+      });
   return table;
 }
 
@@ -124,7 +108,7 @@ void ShellToDos(Program& p, int64_t freeMemory) {
     DrawHelpLine(p);
     return;
   }
-  ShowWorking(p);
+  ShowWorking(p.ui);
   SaveCardFile(p.disk, p.cards, p.selection.fileName);
   SaveSettingsAndDefinables(p);
   p.cards.Clear();

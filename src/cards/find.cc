@@ -66,7 +66,7 @@ int FindCard(Program& p, int current) {
     p.editor.cancelled = true;
     return 0;
   }
-  ShowBusy(p, 6, 31, "  Searching.... ");
+  ShowBusy(p.ui, 6, 31, "  Searching.... ");
   return FindMatching(p.cards, search, current);
 }
 

@@ -35,7 +35,7 @@ void AskForNewAmount(Program& p, int field) {
 
 void ShowChanges(Program& p, int changes) {
   p.ui.SuccessTones();
-  OpenResultWindow(p, " SUCCESS! ");
+  OpenResultWindow(p.ui, " SUCCESS! ");
   std::string text = Trim(NumberText(changes)) + (changes == 1 ? " Card was " : " Cards were ") +
                      "changed - Press any key to continue...";
   p.ui.CenterBetween(text, 5, 11, 69);
@@ -70,14 +70,14 @@ int MassEditPrices(Program& p) {
   AskForNewAmount(p, field);
   if (!EditPrices(p, replacement, field)) return field;
 
-  ShowBusy(p, 6, 31, "  Changing.... ");
+  ShowBusy(p.ui, 6, 31, "  Changing.... ");
   int changes = ReplaceMatchingPrices(p.cards, field, Amount(match, field),
                                       Amount(replacement, field), p.cards.current);
   if (changes > 0) {
     p.cards.MarkChanged();
     ShowChanges(p, changes);
   } else {
-    ShowSorry(p, "There were no matches - Press any key to continue");
+    ShowSorry(p.ui, "There were no matches - Press any key to continue");
   }
   return field;
 }
@@ -94,7 +94,7 @@ void MassEditCommand(Program& p) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
-  OpenCommandWindow(p, {.top = 3, .left = 3, .bottom = 6, .right = 77, .title = " Mass EDIT $ "});
+  OpenCommandWindow(p.ui, {.top = 3, .left = 3, .bottom = 6, .right = 77, .title = " Mass EDIT $ "});
   p.con.PrintAt(4, 6, "Move your cursor to the $ field to change on all Cards which match.");
   p.con.PrintAt(5, 6, "After typing the amount you want changed, press [ENTER] to type NEW $.");
   ui.DrawCancelGroup(6, 51);

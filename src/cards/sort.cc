@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "console/cp437.h"
 #include "workspace/program.h"
 #include "workspace/command_window.h"
+#include "workspace/record_commands.h"
 #include "workspace/workspace_screen.h"
 #include "console/convert.h"
 #include "console/ui.h"
@@ -79,7 +79,7 @@ void SortCards(Program& p, int field) {
     p.con.HideCursor();
     return;
   }
-  ShowBusy(p, 6, 33, "  Sorting...  ");
+  ShowBusy(p.ui, 6, 33, "  Sorting...  ");
   CardTable& table = p.cards;
   if (IsTextSortField(field)) {
     std::vector<std::string> keys;
@@ -93,26 +93,11 @@ void SortCards(Program& p, int field) {
 }
 
 void SortFile(Program& p) {
-  Ui& ui = p.ui;
-  ScreenSave beneath = ui.SaveRows(2, 7);
-  ui.ClearStatusRow(15);
-  OpenCommandWindow(p, {.top = 2, .left = 6, .bottom = 6, .right = 75, .title = " SORT "});
-  p.con.PrintAt(3, 9,
-          std::string("Use [ENTER], [") + glyph::kUpArrow + "], or [" + glyph::kDownArrow +
-              "] to select field for SORTing.  Remember:");
-  p.con.PrintAt(4, 9, "The record numbers of most cards will change - those numbers are");
-  p.con.PrintAt(5, 9, "for reference only.  Press [F10] when ready.  ");
-  ui.DrawCancelGroup(6, 51);
-  int field = SelectSortField(p.ui, p.editor, kCardSortPlaces, !p.selection.IsMixed());
-  SortCards(p, field);
-  if (!p.editor.cancelled) {
-    ui.SuccessTones();
-    p.cards.current = 1;
-    p.flags.redisplay = true;
-    p.cards.MarkChanged();
-  }
-  ui.RestoreRows(2, 7, beneath);
-  DrawHelpLine(p);
+  SortCommand(p, p.cards,
+              [](Program& q) {
+                return SelectSortField(q.ui, q.editor, kCardSortPlaces, !q.selection.IsMixed());
+              },
+              SortCards);
 }
 
 }  // namespace sw

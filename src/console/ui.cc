@@ -334,8 +334,10 @@ void Ui::SuccessTones() {
 }
 
 void Ui::SorryTones() {
-  if (soundOn_) PlayTones({{750, 2}, {600, 3}});
+  if (soundOn_) SorryTonesAlways();
 }
+
+void Ui::SorryTonesAlways() { PlayTones({{750, 2}, {600, 3}}); }
 
 void Ui::AlarmTones() { PlayTones({{550, 4}, {400, 4}}); }
 
@@ -343,8 +345,14 @@ void Ui::ChoiceTones() {
   if (soundOn_) PlayTones({{500, 1}, {900, 2}});
 }
 
-void Ui::PrinterTones() {
-  if (soundOn_) PlayTones({{500, 2}, {900, 3}});
+void Ui::PromptTones() {
+  if (soundOn_) PromptTonesAlways();
+}
+
+void Ui::PromptTonesAlways() { PlayTones({{500, 2}, {900, 3}}); }
+
+void Ui::EntryTones() {
+  if (soundOn_) PlayTones({{300, 2}, {500, 3}});
 }
 
 void Ui::PickTones() {

@@ -88,11 +88,14 @@ class Ui {
   void CancelTones();   // only with sound on
   void SuccessTones();  // only with sound on
   void SorryTones();    // only with sound on
+  void SorryTonesAlways();  // the same whether sound is on or not
   void AlarmTones();    // always
   // The cues below only with sound on.
   void ChoiceTones();   // 500 Hz, 900 Hz: a window or form waits for its keys
-  void PrinterTones();  // the longer pair: the printer is asked for
-  void PickTones();     // 300 Hz, 500 Hz: a pick list waits for a choice
+  void PromptTones();   // the longer pair: a question waits for its answer
+  void PromptTonesAlways();  // the same whether sound is on or not
+  void EntryTones();    // 300 Hz, 500 Hz: an entry field waits for typing
+  void PickTones();     // the shorter 300 Hz, 500 Hz: a pick list waits for a choice
   void ArrivalTones();  // four rising tones: another file is chosen
   void RisingTones();   // 800 Hz up to 2400 Hz: the QUIT window opens
 

@@ -132,7 +132,7 @@ class ReportDialogue {
     if (!table_.empty()) return true;
     con_.HideCursor();
     ui_.ClearStatusRow();
-    ReportSorryTones(ui_);
+    ui_.SorryTonesAlways();
     ui_.CenterText(24, "No matching files (page 15 of your manual)!  Press any key to cancel...");
     WaitAnyKey(ui_);
     return false;
@@ -150,7 +150,7 @@ class ReportDialogue {
     con_.SetColor(15);
     con_.PrintAt(22, 20, " (\"*\" Indicates there are Extra Options)");
     OpenReportWindow(ui_, 5, 19, 12, 61, 15, 5, 1);
-    ReportPromptTones(ui_);
+    ui_.PromptTones();
     std::string choice = PickFrom(menu, 6, 11, 20, 39, 14, 5, 1, 7);
     under.Restore(ui_);
     if (choice.empty()) return false;
@@ -180,7 +180,7 @@ class ReportDialogue {
 
   // An amount typed in a small window from row `top`; empty after Esc.
   std::string AskAmount(int top, const char* label) {
-    ReportEntryTones(ui_);
+    ui_.EntryTones();
     ui_.StatusMessage(kAmountPrompt);
     OpenReportWindow(ui_, top, 32, top + 2, 49, 11, 1, 1);
     con_.SetColor(14);
@@ -195,7 +195,7 @@ class ReportDialogue {
   }
 
   bool AskPlayer() {
-    ReportEntryTones(ui_);
+    ui_.EntryTones();
     ui_.StatusMessage("Please type the Player's name & press [ENTER]");
     OpenReportWindow(ui_, 17, 28, 19, 52, 11, 1, 1, " PLAYER ");
     SavedArea help(ui_, 22, 60, 9, 15);
@@ -217,7 +217,7 @@ class ReportDialogue {
   }
 
   bool AskYear() {
-    ReportEntryTones(ui_);
+    ui_.EntryTones();
     ui_.StatusMessage(kPickPrompt);
     std::optional<YearChoice> year = PickYear();
     BlankStatusRows(ui_, 9, 23, 32, 20);
@@ -229,7 +229,7 @@ class ReportDialogue {
   }
 
   bool AskManufacturer() {
-    ReportEntryTones(ui_);
+    ui_.EntryTones();
     ui_.StatusMessage(kPickPrompt);
     ManufacturerChoice maker = PickReportManufacturer();
     BlankStatusRows(ui_, 8, 8, 22, 37);
@@ -297,7 +297,7 @@ class ReportDialogue {
     con_.SetColor(11);
     con_.PrintAt(17, 22, "(For example, only cards with 'RC' in");
     con_.PrintAt(18, 22, "a user-definable field.) [ESC]=Cancel");
-    ReportPromptTones(ui_);
+    ui_.PromptTones();
     con_.Locate(15, 37);
     con_.ShowThinCursor();
     char answer = WaitForAnswer(ui_, "YN");
@@ -321,7 +321,7 @@ class ReportDialogue {
     std::vector<std::string> options(kFilterTexts, kFilterTexts + count);
     SavedArea under(ui_, 23, 58, top - 1, bottom + 2);
     OpenReportWindow(ui_, top - 1, 23, bottom + 1, 56, 15, 5, 1);
-    ReportEntryTones(ui_);
+    ui_.EntryTones();
     ui_.StatusMessage(kPickPrompt);
     std::string choice = PickFrom(options, top, bottom, 24, 30, 14, 5, 1, 7);
     under.Restore(ui_);
@@ -361,7 +361,7 @@ class ReportDialogue {
   }
 
   bool AskFilterManufacturer() {
-    ReportEntryTones(ui_);
+    ui_.EntryTones();
     ui_.StatusMessage(kPickPrompt);
     SavedArea under(ui_, 32, 51, 9, 23);
     ManufacturerChoice maker = PickReportManufacturer();
@@ -381,7 +381,7 @@ class ReportDialogue {
   }
 
   bool AskFilterYear() {
-    ReportEntryTones(ui_);
+    ui_.EntryTones();
     ui_.StatusMessage(kPickPrompt);
     SavedArea under(ui_, 35, 48, 9, 22);
     std::optional<YearChoice> year = PickYear();
@@ -398,7 +398,7 @@ class ReportDialogue {
 
   bool AskMemo() {
     SavedArea under(ui_, 23, 61, 19, 22);
-    ReportPromptTones(ui_);
+    ui_.PromptTones();
     ui_.StatusMessage("Please type a brief memo about this Report for further reference.");
     OpenReportWindow(ui_, 19, 23, 21, 59, 14, 1, 0, " Your Memo ");
     std::string memo = TypeInField(20, 25, static_cast<int>(kReportMemoWidth));
@@ -415,7 +415,7 @@ class ReportDialogue {
 
   bool AskQuantityZero() {
     SlideInQuantityQuestion();
-    ReportPromptTones(ui_);
+    ui_.PromptTones();
     con_.Locate(24, 64);
     con_.ShowCursor(5, 7);
     char include = WaitForAnswer(ui_, "YN");
@@ -429,7 +429,7 @@ class ReportDialogue {
       ui_.StatusMessage(
           "Create a \"Wish List\" (Include ONLY the cards with a Quantity of 0) [Y/N]?");
       con_.ShowThinCursor();
-      ReportPromptTones(ui_);
+      ui_.PromptTones();
       char wish = WaitForAnswer(ui_, "YN");
       ui_.ClearStatusRow();
       if (wish == key::kEscapeCode) {
@@ -462,7 +462,7 @@ class ReportDialogue {
   bool NoFiles() {
     con_.HideCursor();
     ui_.ClearStatusRow();
-    ReportSorryTones(ui_);
+    ui_.SorryTonesAlways();
     ui_.CenterText(24, "There are no files matching your selection.  Press any key to cancel...");
     WaitAnyKey(ui_);
     return false;

@@ -30,23 +30,6 @@ void BlankStatusRows(Ui& ui, int first, int last, int column, int width) {
   for (int row = first; row <= last; ++row) con.PrintAt(row, column, std::string(width, ' '));
 }
 
-void ReportPromptTones(Ui& ui, bool always) {
-  if (!always && !ui.SoundOn()) return;
-  ui.sound().Tone(500, 2);
-  ui.sound().Tone(900, 3);
-}
-
-void ReportEntryTones(Ui& ui) {
-  if (!ui.SoundOn()) return;
-  ui.sound().Tone(300, 2);
-  ui.sound().Tone(500, 3);
-}
-
-void ReportSorryTones(Ui& ui) {
-  ui.sound().Tone(750, 2);
-  ui.sound().Tone(600, 3);
-}
-
 void WaitAnyKey(Ui& ui) {
   ui.console().ShowThinCursor();
   ui.console().GetKey();

@@ -35,12 +35,6 @@ void OpenReportWindow(Ui& ui, int top, int left, int bottom, int right, int fore
 // `foreground` on the status background.
 void BlankStatusRows(Ui& ui, int first, int last, int column, int width);
 
-// 500 Hz then 900 Hz, with sound on; `always` makes them regardless.
-void ReportPromptTones(Ui& ui, bool always = false);
-// 300 Hz then 500 Hz, with sound on.
-void ReportEntryTones(Ui& ui);
-// 750 Hz then 600 Hz, made whether sound is on or not.
-void ReportSorryTones(Ui& ui);
 
 // Shows the thin cursor, waits for one key and clears row 24.
 void WaitAnyKey(Ui& ui);

@@ -266,7 +266,7 @@ class ReportSearch {
 
   void Cancelled() {
     GiveNumberBack();
-    ReportSorryTones(ui_);
+    ui_.SorryTonesAlways();
     ui_.StatusMessage("Report cancelled.  Press any key...");
     WaitAnyKey(ui_);
   }
@@ -281,7 +281,7 @@ class ReportSearch {
 
   void NoMatches() {
     GiveNumberBack();
-    ReportSorryTones(ui_);
+    ui_.SorryTonesAlways();
     ui_.StatusMessage("Sorry - there were no matches found.  Press any key..");
     WaitAnyKey(ui_);
   }
@@ -289,7 +289,7 @@ class ReportSearch {
   void Completed() {
     const long matches = report_.matches();
     SavedArea under(ui_, 16, 65, 13, 18);
-    ReportPromptTones(ui_, true);
+    ui_.PromptTonesAlways();
     OpenReportWindow(ui_, 13, 16, 17, 63, 4, 7, 1, " Report Completed ");
     con_.SetColor(ui_.Pick(1, 7), ui_.Pick(7, 0));
     const int column = matches < 1000 ? 19 : matches < 10000 ? 18 : 17;
@@ -308,7 +308,7 @@ class ReportSearch {
   }
 
   void HardCopy() {
-    ReportPromptTones(ui_);
+    ui_.PromptTones();
     ui_.StatusMessage("Press any key when printer is ready or [ESC] to cancel...");
     con_.ShowThinCursor();
     std::string key = con_.GetKey();

@@ -96,7 +96,7 @@ class ReportShelf {
     con_.SetColor(14);
     con_.PrintAt(4, 9, " Rpt #          * Your Memo *               Matches    HI Total");
     con_.PrintAt(5, 9, std::string(64, '~'));
-    ReportEntryTones(ui_);
+    ui_.EntryTones();
     ui_.StatusMessage("Move bar to your choice and press [ENTER].  Press [ESC] to cancel.");
     const int count = static_cast<int>(lines.size());
     PickListSpec list;
@@ -120,7 +120,7 @@ class ReportShelf {
     SelectedFileColors();
     con_.PrintAt(14, 23, "Selected Report File: " + name_);
     ui_.ClearStatusRow(14);
-    ReportPromptTones(ui_);
+    ui_.PromptTones();
     ui_.CenterText(24, "Press [V] to View or [P] to Print.  Press [ESC] to cancel.");
     con_.ShowThinCursor();
     char answer = WaitForAnswer(ui_, "VP", true);
@@ -187,7 +187,7 @@ class ReportShelf {
     ui_.ClearStatusRow();
     SelectedFileColors();
     con_.PrintAt(14, 23, "   Ready to Print: " + name_ + "   ");
-    ReportPromptTones(ui_);
+    ui_.PromptTones();
     ui_.StatusMessage("Press any key when printer is ready or [ESC] to Cancel...");
     con_.ShowThinCursor();
     std::string key = con_.GetKey();

@@ -54,7 +54,7 @@ void ChangeManufacturerOnly(Program& p, const Selection& kept) {
   PickContext pick{p.ui, p.editor, p.defs, handlers};
   const std::string ending = NameEnding(p.selection.fileName);
   while (true) {
-    ShowPickPrompt(p);
+    ShowPickPrompt(p.ui);
     std::string choice = PickManufacturer(pick, ManufacturerPick::kList);
     if (!p.editor.listDone) {  // the list was edited: show it again
       BlankListArea(p);
@@ -100,7 +100,7 @@ void ChangeSetFile(Program& p) {
   Ui& ui = p.ui;
   Console& con = p.con;
   const Selection kept = p.selection;
-  DrawChangeWhich(p, {{"M", "anufacturer Only"}, {"O", "ther"}});
+  DrawChangeWhich(p.ui, {{"M", "anufacturer Only"}, {"O", "ther"}});
   while (true) {
     std::string key = UpperCase(con.GetKey());
     if (key == key::kEscape) {

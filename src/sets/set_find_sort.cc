@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
 #include "workspace/command_window.h"
 #include "workspace/record_commands.h"
 #include "workspace/program.h"
@@ -72,7 +71,7 @@ int FindSet(Program& p, int current, int count) {
   EditSet(p, search.keys, search.field, true);
   if (!p.editor.cancelled && SearchIsBlank(search.keys)) p.editor.cancelled = true;
   if (p.editor.cancelled) return 0;
-  ShowBusy(p, 6, 31, "  Searching.... ");
+  ShowBusy(p.ui, 6, 31, "  Searching.... ");
   return FindMatching(p.sets, search, current);
 }
 
@@ -87,7 +86,7 @@ int SelectSortField(Program& p) {
 
 void SortSets(Program& p, int field) {
   if (p.editor.cancelled) return;
-  ShowBusy(p, 6, 33, "  Sorting...  ");
+  ShowBusy(p.ui, 6, 33, "  Sorting...  ");
   SetTable& table = p.sets;
   auto exchange = [&table](int a, int b) { std::swap(table.At(a), table.At(b)); };
   if (IsTextField(field)) {
@@ -108,29 +107,6 @@ void SortSets(Program& p, int field) {
   QuickSortKeys(keys, [](float a, float b) { return a < b; }, exchange);
 }
 
-void SortCommand(Program& p) {
-  Ui& ui = p.ui;
-  ScreenSave beneath = ui.SaveRows(2, 7);
-  ui.ClearStatusRow(15);
-  ui.DrawWindow({.top = 2, .left = 6, .bottom = 6, .right = 75, .foreground = 15,
-                 .background = 4, .shadow = 16, .effect = 2, .title = " SORT "});
-  p.con.SetColor(14);
-  p.con.PrintAt(3, 9,
-          std::string("Use [ENTER], [") + glyph::kUpArrow + "], or [" + glyph::kDownArrow +
-              "] to select field for SORTing.  Remember:");
-  p.con.PrintAt(4, 9, "The record numbers of most cards will change - those numbers are");
-  p.con.PrintAt(5, 9, "for reference only.  Press [F10] when ready.  ");
-  p.ui.DrawCancelGroup(6, 51);
-  const int field = SelectSortField(p);
-  SortSets(p, field);
-  if (!p.editor.cancelled) {
-    p.sets.MarkChanged();
-    ui.SuccessTones();
-    p.sets.current = 1;
-    p.flags.redisplay = true;
-  }
-  ui.RestoreRows(2, 7, beneath);
-  DrawHelpLine(p);
-}
+void SortSetFile(Program& p) { SortCommand(p, p.sets, SelectSortField, SortSets); }
 
 }  // namespace sw

@@ -26,6 +26,6 @@ int SelectSortField(Program& program);
 // Orders positions 1 to count by the field, unless flags.cancelled is set.
 void SortSets(Program& program, int field);
 // SORT: chooses the field, sorts and shows set 1.
-void SortCommand(Program& program);
+void SortSetFile(Program& program);
 
 }  // namespace sw

@@ -183,7 +183,7 @@ void AddSets(Program& p) {
   SetTable& table = p.sets;
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
-  ShowAddHelp(p);
+  ShowAddHelp(p.ui);
   do {
     p.editor.finishedByF10 = false;
     // The new set joins the table only when its form is accepted.
@@ -202,7 +202,7 @@ void AddSets(Program& p) {
       ShowTotal(ui, table.totalValue, table.totalValue + set.quantity * Countable(set.highValue));
       table.current = table.Count();
     }
-  } while (!p.editor.finishedByF10 && table.Count() < kSetCapacity);
+  } while (!p.editor.finishedByF10 && !table.IsFull());
   p.editor.finishedByF10 = true;
   ui.RestoreRows(2, 7, beneath);
   p.flags.redisplay = true;
@@ -214,7 +214,7 @@ void EditCurrentSet(Program& p) {
   SetTable& table = p.sets;
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
-  ShowEditHelp(p);
+  ShowEditHelp(p.ui);
   // The form works on a copy: the table changes only when it is accepted.
   SetRecord set = table.At(table.current);
   const double old = set.quantity * Countable(set.highValue);

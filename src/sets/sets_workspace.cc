@@ -19,13 +19,11 @@ namespace sw {
 
 namespace {
 
-const WorkspaceRules& kSetRules = kSetsWorkspaceRules;
-
 // ALT+C and ALT+P: the file is saved and closed while the report screen
 // runs, then opened again (meant: the card workspace keeps its file open
 // for ALT+P).
 void LeaveForReports(Program& p, const std::function<void(Program&)>& screen) {
-  LeaveForReport(p, p.sets, screen, kSetRules.reportRunsWithReentry, DrawSetsWindow);
+  LeaveForReport(p, p.sets, screen, kSetsWorkspaceRules.reportRunsWithReentry, DrawSetsWindow);
 }
 
 // Blanks the old file's title, position, count and total in File Info.
@@ -52,7 +50,7 @@ void ChangeFileCommand(Program& p) {
     return;
   }
   if (p.selection.isSetFile) DrawSetsWindow(p);
-  ShowWorking(p);
+  ShowWorking(p.ui);
   SaveSetFile(p.disk, p.sets, oldName);
   p.sets.changed = false;
   p.ui.ClearStatusRow(15);
@@ -68,43 +66,37 @@ void ChangeFileCommand(Program& p) {
 }
 
 void NameEditCommand(Program& p) {
-  // The sets screen has no card panel, and [ESC] at the field choice is
-  // silent here: both meant.
-  if (!p.nameEditMenu) return p.ui.RefuseBeep();
+  // The sets screen has no card panel: the field names are edited on one
+  // drawn over it, and the SETs window comes back afterwards.
   p.nameEditMenu(p, {.redrawAfterFieldNames =
                          [](Program& q) {
                            DrawSetsWindow(q);
                            q.flags.redisplay = true;
                          },
-                     .cancelTonesOnFieldChoice = false});
+                     .cancelTonesOnFieldChoice = kSetsWorkspaceRules.fieldChoiceCancelTones});
   DrawHelpLine(p);
 }
 
 // ---- the key table ---------------------------------------------------------
 
-// The sets workspace's own entries after the shared ones; no key stands
-// twice, so the order does not matter.
 const KeyTable& SetKeyTable() {
-  static const KeyTable table = [] {
-    KeyTable keys = SharedCommands(&Program::sets, kSetRules, AddSets);
-    keys.insert(keys.end(), {
+  static const KeyTable table = WorkspaceKeys(
+      &Program::sets, kSetsWorkspaceRules, AddSets, {
         {"C", ChangeFileCommand},
         {"D", DeleteCurrentSet},
         {"E", EditCurrentSet},
         {"F", FindSetCommand},
-        {"N", NameEditCommand},
+        {"N", Wired(&Program::nameEditMenu, NameEditCommand)},
         {"P",
          [](Program& p) {
            p.ui.ClearStatusRow(15);
            PrintSetOptions(p, p.sets.current, p.sets.Count());
            DrawHelpLine(p);
          }},
-        {"S", SortCommand},
+        {"S", SortSetFile},
         {key::Alt('C'), [](Program& p) { LeaveForReports(p, p.createReport); }},
         {key::Alt('P'), [](Program& p) { LeaveForReports(p, p.printViewReports); }},
-    });
-    return keys;
-  }();
+      });
   return table;
 }
 

@@ -70,10 +70,7 @@ std::vector<std::string> UserDefinablesSheet(const UserDefinables& defs,
 }
 
 void PrintUserDefinables(Program& p) {
-  if (p.ui.SoundOn()) {
-    p.sound.Tone(300, 2);
-    p.sound.Tone(500, 3);
-  }
+  p.ui.EntryTones();
   const int status = p.ui.Scheme().statusBackground;
   p.con.SetColor(15, status);
   p.con.Locate(24, 1);

@@ -107,7 +107,7 @@ bool LoadSet(Program& p, char digit) {
     AlarmAndWait(p, name + " is too short to load!  Press any key...");
     return false;
   }
-  ShowWorking(p);
+  ShowWorking(p.ui);
   WriteSetFile(p.disk, p.defs);
   ReadSetFile(p.disk, p.defs, name);
   p.ui.ClearStatusRow(15);
@@ -151,7 +151,7 @@ void UserSetScreen(Program& p) {
     return;
   }
   ScreenSave covered = p.ui.SaveRect(kLeft, kRight, kTop, kBottom);
-  ShowWorking(p);
+  ShowWorking(p.ui);
   SetMemos memos;
   ReadMemos(p.disk, memos);
   const int bannerColor = p.ui.Pick(15, 7);

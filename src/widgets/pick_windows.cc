@@ -79,12 +79,6 @@ std::string PickManufacturerInWindow(const PickContext& pick) {
   return choice;
 }
 
-void EntryTones(Ui& ui) {
-  if (!ui.SoundOn()) return;
-  ui.sound().Tone(300, 2);
-  ui.sound().Tone(500, 3);
-}
-
 struct SearchTexts {
   const char* title;
   const char* prompt;
@@ -104,7 +98,7 @@ SearchTexts TextsFor(SearchField field) {
 std::string TypeSearchTerm(Ui& ui, const char* prompt) {
   Console& con = ui.console();
   ScreenSave under = ui.SaveRect(23, 60, 19, 22);
-  EntryTones(ui);
+  ui.EntryTones();
   ui.StatusMessage("Please type what you wish to look for.");
   WindowSpec window;
   window.top = 19;
@@ -174,7 +168,7 @@ std::string PickSearchTerm(const PickContext& pick, SearchField field) {
   window.effect = 2;
   window.title = texts.title;
   ui.DrawWindow(window);
-  EntryTones(ui);
+  ui.EntryTones();
   ui.console().SetColor(15, ui.Scheme().statusBackground);
   ui.CenterText(24, "Move highlight bar to your choice & press [ENTER].  Press [ESC] to cancel.");
   std::string term = RunList(pick, std::move(items),

@@ -12,8 +12,8 @@ void Dispatch(Program& p, const KeyTable& table, const std::string& key) {
   p.ui.RefuseBeep();
 }
 
-bool AskToQuit(Program& p, const QuitWindow& window) {
-  Ui& ui = p.ui;
+bool AskToQuit(Ui& ui, const QuitWindow& window) {
+  Console& con = ui.console();
   const int top = window.top;
   ScreenSave beneath = ui.SaveRect(15, 67, top, top + 4);
   if (window.tonesFirst) ui.RisingTones();
@@ -22,12 +22,12 @@ bool AskToQuit(Program& p, const QuitWindow& window) {
   ui.DrawWindow({.top = top, .left = 15, .bottom = top + 3, .right = 65, .foreground = 15,
                  .background = 5, .shadow = 17, .effect = window.effect,
                  .title = " QUIT to DOS "});
-  p.con.SetColor(14, ui.Pick(5, 0));
-  p.con.PrintAt(top + 1, 18, "[Y] - Yes, I want to leave this fine program.");
-  p.con.PrintAt(top + 2, 18, "[N] - No, I hit that key by mistake.");
+  con.SetColor(14, ui.Pick(5, 0));
+  con.PrintAt(top + 1, 18, "[Y] - Yes, I want to leave this fine program.");
+  con.PrintAt(top + 2, 18, "[N] - No, I hit that key by mistake.");
   std::string key;
   while (true) {
-    key = UpperCase(p.con.GetKey());
+    key = UpperCase(con.GetKey());
     if (key == "Y" || key == "N") break;
     if (window.refusesOtherKeys) ui.RefuseBeep();
   }

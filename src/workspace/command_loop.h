@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,24 @@ struct Command {
 };
 using KeyTable = std::vector<Command>;
 
+// A command that opens a screen of another part through its handler on
+// Program; a program put together without that screen refuses the key.
+template <class Handler>
+std::function<void(Program&)> Wired(Handler Program::*handler, void (*run)(Program&)) {
+  return [handler, run](Program& p) {
+    if (p.*handler)
+      run(p);
+    else
+      p.ui.RefuseBeep();
+  };
+}
+
 // Runs the command of the key; RefuseBeep when the table has none.
 void Dispatch(Program& program, const KeyTable& table, const std::string& key);
 
 // The QUIT window; true after Y, false after N. The screen beneath is
 // restored either way.
-bool AskToQuit(Program& program, const QuitWindow& window);
+bool AskToQuit(Ui& ui, const QuitWindow& window);
 
 // The loop wraps the position round the table: 0 is the last record, one
 // past the last the first, and an empty table stands at 1.
@@ -128,7 +141,7 @@ void LeaveForReport(Program& p, RecordTable<Record>& table,
     p.ui.RefuseBeep();
     return;
   }
-  ShowWorking(p);
+  ShowWorking(p.ui);
   SaveTable(p.disk, table, p.selection.fileName);
   table.Clear();
   p.flags.reentry = withReentry;
@@ -157,7 +170,7 @@ KeyTable SharedCommands(RecordTable<Record> Program::*member, const WorkspaceRul
     return [member, &rules, step](Program& p) { ChangeQuantity(p, p.*member, step, rules); };
   };
   auto quit = [member, &rules](Program& p) {
-    if (AskToQuit(p, rules.quit)) LeaveProgram(p, p.*member, rules);
+    if (AskToQuit(p.ui, rules.quit)) LeaveProgram(p, p.*member, rules);
     DrawHelpLine(p);
   };
   return {
@@ -184,6 +197,16 @@ KeyTable SharedCommands(RecordTable<Record> Program::*member, const WorkspaceRul
          LeaveProgram(p, p.*member, rules);
        }},
   };
+}
+
+// A workspace's key table: the shared entries and then its own; no key
+// stands twice, so the order does not matter.
+template <class Record>
+KeyTable WorkspaceKeys(RecordTable<Record> Program::*member, const WorkspaceRules& rules,
+                       void (*add)(Program&), std::initializer_list<Command> own) {
+  KeyTable keys = SharedCommands(member, rules, add);
+  keys.insert(keys.end(), own);
+  return keys;
 }
 
 }  // namespace sw

@@ -6,9 +6,8 @@
 
 namespace sw {
 
-void DrawChangeWhich(Program& p, const std::vector<ChangeChoice>& choices) {
-  Ui& ui = p.ui;
-  Console& con = p.con;
+void DrawChangeWhich(Ui& ui, const std::vector<ChangeChoice>& choices) {
+  Console& con = ui.console();
   ui.WipeBox();
   ui.PickTones();
   const int bottom = 13 + 2 * static_cast<int>(choices.size());
@@ -48,10 +47,10 @@ void DrawManufacturerWindow(Program& p, const ManufacturerWindow& style) {
   con.PrintAt(21, 34, "Edit this list");
 }
 
-void ShowPickPrompt(Program& p) {
-  p.ui.ClearStatusRow(15);
-  p.ui.PickTones();
-  p.ui.CenterText(24, "Move highlight bar to your choice & press [ENTER].  Press [ESC] to cancel.");
+void ShowPickPrompt(Ui& ui) {
+  ui.ClearStatusRow(15);
+  ui.PickTones();
+  ui.CenterText(24, "Move highlight bar to your choice & press [ENTER].  Press [ESC] to cancel.");
 }
 
 std::string NameEnding(const std::string& fileName) {

@@ -11,6 +11,7 @@
 namespace sw {
 
 class Program;
+class Ui;
 
 // One line of the "Change Which?" window: "[M]anufacturer Only".
 struct ChangeChoice {
@@ -20,14 +21,14 @@ struct ChangeChoice {
 
 // WipeBox, the pick tones and the window with its choices two rows apart
 // from row 13, and "Press [ESC] to Cancel" on row 24.
-void DrawChangeWhich(Program& program, const std::vector<ChangeChoice>& choices);
+void DrawChangeWhich(Ui& ui, const std::vector<ChangeChoice>& choices);
 
 // WipeBox, "Current Manufacturer: " and the open file's manufacturer (or
 // MIXED) on row 8, and the empty manufacturer window of rows 9 to 22.
 void DrawManufacturerWindow(Program& program, const ManufacturerWindow& style);
 
 // Row 24 cleared, the pick tones and the prompt of the lists.
-void ShowPickPrompt(Program& program);
+void ShowPickPrompt(Ui& ui);
 
 // The last eight characters of a data file's name: the card-type code and
 // the extension, which a change of manufacturer keeps.

@@ -34,7 +34,7 @@ bool RangeReady(Program& p, int first, int last) {
   ui.CenterBetween("Ready to print Records " + std::to_string(first) + " thru " +
                        std::to_string(last),
                    7, 20, 59);
-  ui.PrinterTones();
+  ui.PromptTones();
   bool ready = PrinterReady(p);
   ui.RestoreRect(20, 61, 6, 9, beneath);
   return ready;

@@ -58,7 +58,7 @@ void PrintOneRecord(Program& p, const RecordTable<Record>& table,
                     const ListLayout<Record>& layout, std::string& lastHeadingFile,
                     int position) {
   p.ui.ClearStatusRow(15);
-  p.ui.PrinterTones();
+  p.ui.PromptTones();
   if (!PrinterReady(p)) return;
   const std::string& fileName = p.selection.fileName;
   if (fileName != lastHeadingFile) {

@@ -53,7 +53,7 @@ void FindCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& r
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
-  OpenCommandWindow(p, {.top = 3, .left = 3, .bottom = 6, .right = 78, .title = " FIND ",
+  OpenCommandWindow(p.ui, {.top = 3, .left = 3, .bottom = 6, .right = 78, .title = " FIND ",
                         .shadow = rules.findShadow});
   p.con.PrintAt(4, 6, "Enter details in the field you want to use for this search.  If all the");
   p.con.PrintAt(5, 6, "fields are blank, \"cancel\" is assumed.  [ENTER] or [F10] begins search.");
@@ -66,7 +66,7 @@ void FindCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& r
     ui.SuccessTones();
     table.current = found;
   } else {
-    ShowSorry(p, "That Card wasn't found - Press any key to continue");
+    ShowSorry(p.ui, "That Card wasn't found - Press any key to continue");
     table.current = remembered;
   }
   p.flags.redisplay = true;
@@ -74,9 +74,33 @@ void FindCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& r
   DrawHelpLine(p);
 }
 
+// The SORT window over rows 2 to 6 with its help text and cancel group.
+void ShowSortHelp(Ui& ui);
+
+// SORT: the window, the record type's field chooser and sort (both see
+// editor.cancelled after [ESC]), then record 1 of the sorted table; the
+// file is rewritten when it is left.
+template <class Record>
+void SortCommand(Program& p, RecordTable<Record>& table, int (*chooseField)(Program&),
+                 void (*sort)(Program&, int field)) {
+  Ui& ui = p.ui;
+  ScreenSave beneath = ui.SaveRows(2, 7);
+  ui.ClearStatusRow(15);
+  ShowSortHelp(ui);
+  sort(p, chooseField(p));
+  if (!p.editor.cancelled) {
+    table.MarkChanged();
+    ui.SuccessTones();
+    table.current = 1;
+    p.flags.redisplay = true;
+  }
+  ui.RestoreRows(2, 7, beneath);
+  DrawHelpLine(p);
+}
+
 // The DELETE question; true after Y, false after N or [ESC]. Other keys
 // beep. The screen beneath is restored either way.
-bool AskToDelete(Program& program, const DeleteWindow& window);
+bool AskToDelete(Ui& ui, const DeleteWindow& window);
 
 // DELETE: after a Y the current record leaves the table, the others keep
 // their order and TOTAL $ follows; the file keeps the record until the
@@ -87,7 +111,7 @@ void DeleteCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules&
     p.ui.RefuseBeep();
     return;
   }
-  if (AskToDelete(p, rules.remove)) {
+  if (AskToDelete(p.ui, rules.remove)) {
     const Record& record = table.At(table.current);
     ShowTotal(p.ui, table.totalValue, table.totalValue - record.quantity * Countable(record.highValue));
     table.records.erase(table.records.begin() + (table.current - 1));

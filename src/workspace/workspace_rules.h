@@ -44,6 +44,8 @@ struct WorkspaceRules {
   int findShadow;
   DeleteWindow remove;
   ManufacturerWindow manufacturers;
+  // [ESC] at the NAME/EDIT menu's field choice sounds the cancel tones.
+  bool fieldChoiceCancelTones;
 };
 
 inline constexpr WorkspaceRules kCardWorkspaceRules = {
@@ -60,6 +62,7 @@ inline constexpr WorkspaceRules kCardWorkspaceRules = {
                          "Card to exist, press [Y].  Press [N] to hang",
                          "on to it.  Which would you like to do [Y/N]?"}},
     .manufacturers = {.trimLeading = true, .ruleDashes = 17},
+    .fieldChoiceCancelTones = true,
 };
 
 inline constexpr WorkspaceRules kSetsWorkspaceRules = {
@@ -76,6 +79,7 @@ inline constexpr WorkspaceRules kSetsWorkspaceRules = {
                          "card to exist, press [Y].  Press [N] to hang",
                          "on to it.  Which would you like to do (Y/N)?"}},
     .manufacturers = {.trimLeading = false, .ruleDashes = 16},
+    .fieldChoiceCancelTones = false,
 };
 
 }  // namespace sw

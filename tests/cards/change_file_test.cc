@@ -83,6 +83,40 @@ TEST_F(ChangeFileTest, AnotherManufacturerTakesItsCode) {
   EXPECT_EQ(TrimRight(t.program.selection.manufacturer), "FLEER");
 }
 
+// A new manufacturer's file greets with the four rising tones whether it
+// was there or was created on Y; a new year's file only when it was there.
+TEST(ChangeFileTonesTest, ANewManufacturerFileGreetsAlsoWhenCreated) {
+  const std::vector<ToneEvent> ask = {{800, 1}, {400, 2}};
+  const std::vector<ToneEvent> arrival = {{200, 1}, {300, 1}, {400, 1}, {500, 2}};
+  struct Case {
+    const char* keys;
+    bool exists;
+    std::vector<ToneEvent> last;
+  } cases[] = {
+      {"M{DOWN}{DOWN}{ENTER}", true, arrival},
+      {"M{DOWN}{DOWN}{ENTER}Y", false, arrival},
+      {"Y{DOWN}{DOWN}{ENTER}Y", false, ask},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestProgram t;
+    t.LoadDefaults();
+    t.dir.Write("TOPSBSBL.D87", OneCard(1));
+    if (c.exists) t.dir.Write("FLERBSBL.D87", OneCard(2));
+    Selection& s = t.program.selection;
+    s = {.cardType = "BASEBALL", .cardTypeCode = "BSBL", .manufacturer = FixedText("TOPPS", 12),
+         .year = "1987", .fileName = "TOPSBSBL.D87", .isSetFile = false};
+    OpenCardFile(t.program.ui, t.disk, t.program.cards, s.fileName);
+    t.Keys(c.keys);
+    ChangeFile(t.program);
+    EXPECT_TRUE(t.program.flags.reentry);
+    const auto& tones = t.sound.Made();
+    ASSERT_GE(tones.size(), c.last.size());
+    EXPECT_EQ(std::vector<ToneEvent>(tones.end() - static_cast<long>(c.last.size()), tones.end()),
+              c.last);
+  }
+}
+
 TEST_F(ChangeFileTest, OtherKeysBeepAndEscapeCancels) {
   t.Keys("X{ESC}");
   ChangeFile(t.program);

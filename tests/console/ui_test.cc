@@ -310,6 +310,13 @@ TEST(UiTest, SoundCuesAndTheSoundSwitch) {
       {"SuccessTones", &Ui::SuccessTones, {{400, 3}, {300, 3}, {800, 3}}, false},
       {"SorryTones", &Ui::SorryTones, {{750, 2}, {600, 3}}, false},
       {"AlarmTones", &Ui::AlarmTones, {{550, 4}, {400, 4}}, true},
+      {"SorryTonesAlways", &Ui::SorryTonesAlways, {{750, 2}, {600, 3}}, true},
+      {"ChoiceTones", &Ui::ChoiceTones, {{500, 1}, {900, 2}}, false},
+      {"PromptTones", &Ui::PromptTones, {{500, 2}, {900, 3}}, false},
+      {"PromptTonesAlways", &Ui::PromptTonesAlways, {{500, 2}, {900, 3}}, true},
+      {"EntryTones", &Ui::EntryTones, {{300, 2}, {500, 3}}, false},
+      {"PickTones", &Ui::PickTones, {{300, 0.8}, {500, 1.2}}, false},
+      {"ArrivalTones", &Ui::ArrivalTones, {{200, 1}, {300, 1}, {400, 1}, {500, 2}}, false},
   };
   for (const char* commandLine : {"", "/s"}) {
     Screen s(commandLine);
