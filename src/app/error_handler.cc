@@ -3,6 +3,7 @@
 #include "workspace/orderly_end.h"
 #include "workspace/program.h"
 #include "workspace/workspace_screen.h"
+#include "console/keys.h"
 #include "console/convert.h"
 #include "console/failure.h"
 
@@ -79,7 +80,7 @@ void AskAboutFailedSave(Program& p) {
   p.con.PrintAt(23, 1, std::string(80, ' '));
   p.ui.CenterText(23, problem.savingDataFile + " could not be saved: " + problem.reason + "!");
   p.ui.CenterText(24, "Any key tries again / [ESC] leaves without saving...");
-  const bool leave = WaitAndClear(p) == "\x1b";
+  const bool leave = WaitAndClear(p) == key::kEscape;
   p.ui.RestoreRows(23, 23, row23);
   if (leave) throw LeaveWithoutSaving();
 }
@@ -96,7 +97,7 @@ void AskAboutFailedRecordWrite(Program& p) {
   p.con.PrintAt(23, 1, std::string(80, ' '));
   p.ui.CenterText(23, problem.name + " could not be written: " + problem.reason + "!");
   p.ui.CenterText(24, "Any key tries again / [ESC] ends the program...");
-  const bool end = WaitAndClear(p) == "\x1b";
+  const bool end = WaitAndClear(p) == key::kEscape;
   p.ui.RestoreRows(23, 23, row23);
   if (end) EndWithDiskMessage(p, "Unrecoverable disk error (page 16 of your manual)!", true);
 }
@@ -175,7 +176,7 @@ void HandleFailure(Program& p, int code) {
       AlarmAndClear(p);
       p.con.Locate(24, 1);
       p.con.Print("Disk not ready (page 15 of your manual)!  Any key tries again / [ESC] exits...");
-      if (WaitAndClear(p) != "\x1b") return;  // try the operation again
+      if (WaitAndClear(p) != key::kEscape) return;  // try the operation again
       EndOnClearedScreen(
           p, "Please read the 'GETTING STARTED' section of your manual.  Also see page 15.");
     case kDeviceTimeout:

@@ -39,7 +39,7 @@ void WaitAnyKey(Ui& ui) {
 char WaitForAnswer(Ui& ui, std::string_view letters, bool refuseOthers) {
   for (;;) {
     std::string key = ui.console().GetKey();
-    if (key == key::kEscape) return 27;
+    if (key == key::kEscape) return key::kEscapeCode;
     if (key.size() == 1) {
       char letter = UpperCase(key[0]);
       if (letters.find(letter) != std::string_view::npos) return letter;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "workspace/program.h"
+#include "console/keys.h"
 #include "console/convert.h"
 #include "console/shell.h"
 #include "console/viewer_trust.h"
@@ -125,7 +126,7 @@ class ReportShelf {
     con_.ShowThinCursor();
     char answer = WaitForAnswer(ui_, "VP", true);
     ui_.ClearStatusRow();
-    if (answer == 27) {
+    if (answer == key::kEscapeCode) {
       ui_.CancelTones();
       under.Restore(ui_);
     } else if (answer == 'V') {
@@ -166,7 +167,7 @@ class ReportShelf {
     std::string directory = FullDirectoryPath(p_.disk.Directory());
     if (p_.viewerTrust.Trusts(directory, viewer)) return true;
     ui_.ClearStatusRow(14);
-    ReportPromptTones(ui_);
+    ui_.PromptTones();
     ui_.CenterText(24, "This collection views reports with " + viewer + ". Run it? (Y/N)");
     con_.ShowThinCursor();
     char answer = WaitForAnswer(ui_, "YN", true);
@@ -193,7 +194,7 @@ class ReportShelf {
     std::string key = con_.GetKey();
     under.Restore(ui_);
     ui_.ClearStatusRow();
-    if (key == "\x1b") return ui_.CancelTones();
+    if (key == key::kEscape) return ui_.CancelTones();
     ui_.StatusMessage("PRINTING - Press [ESC] to cancel...");
     con_.ShowThinCursor();
     PrintReportPages(con_, p_.printer, p_.disk.ReadTextFile(name_), false);
