@@ -62,7 +62,7 @@ void AddCards(Program& p) {
   bool kept;
   do {
     kept = AddOneCard(p);
-  } while (p.cards.Count() < kCardCapacity && !p.editor.finishedByF10);
+  } while (!p.cards.IsFull() && !p.editor.finishedByF10);
   p.editor.finishedByF10 = true;
   ui.RestoreRows(2, 7, beneath);
   if (kept) IndexCards(ui, p.cards);
