@@ -74,6 +74,8 @@ void NoticePartialRecord(Ui& ui, DiskServices& disk, const std::string& fileName
 void OpenCardFile(Ui& ui, DiskServices& disk, CardTable& table, const std::string& name,
                   const CollectionLimits& limits) {
   table.capacity = limits.cardsPerFile;
+  // Changed from the DOS program, which said only "Inappropriate file
+  // access.": the user learns which file, how many cards and the way out.
   OpenTable(ui, disk, table, name, [&](long long records) {
     return OversizedCardFileMessage(name, records, limits);
   });
