@@ -22,8 +22,9 @@ std::vector<std::string> ListDirectory(DiskServices& disk, std::string pattern);
 // "????" + code + ".D??" (set files are not among them), in capitals, in
 // the limits' search order (SortBySearchOrder): rare-cards files first and
 // then by year. Empty when there is none.
-std::vector<std::string> BuildFileTable(DiskServices& disk, std::string_view cardTypeCode,
-                                        const CollectionLimits& limits = CollectionLimits::Classic());
+std::vector<std::string> BuildFileTable(
+    DiskServices& disk, std::string_view cardTypeCode,
+    const CollectionLimits& limits = CollectionLimits::Classic());
 
 // Orders by the number in the last two characters of each name, so "RR"
 // (0) comes first; names of the same year go by name.

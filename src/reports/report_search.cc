@@ -187,8 +187,8 @@ class ReportSearch {
     const int barRecords = static_cast<int>(std::min<int64_t>(records, INT_MAX));
     int blocks = 0;
     for (int64_t q = 1; q <= records; ++q) {
-      const int due = ReadingBlocksAfter(barRecords, static_cast<int>(std::min<int64_t>(q, INT_MAX)));
-      while (blocks < due) StepBar(++blocks);
+      const int position = static_cast<int>(std::min<int64_t>(q, barRecords));
+      while (blocks < ReadingBlocksAfter(barRecords, position)) StepBar(++blocks);
       if (EscWaiting(con_)) return Outcome::kCancelled;
       CardRecord card = CardRecord::Decode(bytes.data() + (q - 1) * kCardRecordBytes);
       if (matcher_.Matches(card)) {
