@@ -10,6 +10,7 @@
 #include "console/convert.h"
 #include "console/failure.h"
 #include "workspace/file_info.h"
+#include "workspace/settings_loading.h"
 
 namespace sw {
 
@@ -51,7 +52,7 @@ void EnterWorkspace(Program& p) {
   if (p.selection.isSetFile) {
     DrawMassEditItem(p, false);
   } else {
-    OpenCardFile(p.ui, p.disk, p.cards, p.selection.fileName);
+    OpenCardFile(p.ui, p.disk, p.cards, p.selection.fileName, p.limits);
     if (p.cards.Count() > 0) ShowCard(p, 1, p.cards.Count());
     ShowTotal(p.ui, p.cards.totalValue, p.cards.totalValue);
     p.con.HideCursor();
@@ -84,9 +85,10 @@ void WorkspaceLoop(Program& p) {
 
 void Main(Program& p) {
   p.flags.reentry = false;
+  const std::string limitsWarning = ReadCollectionLimits(p);
   InstallErrorHandler(p);
   try {
-    StartupChecks(p);
+    StartupChecks(p, limitsWarning);
   } catch (const ResumeWorkspace&) {
     // A settings or set file went missing before there was anything to
     // resume: the handler has told the user; end without touching a file.

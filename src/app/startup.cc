@@ -22,7 +22,7 @@ namespace {
 
 }  // namespace
 
-void StartupChecks(Program& p) {
+void StartupChecks(Program& p, const std::string& limitsWarning) {
   p.con.HideCursor();
   if (!p.disk.FileExists("USERDEF1.DAT")) {
     // A name taken by what cannot be read is not missing: the reason is told.
@@ -39,6 +39,7 @@ void StartupChecks(Program& p) {
   }
   p.ui.WipeScreen();
   ShowTitle(p.ui);
+  ShowLimitsWarning(p, limitsWarning);
   ShowReadingDefinables(p);
   LoadAtStartup(p);
 }

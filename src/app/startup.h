@@ -2,6 +2,8 @@
 // the title and the loading of the settings and user-definables.
 #pragma once
 
+#include <string>
+
 #include "workspace/settings_loading.h"
 
 namespace sw {
@@ -9,6 +11,7 @@ namespace sw {
 class Program;
 
 // Returns only when every check passed; otherwise the program has ended.
-void StartupChecks(Program& program);
+// A warning of the limits setting is shown once the title is up.
+void StartupChecks(Program& program, const std::string& limitsWarning = {});
 
 }  // namespace sw

@@ -7,6 +7,7 @@
 #include "console/convert.h"
 #include "console/keys.h"
 #include "data/card_file.h"
+#include "data/collection_limits.h"
 #include "workspace/record_table.h"
 #include "data/naming.h"
 #include "widgets/confirm_create.h"
@@ -133,9 +134,7 @@ Outcome FileChange::ChooseManufacturer() {
 }
 
 Outcome FileChange::ChooseYear() {
-  std::vector<std::string> years;
-  for (int year = 1992; year >= 1950; --year) years.push_back(" " + std::to_string(year) + " ");
-  years.push_back("<RARE>");
+  const std::vector<std::string> years = ReportYearList(p_.limits);
   ui_.WipeBox();
   WindowSpec window{.top = 9, .left = 35, .bottom = 21, .right = 46, .foreground = 11,
                     .background = 1, .shadow = 17, .effect = 3, .title = "\xfe YEAR \xfe"};

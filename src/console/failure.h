@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace sw {
 
@@ -76,10 +77,12 @@ class HangupRequested : public ProgramEnd {
   HangupRequested() : ProgramEnd(129) {}
 };
 
-// A card or set file larger than its table.
+// A card or set file larger than its table; the message is what the screen
+// said, its lines joined by line ends.
 class OversizedDataFile : public ProgramEnd {
  public:
-  OversizedDataFile() : ProgramEnd(1, "Inappropriate file access.") {}
+  explicit OversizedDataFile(std::string message = "Inappropriate file access.")
+      : ProgramEnd(1, std::move(message)) {}
 };
 
 // The user chose to leave a data file whose save failed without saving it.

@@ -9,7 +9,8 @@
 namespace sw {
 
 inline constexpr int kCardRecordBytes = 80;
-// The cards a file holds at the most.
+// The cards a file holds at the most under classic limits (the collection's
+// limits, CollectionLimits, may allow more).
 inline constexpr int kCardCapacity = 50;
 
 // One card. Text fields hold code-page-437 bytes padded with blanks.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/convert.h"
+#include "data/card_file.h"
 
 namespace sw {
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr int kFirstYear = 1950;
 constexpr int kClassicLastYear = 1992;
-constexpr int kClassicCards = 50;
+constexpr int kClassicCards = kCardCapacity;
 // Two-digit years 00 to 49 belong to this century; 50 to 99 to the last.
 constexpr int kNewestModernYear = 2049;
 constexpr int kModernCards = 999;

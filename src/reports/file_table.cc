@@ -40,13 +40,14 @@ std::vector<std::string> ListDirectory(DiskServices& disk, std::string pattern) 
   return entries;
 }
 
-std::vector<std::string> BuildFileTable(DiskServices& disk, std::string_view cardTypeCode) {
+std::vector<std::string> BuildFileTable(DiskServices& disk, std::string_view cardTypeCode,
+                                        const CollectionLimits& limits) {
   std::vector<std::string> table;
   const std::string pattern = "????" + std::string(cardTypeCode) + ".D??";
   for (const std::string& entry : ListDirectory(disk, pattern)) {
     table.push_back(UpperCase(TrimRight(entry.substr(0, 8)) + "." + TrimRight(entry.substr(9))));
   }
-  SortByYear(table);
+  SortBySearchOrder(table, limits);
   // A collection copied from DOS may hold one file under two letter cases.
   table.erase(std::unique(table.begin(), table.end()), table.end());
   return table;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/disk.h"
+#include "data/collection_limits.h"
 
 namespace sw {
 
@@ -18,9 +19,12 @@ namespace sw {
 std::vector<std::string> ListDirectory(DiskServices& disk, std::string pattern);
 
 // The names of the card and rare-cards files of a card type, matching
-// "????" + code + ".D??" (set files are not among them), in capitals,
-// rare-cards files first and then by year. Empty when there is none.
-std::vector<std::string> BuildFileTable(DiskServices& disk, std::string_view cardTypeCode);
+// "????" + code + ".D??" (set files are not among them), in capitals, in
+// the limits' search order (SortBySearchOrder): rare-cards files first and
+// then by year. Empty when there is none.
+std::vector<std::string> BuildFileTable(
+    DiskServices& disk, std::string_view cardTypeCode,
+    const CollectionLimits& limits = CollectionLimits::Classic());
 
 // Orders by the number in the last two characters of each name, so "RR"
 // (0) comes first; names of the same year go by name.

@@ -12,6 +12,7 @@
 #include "reports/file_table.h"
 #include "reports/report_screen.h"
 #include "reports/report_search.h"
+#include "data/collection_limits.h"
 #include "data/naming.h"
 #include "widgets/card_form.h"
 #include "widgets/field_editor.h"
@@ -68,13 +69,6 @@ const char* const kFilterTexts[] = {
 const char* const kFieldDescriptions[] = {"the 1st def. field", "the 2nd def. field",
                                           "the 3rd def. field", "any def. field"};
 
-// 1992 down to 1950, each framed by blanks, then the rare cards.
-std::vector<std::string> ReportYears() {
-  std::vector<std::string> years;
-  for (int year = 1992; year >= 1950; --year) years.push_back(" " + std::to_string(year) + " ");
-  years.emplace_back("<RARE>");
-  return years;
-}
 
 // The entry's number in its list, from 1.
 int NumberOf(const std::vector<std::string>& items, const std::string& choice) {
@@ -126,7 +120,7 @@ class ReportDialogue {
     }
     ui_.StatusMessage("Working...");
     con_.ShowThinCursor();
-    table_ = BuildFileTable(p_.disk, p_.selection.cardTypeCode);
+    table_ = BuildFileTable(p_.disk, p_.selection.cardTypeCode, p_.limits);
     freeSpace_ = p_.disk.FreeDiskSpace();
     flags_.cancelled = false;
     if (!table_.empty()) return true;
@@ -509,11 +503,11 @@ class ReportDialogue {
     return PickContext{ui_, flags_, p_.defs, std::move(handlers), p_.flags.reentry};
   }
 
-  // The year window and its list of 44 entries.
+  // The year window and its list: the collection's years and the rare cards.
   std::optional<YearChoice> PickYear() {
     OpenReportWindow(ui_, 9, 35, 21, 46, 11, 1, 3, "\xfe YEAR \xfe");
     con_.PrintAt(10, 36, Repeat(kTopEdge, 10));
-    std::string choice = PickFrom(ReportYears(), 11, 20, 37, 6, 14, 1, 15, 4);
+    std::string choice = PickFrom(ReportYearList(p_.limits), 11, 20, 37, 6, 14, 1, 15, 4);
     if (choice.empty()) return std::nullopt;
     if (choice == "<RARE>") return YearChoice{"<RARE>", "RR"};
     std::string year = Trim(choice);

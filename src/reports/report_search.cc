@@ -8,6 +8,7 @@
 #include "console/keys.h"
 #include "workspace/program.h"
 #include "console/convert.h"
+#include "data/collection_limits.h"
 #include "reports/report_printing.h"
 
 namespace sw {
@@ -16,8 +17,6 @@ using namespace reporting;
 
 namespace {
 
-// Card files are read whole, a file of the table's capacity in one read.
-constexpr int kReadBlock = kCardRecordBytes * kCardCapacity;
 // The estimate's share of the header, and of each match line with its line end.
 constexpr int64_t kHeaderBytes = 323;
 constexpr int64_t kMatchLineBytes = 81;
@@ -34,14 +33,17 @@ bool FieldEquals(const std::string& field, const std::string& upperText) {
   return UpperCase(TrimRight(field)) == upperText;
 }
 
-// The whole records of a card file as bytes; a part record at the end is left out.
-std::vector<uint8_t> ReadCardFile(DiskServices& disk, const std::string& name, int64_t& records) {
-  disk.OpenRecordFile(name, 2, kReadBlock);
+// The whole records of a card file as bytes; a part record at the end is
+// left out. Read in blocks of `cardsPerFile` cards, a full file in one read.
+std::vector<uint8_t> ReadCardFile(DiskServices& disk, const std::string& name, int cardsPerFile,
+                                  int64_t& records) {
+  const int readBlock = kCardRecordBytes * cardsPerFile;
+  disk.OpenRecordFile(name, 2, readBlock);
   records = disk.FileLength(2) / kCardRecordBytes;
-  int64_t blocks = (records * kCardRecordBytes + kReadBlock - 1) / kReadBlock;
-  std::vector<uint8_t> bytes(static_cast<size_t>(blocks * kReadBlock));
+  int64_t blocks = (records * kCardRecordBytes + readBlock - 1) / readBlock;
+  std::vector<uint8_t> bytes(static_cast<size_t>(blocks * readBlock));
   for (int64_t block = 1; block <= blocks; ++block) {
-    disk.GetRecord(2, block, bytes.data() + (block - 1) * kReadBlock);
+    disk.GetRecord(2, block, bytes.data() + (block - 1) * readBlock);
   }
   disk.Close(2);
   return bytes;
@@ -180,13 +182,13 @@ class ReportSearch {
   Outcome SearchFile(const std::string& fileName, int number, int count) {
     ShowFileProgress(number, count);
     int64_t records = 0;
-    std::vector<uint8_t> bytes = ReadCardFile(p_.disk, fileName, records);
+    std::vector<uint8_t> bytes = ReadCardFile(p_.disk, fileName, p_.limits.cardsPerFile, records);
     if (EscWaiting(con_)) return Outcome::kCancelled;
-    const bool showBar = records >= 21;
-    const int64_t step = showBar ? records / 20 : 0;
+    const int barRecords = static_cast<int>(std::min<int64_t>(records, INT_MAX));
     int blocks = 0;
     for (int64_t q = 1; q <= records; ++q) {
-      if (showBar && q % step == 0 && blocks < 20) StepBar(++blocks);
+      const int position = static_cast<int>(std::min<int64_t>(q, barRecords));
+      while (blocks < ReadingBlocksAfter(barRecords, position)) StepBar(++blocks);
       if (EscWaiting(con_)) return Outcome::kCancelled;
       CardRecord card = CardRecord::Decode(bytes.data() + (q - 1) * kCardRecordBytes);
       if (matcher_.Matches(card)) {

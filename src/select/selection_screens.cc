@@ -5,6 +5,7 @@
 #include "workspace/orderly_end.h"
 #include "workspace/program.h"
 #include "console/convert.h"
+#include "data/collection_limits.h"
 #include "data/naming.h"
 #include "widgets/confirm_create.h"
 #include "widgets/pick_list.h"
@@ -18,15 +19,6 @@ const char kRule = static_cast<char>(196);
 const char kTopEdge = static_cast<char>(223);
 
 std::string Repeat(char c, int n) { return std::string(static_cast<size_t>(n), c); }
-
-// The 45 entries of the year list: 1992 down to 1950, the rare cards, the sets.
-std::vector<std::string> YearList() {
-  std::vector<std::string> years;
-  for (int year = 1992; year >= 1950; --year) years.push_back(" " + std::to_string(year) + " ");
-  years.push_back("<RARE>");
-  years.push_back(" SETs ");
-  return years;
-}
 
 enum class Stage { kCardType, kManufacturer, kYear, kDone };
 
@@ -78,7 +70,7 @@ class SelectionScreen {
   bool makerWindowShown_ = false;
   std::string baseName_;
   std::string displayName_;
-  std::vector<std::string> years_ = YearList();
+  std::vector<std::string> years_ = SelectionYearList(p_.limits);
 };
 
 void SelectionScreen::PrintAt(int row, int column, int fg, int bg, const std::string& text) {
@@ -260,7 +252,7 @@ Stage SelectionScreen::ManufacturerStage() {
 }
 
 Stage SelectionScreen::YearStage() {
-  KeyHelpRows("[Home]        " + BareNumber(1992), "[End]        \"SETs\"",
+  KeyHelpRows("[Home]        " + BareNumber(p_.limits.lastYear), "[End]        \"SETs\"",
               "[PgUp]         9 up", "[PgDn]       9 down");
   BlankRows(4, 5, 20, 40, promptBg_);
   con_.SetColor(14, promptBg_);

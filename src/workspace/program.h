@@ -15,6 +15,7 @@
 #include "console/ui.h"
 #include "console/viewer_trust.h"
 #include "data/card_file.h"
+#include "data/collection_limits.h"
 #include "data/selection.h"
 #include "data/set_file.h"
 #include "workspace/record_table.h"
@@ -63,6 +64,9 @@ class Program {
   Clock& clock;
   Ui ui;
 
+  // The years of the card files and the cards a file holds, read from the
+  // collection at start-up: every screen takes them from here.
+  CollectionLimits limits;
   Selection selection;
   CardTable cards;
   SetTable sets;

@@ -8,7 +8,7 @@ namespace sw {
 
 ReadingBar::ReadingBar(Ui& ui, int count)
     : con_(ui.console()), status_(ui.Scheme().statusBackground), shown_(count > 20),
-      step_(count / 20) {
+      count_(count) {
   ui.ClearRow24(15, status_);
   if (!shown_) return;
   con_.SetColor(31, status_);
@@ -20,11 +20,15 @@ ReadingBar::ReadingBar(Ui& ui, int count)
 }
 
 void ReadingBar::Advance(int position) {
-  if (!shown_ || position % step_ != 0 || blocks_ >= 20) return;
-  ++blocks_;
+  if (!shown_) return;
+  const int blocks = ReadingBlocksAfter(count_, position);
+  if (blocks == blocks_) return;
   con_.SetColor(14, status_);
-  con_.Locate(24, 30 + blocks_);
-  con_.Print(std::string(1, static_cast<char>(219)));
+  while (blocks_ < blocks) {
+    ++blocks_;
+    con_.Locate(24, 30 + blocks_);
+    con_.Print(std::string(1, static_cast<char>(219)));
+  }
 }
 
 void ReadingBar::Erase() {
@@ -35,13 +39,22 @@ void ReadingBar::Erase() {
   con_.Print(std::string(34, ' '));
 }
 
-void RefuseOversizedFile(Ui& ui, DiskServices& disk) {
+void RefuseOversizedFile(Ui& ui, DiskServices& disk, long long records,
+                         const OversizedMessage& message) {
   Console& con = ui.console();
   con.SetColor(7, 0);
   con.ClearScreen();
   disk.CloseAll();
-  con.PrintLine("Inappropriate file access.");
-  throw OversizedDataFile();
+  if (!message) {
+    con.PrintLine("Inappropriate file access.");
+    throw OversizedDataFile();
+  }
+  std::string said;
+  for (const std::string& line : message(records)) {
+    con.PrintLine(line);
+    said += (said.empty() ? "" : "\n") + line;
+  }
+  throw OversizedDataFile(said);
 }
 
 void NoticePartialRecord(Ui& ui, DiskServices& disk, const std::string& fileName,
@@ -56,6 +69,16 @@ void NoticePartialRecord(Ui& ui, DiskServices& disk, const std::string& fileName
   ui.console().ShowThinCursor();
   ui.console().GetKey();
   ui.ClearStatusRow(15);
+}
+
+void OpenCardFile(Ui& ui, DiskServices& disk, CardTable& table, const std::string& name,
+                  const CollectionLimits& limits) {
+  table.capacity = limits.cardsPerFile;
+  // Changed from the DOS program, which said only "Inappropriate file
+  // access.": the user learns which file, how many cards and the way out.
+  OpenTable(ui, disk, table, name, [&](long long records) {
+    return OversizedCardFileMessage(name, records, limits);
+  });
 }
 
 void OpenSetFile(Ui& ui, DiskServices& disk, SetTable& table, const std::string& name) {

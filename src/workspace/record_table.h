@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "console/convert.h"
 #include "console/disk.h"
 #include "data/card_file.h"
+#include "data/collection_limits.h"
 #include "data/record_file.h"
 #include "data/set_file.h"
 
@@ -75,7 +77,7 @@ using CardTable = RecordTable<CardRecord>;
 using SetTable = RecordTable<SetRecord>;
 
 // The bar on rows 23 and 24 while more than 20 records load: twenty
-// blocks, one every count div 20 records.
+// blocks, one every count div 20 records (ReadingBlocksAfter).
 class ReadingBar {
  public:
   ReadingBar(Ui& ui, int count);
@@ -88,13 +90,19 @@ class ReadingBar {
   Console& con_;
   int status_;
   bool shown_;
-  int step_;
+  int count_;
   int blocks_ = 0;
 };
 
-// A data file longer than its table: the screen is cleared in 7 on 0,
-// "Inappropriate file access." printed and the program ends.
-[[noreturn]] void RefuseOversizedFile(Ui& ui, DiskServices& disk);
+// The lines that refuse a file of `records` records, more than its table
+// holds.
+using OversizedMessage = std::function<std::vector<std::string>(long long records)>;
+
+// A data file longer than its table: the screen is cleared in 7 on 0, the
+// message's lines printed ("Inappropriate file access." when it is empty)
+// and the program ends.
+[[noreturn]] void RefuseOversizedFile(Ui& ui, DiskServices& disk, long long records = 0,
+                                      const OversizedMessage& message = {});
 
 // A data file whose length is not a whole number of records: row 24 names
 // the file and the bytes after the last whole record until a key is
@@ -124,14 +132,15 @@ void LoadTable(Ui& ui, DiskServices& disk, RecordTable<Record>& table, int count
 
 // Opens the file as record file 1 (created empty when missing), empties the
 // table and loads it. A file of more records than the table holds cannot be
-// kept without losing records at the next save: RefuseOversizedFile.
+// kept without losing records at the next save: RefuseOversizedFile with
+// the message.
 template <class Record>
 void OpenTable(Ui& ui, DiskServices& disk, RecordTable<Record>& table,
-               const std::string& fileName) {
+               const std::string& fileName, const OversizedMessage& oversized = {}) {
   table.Clear();
   disk.OpenRecordFile(fileName, 1, RecordKind<Record>::kBytes);
   int64_t count = disk.FileLength(1) / RecordKind<Record>::kBytes;
-  if (count > table.capacity) RefuseOversizedFile(ui, disk);
+  if (count > table.capacity) RefuseOversizedFile(ui, disk, count, oversized);
   if (count > 0) LoadTable(ui, disk, table, static_cast<int>(count));
   NoticePartialRecord(ui, disk, fileName, RecordKind<Record>::kBytes, table.partialOriginal);
 }
@@ -179,9 +188,10 @@ void SaveTable(DiskServices& disk, RecordTable<Record>& table, const std::string
 }
 
 // The names the two workspaces give these operations.
-inline void OpenCardFile(Ui& ui, DiskServices& disk, CardTable& table, const std::string& name) {
-  OpenTable(ui, disk, table, name);
-}
+// The card table holds the limits' cards a file; a longer file is refused
+// with OversizedCardFileMessage.
+void OpenCardFile(Ui& ui, DiskServices& disk, CardTable& table, const std::string& name,
+                  const CollectionLimits& limits = CollectionLimits::Classic());
 inline void WriteCard(DiskServices& disk, const CardTable& table, int position) {
   WriteRecord(disk, table, position);
 }

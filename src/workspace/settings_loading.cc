@@ -3,6 +3,8 @@
 #include <string>
 
 #include "console/convert.h"
+#include "data/collection_limits.h"
+#include "data/limits_setting.h"
 #include "data/userdefs_file.h"
 #include "workspace/program.h"
 
@@ -43,6 +45,20 @@ void ShowReadingDefinables(Program& p) {
   p.con.ShowThinCursor();
 }
 
+std::string ReadCollectionLimits(Program& p) {
+  LimitsSetting setting = ReadLimitsSetting(p.disk);
+  p.limits = CollectionLimits::Of(setting.kind, YearOfDate(p.clock.Today()));
+  p.cards.capacity = p.limits.cardsPerFile;
+  return setting.warning;
+}
+
+void ShowLimitsWarning(Program& p, const std::string& warning) {
+  if (warning.empty()) return;
+  p.ui.AlarmTones();
+  p.ui.StatusMessage(warning);
+  p.con.ShowThinCursor();
+  p.con.Pause(3);
+}
 
 void LoadAtStartup(Program& p) {
   ReadSettingsFile(p.disk, p.defs, p.settings);

@@ -150,7 +150,7 @@ void ShowFileTitle(Program& p) {
   con.SetColor(14, background);
   p.ui.CenterBetween(title, 9, 59, 77);
   const std::string& year = p.selection.year;
-  bool shown = TextNumber(year) >= 1950 || year == "<RARE>";
+  bool shown = TextNumber(year) >= p.limits.firstYear || year == "<RARE>";
   con.SetColor(15, background);
   con.PrintAt(10, 70, std::string(6, ' '));
   con.PrintAt(10, 70, shown ? FixedText(year, 6) : std::string("n/a"));

@@ -86,6 +86,34 @@ TEST(StartupTest, AMissingSetFallsBackToTheFirst) {
   EXPECT_EQ(t.sound.Made().front(), (ToneEvent{550, 4}));  // the alarm
 }
 
+TEST(StartupTest, TheLimitsComeFromTheCollectionAndTheClock) {
+  struct Case {
+    const char* file;  // nullptr: no SWLIMITS.DAT
+    int lastYear;
+    int cards;
+    bool warns;
+  } cases[] = {{nullptr, 1992, 50, false},
+               {"CLASSIC\r\n", 1992, 50, false},
+               {" modern \r\nwhat it is\r\n", 2031, 999, false},
+               {"MODERNISH\r\n", 1992, 50, true},
+               {"", 1992, 50, true}};
+  for (const Case& c : cases) {
+    TestProgram t;
+    t.clock.SetToday("06-01-2031");
+    if (c.file) t.dir.Write("SWLIMITS.DAT", c.file);
+    const std::string warning = ReadCollectionLimits(t.program);
+    const std::string shown = c.file ? c.file : "none";
+    EXPECT_EQ(t.program.limits.lastYear, c.lastYear) << shown;
+    EXPECT_EQ(t.program.limits.firstYear, 1950) << shown;
+    EXPECT_EQ(t.program.cards.capacity, c.cards) << shown;
+    EXPECT_EQ(!warning.empty(), c.warns) << shown;
+    // The warning stands on row 24 with the alarm; no warning shows nothing.
+    ShowLimitsWarning(t.program, warning);
+    EXPECT_EQ(Trim(t.Row(24)), warning) << shown;
+    EXPECT_EQ(t.sound.Made().empty(), !c.warns) << shown;
+  }
+}
+
 TEST(StartupTest, TheChecksEndAProgramThatCannotRun) {
   TestProgram t("");
   try {

@@ -6,6 +6,7 @@
 #include "card_workspace_fixture.h"
 #include "cards/dispatcher.h"
 #include "console/failure.h"
+#include "data/collection_limits.h"
 
 namespace sw {
 namespace {
@@ -86,6 +87,18 @@ TEST(AddCardsTest, AFileOf49CardsTakesOneMore) {
   EXPECT_EQ(w.t.backend.KeysLeft(), 0u);
   EXPECT_EQ(w.table.At(4).number, 7);
   EXPECT_TRUE(w.table.changed);
+}
+
+TEST(AddCardsTest, UnderModernLimitsAFileOf50TakesMore) {
+  std::vector<CardRecord> cards;
+  for (int i = 1; i <= 50; ++i) cards.push_back(Card(i * 2));
+  CardWorkspace w(cards);
+  w.program.limits = CollectionLimits::Modern(2026);
+  OpenCardFile(w.program.ui, w.t.disk, w.table, test::kCardFileName, w.program.limits);
+  w.Keys("7{TAB}9{F10}");
+  AddCards(w.program);
+  EXPECT_EQ(w.table.Count(), 52);
+  EXPECT_EQ(w.t.backend.KeysLeft(), 0u);
 }
 
 TEST(AddCardsTest, AnEmptyFileGoesStraightIntoAddingAndBackAfterEsc) {

@@ -4,6 +4,7 @@
 
 #include "console/convert.h"
 #include "data/card_file.h"
+#include "data/collection_limits.h"
 #include "workspace/record_table.h"
 #include "records.h"
 #include "test_program.h"
@@ -55,6 +56,25 @@ TEST_F(ChangeFileTest, TheYearsEndWith1950BeforeTheRareCards) {
   ChangeFile(t.program);
   EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.D50");
   EXPECT_EQ(t.program.selection.year, "1950");
+}
+
+TEST_F(ChangeFileTest, ModernLimitsOfferTheYearsUpToTheCurrentOne) {
+  t.program.limits = CollectionLimits::Modern(2026);
+  std::string down21;  // 2026 down to 2005
+  for (int i = 0; i < 21; ++i) down21 += "{DOWN}";
+  struct Case {
+    std::string keys;
+    const char* fileName;
+    const char* year;
+  } cases[] = {{"Y{ENTER}Y", "TOPSBSBL.D26", "2026"},
+               {"Y" + down21 + "{ENTER}Y", "TOPSBSBL.D05", "2005"}};
+  for (const Case& c : cases) {
+    t.Keys(c.keys);
+    ChangeFile(t.program);
+    EXPECT_EQ(t.program.selection.fileName, c.fileName) << c.keys;
+    EXPECT_EQ(t.program.selection.year, c.year) << c.keys;
+    t.program.selection.fileName = "TOPSBSBL.D87";
+  }
 }
 
 TEST_F(ChangeFileTest, RefusingToCreateThenEscapeKeepsEverything) {

@@ -118,7 +118,14 @@ TOPPS_87_RAISED = [c if c[3] != "Clemens" else c[:4] + (2,) + c[5:] for c in SAM
 REPORT_MATCHES = ([("87", c) for c in TOPPS_87_RAISED if c[6] > 1.00]
                   + [("91", c) for c in SAMPLE_FLEER_91 if c[6] > 1.00])
 
+# A file of n Topps cards numbered 1 to n, one of each.
+def numbered_cards(n):
+    return b"".join(card("TOPPS", i, "", f"Player {i}", 1, 0.10, 0.25) for i in range(1, n + 1))
+
+
 BUILDERS = {
+    "cards-50": lambda: numbered_cards(50),
+    "cards-60": lambda: numbered_cards(60),
     "flow-cards": lambda: b"".join(card(*c) for c in FLOW_FLEER_90),
     "flow-print": lambda: printed_list("90", FLOW_FLEER_90),
     "topps87-raised": lambda: b"".join(card(*c) for c in TOPPS_87_RAISED),

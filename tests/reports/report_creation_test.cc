@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "console/failure.h"
+#include "data/collection_limits.h"
 #include "reports/report_fixture.h"
 
 namespace sw {
@@ -56,6 +57,31 @@ TEST(CreateReportTest, EachKindFindsItsCards) {
   };
   for (const Case& c : cases) {
     ReportCollection t;
+    t.Keys(c.keys);
+    CreateReport(t.program);
+    EXPECT_EQ(t.Found(), c.found) << c.what;
+    EXPECT_EQ(t.backend.KeysLeft(), 0u) << c.what;
+  }
+}
+
+TEST(CreateReportTest, ModernLimitsReportTheNewYearsInTheirOrder) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::vector<std::string> found;
+  } cases[] = {
+      // 2005 is 21 entries below 2026.
+      {"year 2005", Down(3) + "{ENTER}" + Down(21) + "{ENTER}N" + Finish(),
+       {"05 UPPER DECK Jeter"}},
+      {"master: rare cards, then 1950 up to the newest",
+       kMaster + std::string("N") + Finish(),
+       {"RR DONRUSS Griffey", "88 FLEER Sample", "88 TOPPS B. Sample", "92 TOPPS K. Griffey",
+        "92 TOPPS Ryan", "05 UPPER DECK Jeter"}},
+  };
+  for (const Case& c : cases) {
+    ReportCollection t;
+    t.program.limits = CollectionLimits::Modern(2026);
+    t.dir.Write("UPPRBSBL.D05", test::FileOf({test::Card("UPPER DECK", 7, "", "Jeter", 1, 3, 9)}));
     t.Keys(c.keys);
     CreateReport(t.program);
     EXPECT_EQ(t.Found(), c.found) << c.what;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "console/convert.h"
+#include "console/failure.h"
+#include "data/collection_limits.h"
 #include "test_program.h"
 
 namespace sw {
@@ -43,6 +45,33 @@ TEST_F(SelectionTest, ChoicesNameTheDataFile) {
   }
   EXPECT_EQ(Chosen().cardType, "FOOTBALL");
   EXPECT_EQ(Chosen().cardTypeCode, "FOOT");
+}
+
+TEST_F(SelectionTest, ModernLimitsListTheYearsUpToTheCurrentOne) {
+  t.program.limits = CollectionLimits::Modern(2026);
+  // The year list as it stands, with its [Home] help.
+  t.Keys("{ENTER}{ENTER}");
+  EXPECT_THROW(SelectDataFile(t.program), KeyScriptEnded);
+  EXPECT_EQ(t.Text(14, 19, 19), "[Home]         2026");
+  EXPECT_EQ(Trim(t.Text(12, 43, 8)), "2026");
+
+  struct Case {
+    const char* keys;
+    const char* fileName;
+    const char* year;
+  } cases[] = {
+      {"{ENTER}{ENTER}{ENTER}Y", "TOPSBSBL.D26", "2026"},
+      {"{ENTER}{ENTER}{PGDN}{PGDN}{DOWN}{DOWN}{DOWN}{ENTER}Y", "TOPSBSBL.D05", "2005"},
+      {"{ENTER}{ENTER}{END}{UP}{UP}{ENTER}Y", "TOPSBSBL.D50", "1950"},
+      {"{ENTER}{ENTER}{END}{UP}{ENTER}Y", "TOPSBSBL.DRR", "<RARE>"},
+  };
+  for (const auto& c : cases) {
+    t.Keys(c.keys);
+    SelectDataFile(t.program);
+    EXPECT_EQ(Chosen().fileName, c.fileName) << c.keys;
+    EXPECT_EQ(Chosen().year, c.year) << c.keys;
+    EXPECT_EQ(t.backend.KeysLeft(), 0u) << c.keys;
+  }
 }
 
 TEST_F(SelectionTest, AnExistingFileNeedsNoQuestionAndTheScreenIsRestored) {

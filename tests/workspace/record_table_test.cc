@@ -6,6 +6,7 @@
 
 #include "cards/card_workspace_fixture.h"
 #include "console/failure.h"
+#include "data/collection_limits.h"
 #include "sets/sets_fixture.h"
 
 namespace sw {
@@ -97,6 +98,55 @@ TYPED_TEST(RecordTableTest, AFailedSaveKeepsTheOldFile) {
   });
   EXPECT_THROW(SaveTable(this->t.disk, this->table, Kind<TypeParam>::kName), Failure);
   EXPECT_EQ(this->File(), before);
+}
+
+// Cards a file holds by the collection's limits: a longer file is refused
+// by name and count and left as it is.
+TEST(CardFileLimitsTest, TheLimitsSayHowManyCardsAFileHolds) {
+  struct Case {
+    CollectionLimits limits;
+    int cards;
+    bool opens;
+  } cases[] = {{CollectionLimits::Classic(), 50, true},
+               {CollectionLimits::Classic(), 60, false},
+               {CollectionLimits::Modern(2026), 60, true},
+               {CollectionLimits::Modern(2026), 999, true},
+               {CollectionLimits::Modern(2026), 1000, false}};
+  for (const Case& c : cases) {
+    const std::string what = LimitsName(c.limits.kind) + " " + std::to_string(c.cards);
+    TestProgram t;
+    std::vector<CardRecord> cards;
+    for (int i = 1; i <= c.cards; ++i) cards.push_back(test::Card(i));
+    const std::string bytes = test::FileOf(cards);
+    t.dir.Write("TOPSBSBL.D05", bytes);
+    try {
+      OpenCardFile(t.program.ui, t.disk, t.program.cards, "TOPSBSBL.D05", c.limits);
+      EXPECT_TRUE(c.opens) << what;
+      EXPECT_EQ(t.program.cards.Count(), c.cards) << what;
+      EXPECT_EQ(t.program.cards.capacity, c.limits.cardsPerFile) << what;
+    } catch (const OversizedDataFile& end) {
+      EXPECT_FALSE(c.opens) << what;
+      const auto lines = OversizedCardFileMessage("TOPSBSBL.D05", c.cards, c.limits);
+      std::string joined;
+      for (size_t row = 0; row < lines.size(); ++row) {
+        EXPECT_EQ(TrimRight(t.Row(static_cast<int>(row) + 1)), lines[row]) << what;
+        joined += (row == 0 ? "" : "\n") + lines[row];
+      }
+      EXPECT_EQ(end.message(), joined) << what;
+      EXPECT_FALSE(t.disk.IsOpen(1)) << what;
+    }
+    EXPECT_EQ(t.dir.Read("TOPSBSBL.D05"), bytes) << what;
+  }
+}
+
+TEST(ReadingBarTest, AnyNumberOfRecordsFillsTwentyBlocks) {
+  for (int count : {21, 59, 999}) {
+    TestProgram t;
+    ReadingBar bar(t.program.ui, count);
+    for (int position = 1; position <= count; ++position) bar.Advance(position);
+    EXPECT_EQ(t.Text(24, 25, 31),
+              "   0% " + std::string(20, static_cast<char>(219)) + " 100%") << count;
+  }
 }
 
 }  // namespace
