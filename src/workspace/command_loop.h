@@ -45,6 +45,36 @@ void WrapCurrent(RecordTable<Record>& table) {
   if (table.current <= 0) table.current = 1;
 }
 
+// "Leave this empty file? (Y/N)" on row 24; true after Y, false after N.
+// Other keys are ignored. Row 24 is cleared again either way.
+bool AskToLeaveEmptyFile(Program& program);
+
+// Opens the named data file again and removes it when it holds no byte;
+// true when it was removed. A file that cannot be removed stays as it is.
+bool RemoveIfEmpty(DiskServices& disk, const std::string& fileName, int recordBytes);
+
+// Every file closed, rows 2 to 23 as start-up left them, and the main
+// flow's selection screens run again (ResumeSelection).
+[[noreturn]] void ReturnToSelection(Program& program);
+
+// Esc in the add form of an empty file. Changed from the DOS program: the
+// add form came straight back, so a file created by mistake could only be
+// left by adding a card. Now the user is asked; after N the loop brings the
+// add form back, after Y the file is saved and left (removed while it is
+// still empty, never when it holds a record) and the selection runs again.
+template <class Record>
+void OfferToLeaveEmptyFile(Program& p, RecordTable<Record>& table) {
+  if (!AskToLeaveEmptyFile(p)) {
+    DrawHelpLine(p);
+    return;
+  }
+  const std::string fileName = p.selection.fileName;
+  SaveTable(p.disk, table, fileName);
+  RemoveIfEmpty(p.disk, fileName, RecordKind<Record>::kBytes);
+  table.Clear();
+  ReturnToSelection(p);
+}
+
 // One turn of a command loop, after the waiting keys were dealt with: the
 // key in capitals (an empty file reads "A", so it goes straight into
 // adding), its command, and the current record shown again with `show`
@@ -54,7 +84,8 @@ template <class Record>
 bool RunOneCommand(Program& p, RecordTable<Record>& table, const KeyTable& keys,
                    void (*show)(Program&)) {
   p.editor.cancelled = false;
-  const std::string key = table.Count() < 1 ? std::string("A") : UpperCase(p.con.GetKey());
+  const bool empty = table.Count() < 1;
+  const std::string key = empty ? std::string("A") : UpperCase(p.con.GetKey());
   Dispatch(p, keys, key);
   if (p.flags.reentry) return false;
   if (p.flags.redisplay) {
@@ -62,6 +93,7 @@ bool RunOneCommand(Program& p, RecordTable<Record>& table, const KeyTable& keys,
     show(p);
     p.flags.redisplay = false;
   }
+  if (empty && table.Count() < 1 && p.editor.cancelled) OfferToLeaveEmptyFile(p, table);
   return true;
 }
 

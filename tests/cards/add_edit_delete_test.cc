@@ -88,9 +88,9 @@ TEST(AddCardsTest, AFileOf49CardsTakesOneMore) {
   EXPECT_TRUE(w.table.changed);
 }
 
-TEST(AddCardsTest, AnEmptyFileGoesStraightIntoAddingAndBackAfterEsc) {
+TEST(AddCardsTest, AnEmptyFileGoesStraightIntoAddingAndBackAfterEscAndN) {
   CardWorkspace w({});
-  w.Keys("{ESC}" "4{F10}");  // Esc brings the form back; then one card
+  w.Keys("{ESC}N" "4{F10}");  // staying in the file brings the form back; then one card
   EXPECT_THROW(WorkspaceLoop(w.program), KeyScriptEnded);
   ASSERT_EQ(w.table.Count(), 1);
   EXPECT_EQ(w.table.At(1).number, 4);

@@ -95,9 +95,9 @@ TEST(SetsCommandTest, AnEmptyFileGoesStraightBackIntoAdding) {
   t.program.selection = {.cardType = "BASEBALL", .cardTypeCode = "BSBL",
                          .manufacturer = FixedText("TOPPS", 12), .year = "SETs",
                          .fileName = kSetFileName, .isSetFile = true};
-  t.Keys("{ESC}");
+  t.Keys("{ESC}N");
   EXPECT_THROW(RunSetsWorkspace(t.program), KeyScriptEnded);
-  EXPECT_EQ(t.Text(2, 5, 7), "\xB4 ADD \xC3");  // the add form again after Esc
+  EXPECT_EQ(t.Text(2, 5, 7), "\xB4 ADD \xC3");  // the add form again after Esc, N
   EXPECT_EQ(t.program.sets.Count(), 0);
   EXPECT_TRUE(t.dir.Exists(kSetFileName));
   EXPECT_EQ(t.dir.Read(kSetFileName), "");

@@ -1,9 +1,11 @@
 // The engine's commands, run once in each workspace: navigation, the
-// quantity keys, keys without a command, ADD in a full file and QUIT.
+// quantity keys, keys without a command, ADD in a full file, QUIT and
+// leaving an empty file.
 #include "workspace/command_loop.h"
 
 #include <gtest/gtest.h>
 
+#include "app/main_flow.h"
 #include "cards/card_screen.h"
 #include "cards/dispatcher.h"
 #include "console/failure.h"
@@ -42,6 +44,10 @@ struct Workspace<CardRecord> {
   static std::string Shown(const TestProgram& t) { return t.Text(11, 36, 3); }
   static std::string MarkOf(int n) { return Picture(n, "###"); }
   static std::string QuantityShown(const TestProgram& t) { return t.Text(14, 46, 2); }
+  static void Select(Program& p) {
+    p.selection = {.cardType = "BASEBALL", .cardTypeCode = "BSBL",
+                   .manufacturer = FixedText("TOPPS", 12), .year = "1987", .fileName = kFile};
+  }
 };
 
 template <>
@@ -60,6 +66,11 @@ struct Workspace<SetRecord> {
   static std::string Shown(const TestProgram& t) { return t.Text(12, 37, 4); }
   static std::string MarkOf(int n) { return std::to_string(1960 + n); }
   static std::string QuantityShown(const TestProgram& t) { return t.Text(16, 48, 2); }
+  static void Select(Program& p) {
+    p.selection = {.cardType = "BASEBALL", .cardTypeCode = "BSBL",
+                   .manufacturer = FixedText("TOPPS", 12), .year = "SETs", .fileName = kFile,
+                   .isSetFile = true};
+  }
 };
 
 template <class Record>
@@ -250,6 +261,67 @@ TYPED_TEST(CommandLoopTest, YesAndAltQSaveAndEndTheProgram) {
       EXPECT_EQ(t.backend.KeysLeft(), ask ? 0u : 1u);
       EXPECT_EQ(t.con.Foreground(), 7);
       EXPECT_EQ(t.con.Background(), 0);
+    }
+  }
+}
+
+// A new, empty file chosen at the selection and run through the main flow;
+// the second selection ends the program.
+template <class Record>
+struct EmptyFileRun {
+  using W = Workspace<Record>;
+  TestProgram t{"/S"};
+  int selections = 0;
+  bool startupRowsAtReturn = false;
+
+  explicit EmptyFileRun(const char* keys) {
+    t.InstallDefaults();
+    t.Keys(" ");  // the title screen
+    t.Keys(keys);
+    t.program.selectDataFile = [this](Program& p) {
+      if (++selections == 2) {
+        startupRowsAtReturn = p.ui.SaveRows(2, 23) == p.startupRows;
+        throw ProgramEnd(0);
+      }
+      W::Select(p);
+    };
+  }
+  void Run() { RunProgram(t.program); }
+};
+
+TYPED_TEST(CommandLoopTest, EscInTheAddFormOfAnEmptyFileAsksToLeaveIt) {
+  EmptyFileRun<TypeParam> run("{ESC}x");
+  run.Run();  // until the script ends
+  EXPECT_EQ(run.t.Text(24, 27, 28), "Leave this empty file? (Y/N)");
+  EXPECT_EQ(run.t.Attr(24, 27), Attribute(15, run.t.program.ui.Scheme().statusBackground));
+
+  EmptyFileRun<TypeParam> no("{ESC}n");
+  no.Run();
+  EXPECT_EQ(no.t.Text(2, 5, 7), "\xB4 ADD \xC3");  // the add form again
+  EXPECT_EQ(no.selections, 1);
+  EXPECT_EQ(no.t.dir.Read(Workspace<TypeParam>::kFile), "");
+}
+
+TYPED_TEST(CommandLoopTest, LeavingAnEmptyFileRemovesItOnlyWhileItHoldsNoRecord) {
+  using W = Workspace<TypeParam>;
+  for (bool gainsRecord : {false, true}) {
+    SCOPED_TRACE(gainsRecord ? "a record written meanwhile" : "still empty");
+    EmptyFileRun<TypeParam> run("{ESC}Y");
+    const std::string record = test::FileOf(std::vector<TypeParam>{W::Make(1)});
+    if (gainsRecord) {
+      // A record arrives after the answer, before the file is left.
+      run.t.disk.SetFaultHook([&run, &record](const std::string&, const std::string&) {
+        if (run.t.backend.KeysLeft() == 0 && run.t.dir.Read(W::kFile).empty())
+          run.t.dir.Write(W::kFile, record);
+        return 0;
+      });
+    }
+    run.Run();
+    EXPECT_EQ(run.selections, 2);
+    EXPECT_TRUE(run.startupRowsAtReturn);
+    EXPECT_EQ(run.t.dir.Exists(W::kFile), gainsRecord);
+    if (gainsRecord) {
+      EXPECT_EQ(run.t.dir.Read(W::kFile), record);
     }
   }
 }
