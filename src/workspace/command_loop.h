@@ -16,6 +16,7 @@
 #include "workspace/orderly_end.h"
 #include "workspace/program.h"
 #include "workspace/record_table.h"
+#include "workspace/value_history_lines.h"
 #include "workspace/workspace_rules.h"
 #include "workspace/workspace_screen.h"
 
@@ -70,7 +71,10 @@ void OfferToLeaveEmptyFile(Program& p, RecordTable<Record>& table) {
   }
   const std::string fileName = p.selection.fileName;
   SaveTable(p.disk, table, fileName);
-  RemoveIfEmpty(p.disk, fileName, RecordKind<Record>::kBytes);
+  // A file kept because it holds bytes the table does not (part of a
+  // record, or a record written meanwhile) gets no history line: its
+  // values are not known here.
+  if (RemoveIfEmpty(p.disk, fileName, RecordKind<Record>::kBytes)) RecordRemovedFile(p, fileName);
   table.Clear();
   ReturnToSelection(p);
 }
@@ -145,6 +149,7 @@ template <class Record>
   p.con.PrintAt(rules.savingRow, 36, " Saving.. ");
   SaveTable(p.disk, table, p.selection.fileName);
   SaveSettingsAndDefinables(p);
+  RecordLeftFile(p, table, p.selection.fileName);
   p.ui.WipeBox();
   FinishProgram(p);
 }

@@ -5,6 +5,7 @@
 #include "app/error_handler.h"
 #include "console/keys.h"
 #include "console/failure.h"
+#include "data/value_history.h"
 #include "sets/sets_screen.h"
 #include "sets_fixture.h"
 
@@ -192,6 +193,7 @@ TEST(SetsFailureTest, AHangupSavesAChangedTable) {
   t.program.selection.isSetFile = false;
   SaveOpenSetFile(t.program);
   EXPECT_EQ(t.dir.Read(kSetFileName), FileOf({sets[1], sets[2]}));
+  EXPECT_EQ(ReadValueHistory(t.dir.path()).lines.at(0).values.records, 2);
 
   t.program.sets.MarkChanged();  // the file is closed now: nothing to save
   t.dir.Write(kSetFileName, "");
