@@ -6,7 +6,7 @@
 #pragma once
 
 #include <string>
-#include <type_traits>
+#include <vector>
 
 #include "data/value_history.h"
 #include "workspace/program.h"
