@@ -1,8 +1,9 @@
 // The engine both workspaces run on: the key table and one turn of the
 // command loop, navigation, the quantity keys, the QUIT window, leaving the
-// program, leaving an empty file and leaving the file for a report screen. The card workspace
-// (cards/dispatcher.cc) and the sets workspace (sets/sets_workspace.cc) add
-// their own entries; where they differ is in workspace_rules.h.
+// program, leaving an empty file and leaving the file for a report screen.
+// The card workspace (cards/dispatcher.cc) and the sets workspace
+// (sets/sets_workspace.cc) add their own entries; where they differ is in
+// workspace_rules.h.
 #pragma once
 
 #include <functional>
