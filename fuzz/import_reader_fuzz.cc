@@ -3,7 +3,7 @@
 // the import accepts must give back the same record after a trip through
 // its export fields.
 #include "console/convert.h"
-#include "interchange/csv_table.h"
+#include "data/csv_table.h"
 #include "interchange/rows.h"
 #include "fuzz_support.h"
 

@@ -9,6 +9,7 @@
 #include "data/card_file.h"
 #include "data/collection_limits.h"
 #include "workspace/record_table.h"
+#include "workspace/value_history_lines.h"
 #include "data/naming.h"
 #include "widgets/confirm_create.h"
 #include "widgets/pick_list.h"
@@ -70,6 +71,7 @@ void FileChange::Accept(const std::string& name) {
   con_.ShowThinCursor();
   // The open file is saved under its own name before the new one is taken.
   SaveCardFile(p_.disk, p_.cards, remembered_.fileName);
+  RecordLeftFile(p_, p_.cards, remembered_.fileName);
   // A set file draws its own window on the cleared middle of the screen.
   if (!p_.selection.isSetFile) DrawCardPanel(p_);
   p_.selection.fileName = name;

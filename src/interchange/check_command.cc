@@ -6,7 +6,7 @@
 #include "console/convert.h"
 #include "interchange/collection.h"
 #include "interchange/commands.h"
-#include "interchange/value_history.h"
+#include "data/value_history.h"
 #include "data/limits_setting.h"
 
 namespace sw::interchange {

@@ -9,13 +9,12 @@
 #include "console/cp437.h"
 #include "data/limits_setting.h"
 #include "data/naming.h"
+#include "data/value_history.h"
 
 namespace sw::interchange {
 
 std::string Vocabulary::CardTypeOfCode(std::string_view code) const {
-  for (const auto& entry : defs.cardTypes)
-    if (!Trim(entry).empty() && CardTypeCode(UpperCase(TrimRight(entry))) == code) return TrimRight(entry);
-  return {};
+  return sw::CardTypeOfCode(defs, code);
 }
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "interchange/collection.h"
-#include "interchange/value_history.h"
+#include "data/value_history.h"
 
 namespace sw::interchange {
 

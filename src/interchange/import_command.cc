@@ -10,7 +10,7 @@
 #include "console/directory_lock.h"
 #include "interchange/collection.h"
 #include "interchange/commands.h"
-#include "interchange/csv_table.h"
+#include "data/csv_table.h"
 #include "interchange/history_record.h"
 #include "interchange/rows.h"
 

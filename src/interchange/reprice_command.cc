@@ -11,7 +11,7 @@
 #include "console/directory_lock.h"
 #include "interchange/columns.h"
 #include "interchange/commands.h"
-#include "interchange/csv_table.h"
+#include "data/csv_table.h"
 #include "interchange/history_record.h"
 
 namespace sw::interchange {

@@ -5,7 +5,7 @@
 #include "console/convert.h"
 #include "interchange/collection.h"
 #include "interchange/commands.h"
-#include "interchange/csv_table.h"
+#include "data/csv_table.h"
 #include "data/collection_limits.h"
 
 namespace sw::interchange {

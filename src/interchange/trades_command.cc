@@ -4,7 +4,7 @@
 
 #include "console/convert.h"
 #include "interchange/commands.h"
-#include "interchange/csv_table.h"
+#include "data/csv_table.h"
 #include "interchange/history_record.h"
 #include "interchange/rows.h"
 

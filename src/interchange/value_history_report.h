@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "interchange/value_history.h"
+#include "data/value_history.h"
 
 namespace sw {
 

@@ -6,6 +6,7 @@
 #include "workspace/command_loop.h"
 #include "workspace/orderly_end.h"
 #include "workspace/program.h"
+#include "workspace/value_history_lines.h"
 #include "workspace/workspace_screen.h"
 #include "console/convert.h"
 #include "console/failure.h"
@@ -52,6 +53,7 @@ void ChangeFileCommand(Program& p) {
   if (p.selection.isSetFile) DrawSetsWindow(p);
   ShowWorking(p.ui);
   SaveSetFile(p.disk, p.sets, oldName);
+  RecordLeftFile(p, p.sets, oldName);
   p.sets.changed = false;
   p.ui.ClearStatusRow(15);
   BlankFileInfo(p);
@@ -171,6 +173,7 @@ void SaveOpenSetFile(Program& p) {
   if (name.size() < 4 || UpperCase(name.substr(name.size() - 4)) != ".SET") return;
   try {
     SaveSetFile(p.disk, p.sets, name);
+    RecordLeftFile(p, p.sets, name, false);
   } catch (...) {
     // The program is stopping: what could not be written leaves the old
     // file as it was.

@@ -1,5 +1,7 @@
 #include "workspace/command_loop.h"
 
+#include "console/failure.h"
+
 namespace sw {
 
 void Dispatch(Program& p, const KeyTable& table, const std::string& key) {
@@ -33,6 +35,34 @@ bool AskToQuit(Ui& ui, const QuitWindow& window) {
   }
   ui.RestoreRect(15, 67, top, top + 4, beneath);
   return key == "Y";
+}
+
+bool AskToLeaveEmptyFile(Program& p) {
+  p.ui.ChoiceTones();
+  p.ui.StatusMessage("Leave this empty file? (Y/N)");
+  p.con.ShowThinCursor();
+  std::string key;
+  do {
+    key = UpperCase(p.con.GetKey());
+  } while (key != "Y" && key != "N");
+  p.ui.ClearStatusRow(15);
+  return key == "Y";
+}
+
+bool RemoveIfEmpty(DiskServices& disk, const std::string& fileName, int recordBytes) {
+  disk.OpenRecordFile(fileName, 1, recordBytes);
+  const bool empty = disk.FileLength(1) == 0;
+  disk.Close(1);
+  if (empty) disk.DiscardFile(fileName);
+  return empty && !disk.FileExists(fileName);
+}
+
+void ReturnToSelection(Program& p) {
+  p.disk.CloseAll();
+  p.flags.reentry = false;
+  p.ui.ClearStatusRow(15);
+  if (!p.startupRows.empty()) p.ui.RestoreRows(2, 23, p.startupRows);
+  throw ResumeSelection();
 }
 
 }  // namespace sw

@@ -1,8 +1,9 @@
 // The engine both workspaces run on: the key table and one turn of the
 // command loop, navigation, the quantity keys, the QUIT window, leaving the
-// program and leaving the file for a report screen. The card workspace
-// (cards/dispatcher.cc) and the sets workspace (sets/sets_workspace.cc) add
-// their own entries; where they differ is in workspace_rules.h.
+// program, leaving an empty file and leaving the file for a report screen.
+// The card workspace (cards/dispatcher.cc) and the sets workspace
+// (sets/sets_workspace.cc) add their own entries; where they differ is in
+// workspace_rules.h.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "workspace/orderly_end.h"
 #include "workspace/program.h"
 #include "workspace/record_table.h"
+#include "workspace/value_history_lines.h"
 #include "workspace/workspace_rules.h"
 #include "workspace/workspace_screen.h"
 
@@ -58,6 +60,39 @@ void WrapCurrent(RecordTable<Record>& table) {
   if (table.current <= 0) table.current = 1;
 }
 
+// "Leave this empty file? (Y/N)" on row 24; true after Y, false after N.
+// Other keys are ignored. Row 24 is cleared again either way.
+bool AskToLeaveEmptyFile(Program& program);
+
+// Opens the named data file again and removes it when it holds no byte;
+// true when it was removed. A file that cannot be removed stays as it is.
+bool RemoveIfEmpty(DiskServices& disk, const std::string& fileName, int recordBytes);
+
+// Every file closed, rows 2 to 23 as start-up left them, and the main
+// flow's selection screens run again (ResumeSelection).
+[[noreturn]] void ReturnToSelection(Program& program);
+
+// Esc in the add form of an empty file. Changed from the DOS program: the
+// add form came straight back, so a file created by mistake could only be
+// left by adding a card. Now the user is asked; after N the loop brings the
+// add form back, after Y the file is saved and left (removed while it is
+// still empty, never when it holds a record) and the selection runs again.
+template <class Record>
+void OfferToLeaveEmptyFile(Program& p, RecordTable<Record>& table) {
+  if (!AskToLeaveEmptyFile(p)) {
+    DrawHelpLine(p);
+    return;
+  }
+  const std::string fileName = p.selection.fileName;
+  SaveTable(p.disk, table, fileName);
+  // A file kept because it holds bytes the table does not (part of a
+  // record, or a record written meanwhile) gets no history line: its
+  // values are not known here.
+  if (RemoveIfEmpty(p.disk, fileName, RecordKind<Record>::kBytes)) RecordRemovedFile(p, fileName);
+  table.Clear();
+  ReturnToSelection(p);
+}
+
 // One turn of a command loop, after the waiting keys were dealt with: the
 // key in capitals (an empty file reads "A", so it goes straight into
 // adding), its command, and the current record shown again with `show`
@@ -67,7 +102,8 @@ template <class Record>
 bool RunOneCommand(Program& p, RecordTable<Record>& table, const KeyTable& keys,
                    void (*show)(Program&)) {
   p.editor.cancelled = false;
-  const std::string key = table.Count() < 1 ? std::string("A") : UpperCase(p.con.GetKey());
+  const bool empty = table.Count() < 1;
+  const std::string key = empty ? std::string("A") : UpperCase(p.con.GetKey());
   Dispatch(p, keys, key);
   if (p.flags.reentry) return false;
   if (p.flags.redisplay) {
@@ -75,6 +111,7 @@ bool RunOneCommand(Program& p, RecordTable<Record>& table, const KeyTable& keys,
     show(p);
     p.flags.redisplay = false;
   }
+  if (empty && table.Count() < 1 && p.editor.cancelled) OfferToLeaveEmptyFile(p, table);
   return true;
 }
 
@@ -126,6 +163,7 @@ template <class Record>
   p.con.PrintAt(rules.savingRow, 36, " Saving.. ");
   SaveTable(p.disk, table, p.selection.fileName);
   SaveSettingsAndDefinables(p);
+  RecordLeftFile(p, table, p.selection.fileName);
   p.ui.WipeBox();
   FinishProgram(p);
 }

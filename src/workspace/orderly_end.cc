@@ -4,6 +4,7 @@
 #include "console/failure.h"
 #include "data/userdefs_file.h"
 #include "workspace/record_table.h"
+#include "workspace/value_history_lines.h"
 
 namespace sw {
 
@@ -16,6 +17,7 @@ void SaveOpenFileQuietly(Program& p) {
   if (!p.selection.isSetFile && p.disk.IsOpen(1) && p.disk.OpenName(1) == p.selection.fileName) {
     try {
       SaveCardFile(p.disk, p.cards, p.selection.fileName);
+      RecordLeftFile(p, p.cards, p.selection.fileName, false);
     } catch (...) {
     }
   }

@@ -10,7 +10,8 @@ class Program;
 void SaveSettingsAndDefinables(Program& program);
 // Saves the open card or set file when its table holds changes, telling
 // nobody and asking nobody: the program is ending by a hangup or a failure.
-// What cannot be written stays as the file was.
+// What cannot be written stays as the file was; what was saved gets its
+// value history line.
 void SaveOpenFileQuietly(Program& program);
 // The closing animation (program.farewell), then colour 7 on 0 and the end
 // of the program.

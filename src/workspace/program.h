@@ -81,6 +81,9 @@ class Program {
   EditorFlags editor;
   ScreenSave startupRows;  // rows 2 to 23 as start-up left them
   bool handlingFailure = false;
+  // A value history line could not be written and row 24 said so: said
+  // once a run.
+  bool historyFailureSaid = false;
   // The files whose list headings the single-card and the single-set print
   // printed last: the paper keeps them for the whole run.
   std::string lastHeadingFile;

@@ -4,6 +4,7 @@
 
 #include "console/convert.h"
 #include "data/card_file.h"
+#include "data/value_history.h"
 #include "records.h"
 #include "test_program.h"
 
@@ -92,6 +93,10 @@ TEST_F(MainFlowTest, HangupSavesWhatWasHeldInMemory) {
   t.backend.HangUpAtEnd();
   EXPECT_EQ(Run(), 129);
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), CardBytes(5, 2, 2));
+  // The quiet save records the file's values too.
+  ValueHistory history = ReadValueHistory(t.dir.path());
+  ASSERT_EQ(history.lines.size(), 1u);
+  EXPECT_EQ(history.lines[0].values.copies, 2);
 }
 
 }  // namespace

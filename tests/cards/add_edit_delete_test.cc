@@ -101,9 +101,9 @@ TEST(AddCardsTest, UnderModernLimitsAFileOf50TakesMore) {
   EXPECT_EQ(w.t.backend.KeysLeft(), 0u);
 }
 
-TEST(AddCardsTest, AnEmptyFileGoesStraightIntoAddingAndBackAfterEsc) {
+TEST(AddCardsTest, AnEmptyFileGoesStraightIntoAddingAndBackAfterEscAndN) {
   CardWorkspace w({});
-  w.Keys("{ESC}" "4{F10}");  // Esc brings the form back; then one card
+  w.Keys("{ESC}N" "4{F10}");  // staying in the file brings the form back; then one card
   EXPECT_THROW(WorkspaceLoop(w.program), KeyScriptEnded);
   ASSERT_EQ(w.table.Count(), 1);
   EXPECT_EQ(w.table.At(1).number, 4);

@@ -5,6 +5,7 @@
 #include "console/convert.h"
 #include "data/card_file.h"
 #include "data/collection_limits.h"
+#include "data/value_history.h"
 #include "workspace/record_table.h"
 #include "records.h"
 #include "test_program.h"
@@ -41,6 +42,11 @@ TEST_F(ChangeFileTest, AnotherYearSavesTheOpenFileFirst) {
   EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.D90");
   EXPECT_EQ(t.program.selection.year, "1990");
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), OneCard(3));
+  // The file left starts its value history.
+  ValueHistory history = ReadValueHistory(t.dir.path());
+  ASSERT_EQ(history.lines.size(), 1u);
+  EXPECT_EQ(history.lines[0].values.file, "TOPSBSBL.D87");
+  EXPECT_EQ(history.lines[0].values.copies, 3);
 }
 
 TEST_F(ChangeFileTest, TheRareCardsKeepTheFirstEightCharacters) {

@@ -15,6 +15,7 @@ start_program
 open_topps_1987
 raise_clemens_and_leave
 cmp "$WORK/topsbsbl.d87" "$WORK/expected.bin" || fail "the lower-case card file was not saved"
-after=$(cd "$WORK" && ls | grep -v -e expected.bin -e SWLOCK.LCK)  # the lock file is the program's own
+# The lock file and the value history are the program's own.
+after=$(cd "$WORK" && ls | grep -v -e expected.bin -e SWLOCK.LCK -e SWVALUE.CSV)
 [ "$after" = "$before" ] || fail "the files changed from [$before] to [$after]"
 echo "ok"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interchange/collection.h"
-#include "interchange/value_history.h"
+#include "data/value_history.h"
 #include "interchange_fixture.h"
 
 namespace sw::test {

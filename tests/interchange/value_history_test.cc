@@ -1,4 +1,4 @@
-#include "interchange/value_history.h"
+#include "data/value_history.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

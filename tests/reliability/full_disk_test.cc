@@ -188,8 +188,11 @@ TEST(FullDiskTest, DataFileSaveOnAFullDiskKeepsTheChangesUntilThereIsRoom) {
       } else {
         EXPECT_TRUE(t.dir.Read(name) == before);
       }
-      // The partial copy was removed with its pages either way.
-      EXPECT_EQ(FilesBesidesFillers(t), files);
+      // The partial copy was removed with its pages either way; a save that
+      // went through starts the value history.
+      std::set<std::string> after = FilesBesidesFillers(t);
+      EXPECT_EQ(after.erase("SWVALUE.CSV"), *answer == ' ' ? 1u : 0u);
+      EXPECT_EQ(after, files);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/failure.h"
+#include "data/value_history.h"
 #include "sets/sets_workspace.h"
 #include "sets_fixture.h"
 
@@ -46,6 +47,11 @@ TEST(ChangeSetFileTest, AnotherManufacturerSavesTheOldFileAndOpensItsSetFile) {
   EXPECT_FALSE(t.program.sets.changed);
   EXPECT_EQ(t.Text(9, 60, 17).find("BASEBALL"), 5u);  // the title is shown again
   EXPECT_EQ(t.Text(13, 69, 8), "        ");          // the old total is gone
+  // The file left starts its value history.
+  ValueHistory history = ReadValueHistory(t.dir.path());
+  ASSERT_EQ(history.lines.size(), 1u);
+  EXPECT_EQ(history.lines[0].values.file, kSetFileName);
+  EXPECT_EQ(history.lines[0].values.records, 2);
 }
 
 TEST(ChangeSetFileTest, TheMixedEntryGivesTheMixedFileWhetherOrNotItExists) {

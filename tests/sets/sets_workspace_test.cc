@@ -5,6 +5,7 @@
 #include "app/error_handler.h"
 #include "console/keys.h"
 #include "console/failure.h"
+#include "data/value_history.h"
 #include "sets/sets_screen.h"
 #include "sets_fixture.h"
 
@@ -95,9 +96,9 @@ TEST(SetsCommandTest, AnEmptyFileGoesStraightBackIntoAdding) {
   t.program.selection = {.cardType = "BASEBALL", .cardTypeCode = "BSBL",
                          .manufacturer = FixedText("TOPPS", 12), .year = "SETs",
                          .fileName = kSetFileName, .isSetFile = true};
-  t.Keys("{ESC}");
+  t.Keys("{ESC}N");
   EXPECT_THROW(RunSetsWorkspace(t.program), KeyScriptEnded);
-  EXPECT_EQ(t.Text(2, 5, 7), "\xB4 ADD \xC3");  // the add form again after Esc
+  EXPECT_EQ(t.Text(2, 5, 7), "\xB4 ADD \xC3");  // the add form again after Esc, N
   EXPECT_EQ(t.program.sets.Count(), 0);
   EXPECT_TRUE(t.dir.Exists(kSetFileName));
   EXPECT_EQ(t.dir.Read(kSetFileName), "");
@@ -192,6 +193,7 @@ TEST(SetsFailureTest, AHangupSavesAChangedTable) {
   t.program.selection.isSetFile = false;
   SaveOpenSetFile(t.program);
   EXPECT_EQ(t.dir.Read(kSetFileName), FileOf({sets[1], sets[2]}));
+  EXPECT_EQ(ReadValueHistory(t.dir.path()).lines.at(0).values.records, 2);
 
   t.program.sets.MarkChanged();  // the file is closed now: nothing to save
   t.dir.Write(kSetFileName, "");

@@ -1,9 +1,14 @@
 // The engine's commands, run once in each workspace: navigation, the
-// quantity keys, keys without a command, ADD in a full file and QUIT.
+// quantity keys, keys without a command, ADD in a full file, QUIT and
+// leaving an empty file.
 #include "workspace/command_loop.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/main_flow.h"
+#include "data/value_history.h"
 #include "cards/card_screen.h"
 #include "cards/dispatcher.h"
 #include "console/failure.h"
@@ -42,6 +47,10 @@ struct Workspace<CardRecord> {
   static std::string Shown(const TestProgram& t) { return t.Text(11, 36, 3); }
   static std::string MarkOf(int n) { return Picture(n, "###"); }
   static std::string QuantityShown(const TestProgram& t) { return t.Text(14, 46, 2); }
+  static void Select(Program& p) {
+    p.selection = {.cardType = "BASEBALL", .cardTypeCode = "BSBL",
+                   .manufacturer = FixedText("TOPPS", 12), .year = "1987", .fileName = kFile};
+  }
 };
 
 template <>
@@ -60,6 +69,11 @@ struct Workspace<SetRecord> {
   static std::string Shown(const TestProgram& t) { return t.Text(12, 37, 4); }
   static std::string MarkOf(int n) { return std::to_string(1960 + n); }
   static std::string QuantityShown(const TestProgram& t) { return t.Text(16, 48, 2); }
+  static void Select(Program& p) {
+    p.selection = {.cardType = "BASEBALL", .cardTypeCode = "BSBL",
+                   .manufacturer = FixedText("TOPPS", 12), .year = "SETs", .fileName = kFile,
+                   .isSetFile = true};
+  }
 };
 
 template <class Record>
@@ -251,6 +265,144 @@ TYPED_TEST(CommandLoopTest, YesAndAltQSaveAndEndTheProgram) {
       EXPECT_EQ(t.con.Foreground(), 7);
       EXPECT_EQ(t.con.Background(), 0);
     }
+  }
+}
+
+// The history as `stackwise history --record` starts it: a line with the
+// file's present values.
+template <class Record>
+void StartHistory(TestProgram& t, const std::vector<Record>& records) {
+  const std::string file = Workspace<Record>::kFile;
+  ASSERT_EQ(AppendValueHistory(t.dir.path(), {ValuesOfFile(t.program, file, records)}, 1000).outcome,
+            HistoryAppend::Outcome::kWritten);
+}
+
+// QUIT after the command's keys, answered with Y.
+template <class Record>
+void QuitAfter(TestProgram& t, const std::string& command) {
+  using W = Workspace<Record>;
+  if (!command.empty()) W::Key(t, command);
+  t.Keys("y");
+  EXPECT_THROW(W::Key(t, "Q"), ProgramEnd);
+}
+
+TYPED_TEST(CommandLoopTest, QuittingAppendsAHistoryLineOnlyAfterAChange) {
+  using W = Workspace<TypeParam>;
+  for (std::string command : {"", "+"}) {
+    SCOPED_TRACE(command.empty() ? "no change" : "a quantity raised");
+    TestProgram t("/S");
+    t.LoadDefaults();
+    W::Open(t, this->Records(3));
+    StartHistory(t, this->Records(3));
+    QuitAfter<TypeParam>(t, command);
+    ValueHistory history = ReadValueHistory(t.dir.path());
+    ASSERT_EQ(history.lines.size(), command.empty() ? 1u : 2u);
+    const FileValues& last = history.lines.back().values;
+    EXPECT_EQ(last.file, W::kFile);
+    EXPECT_EQ(last.cardType, "Baseball");
+    EXPECT_EQ(last.records, 3);
+    EXPECT_EQ(last.copies, command.empty() ? 3 : 4);
+    EXPECT_EQ(last.highCents, command.empty() ? 600 : 800);
+  }
+}
+
+TYPED_TEST(CommandLoopTest, AHistoryThatCannotBeWrittenIsSaidOnceAndTheSaveStands) {
+  using W = Workspace<TypeParam>;
+  TestProgram t("/S");
+  t.LoadDefaults();
+  W::Open(t, this->Records(3));
+  std::filesystem::create_directory(t.dir.File("SWVALUE.CSV"));  // no file can be written there
+  const std::string message = "SWVALUE.CSV not written: ";
+  // Said on row 24, once a run.
+  AppendLeftFiles(t.program, {ValuesOfFile(t.program, W::kFile, this->Records(2))}, true);
+  const size_t at = t.Row(24).find(message);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(t.Attr(24, static_cast<int>(at) + 1),
+            Attribute(15, t.program.ui.Scheme().statusBackground));
+  DrawHelpLine(t.program);
+  const std::string help = t.Row(24);
+  AppendLeftFiles(t.program, {ValuesOfFile(t.program, W::kFile, this->Records(1))}, true);
+  EXPECT_EQ(t.Row(24), help);
+
+  // A fresh run says it at QUIT, after the save.
+  TestProgram q("/S");
+  q.LoadDefaults();
+  W::Open(q, this->Records(3));
+  std::filesystem::create_directory(q.dir.File("SWVALUE.CSV"));
+  std::string row24AtFarewell;
+  q.program.farewell = [&](Ui&) { row24AtFarewell = q.Row(24); };
+  W::Key(q, ExtendedKey(scan::Down));
+  QuitAfter<TypeParam>(q, "+");
+  EXPECT_NE(row24AtFarewell.find(message), std::string::npos);
+  std::vector<TypeParam> raised = this->Records(3);
+  raised[1].quantity = 2;
+  EXPECT_EQ(q.dir.Read(W::kFile), test::FileOf(raised));
+}
+
+// A new, empty file chosen at the selection and run through the main flow;
+// the second selection ends the program.
+template <class Record>
+struct EmptyFileRun {
+  using W = Workspace<Record>;
+  TestProgram t{"/S"};
+  int selections = 0;
+  bool startupRowsAtReturn = false;
+
+  explicit EmptyFileRun(const char* keys) {
+    t.InstallDefaults();
+    t.Keys(" ");  // the title screen
+    t.Keys(keys);
+    t.program.selectDataFile = [this](Program& p) {
+      if (++selections == 2) {
+        startupRowsAtReturn = p.ui.SaveRows(2, 23) == p.startupRows;
+        throw ProgramEnd(0);
+      }
+      W::Select(p);
+    };
+  }
+  void Run() { RunProgram(t.program); }
+};
+
+TYPED_TEST(CommandLoopTest, EscInTheAddFormOfAnEmptyFileAsksToLeaveIt) {
+  EmptyFileRun<TypeParam> run("{ESC}x");
+  run.Run();  // until the script ends
+  EXPECT_EQ(run.t.Text(24, 27, 28), "Leave this empty file? (Y/N)");
+  EXPECT_EQ(run.t.Attr(24, 27), Attribute(15, run.t.program.ui.Scheme().statusBackground));
+
+  EmptyFileRun<TypeParam> no("{ESC}n");
+  no.Run();
+  EXPECT_EQ(no.t.Text(2, 5, 7), "\xB4 ADD \xC3");  // the add form again
+  EXPECT_EQ(no.selections, 1);
+  EXPECT_EQ(no.t.dir.Read(Workspace<TypeParam>::kFile), "");
+}
+
+TYPED_TEST(CommandLoopTest, LeavingAnEmptyFileRemovesItOnlyWhileItHoldsNoRecord) {
+  using W = Workspace<TypeParam>;
+  for (bool gainsRecord : {false, true}) {
+    SCOPED_TRACE(gainsRecord ? "a record written meanwhile" : "still empty");
+    EmptyFileRun<TypeParam> run("{ESC}Y");
+    // The history knows the file with a record: its last line follows it.
+    StartHistory(run.t, std::vector<TypeParam>{W::Make(1)});
+    const std::string record = test::FileOf(std::vector<TypeParam>{W::Make(1)});
+    if (gainsRecord) {
+      // A record arrives after the answer, before the file is left.
+      run.t.disk.SetFaultHook([&run, &record](const std::string&, const std::string&) {
+        if (run.t.backend.KeysLeft() == 0 && run.t.dir.Read(W::kFile).empty())
+          run.t.dir.Write(W::kFile, record);
+        return 0;
+      });
+    }
+    run.Run();
+    EXPECT_EQ(run.selections, 2);
+    EXPECT_TRUE(run.startupRowsAtReturn);
+    EXPECT_EQ(run.t.dir.Exists(W::kFile), gainsRecord);
+    if (gainsRecord) {
+      EXPECT_EQ(run.t.dir.Read(W::kFile), record);
+    }
+    ValueHistory history = ReadValueHistory(run.t.dir.path());
+    ASSERT_EQ(history.lines.size(), gainsRecord ? 1u : 2u);
+    EXPECT_EQ(history.lines.back().values.records, gainsRecord ? 1 : 0);
+    EXPECT_TRUE(gainsRecord || history.lines.back().values.IsEmpty());
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "data/card_file.h"
 #include "data/set_file.h"
+#include "data/userdefs_file.h"
 
 namespace sw {
 
@@ -36,6 +37,13 @@ struct FileValues {
   }
   bool IsEmpty() const { return records == 0 && copies == 0 && lowCents == 0 && highCents == 0; }
 };
+
+// The entry of the card-type list (trailing blanks removed) whose code is
+// `code`, or "" when none is.
+std::string CardTypeOfCode(const UserDefinables& defs, std::string_view code);
+// The card type a code stands for as a history line names it, in UTF-8:
+// that entry, or the code itself when no entry has it.
+std::string HistoryCardType(const UserDefinables& defs, std::string_view code);
 
 // The values of a card file or a set file; a price that is not a finite
 // number counts as 0.

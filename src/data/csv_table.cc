@@ -1,4 +1,4 @@
-#include "interchange/csv_table.h"
+#include "data/csv_table.h"
 
 #include <csv.h>
 

@@ -1,4 +1,4 @@
-#include "interchange/value_history.h"
+#include "data/value_history.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,11 @@
 #include <cstring>
 #include <map>
 
+#include "console/convert.h"
+#include "console/cp437.h"
 #include "console/disk.h"
-#include "interchange/csv_table.h"
+#include "data/csv_table.h"
+#include "data/naming.h"
 
 namespace sw {
 
@@ -217,6 +220,17 @@ std::vector<ValueLine> ChangedLines(const ValueHistory& history,
 }
 
 }  // namespace
+
+std::string CardTypeOfCode(const UserDefinables& defs, std::string_view code) {
+  for (const auto& entry : defs.cardTypes)
+    if (!Trim(entry).empty() && CardTypeCode(UpperCase(TrimRight(entry))) == code) return TrimRight(entry);
+  return {};
+}
+
+std::string HistoryCardType(const UserDefinables& defs, std::string_view code) {
+  std::string name = CardTypeOfCode(defs, code);
+  return Cp437TextToUtf8(TrimRight(name.empty() ? code : std::string_view(name)));
+}
 
 FileValues CardFileValues(std::string file, std::string cardType,
                           const std::vector<CardRecord>& cards) {
