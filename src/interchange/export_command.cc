@@ -1,9 +1,9 @@
 // stackwise export: the card files (or set files) as one table.
 #include <cmath>
-#include <fstream>
 
 #include "console/convert.h"
 #include "interchange/collection.h"
+#include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "interchange/csv_table.h"
 #include "interchange/rows.h"
@@ -34,29 +34,13 @@ class TypeNames {
   std::string warned_;
 };
 
-// Writes the table whole: to the named file through a temporary name, so a
-// failed export never leaves half a table behind.
+// Writes the table to standard output, or whole to the named file.
 bool WriteTable(const std::string& text, const std::string& output, const CommandIo& io) {
   if (output.empty() || output == "-") {
     io.out << text;
     return static_cast<bool>(io.out.flush());
   }
-  std::string temporary = output + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    if (!file.flush()) {
-      io.err << "stackwise export: " << output << ": cannot be written\n";
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-    io.err << "stackwise export: " << output << ": cannot be written\n";
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return WriteWholeFile("export", output, text, io);
 }
 
 }  // namespace
@@ -64,18 +48,10 @@ bool WriteTable(const std::string& text, const std::string& output, const Comman
 int ExportCollection(const ExportOptions& options, const CommandIo& io) {
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
-  try {
-    vocabulary = ReadVocabulary(disk);
-  } catch (const Failure& failure) {
-    io.err << "stackwise export: the user-definables cannot be read (" << FailureWords(failure.code())
-           << "); run 'stackwise --init' in a new collection\n";
+  std::string onlyCode;
+  if (!ReadVocabularyFor("export", disk, io, VocabularyHint::kInit, vocabulary) ||
+      !SelectTypeCode("export", vocabulary, options.cardType, io, onlyCode))
     return 1;
-  }
-  std::string onlyCode = vocabulary.CodeOfCardType(options.cardType);
-  if (!options.cardType.empty() && onlyCode.empty()) {
-    io.err << "stackwise export: card type '" << options.cardType << "' is not in the card-type list\n";
-    return 1;
-  }
   TypeNames types(vocabulary, io.err);
   csv::Writer table;
   table.AddRow(options.sets ? SetHeader() : CardHeader(vocabulary));

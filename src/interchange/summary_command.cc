@@ -4,6 +4,7 @@
 
 #include "console/convert.h"
 #include "interchange/collection.h"
+#include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "interchange/csv_table.h"
 #include "data/collection_limits.h"
@@ -71,17 +72,10 @@ class SummaryTable {
 int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
-  try {
-    vocabulary = ReadVocabulary(disk);
-  } catch (const Failure& failure) {
-    io.err << "stackwise summary: the user-definables cannot be read (" << FailureWords(failure.code()) << ")\n";
+  std::string onlyCode;
+  if (!ReadVocabularyFor("summary", disk, io, VocabularyHint::kNone, vocabulary) ||
+      !SelectTypeCode("summary", vocabulary, options.cardType, io, onlyCode))
     return 1;
-  }
-  std::string onlyCode = vocabulary.CodeOfCardType(options.cardType);
-  if (!options.cardType.empty() && onlyCode.empty()) {
-    io.err << "stackwise summary: card type '" << options.cardType << "' is not in the card-type list\n";
-    return 1;
-  }
   // Card types in the order of their codes' first place in the list.
   std::vector<std::string> codes;
   std::map<std::string, std::vector<std::string>> cardFiles, setFiles;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/convert.h"
+#include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "interchange/csv_table.h"
 #include "interchange/history_record.h"
@@ -54,17 +55,10 @@ void PrintSpares(const std::vector<Spare>& spares, std::ostream& out) {
 int ListTrades(const TradesOptions& options, const CommandIo& io) {
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
-  try {
-    vocabulary = ReadVocabulary(disk);
-  } catch (const Failure& failure) {
-    io.err << "stackwise trades: the user-definables cannot be read (" << FailureWords(failure.code()) << ")\n";
+  std::string onlyCode;
+  if (!ReadVocabularyFor("trades", disk, io, VocabularyHint::kNone, vocabulary) ||
+      !SelectTypeCode("trades", vocabulary, options.cardType, io, onlyCode))
     return 1;
-  }
-  std::string onlyCode = vocabulary.CodeOfCardType(options.cardType);
-  if (!options.cardType.empty() && onlyCode.empty()) {
-    io.err << "stackwise trades: card type '" << options.cardType << "' is not in the card-type list\n";
-    return 1;
-  }
   std::vector<Spare> spares;
   int status = 0;
   ForEachCardFile(disk, onlyCode, [&](const FileRecords<CardRecord>& read) {
