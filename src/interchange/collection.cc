@@ -18,6 +18,11 @@ std::string Vocabulary::CardTypeOfCode(std::string_view code) const {
   return {};
 }
 
+std::string Vocabulary::CardTypeOrCode(std::string_view code) const {
+  std::string name = CardTypeOfCode(code);
+  return name.empty() ? std::string(code) : name;
+}
+
 namespace {
 
 template <size_t N>

@@ -37,6 +37,9 @@ struct Vocabulary {
   // The list entry (trailing blanks removed) whose card-type code is
   // `code`, or "" when none is.
   std::string CardTypeOfCode(std::string_view code) const;
+  // The same, or the code itself when the list has no such entry: the name
+  // a file of that code is shown under.
+  std::string CardTypeOrCode(std::string_view code) const;
   // The list entry a name stands for, compared trimmed and in capitals;
   // "" when it is not in the list or has no four-character code.
   std::string FindCardType(std::string_view name) const;

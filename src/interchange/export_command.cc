@@ -34,6 +34,13 @@ class TypeNames {
   std::string warned_;
 };
 
+std::vector<std::string> FieldsOf(const CardRecord& card, const std::string& type, const DataFileName& file) {
+  return CardFields(card, type, file);
+}
+std::vector<std::string> FieldsOf(const SetRecord& set, const std::string& type, const DataFileName& file) {
+  return SetFields(set, type, file);
+}
+
 // Writes the table to standard output, or whole to the named file.
 bool WriteTable(const std::string& text, const std::string& output, const CommandIo& io) {
   if (output.empty() || output == "-") {
@@ -56,28 +63,25 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
   csv::Writer table;
   table.AddRow(options.sets ? SetHeader() : CardHeader(vocabulary));
   bool whole = true;
-  // A damaged price cannot be written as one: the table gets 0.00, as the
-  // totals count it, and the user hears of it.
-  auto noteDamage = [&](const DataFileName& file, long record, double low, double high) {
-    if (!std::isfinite(low) || !std::isfinite(high))
-      io.err << "stackwise export: " << file.name << ": record " << record
-             << ": a price that is not a number is written as 0.00\n";
-  };
-  auto noteProblem = [&](const DataFileName& file, const std::string& problem) {
-    if (problem.empty()) return;
-    io.err << "stackwise export: " << file.name << ": " << problem << "\n";
-    whole = false;
+  // A file's rows. A damaged price cannot be written as one: the table gets
+  // 0.00, as the totals count it, and the user hears of it.
+  auto addRows = [&](const auto& read) {
+    if (!read.problem.empty()) {
+      io.err << "stackwise export: " << read.file.name << ": " << read.problem << "\n";
+      whole = false;
+    }
+    std::string type = types.Of(read.file);
+    long record = 0;
+    for (const auto& each : read.records) {
+      ++record;
+      if (!std::isfinite(each.lowValue) || !std::isfinite(each.highValue))
+        io.err << "stackwise export: " << read.file.name << ": record " << record
+               << ": a price that is not a number is written as 0.00\n";
+      table.AddRow(FieldsOf(each, type, read.file));
+    }
   };
   if (options.sets) {
-    ForEachSetFile(disk, onlyCode, [&](const FileRecords<SetRecord>& read) {
-      noteProblem(read.file, read.problem);
-      std::string type = types.Of(read.file);
-      long record = 0;
-      for (const SetRecord& set : read.records) {
-        noteDamage(read.file, ++record, set.lowValue, set.highValue);
-        table.AddRow(SetFields(set, type, read.file));
-      }
-    });
+    ForEachSetFile(disk, onlyCode, addRows);
   } else {
     ForEachCardFile(disk, onlyCode, [&](const FileRecords<CardRecord>& read) {
       std::string outside = OutsideLimits(read.file, vocabulary.limits);
@@ -85,13 +89,7 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
         io.err << "stackwise export: " << read.file.name << ": " << outside << "; left out\n";
         return;
       }
-      noteProblem(read.file, read.problem);
-      std::string type = types.Of(read.file);
-      long record = 0;
-      for (const CardRecord& card : read.records) {
-        noteDamage(read.file, ++record, card.lowValue, card.highValue);
-        table.AddRow(CardFields(card, type, read.file));
-      }
+      addRows(read);
     });
   }
   if (!whole) {

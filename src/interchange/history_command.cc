@@ -11,8 +11,7 @@
 namespace sw::interchange {
 
 std::string CardTypeText(const Vocabulary& vocabulary, const DataFileName& file) {
-  std::string name = vocabulary.CardTypeOfCode(file.typeCode);
-  return TableText(name.empty() ? file.typeCode : name);
+  return TableText(vocabulary.CardTypeOrCode(file.typeCode));
 }
 
 std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary) {

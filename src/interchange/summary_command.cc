@@ -107,8 +107,7 @@ int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
     sets ? count(ReadSets(disk, *file)) : count(ReadCards(disk, *file));
   };
   for (const std::string& code : codes) {
-    std::string type = vocabulary.CardTypeOfCode(code);
-    if (type.empty()) type = code;
+    std::string type = vocabulary.CardTypeOrCode(code);
     // The MASTER REPORT's order: the rare cards, then year by year.
     std::vector<std::string> names = cardFiles[code];
     SortBySearchOrder(names, vocabulary.limits);

@@ -69,8 +69,7 @@ int ListTrades(const TradesOptions& options, const CommandIo& io) {
       status = 1;
       if (!outside.empty()) return;
     }
-    std::string type = vocabulary.CardTypeOfCode(read.file.typeCode);
-    if (type.empty()) type = read.file.typeCode;
+    std::string type = vocabulary.CardTypeOrCode(read.file.typeCode);
     for (const CardRecord& card : read.records) {
       if (card.quantity <= options.keep) continue;
       int spare = card.quantity - options.keep;

@@ -89,8 +89,7 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
       io.err << "stackwise wants: " << UpperCase(read.file.name) << ": " << read.problem << "\n";
       status = 1;
     }
-    std::string type = vocabulary.CardTypeOfCode(read.file.typeCode);
-    if (type.empty()) type = read.file.typeCode;
+    std::string type = vocabulary.CardTypeOrCode(read.file.typeCode);
     long number = 0;
     for (const SetRecord& set : read.records) {
       ++number;
