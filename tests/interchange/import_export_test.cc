@@ -20,19 +20,19 @@ struct FullCollection : Collection {
   FullCollection() {
     const std::string pena = "Pe\xA4" "a";  // Peña in code page 437
     dir.Write("TOPSBSBL.D92",
-              Bytes<CardRecord>({MakeCard("TOPPS", 1, "J.", pena, 3, 0.05, 12.5, {"Near Mint", "SS", "Rookie"}),
-                                 MakeCard("TOPPS", 999, "", "O'Neil, Jr.", 0, 0, 99999.99, {"Good", "P", "Error"}),
-                                 MakeCard("TOPPS", 7, "A.", "M\x81ller \"Ace\"", 99, 1, 2, {"Mint", "1B", "All-Star"}),
-                                 MakeCard("TOPPS", 7, "A.", "M\x81ller \"Ace\"", 99, 1, 2, {"Mint", "1B", "All-Star"})}));
+              BytesOf<CardRecord>({Card("TOPPS", 1, "J.", pena, 3, 0.05, 12.5, {"Near Mint", "SS", "Rookie"}),
+                                   Card("TOPPS", 999, "", "O'Neil, Jr.", 0, 0, 99999.99, {"Good", "P", "Error"}),
+                                   Card("TOPPS", 7, "A.", "M\x81ller \"Ace\"", 99, 1, 2, {"Mint", "1B", "All-Star"}),
+                                   Card("TOPPS", 7, "A.", "M\x81ller \"Ace\"", 99, 1, 2, {"Mint", "1B", "All-Star"})}));
     dir.Write("MIXDBSBL.DRR",
-              Bytes<CardRecord>({MakeCard("Donruss", 30, "K.", "Griffey", 1, 100, 250, {"Mint", "OF", "Rookie"}),
-                                 MakeCard("FLEER", 0, "N.", "Ryan", 2, 3.3, 4.4, {"Excellent", "P", "Record"})}));
+              BytesOf<CardRecord>({Card("Donruss", 30, "K.", "Griffey", 1, 100, 250, {"Mint", "OF", "Rookie"}),
+                                   Card("FLEER", 0, "N.", "Ryan", 2, 3.3, 4.4, {"Excellent", "P", "Record"})}));
     dir.Write("FLERFOOT.D88",
-              Bytes<CardRecord>({MakeCard("FLEER", 5, "J.", "Montana", 1, 50, 90, {"Mint", "QB", "Traded"})}));
+              BytesOf<CardRecord>({Card("FLEER", 5, "J.", "Montana", 1, 50, 90, {"Mint", "QB", "Traded"})}));
     dir.Write("TOPSBSBL.SET",
-              Bytes<SetRecord>({MakeSet("TOPPS", "1989", "Factory, \"box\"", "  1", "792", 1, 20, 35.75),
-                                MakeSet("TOPPS", "1990", "", "  1", "   ", 0, 0, 0)}));
-    dir.Write("MIXDBSBL.SET", Bytes<SetRecord>({MakeSet("Donruss", "1991", "Caf\x82", " 12", "660", 2, 5, 9)}));
+              BytesOf<SetRecord>({MakeSet("1989", 1, 35.75, "1", "792", "TOPPS", 20, "Factory, \"box\""),
+                                  MakeSet("1990", 0, 0, "1", "")}));
+    dir.Write("MIXDBSBL.SET", BytesOf<SetRecord>({MakeSet("1991", 2, 9, "12", "660", "Donruss", 5, "Caf\x82")}));
   }
 };
 
@@ -61,7 +61,7 @@ TEST(ImportExportTest, RoundTripGivesTheSameFilesByteForByte) {
 
 TEST(ImportExportTest, ExportOfOneCardTypeAndOfAnUnlistedCode) {
   FullCollection c;
-  c.dir.Write("TOPSCRLN.D90", Bytes<CardRecord>({MakeCard("TOPPS", 1, "", "Stone", 1, 1, 1)}));
+  c.dir.Write("TOPSCRLN.D90", BytesOf<CardRecord>({Card("TOPPS", 1, "", "Stone", 1, 1, 1)}));
   CommandResult football = c.Run({"export", "--type", "FOOTBALL"});
   EXPECT_EQ(football.status, 0);
   EXPECT_EQ(football.out.find("Baseball"), std::string::npos);
@@ -125,13 +125,13 @@ TEST(ImportExportTest, TheFileColumnMustNameTheRowsOwnFileOrTheMixedOne) {
 
 TEST(ImportExportTest, AFullOrDamagedFileRefusesRowsThatReplaceMends) {
   std::vector<CardRecord> fifty;
-  for (int i = 0; i < 50; ++i) fifty.push_back(MakeCard("TOPPS", i, "", "Player", 1, 1, 1));
+  for (int i = 0; i < 50; ++i) fifty.push_back(Card("TOPPS", i, "", "Player", 1, 1, 1));
   struct Case {
     std::string file, message;
   };
   const std::vector<Case> cases = {
-      {Bytes(fifty), "line 2: TOPSBSBL.D92 would hold more than 50 cards"},
-      {Bytes(fifty) + "x", "line 2: TOPSBSBL.D92 ends in a partial record"},
+      {BytesOf(fifty), "line 2: TOPSBSBL.D92 would hold more than 50 cards"},
+      {BytesOf(fifty) + "x", "line 2: TOPSBSBL.D92 ends in a partial record"},
   };
   for (const Case& c : cases) {
     Collection collection;
@@ -189,7 +189,7 @@ TEST(ImportExportTest, ReplaceGivesEachNamedFileExactlyTheTablesRows) {
   std::string file = c.dir.Read("TOPSBSBL.D92");
   ASSERT_EQ(file.size(), 80u);  // four cards before
   EXPECT_EQ(CardRecord::Decode(reinterpret_cast<const uint8_t*>(file.data())),
-            MakeCard("TOPPS", 12, "K.", "Griffey", 2, 0.5, 1.5, {"Mint", "OF", "Rookie"}));
+            Card("TOPPS", 12, "K.", "Griffey", 2, 0.5, 1.5, {"Mint", "OF", "Rookie"}));
   EXPECT_EQ(c.dir.Read("MIXDBSBL.DRR"), untouched);
 }
 

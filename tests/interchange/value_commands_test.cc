@@ -13,12 +13,12 @@ namespace {
 // a Fleer card of one number, and a set file.
 struct PricedCollection : Collection {
   PricedCollection() {
-    dir.Write("TOPSBSBL.D92", Bytes<CardRecord>({MakeCard("TOPPS", 1, "K.", "Griffey", 2, 1, 2),
-                                                 MakeCard("TOPPS", 2, "N.", "Ryan", 1, 3, 4),
-                                                 MakeCard("TOPPS", 3, "J.", "Smith", 1, 5, 6)}));
-    dir.Write("MIXDBSBL.DRR", Bytes<CardRecord>({MakeCard("Topps", 7, "B.", "Ruth", 1, 100, 200),
-                                                 MakeCard("Fleer", 7, "T.", "Cobb", 1, 50, 60)}));
-    dir.Write("TOPSBSBL.SET", Bytes<SetRecord>({MakeSet("TOPPS", "1989", "", "  1", "792", 1, 20, 30)}));
+    dir.Write("TOPSBSBL.D92", BytesOf<CardRecord>({Card("TOPPS", 1, "K.", "Griffey", 2, 1, 2),
+                                                   Card("TOPPS", 2, "N.", "Ryan", 1, 3, 4),
+                                                   Card("TOPPS", 3, "J.", "Smith", 1, 5, 6)}));
+    dir.Write("MIXDBSBL.DRR", BytesOf<CardRecord>({Card("Topps", 7, "B.", "Ruth", 1, 100, 200),
+                                                   Card("Fleer", 7, "T.", "Cobb", 1, 50, 60)}));
+    dir.Write("TOPSBSBL.SET", BytesOf<SetRecord>({MakeSet("1989", 1, 30, "1", "792", "TOPPS", 20)}));
   }
 };
 
@@ -146,14 +146,14 @@ TEST(ValueHistoryCommandsTest, RecordStartsTheHistoryWithEveryDataFile) {
 
 TEST(WantsTest, MissingNumbersFoldIntoRangesAndMixedCardsCountForTheirMaker) {
   Collection collection;
-  collection.dir.Write("TOPSBSBL.D90", Bytes<CardRecord>({MakeCard("TOPPS", 2, "", "A", 1, 0, 0),
-                                                          MakeCard("TOPPS", 5, "", "B", 0, 0, 0)}));
-  collection.dir.Write("MIXDBSBL.D90", Bytes<CardRecord>({MakeCard("Topps", 3, "", "C", 1, 0, 0),
-                                                          MakeCard("Fleer", 4, "", "D", 1, 0, 0)}));
-  collection.dir.Write("TOPSBSBL.SET", Bytes<SetRecord>({MakeSet("TOPPS", "1990", "Base", "  1", " 10", 0, 0, 0),
-                                                         MakeSet("TOPPS", "1990", "Owned", "  1", " 10", 1, 0, 0),
-                                                         MakeSet("TOPPS", "1990", "Backwards", " 10", "  1", 0, 0, 0),
-                                                         MakeSet("TOPPS", "1990", "Open", "  1", "   ", 0, 0, 0)}));
+  collection.dir.Write("TOPSBSBL.D90", BytesOf<CardRecord>({Card("TOPPS", 2, "", "A", 1, 0, 0),
+                                                            Card("TOPPS", 5, "", "B", 0, 0, 0)}));
+  collection.dir.Write("MIXDBSBL.D90", BytesOf<CardRecord>({Card("Topps", 3, "", "C", 1, 0, 0),
+                                                            Card("Fleer", 4, "", "D", 1, 0, 0)}));
+  collection.dir.Write("TOPSBSBL.SET", BytesOf<SetRecord>({MakeSet("1990", 0, 0, "1", "10", "TOPPS", 0, "Base"),
+                                                           MakeSet("1990", 1, 0, "1", "10", "TOPPS", 0, "Owned"),
+                                                           MakeSet("1990", 0, 0, "10", "1", "TOPPS", 0, "Backwards"),
+                                                           MakeSet("1990", 0, 0, "1", "", "TOPPS", 0, "Open")}));
   CommandResult result = collection.Run({"wants"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "Baseball  TOPPS  1990  Base  1-10: 2 of 10 owned (20%)\n  missing: 1, 4-10\n");
@@ -166,9 +166,9 @@ TEST(WantsTest, MissingNumbersFoldIntoRangesAndMixedCardsCountForTheirMaker) {
 
 TEST(TradesTest, SparesBeyondTheKeptCopiesByValue) {
   Collection collection;
-  collection.dir.Write("TOPSBSBL.D92", Bytes<CardRecord>({MakeCard("TOPPS", 1, "", "One", 1, 0, 9),
-                                                          MakeCard("TOPPS", 2, "", "Three", 3, 0, 1),
-                                                          MakeCard("TOPPS", 3, "", "Two", 2, 0, 5)}));
+  collection.dir.Write("TOPSBSBL.D92", BytesOf<CardRecord>({Card("TOPPS", 1, "", "One", 1, 0, 9),
+                                                            Card("TOPPS", 2, "", "Three", 3, 0, 1),
+                                                            Card("TOPPS", 3, "", "Two", 2, 0, 5)}));
   struct Case {
     std::string keep, total, first;
   };
