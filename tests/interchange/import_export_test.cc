@@ -100,9 +100,9 @@ TEST(ImportExportTest, EachRuleRefusesItsRowAndNothingIsWritten) {
   };
   for (const Case& c : cases) {
     Collection collection;
-    collection.dir.Write("t.csv", kHeader + c.row + "\r\n");
+    const std::string table = collection.Table("t.csv", kHeader + c.row + "\r\n");
     auto before = collection.Contents();
-    CommandResult result = collection.Run({"import", collection.dir.File("t.csv")});
+    CommandResult result = collection.Run({"import", table});
     EXPECT_EQ(result.status, 1) << c.row;
     EXPECT_NE(result.err.find("line 2: " + c.message), std::string::npos) << result.err;
     EXPECT_EQ(collection.Contents(), before) << c.row;
@@ -111,11 +111,11 @@ TEST(ImportExportTest, EachRuleRefusesItsRowAndNothingIsWritten) {
 
 TEST(ImportExportTest, TheFileColumnMustNameTheRowsOwnFileOrTheMixedOne) {
   Collection c;
-  c.dir.Write("t.csv", "card_type,manufacturer,year,card_number,file\r\n"
-                       "Baseball,Topps,1992,1,MIXDBSBL.D92\r\n"
-                       "Baseball,Topps,1992,2,FLERBSBL.D92\r\n"
-                       "Baseball,Topps,1992,3,MIXDBSBL.D91\r\n");
-  CommandResult result = c.Run({"import", "--partial", c.dir.File("t.csv")});
+  const std::string table = c.Table("t.csv", "card_type,manufacturer,year,card_number,file\r\n"
+                                             "Baseball,Topps,1992,1,MIXDBSBL.D92\r\n"
+                                             "Baseball,Topps,1992,2,FLERBSBL.D92\r\n"
+                                             "Baseball,Topps,1992,3,MIXDBSBL.D91\r\n");
+  CommandResult result = c.Run({"import", "--partial", table});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("line 3: file 'FLERBSBL.D92' is neither TOPSBSBL.D92 nor MIXDBSBL.D92"),
             std::string::npos);
@@ -136,22 +136,22 @@ TEST(ImportExportTest, AFullOrDamagedFileRefusesRowsThatReplaceMends) {
   for (const Case& c : cases) {
     Collection collection;
     collection.dir.Write("TOPSBSBL.D92", c.file);
-    collection.dir.Write("t.csv", kHeader + kGoodRow);
+    const std::string table = collection.Table("t.csv", kHeader + kGoodRow);
     auto before = collection.Contents();
-    CommandResult result = collection.Run({"import", collection.dir.File("t.csv")});
+    CommandResult result = collection.Run({"import", table});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_EQ(collection.Contents(), before);
-    EXPECT_EQ(collection.Run({"import", "--replace", collection.dir.File("t.csv")}).status, 0);
+    EXPECT_EQ(collection.Run({"import", "--replace", table}).status, 0);
     EXPECT_EQ(collection.dir.Read("TOPSBSBL.D92").size(), 80u);
   }
 }
 
 TEST(ImportExportTest, ADryRunLeavesTheDirectoryAsItWas) {
   FullCollection c;
-  c.dir.Write("t.csv", kHeader + kGoodRow + "Baseball,Fleer,RARE,1,,Ryan,1,1,2,,,\r\n");
+  const std::string table = c.Table("t.csv", kHeader + kGoodRow + "Baseball,Fleer,RARE,1,,Ryan,1,1,2,,,\r\n");
   auto before = c.Contents();
-  CommandResult result = c.Run({"import", "--dry-run", c.dir.File("t.csv")});
+  CommandResult result = c.Run({"import", "--dry-run", table});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("TOPSBSBL.D92   1 added, 0 skipped, 0 refused"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("FLERBSBL.DRR   1 added"), std::string::npos);
@@ -161,9 +161,9 @@ TEST(ImportExportTest, ADryRunLeavesTheDirectoryAsItWas) {
 
 TEST(ImportExportTest, RowsAreAddedAndARowEqualToACardThereIsSkipped) {
   Collection c;
-  c.dir.Write("t.csv", kHeader + kGoodRow);
-  ASSERT_EQ(c.Run({"import", c.dir.File("t.csv")}).status, 0);
-  CommandResult again = c.Run({"import", c.dir.File("t.csv")});
+  const std::string table = c.Table("t.csv", kHeader + kGoodRow);
+  ASSERT_EQ(c.Run({"import", table}).status, 0);
+  CommandResult again = c.Run({"import", table});
   EXPECT_EQ(again.status, 0);
   EXPECT_NE(again.out.find("0 added, 1 skipped"), std::string::npos) << again.out;
   std::string file = c.dir.Read("TOPSBSBL.D92");
@@ -183,8 +183,8 @@ TEST(ImportExportTest, ATableFromStandardInput) {
 TEST(ImportExportTest, ReplaceGivesEachNamedFileExactlyTheTablesRows) {
   FullCollection c;
   std::string untouched = c.dir.Read("MIXDBSBL.DRR");
-  c.dir.Write("t.csv", kHeader + kGoodRow);
-  CommandResult result = c.Run({"import", "--replace", c.dir.File("t.csv")});
+  const std::string table = c.Table("t.csv", kHeader + kGoodRow);
+  CommandResult result = c.Run({"import", "--replace", table});
   EXPECT_EQ(result.status, 0) << result.err;
   std::string file = c.dir.Read("TOPSBSBL.D92");
   ASSERT_EQ(file.size(), 80u);  // four cards before
@@ -195,12 +195,12 @@ TEST(ImportExportTest, ReplaceGivesEachNamedFileExactlyTheTablesRows) {
 
 TEST(ImportExportTest, SpreadsheetTextWithByteOrderMarkQuotesAndLineBreaks) {
   Collection c;
-  c.dir.Write("t.csv",
-              "\xEF\xBB\xBF" "Last Name,CARD NUMBER,Year,Manufacturer,Card_Type,FIELD1\n"
-              "\"O'Neil, Jr.\",1,1992,topps,BASEBALL,Mint\n"
-              "\"Two\nLines\",2,1992,Topps,Baseball,\n"
-              "\"Say \"\"Hey\"\"\",3,1992,Topps,Baseball,\n");
-  CommandResult result = c.Run({"import", "--partial", c.dir.File("t.csv")});
+  const std::string table = c.Table("t.csv",
+                                    "\xEF\xBB\xBF" "Last Name,CARD NUMBER,Year,Manufacturer,Card_Type,FIELD1\n"
+                                    "\"O'Neil, Jr.\",1,1992,topps,BASEBALL,Mint\n"
+                                    "\"Two\nLines\",2,1992,Topps,Baseball,\n"
+                                    "\"Say \"\"Hey\"\"\",3,1992,Topps,Baseball,\n");
+  CommandResult result = c.Run({"import", "--partial", table});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("line 3: last name 'Two\nLines' has a character that code page 437 lacks"),
             std::string::npos)
@@ -215,10 +215,10 @@ TEST(ImportExportTest, SpreadsheetTextWithByteOrderMarkQuotesAndLineBreaks) {
 
 TEST(ImportExportTest, ASecondProgramInTheDirectoryIsRefused) {
   Collection c;
-  c.dir.Write("t.csv", kHeader + kGoodRow);
+  const std::string table = c.Table("t.csv", kHeader + kGoodRow);
   DirectoryLock held = DirectoryLock::Acquire(c.dir.path());
   ASSERT_EQ(held.state(), DirectoryLock::State::kHeld);
-  CommandResult result = c.Run({"import", c.dir.File("t.csv")});
+  CommandResult result = c.Run({"import", table});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find(held.Message()), std::string::npos) << result.err;
   EXPECT_FALSE(c.dir.Exists("TOPSBSBL.D92"));

@@ -37,6 +37,13 @@ struct Collection {
     return result;
   }
 
+  // Writes `text` into the directory as the table `name`; its path, as a
+  // command's arguments give it.
+  std::string Table(const std::string& name, const std::string& text) const {
+    dir.Write(name, text);
+    return dir.File(name);
+  }
+
   // Every file of the directory with its bytes, but for the lock file that
   // any program working in it leaves.
   std::map<std::string, std::string> Contents() const {
