@@ -47,4 +47,17 @@ bool WriteWholeFile(const char* command, const std::string& path, const std::str
   return false;
 }
 
+bool SaveDataFiles(const char* command, DiskServices& disk,
+                   const std::vector<std::pair<std::string, std::string>>& files,
+                   const std::vector<FileValues>& written, const CommandIo& io) {
+  try {
+    disk.ReplaceFiles(files);
+  } catch (const Failure& failure) {
+    io.err << "stackwise " << command << ": the files cannot be written (" << FailureWords(failure.code()) << ")\n";
+    return false;
+  }
+  RecordWrittenFiles(io.directory, written, command, io.err);
+  return true;
+}
+
 }  // namespace sw::interchange

@@ -1,16 +1,19 @@
 // The steps the commands share at their start and end: reading the
-// vocabulary, the card type a --type option names, the directory lock, and
-// a table written whole. Each says its own refusal on `io.err` as
+// vocabulary, the card type a --type option names, the directory lock, a
+// table written whole, and changed data files saved. Each says its own refusal on `io.err` as
 // "stackwise COMMAND: ..." and leaves the exit status to the caller.
 #pragma once
 
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/directory_lock.h"
 #include "interchange/collection.h"
 #include "interchange/commands.h"
+#include "interchange/history_record.h"
 
 namespace sw::interchange {
 
@@ -40,5 +43,12 @@ std::optional<DirectoryLock> LockCollection(const std::string& directory, std::o
 // table behind. False once "PATH: cannot be written" has been said.
 bool WriteWholeFile(const char* command, const std::string& path, const std::string& text,
                     const CommandIo& io);
+
+// Replaces the data `files` (name, whole new bytes) in one safe save and
+// appends the history lines of their `written` values. False once the
+// failure has been said; then no file has changed and nothing is appended.
+bool SaveDataFiles(const char* command, DiskServices& disk,
+                   const std::vector<std::pair<std::string, std::string>>& files,
+                   const std::vector<FileValues>& written, const CommandIo& io);
 
 }  // namespace sw::interchange

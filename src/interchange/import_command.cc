@@ -122,15 +122,7 @@ class Import {
                                                target.after));
       files.emplace_back(name, std::move(target.after));
     }
-    try {
-      disk_.ReplaceFiles(files);
-    } catch (const Failure& failure) {
-      io_.err << "stackwise import: the files cannot be written (" << FailureWords(failure.code())
-              << ")\n";
-      return false;
-    }
-    RecordWrittenFiles(io_.directory, written, "import", io_.err);
-    return true;
+    return SaveDataFiles("import", disk_, files, written, io_);
   }
 
   static int Count(const std::string& bytes) { return static_cast<int>(bytes.size() / Traits<Record>::kBytes); }

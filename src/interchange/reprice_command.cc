@@ -346,14 +346,8 @@ class Reprice {
       written.push_back(ValuesOf(name, file ? CardTypeText(vocabulary_, *file) : "", records));
     }
     if (files.empty()) return true;
-    try {
-      DiskServices(io_.directory).ReplaceFiles(files);
-    } catch (const Failure& failure) {
-      io_.err << "stackwise reprice: the files cannot be written (" << FailureWords(failure.code()) << ")\n";
-      return false;
-    }
-    RecordWrittenFiles(io_.directory, written, "reprice", io_.err);
-    return true;
+    DiskServices disk(io_.directory);
+    return SaveDataFiles("reprice", disk, files, written, io_);
   }
 
   // The rows that matched nothing, as a table with the list's own header;
