@@ -211,6 +211,16 @@ void ForEachSetFile(DiskServices& disk, std::string_view typeCode,
 
 std::string TableText(std::string_view field) { return Cp437TextToUtf8(TrimRight(field)); }
 
+size_t Utf8Length(std::string_view text) {
+  size_t length = 0;
+  for (unsigned char c : text) length += (c & 0xC0) != 0x80;
+  return length;
+}
+
+std::string RightAligned(const std::string& text, size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
 namespace {
 
 // The code point of the UTF-8 sequence at `at`, advancing past it; -1 for

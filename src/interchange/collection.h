@@ -134,6 +134,11 @@ std::vector<SetRecord> DecodeSets(std::string_view bytes, size_t* rest = nullptr
 // A text field as a table shows it: trailing blanks removed, code page 437
 // as UTF-8.
 std::string TableText(std::string_view field);
+// The characters of UTF-8 text: the bytes that begin one.
+size_t Utf8Length(std::string_view text);
+// Text with blanks before it to `width` bytes, as aligned columns show
+// numbers and amounts; longer text is left whole.
+std::string RightAligned(const std::string& text, size_t width);
 // UTF-8 text as code page 437, or nullopt when a character has no form
 // there (control characters included) or the text is no valid UTF-8.
 std::optional<std::string> FileText(std::string_view utf8);

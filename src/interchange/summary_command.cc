@@ -49,17 +49,10 @@ class SummaryTable {
       writer_.AddRow({shown, file, records, copies, value});
       return;
     }
-    auto right = [](const std::string& text, size_t width) {
-      return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-    };
     size_t length = Utf8Length(shown);
     text_ += shown + std::string(length < 14 ? 14 - length : 1, ' ');
-    text_ += FixedText(file, 14) + right(records, 8) + right(copies, 9) + right(value, 13) + "\n";
-  }
-  static size_t Utf8Length(const std::string& text) {
-    size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-    return n;
+    text_ += FixedText(file, 14) + RightAligned(records, 8) + RightAligned(copies, 9) + RightAligned(value, 13) +
+             "\n";
   }
 
   bool csv_;

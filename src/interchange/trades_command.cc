@@ -21,15 +21,10 @@ struct Spare {
   double value = 0;  // spare times the high price
 };
 
-std::string Right(const std::string& text, size_t width) {
-  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-}
-
 // Code page 437 text as UTF-8, cut or padded to `width` characters.
 std::string Column(std::string_view text, size_t width) {
   std::string shown = TableText(FixedText(Trim(text), width));
-  size_t length = 0;
-  for (unsigned char c : shown) length += (c & 0xC0) != 0x80;
+  size_t length = Utf8Length(shown);
   return shown + std::string(width > length ? width - length : 0, ' ');
 }
 
@@ -39,10 +34,10 @@ void PrintSpares(const std::vector<Spare>& spares, std::ostream& out) {
   double value = 0;
   for (const Spare& s : spares) {
     std::string name = TrimRight(Trim(s.card.initial) + " " + Trim(s.card.lastName));
-    out << FixedText(UpperCase(s.file.name), 14) << Right(std::to_string(s.card.number), 5) << " "
+    out << FixedText(UpperCase(s.file.name), 14) << RightAligned(std::to_string(s.card.number), 5) << " "
         << Column(name, 20) << " " << Column(s.card.manufacturer, 12)
-        << Right(std::to_string(s.card.quantity), 4) << Right(std::to_string(s.spare), 6)
-        << Right(MoneyText(s.value), 11) << "\n";
+        << RightAligned(std::to_string(s.card.quantity), 4) << RightAligned(std::to_string(s.spare), 6)
+        << RightAligned(MoneyText(s.value), 11) << "\n";
     count += s.spare;
     value += s.value;
   }
