@@ -1,7 +1,8 @@
 // The steps the commands share at their start and end: reading the
 // vocabulary, the card type a --type option names, the directory lock, a
-// table written whole, and changed data files saved. Each says its own refusal on `io.err` as
-// "stackwise COMMAND: ..." and leaves the exit status to the caller.
+// table written whole, and changed data files saved. Each says its own
+// refusal on `io.err` as "stackwise COMMAND: ..." (the lock in its own
+// words) and leaves the exit status to the caller.
 #pragma once
 
 #include <optional>
