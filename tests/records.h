@@ -26,10 +26,10 @@ inline CardRecord Card(int number, const std::string& lastName = "Player", int q
   return card;
 }
 
-// A card with every field given, as the report tests need them.
-inline CardRecord Card(const char* maker, int number, const char* initial, const char* lastName,
-                       int quantity, double low, double high,
-                       std::array<const char*, 3> fields = {"", "", ""}) {
+// A card with every field given, as the report and command tests need them.
+inline CardRecord Card(const std::string& maker, int number, const std::string& initial,
+                       const std::string& lastName, int quantity, double low, double high,
+                       std::array<std::string, 3> fields = {"", "", ""}) {
   CardRecord card;
   card.manufacturer = FixedText(maker, 12);
   card.number = static_cast<int16_t>(number);
@@ -38,7 +38,7 @@ inline CardRecord Card(const char* maker, int number, const char* initial, const
   card.quantity = static_cast<int16_t>(quantity);
   card.lowValue = low;
   card.highValue = high;
-  for (size_t f = 0; f < 3; ++f) card.userFields[f] = FixedText(fields[f] ? fields[f] : "", 10);
+  for (size_t f = 0; f < 3; ++f) card.userFields[f] = FixedText(fields[f], 10);
   return card;
 }
 

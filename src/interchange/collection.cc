@@ -17,6 +17,11 @@ std::string Vocabulary::CardTypeOfCode(std::string_view code) const {
   return sw::CardTypeOfCode(defs, code);
 }
 
+std::string Vocabulary::CardTypeOrCode(std::string_view code) const {
+  std::string name = CardTypeOfCode(code);
+  return name.empty() ? std::string(code) : name;
+}
+
 namespace {
 
 template <size_t N>
@@ -204,6 +209,16 @@ void ForEachSetFile(DiskServices& disk, std::string_view typeCode,
 }
 
 std::string TableText(std::string_view field) { return Cp437TextToUtf8(TrimRight(field)); }
+
+size_t Utf8Length(std::string_view text) {
+  size_t length = 0;
+  for (unsigned char c : text) length += (c & 0xC0) != 0x80;
+  return length;
+}
+
+std::string RightAligned(const std::string& text, size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
 
 namespace {
 

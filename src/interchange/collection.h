@@ -37,6 +37,9 @@ struct Vocabulary {
   // The list entry (trailing blanks removed) whose card-type code is
   // `code`, or "" when none is.
   std::string CardTypeOfCode(std::string_view code) const;
+  // The same, or the code itself when the list has no such entry: the name
+  // a file of that code is shown under.
+  std::string CardTypeOrCode(std::string_view code) const;
   // The list entry a name stands for, compared trimmed and in capitals;
   // "" when it is not in the list or has no four-character code.
   std::string FindCardType(std::string_view name) const;
@@ -131,6 +134,11 @@ std::vector<SetRecord> DecodeSets(std::string_view bytes, size_t* rest = nullptr
 // A text field as a table shows it: trailing blanks removed, code page 437
 // as UTF-8.
 std::string TableText(std::string_view field);
+// The characters of UTF-8 text: the bytes that begin one.
+size_t Utf8Length(std::string_view text);
+// Text with blanks before it to `width` bytes, as aligned columns show
+// numbers and amounts; longer text is left whole.
+std::string RightAligned(const std::string& text, size_t width);
 // UTF-8 text as code page 437, or nullopt when a character has no form
 // there (control characters included) or the text is no valid UTF-8.
 std::optional<std::string> FileText(std::string_view utf8);

@@ -23,98 +23,121 @@ struct Command {
   std::function<std::function<int(const CommandIo&)>(CLI::App&)> define;
 };
 
+// The set-up of a command with options: `read` defines them on the app into
+// one `Options`, `run` runs on what the command line gave.
+template <typename Options, typename Read, typename Run>
+std::function<std::function<int(const CommandIo&)>(CLI::App&)> WithOptions(Read read, Run run) {
+  return [read, run](CLI::App& app) -> std::function<int(const CommandIo&)> {
+    auto options = std::make_shared<Options>();
+    read(app, *options);
+    return [options, run](const CommandIo& io) { return run(*options, io); };
+  };
+}
+
+void AddTypeOption(CLI::App& app, std::string& cardType, const char* description = "only this card type") {
+  app.add_option("--type", cardType, description);
+}
+
+void AddCsvFlag(CLI::App& app, bool& csv, const char* description = "a CSV table instead of aligned columns") {
+  app.add_flag("--csv", csv, description);
+}
+
+void AddDryRunFlag(CLI::App& app, bool& dryRun) {
+  app.add_flag("--dry-run", dryRun, "say what would be done, write nothing");
+}
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"export", "the card files (or set files) as one CSV table",
-       [](CLI::App& app) {
-         auto options = std::make_shared<ExportOptions>();
-         app.add_option("--type", options->cardType, "only the files of this card type");
-         app.add_flag("--sets", options->sets, "the set files instead of the card files");
-         app.add_option("-o,--output", options->output, "write the table to FILE, not to standard output")
-             ->type_name("FILE");
-         return [options](const CommandIo& io) { return ExportCollection(*options, io); };
-       }},
+       WithOptions<ExportOptions>(
+           [](CLI::App& app, ExportOptions& options) {
+             AddTypeOption(app, options.cardType, "only the files of this card type");
+             app.add_flag("--sets", options.sets, "the set files instead of the card files");
+             app.add_option("-o,--output", options.output, "write the table to FILE, not to standard output")
+                 ->type_name("FILE");
+           },
+           ExportCollection)},
       {"import", "the rows of a CSV table into the data files",
-       [](CLI::App& app) {
-         auto options = std::make_shared<ImportOptions>();
-         app.add_option("FILE", options->table, "the table to read (- for standard input)")->required();
-         app.add_flag("--dry-run", options->dryRun, "say what would be done, write nothing");
-         app.add_flag("--replace", options->replace, "each file named by the table gets exactly its rows");
-         app.add_flag("--partial", options->partial, "write the good rows even when some are refused");
-         return [options](const CommandIo& io) { return ImportTable(*options, io); };
-       }},
+       WithOptions<ImportOptions>(
+           [](CLI::App& app, ImportOptions& options) {
+             app.add_option("FILE", options.table, "the table to read (- for standard input)")->required();
+             AddDryRunFlag(app, options.dryRun);
+             app.add_flag("--replace", options.replace, "each file named by the table gets exactly its rows");
+             app.add_flag("--partial", options.partial, "write the good rows even when some are refused");
+           },
+           [](const ImportOptions& options, const CommandIo& io) { return ImportTable(options, io); })},
       {"summary", "cards, copies and value per file, card type and collection",
-       [](CLI::App& app) {
-         auto options = std::make_shared<SummaryOptions>();
-         app.add_option("--type", options->cardType, "only this card type");
-         app.add_flag("--csv", options->csv, "a CSV table instead of aligned columns");
-         return [options](const CommandIo& io) { return SummarizeCollection(*options, io); };
-       }},
+       WithOptions<SummaryOptions>(
+           [](CLI::App& app, SummaryOptions& options) {
+             AddTypeOption(app, options.cardType);
+             AddCsvFlag(app, options.csv);
+           },
+           SummarizeCollection)},
       {"check", "report what in the data files the program would refuse or show wrongly",
        [](CLI::App&) { return [](const CommandIo& io) { return CheckCollection(io); }; }},
       {"new-set", "make user-definable set N (2 to 9) as a copy of set M (default 1)",
-       [](CLI::App& app) {
-         auto options = std::make_shared<NewSetOptions>();
-         app.add_option("N", options->set, "the new set's number, 2 to 9")->required()->check(CLI::Range(2, 9));
-         app.add_option("--from", options->from, "the set to copy, 1 to 9")->type_name("M")->check(CLI::Range(1, 9));
-         return [options](const CommandIo& io) { return MakeNewSet(*options, io); };
-       }},
+       WithOptions<NewSetOptions>(
+           [](CLI::App& app, NewSetOptions& options) {
+             app.add_option("N", options.set, "the new set's number, 2 to 9")->required()->check(CLI::Range(2, 9));
+             app.add_option("--from", options.from, "the set to copy, 1 to 9")->type_name("M")->check(CLI::Range(1, 9));
+           },
+           MakeNewSet)},
       {"reprice", "set the cards' (or sets') prices from a price list",
-       [](CLI::App& app) {
-         auto options = std::make_shared<RepriceOptions>();
-         app.add_option("FILE", options->table, "the price list to read")->required();
-         app.add_flag("--dry-run", options->dryRun, "say what would be done, write nothing");
-         app.add_flag("--partial", options->partial, "apply the good rows even when some are refused");
-         app.add_flag("--sets", options->sets, "the list prices set records");
-         app.add_option("--unmatched", options->unmatched, "write the rows that matched nothing to FILE")
-             ->type_name("FILE");
-         return [options](const CommandIo& io) { return RepriceCollection(*options, io); };
-       }},
+       WithOptions<RepriceOptions>(
+           [](CLI::App& app, RepriceOptions& options) {
+             app.add_option("FILE", options.table, "the price list to read")->required();
+             AddDryRunFlag(app, options.dryRun);
+             app.add_flag("--partial", options.partial, "apply the good rows even when some are refused");
+             app.add_flag("--sets", options.sets, "the list prices set records");
+             app.add_option("--unmatched", options.unmatched, "write the rows that matched nothing to FILE")
+                 ->type_name("FILE");
+           },
+           RepriceCollection)},
       {"history", "the collection's value over time, as a table or a chart",
-       [](CLI::App& app) {
-         auto options = std::make_shared<HistoryCommandOptions>();
-         app.add_option("--type", options->cardType, "only this card type");
-         app.add_option("--by", options->by, "one row per day, week or month")
-             ->check(CLI::IsMember({"day", "week", "month"}));
-         app.add_flag("--csv", options->csv, "a CSV table instead of aligned columns");
-         app.add_option("--svg", options->svg, "draw the chart as SVG into FILE")->type_name("FILE");
-         app.add_option("--png", options->png, "draw the chart as PNG into FILE")->type_name("FILE");
-         app.add_option("--size", options->size, "the chart's size (default 800x400)")->type_name("WxH");
-         app.add_flag("--record", options->record, "first add the present values of every data file");
-         return [options](const CommandIo& io) { return ShowHistory(*options, io); };
-       }},
+       WithOptions<HistoryCommandOptions>(
+           [](CLI::App& app, HistoryCommandOptions& options) {
+             AddTypeOption(app, options.cardType);
+             app.add_option("--by", options.by, "one row per day, week or month")
+                 ->check(CLI::IsMember({"day", "week", "month"}));
+             AddCsvFlag(app, options.csv);
+             app.add_option("--svg", options.svg, "draw the chart as SVG into FILE")->type_name("FILE");
+             app.add_option("--png", options.png, "draw the chart as PNG into FILE")->type_name("FILE");
+             app.add_option("--size", options.size, "the chart's size (default 800x400)")->type_name("WxH");
+             app.add_flag("--record", options.record, "first add the present values of every data file");
+           },
+           ShowHistory)},
       {"wants", "the cards still missing from the sets being built",
-       [](CLI::App& app) {
-         auto options = std::make_shared<WantsOptions>();
-         app.add_option("--type", options->cardType, "only this card type");
-         app.add_flag("--csv", options->csv, "a CSV table, one row per missing card");
-         return [options](const CommandIo& io) { return ListWants(*options, io); };
-       }},
+       WithOptions<WantsOptions>(
+           [](CLI::App& app, WantsOptions& options) {
+             AddTypeOption(app, options.cardType);
+             AddCsvFlag(app, options.csv, "a CSV table, one row per missing card");
+           },
+           ListWants)},
       {"trades", "the spare copies beyond N of each card, by value",
-       [](CLI::App& app) {
-         auto options = std::make_shared<TradesOptions>();
-         app.add_option("--keep", options->keep, "the copies of each card to keep (default 1)")
-             ->type_name("N")->check(CLI::Range(0, 99));
-         app.add_option("--type", options->cardType, "only this card type");
-         app.add_flag("--csv", options->csv, "a CSV table: the export's card columns, spare, spare_value");
-         return [options](const CommandIo& io) { return ListTrades(*options, io); };
-       }},
+       WithOptions<TradesOptions>(
+           [](CLI::App& app, TradesOptions& options) {
+             app.add_option("--keep", options.keep, "the copies of each card to keep (default 1)")
+                 ->type_name("N")->check(CLI::Range(0, 99));
+             AddTypeOption(app, options.cardType);
+             AddCsvFlag(app, options.csv, "a CSV table: the export's card columns, spare, spare_value");
+           },
+           ListTrades)},
       {"limits", "print the collection's limits, or switch them",
-       [](CLI::App& app) {
-         auto options = std::make_shared<LimitsOptions>();
-         auto* modern = app.add_flag_callback(
-             "--modern", [options] { options->action = LimitsOptions::Action::kModern; },
-             "years up to the current one, 999 cards a file");
-         auto* classic = app.add_flag_callback(
-             "--classic", [options] { options->action = LimitsOptions::Action::kClassic; },
-             "1950 to 1992, 50 cards a file (the default)");
-         modern->excludes(classic);
-         return [options](const CommandIo& io) {
-           LimitsOptions run = *options;
-           run.directory = io.directory;
-           return RunLimitsCommand(run, io.out, io.err);
-         };
-       }},
+       WithOptions<LimitsOptions>(
+           [](CLI::App& app, LimitsOptions& options) {
+             auto* modern = app.add_flag_callback(
+                 "--modern", [&options] { options.action = LimitsOptions::Action::kModern; },
+                 "years up to the current one, 999 cards a file");
+             auto* classic = app.add_flag_callback(
+                 "--classic", [&options] { options.action = LimitsOptions::Action::kClassic; },
+                 "1950 to 1992, 50 cards a file (the default)");
+             modern->excludes(classic);
+           },
+           [](const LimitsOptions& options, const CommandIo& io) {
+             LimitsOptions run = options;
+             run.directory = io.directory;
+             return RunLimitsCommand(run, io.out, io.err);
+           })},
   };
   return commands;
 }

@@ -1,9 +1,9 @@
 // stackwise export: the card files (or set files) as one table.
 #include <cmath>
-#include <fstream>
 
 #include "console/convert.h"
 #include "interchange/collection.h"
+#include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "data/csv_table.h"
 #include "interchange/rows.h"
@@ -34,29 +34,20 @@ class TypeNames {
   std::string warned_;
 };
 
-// Writes the table whole: to the named file through a temporary name, so a
-// failed export never leaves half a table behind.
+std::vector<std::string> FieldsOf(const CardRecord& card, const std::string& type, const DataFileName& file) {
+  return CardFields(card, type, file);
+}
+std::vector<std::string> FieldsOf(const SetRecord& set, const std::string& type, const DataFileName& file) {
+  return SetFields(set, type, file);
+}
+
+// Writes the table to standard output, or whole to the named file.
 bool WriteTable(const std::string& text, const std::string& output, const CommandIo& io) {
   if (output.empty() || output == "-") {
     io.out << text;
     return static_cast<bool>(io.out.flush());
   }
-  std::string temporary = output + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    if (!file.flush()) {
-      io.err << "stackwise export: " << output << ": cannot be written\n";
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-    io.err << "stackwise export: " << output << ": cannot be written\n";
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return WriteWholeFile("export", output, text, io);
 }
 
 }  // namespace
@@ -64,44 +55,33 @@ bool WriteTable(const std::string& text, const std::string& output, const Comman
 int ExportCollection(const ExportOptions& options, const CommandIo& io) {
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
-  try {
-    vocabulary = ReadVocabulary(disk);
-  } catch (const Failure& failure) {
-    io.err << "stackwise export: the user-definables cannot be read (" << FailureWords(failure.code())
-           << "); run 'stackwise --init' in a new collection\n";
+  std::string onlyCode;
+  if (!ReadVocabularyFor("export", disk, io, VocabularyHint::kInit, vocabulary) ||
+      !SelectTypeCode("export", vocabulary, options.cardType, io, onlyCode))
     return 1;
-  }
-  std::string onlyCode = vocabulary.CodeOfCardType(options.cardType);
-  if (!options.cardType.empty() && onlyCode.empty()) {
-    io.err << "stackwise export: card type '" << options.cardType << "' is not in the card-type list\n";
-    return 1;
-  }
   TypeNames types(vocabulary, io.err);
   csv::Writer table;
   table.AddRow(options.sets ? SetHeader() : CardHeader(vocabulary));
   bool whole = true;
-  // A damaged price cannot be written as one: the table gets 0.00, as the
-  // totals count it, and the user hears of it.
-  auto noteDamage = [&](const DataFileName& file, long record, double low, double high) {
-    if (!std::isfinite(low) || !std::isfinite(high))
-      io.err << "stackwise export: " << file.name << ": record " << record
-             << ": a price that is not a number is written as 0.00\n";
-  };
-  auto noteProblem = [&](const DataFileName& file, const std::string& problem) {
-    if (problem.empty()) return;
-    io.err << "stackwise export: " << file.name << ": " << problem << "\n";
-    whole = false;
+  // A file's rows. A damaged price cannot be written as one: the table gets
+  // 0.00, as the totals count it, and the user hears of it.
+  auto addRows = [&](const auto& read) {
+    if (!read.problem.empty()) {
+      io.err << "stackwise export: " << read.file.name << ": " << read.problem << "\n";
+      whole = false;
+    }
+    std::string type = types.Of(read.file);
+    long record = 0;
+    for (const auto& each : read.records) {
+      ++record;
+      if (!std::isfinite(each.lowValue) || !std::isfinite(each.highValue))
+        io.err << "stackwise export: " << read.file.name << ": record " << record
+               << ": a price that is not a number is written as 0.00\n";
+      table.AddRow(FieldsOf(each, type, read.file));
+    }
   };
   if (options.sets) {
-    ForEachSetFile(disk, onlyCode, [&](const FileRecords<SetRecord>& read) {
-      noteProblem(read.file, read.problem);
-      std::string type = types.Of(read.file);
-      long record = 0;
-      for (const SetRecord& set : read.records) {
-        noteDamage(read.file, ++record, set.lowValue, set.highValue);
-        table.AddRow(SetFields(set, type, read.file));
-      }
-    });
+    ForEachSetFile(disk, onlyCode, addRows);
   } else {
     ForEachCardFile(disk, onlyCode, [&](const FileRecords<CardRecord>& read) {
       std::string outside = OutsideLimits(read.file, vocabulary.limits);
@@ -109,13 +89,7 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
         io.err << "stackwise export: " << read.file.name << ": " << outside << "; left out\n";
         return;
       }
-      noteProblem(read.file, read.problem);
-      std::string type = types.Of(read.file);
-      long record = 0;
-      for (const CardRecord& card : read.records) {
-        noteDamage(read.file, ++record, card.lowValue, card.highValue);
-        table.AddRow(CardFields(card, type, read.file));
-      }
+      addRows(read);
     });
   }
   if (!whole) {

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "console/convert.h"
-#include "console/directory_lock.h"
+#include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "interchange/history_record.h"
 #include "interchange/value_history_report.h"
@@ -67,11 +67,8 @@ int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io) {
       io.err << "stackwise history: the user-definables cannot be read; run 'stackwise --init' in a new collection\n";
       return 1;
     }
-    DirectoryLock lock = DirectoryLock::Acquire(io.directory);
-    if (!lock.MayProceed()) {
-      io.err << lock.Message() << "\n";
-      return 1;
-    }
+    std::optional<DirectoryLock> lock = LockCollection(io.directory, io.err);
+    if (!lock) return 1;
     if (RecordPresentValues(io.directory, PresentValues(disk, vocabulary), std::time(nullptr), io.out,
                             io.err) != 0)
       return 1;

@@ -7,8 +7,8 @@
 #include <set>
 
 #include "console/convert.h"
-#include "console/directory_lock.h"
 #include "interchange/collection.h"
+#include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "data/csv_table.h"
 #include "interchange/history_record.h"
@@ -122,15 +122,7 @@ class Import {
                                                target.after));
       files.emplace_back(name, std::move(target.after));
     }
-    try {
-      disk_.ReplaceFiles(files);
-    } catch (const Failure& failure) {
-      io_.err << "stackwise import: the files cannot be written (" << FailureWords(failure.code())
-              << ")\n";
-      return false;
-    }
-    RecordWrittenFiles(io_.directory, written, "import", io_.err);
-    return true;
+    return SaveDataFiles("import", disk_, files, written, io_);
   }
 
   static int Count(const std::string& bytes) { return static_cast<int>(bytes.size() / Traits<Record>::kBytes); }
@@ -246,22 +238,10 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   if (!ReadTableText(options, io, input, text)) return 1;
   // A dry run changes nothing, not even by leaving a lock file behind.
   std::optional<DirectoryLock> lock;
-  if (!options.dryRun) {
-    lock.emplace(DirectoryLock::Acquire(io.directory));
-    if (!lock->MayProceed()) {
-      io.err << lock->Message() << "\n";
-      return 1;
-    }
-  }
+  if (!options.dryRun && !(lock = LockCollection(io.directory, io.err))) return 1;
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
-  try {
-    vocabulary = ReadVocabulary(disk);
-  } catch (const Failure& failure) {
-    io.err << "stackwise import: the user-definables cannot be read (" << FailureWords(failure.code())
-           << "); run 'stackwise --init' in a new collection\n";
-    return 1;
-  }
+  if (!ReadVocabularyFor("import", disk, io, VocabularyHint::kInit, vocabulary)) return 1;
   auto parseCard = [&vocabulary](const std::vector<std::string>& f, const CardColumns& at) {
     return ParseCardRow(f, at, vocabulary);
   };

@@ -11,6 +11,7 @@
 #include "data/card_file.h"
 #include "data/collection_limits.h"
 #include "data/limits_setting.h"
+#include "interchange/command_steps.h"
 
 namespace sw {
 
@@ -54,11 +55,8 @@ std::string ClassicMisfit(const std::string& name, long long records) {
 
 int SwitchTo(LimitsKind kind, const LimitsOptions& options, std::ostream& out,
              std::ostream& err) {
-  DirectoryLock lock = DirectoryLock::Acquire(options.directory);
-  if (!lock.MayProceed()) {
-    err << lock.Message() << "\n";
-    return 1;
-  }
+  std::optional<DirectoryLock> lock = interchange::LockCollection(options.directory, err);
+  if (!lock) return 1;
   DiskServices disk(options.directory);
   const LimitsSetting setting = ReadLimitsSetting(disk);
   if (kind == LimitsKind::kClassic) {

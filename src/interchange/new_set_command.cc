@@ -1,7 +1,7 @@
 // stackwise new-set: another user-definable set, copied from one there is.
 #include "console/convert.h"
-#include "console/directory_lock.h"
 #include "interchange/collection.h"
+#include "interchange/command_steps.h"
 #include "interchange/commands.h"
 
 namespace sw::interchange {
@@ -12,11 +12,8 @@ int MakeNewSet(const NewSetOptions& options, const CommandIo& io) {
     io.err << "stackwise new-set: the new set is 2 to 9 and --from another set, 1 to 9\n";
     return 2;
   }
-  DirectoryLock lock = DirectoryLock::Acquire(io.directory);
-  if (!lock.MayProceed()) {
-    io.err << lock.Message() << "\n";
-    return 1;
-  }
+  std::optional<DirectoryLock> lock = LockCollection(io.directory, io.err);
+  if (!lock) return 1;
   DiskServices disk(io.directory);
   const std::string target = SetFileName(options.set);
   const std::string source = SetFileName(options.from);

@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "console/convert.h"
-#include "console/directory_lock.h"
 #include "interchange/columns.h"
+#include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "data/csv_table.h"
 #include "interchange/history_record.h"
@@ -346,14 +346,8 @@ class Reprice {
       written.push_back(ValuesOf(name, file ? CardTypeText(vocabulary_, *file) : "", records));
     }
     if (files.empty()) return true;
-    try {
-      DiskServices(io_.directory).ReplaceFiles(files);
-    } catch (const Failure& failure) {
-      io_.err << "stackwise reprice: the files cannot be written (" << FailureWords(failure.code()) << ")\n";
-      return false;
-    }
-    RecordWrittenFiles(io_.directory, written, "reprice", io_.err);
-    return true;
+    DiskServices disk(io_.directory);
+    return SaveDataFiles("reprice", disk, files, written, io_);
   }
 
   // The rows that matched nothing, as a table with the list's own header;
@@ -363,17 +357,7 @@ class Reprice {
     csv::Writer table;
     if (header_) table.AddRow(*header_);
     for (const PriceRow* row : rows) table.AddRow(*row->fields);
-    std::string temporary = options.unmatched + ".tmp";
-    bool written = false;
-    {
-      std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-      file << table.Text();
-      written = static_cast<bool>(file.flush());
-    }
-    if (written && std::rename(temporary.c_str(), options.unmatched.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    io_.err << "stackwise reprice: " << options.unmatched << ": cannot be written\n";
-    return false;
+    return WriteWholeFile("reprice", options.unmatched, table.Text(), io_);
   }
 
   PriceList& list_;
@@ -420,22 +404,10 @@ int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
   }
   // A dry run changes nothing, not even by leaving a lock file behind.
   std::optional<DirectoryLock> lock;
-  if (!options.dryRun) {
-    lock.emplace(DirectoryLock::Acquire(io.directory));
-    if (!lock->MayProceed()) {
-      io.err << lock->Message() << "\n";
-      return 1;
-    }
-  }
+  if (!options.dryRun && !(lock = LockCollection(io.directory, io.err))) return 1;
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
-  try {
-    vocabulary = ReadVocabulary(disk);
-  } catch (const Failure& failure) {
-    io.err << "stackwise reprice: the user-definables cannot be read (" << FailureWords(failure.code())
-           << "); run 'stackwise --init' in a new collection\n";
-    return 1;
-  }
+  if (!ReadVocabularyFor("reprice", disk, io, VocabularyHint::kInit, vocabulary)) return 1;
   PriceList list(vocabulary, options.sets, table.rows.size(), io.err);
   for (size_t i = 1; i < table.rows.size(); ++i) list.Take(table.rows[i], at);
   auto run = [&](auto& reprice, auto forEach) {

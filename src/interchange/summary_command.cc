@@ -4,6 +4,7 @@
 
 #include "console/convert.h"
 #include "interchange/collection.h"
+#include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "data/csv_table.h"
 #include "data/collection_limits.h"
@@ -48,17 +49,10 @@ class SummaryTable {
       writer_.AddRow({shown, file, records, copies, value});
       return;
     }
-    auto right = [](const std::string& text, size_t width) {
-      return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-    };
     size_t length = Utf8Length(shown);
     text_ += shown + std::string(length < 14 ? 14 - length : 1, ' ');
-    text_ += FixedText(file, 14) + right(records, 8) + right(copies, 9) + right(value, 13) + "\n";
-  }
-  static size_t Utf8Length(const std::string& text) {
-    size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-    return n;
+    text_ += FixedText(file, 14) + RightAligned(records, 8) + RightAligned(copies, 9) + RightAligned(value, 13) +
+             "\n";
   }
 
   bool csv_;
@@ -71,17 +65,10 @@ class SummaryTable {
 int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
-  try {
-    vocabulary = ReadVocabulary(disk);
-  } catch (const Failure& failure) {
-    io.err << "stackwise summary: the user-definables cannot be read (" << FailureWords(failure.code()) << ")\n";
+  std::string onlyCode;
+  if (!ReadVocabularyFor("summary", disk, io, VocabularyHint::kNone, vocabulary) ||
+      !SelectTypeCode("summary", vocabulary, options.cardType, io, onlyCode))
     return 1;
-  }
-  std::string onlyCode = vocabulary.CodeOfCardType(options.cardType);
-  if (!options.cardType.empty() && onlyCode.empty()) {
-    io.err << "stackwise summary: card type '" << options.cardType << "' is not in the card-type list\n";
-    return 1;
-  }
   // Card types in the order of their codes' first place in the list.
   std::vector<std::string> codes;
   std::map<std::string, std::vector<std::string>> cardFiles, setFiles;
@@ -113,8 +100,7 @@ int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
     sets ? count(ReadSets(disk, *file)) : count(ReadCards(disk, *file));
   };
   for (const std::string& code : codes) {
-    std::string type = vocabulary.CardTypeOfCode(code);
-    if (type.empty()) type = code;
+    std::string type = vocabulary.CardTypeOrCode(code);
     // The MASTER REPORT's order: the rare cards, then year by year.
     std::vector<std::string> names = cardFiles[code];
     SortBySearchOrder(names, vocabulary.limits);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/convert.h"
+#include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "data/csv_table.h"
 #include "interchange/history_record.h"
@@ -20,15 +21,10 @@ struct Spare {
   double value = 0;  // spare times the high price
 };
 
-std::string Right(const std::string& text, size_t width) {
-  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-}
-
 // Code page 437 text as UTF-8, cut or padded to `width` characters.
 std::string Column(std::string_view text, size_t width) {
   std::string shown = TableText(FixedText(Trim(text), width));
-  size_t length = 0;
-  for (unsigned char c : shown) length += (c & 0xC0) != 0x80;
+  size_t length = Utf8Length(shown);
   return shown + std::string(width > length ? width - length : 0, ' ');
 }
 
@@ -38,10 +34,10 @@ void PrintSpares(const std::vector<Spare>& spares, std::ostream& out) {
   double value = 0;
   for (const Spare& s : spares) {
     std::string name = TrimRight(Trim(s.card.initial) + " " + Trim(s.card.lastName));
-    out << FixedText(UpperCase(s.file.name), 14) << Right(std::to_string(s.card.number), 5) << " "
+    out << FixedText(UpperCase(s.file.name), 14) << RightAligned(std::to_string(s.card.number), 5) << " "
         << Column(name, 20) << " " << Column(s.card.manufacturer, 12)
-        << Right(std::to_string(s.card.quantity), 4) << Right(std::to_string(s.spare), 6)
-        << Right(MoneyText(s.value), 11) << "\n";
+        << RightAligned(std::to_string(s.card.quantity), 4) << RightAligned(std::to_string(s.spare), 6)
+        << RightAligned(MoneyText(s.value), 11) << "\n";
     count += s.spare;
     value += s.value;
   }
@@ -54,17 +50,10 @@ void PrintSpares(const std::vector<Spare>& spares, std::ostream& out) {
 int ListTrades(const TradesOptions& options, const CommandIo& io) {
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
-  try {
-    vocabulary = ReadVocabulary(disk);
-  } catch (const Failure& failure) {
-    io.err << "stackwise trades: the user-definables cannot be read (" << FailureWords(failure.code()) << ")\n";
+  std::string onlyCode;
+  if (!ReadVocabularyFor("trades", disk, io, VocabularyHint::kNone, vocabulary) ||
+      !SelectTypeCode("trades", vocabulary, options.cardType, io, onlyCode))
     return 1;
-  }
-  std::string onlyCode = vocabulary.CodeOfCardType(options.cardType);
-  if (!options.cardType.empty() && onlyCode.empty()) {
-    io.err << "stackwise trades: card type '" << options.cardType << "' is not in the card-type list\n";
-    return 1;
-  }
   std::vector<Spare> spares;
   int status = 0;
   ForEachCardFile(disk, onlyCode, [&](const FileRecords<CardRecord>& read) {
@@ -75,8 +64,7 @@ int ListTrades(const TradesOptions& options, const CommandIo& io) {
       status = 1;
       if (!outside.empty()) return;
     }
-    std::string type = vocabulary.CardTypeOfCode(read.file.typeCode);
-    if (type.empty()) type = read.file.typeCode;
+    std::string type = vocabulary.CardTypeOrCode(read.file.typeCode);
     for (const CardRecord& card : read.records) {
       if (card.quantity <= options.keep) continue;
       int spare = card.quantity - options.keep;

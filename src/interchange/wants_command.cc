@@ -4,6 +4,7 @@
 #include <set>
 
 #include "console/convert.h"
+#include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "data/csv_table.h"
 #include "interchange/history_record.h"
@@ -75,17 +76,10 @@ std::string YearFile(const std::string& type, const std::string& maker, const st
 int ListWants(const WantsOptions& options, const CommandIo& io) {
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
-  try {
-    vocabulary = ReadVocabulary(disk);
-  } catch (const Failure& failure) {
-    io.err << "stackwise wants: the user-definables cannot be read (" << FailureWords(failure.code()) << ")\n";
+  std::string onlyCode;
+  if (!ReadVocabularyFor("wants", disk, io, VocabularyHint::kNone, vocabulary) ||
+      !SelectTypeCode("wants", vocabulary, options.cardType, io, onlyCode))
     return 1;
-  }
-  std::string onlyCode = vocabulary.CodeOfCardType(options.cardType);
-  if (!options.cardType.empty() && onlyCode.empty()) {
-    io.err << "stackwise wants: card type '" << options.cardType << "' is not in the card-type list\n";
-    return 1;
-  }
   OwnedCards owned(disk);
   csv::Writer table;
   if (options.csv) table.AddRow({"card_type", "manufacturer", "year", "set_note", "card_number"});
@@ -95,8 +89,7 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
       io.err << "stackwise wants: " << UpperCase(read.file.name) << ": " << read.problem << "\n";
       status = 1;
     }
-    std::string type = vocabulary.CardTypeOfCode(read.file.typeCode);
-    if (type.empty()) type = read.file.typeCode;
+    std::string type = vocabulary.CardTypeOrCode(read.file.typeCode);
     long number = 0;
     for (const SetRecord& set : read.records) {
       ++number;

@@ -20,19 +20,19 @@ struct FullCollection : Collection {
   FullCollection() {
     const std::string pena = "Pe\xA4" "a";  // Peña in code page 437
     dir.Write("TOPSBSBL.D92",
-              Bytes<CardRecord>({MakeCard("TOPPS", 1, "J.", pena, 3, 0.05, 12.5, {"Near Mint", "SS", "Rookie"}),
-                                 MakeCard("TOPPS", 999, "", "O'Neil, Jr.", 0, 0, 99999.99, {"Good", "P", "Error"}),
-                                 MakeCard("TOPPS", 7, "A.", "M\x81ller \"Ace\"", 99, 1, 2, {"Mint", "1B", "All-Star"}),
-                                 MakeCard("TOPPS", 7, "A.", "M\x81ller \"Ace\"", 99, 1, 2, {"Mint", "1B", "All-Star"})}));
+              BytesOf<CardRecord>({Card("TOPPS", 1, "J.", pena, 3, 0.05, 12.5, {"Near Mint", "SS", "Rookie"}),
+                                   Card("TOPPS", 999, "", "O'Neil, Jr.", 0, 0, 99999.99, {"Good", "P", "Error"}),
+                                   Card("TOPPS", 7, "A.", "M\x81ller \"Ace\"", 99, 1, 2, {"Mint", "1B", "All-Star"}),
+                                   Card("TOPPS", 7, "A.", "M\x81ller \"Ace\"", 99, 1, 2, {"Mint", "1B", "All-Star"})}));
     dir.Write("MIXDBSBL.DRR",
-              Bytes<CardRecord>({MakeCard("Donruss", 30, "K.", "Griffey", 1, 100, 250, {"Mint", "OF", "Rookie"}),
-                                 MakeCard("FLEER", 0, "N.", "Ryan", 2, 3.3, 4.4, {"Excellent", "P", "Record"})}));
+              BytesOf<CardRecord>({Card("Donruss", 30, "K.", "Griffey", 1, 100, 250, {"Mint", "OF", "Rookie"}),
+                                   Card("FLEER", 0, "N.", "Ryan", 2, 3.3, 4.4, {"Excellent", "P", "Record"})}));
     dir.Write("FLERFOOT.D88",
-              Bytes<CardRecord>({MakeCard("FLEER", 5, "J.", "Montana", 1, 50, 90, {"Mint", "QB", "Traded"})}));
+              BytesOf<CardRecord>({Card("FLEER", 5, "J.", "Montana", 1, 50, 90, {"Mint", "QB", "Traded"})}));
     dir.Write("TOPSBSBL.SET",
-              Bytes<SetRecord>({MakeSet("TOPPS", "1989", "Factory, \"box\"", "  1", "792", 1, 20, 35.75),
-                                MakeSet("TOPPS", "1990", "", "  1", "   ", 0, 0, 0)}));
-    dir.Write("MIXDBSBL.SET", Bytes<SetRecord>({MakeSet("Donruss", "1991", "Caf\x82", " 12", "660", 2, 5, 9)}));
+              BytesOf<SetRecord>({MakeSet("1989", 1, 35.75, "1", "792", "TOPPS", 20, "Factory, \"box\""),
+                                  MakeSet("1990", 0, 0, "1", "")}));
+    dir.Write("MIXDBSBL.SET", BytesOf<SetRecord>({MakeSet("1991", 2, 9, "12", "660", "Donruss", 5, "Caf\x82")}));
   }
 };
 
@@ -61,7 +61,7 @@ TEST(ImportExportTest, RoundTripGivesTheSameFilesByteForByte) {
 
 TEST(ImportExportTest, ExportOfOneCardTypeAndOfAnUnlistedCode) {
   FullCollection c;
-  c.dir.Write("TOPSCRLN.D90", Bytes<CardRecord>({MakeCard("TOPPS", 1, "", "Stone", 1, 1, 1)}));
+  c.dir.Write("TOPSCRLN.D90", BytesOf<CardRecord>({Card("TOPPS", 1, "", "Stone", 1, 1, 1)}));
   CommandResult football = c.Run({"export", "--type", "FOOTBALL"});
   EXPECT_EQ(football.status, 0);
   EXPECT_EQ(football.out.find("Baseball"), std::string::npos);
@@ -100,9 +100,9 @@ TEST(ImportExportTest, EachRuleRefusesItsRowAndNothingIsWritten) {
   };
   for (const Case& c : cases) {
     Collection collection;
-    collection.dir.Write("t.csv", kHeader + c.row + "\r\n");
+    const std::string table = collection.Table("t.csv", kHeader + c.row + "\r\n");
     auto before = collection.Contents();
-    CommandResult result = collection.Run({"import", collection.dir.File("t.csv")});
+    CommandResult result = collection.Run({"import", table});
     EXPECT_EQ(result.status, 1) << c.row;
     EXPECT_NE(result.err.find("line 2: " + c.message), std::string::npos) << result.err;
     EXPECT_EQ(collection.Contents(), before) << c.row;
@@ -111,11 +111,11 @@ TEST(ImportExportTest, EachRuleRefusesItsRowAndNothingIsWritten) {
 
 TEST(ImportExportTest, TheFileColumnMustNameTheRowsOwnFileOrTheMixedOne) {
   Collection c;
-  c.dir.Write("t.csv", "card_type,manufacturer,year,card_number,file\r\n"
-                       "Baseball,Topps,1992,1,MIXDBSBL.D92\r\n"
-                       "Baseball,Topps,1992,2,FLERBSBL.D92\r\n"
-                       "Baseball,Topps,1992,3,MIXDBSBL.D91\r\n");
-  CommandResult result = c.Run({"import", "--partial", c.dir.File("t.csv")});
+  const std::string table = c.Table("t.csv", "card_type,manufacturer,year,card_number,file\r\n"
+                                             "Baseball,Topps,1992,1,MIXDBSBL.D92\r\n"
+                                             "Baseball,Topps,1992,2,FLERBSBL.D92\r\n"
+                                             "Baseball,Topps,1992,3,MIXDBSBL.D91\r\n");
+  CommandResult result = c.Run({"import", "--partial", table});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("line 3: file 'FLERBSBL.D92' is neither TOPSBSBL.D92 nor MIXDBSBL.D92"),
             std::string::npos);
@@ -125,33 +125,33 @@ TEST(ImportExportTest, TheFileColumnMustNameTheRowsOwnFileOrTheMixedOne) {
 
 TEST(ImportExportTest, AFullOrDamagedFileRefusesRowsThatReplaceMends) {
   std::vector<CardRecord> fifty;
-  for (int i = 0; i < 50; ++i) fifty.push_back(MakeCard("TOPPS", i, "", "Player", 1, 1, 1));
+  for (int i = 0; i < 50; ++i) fifty.push_back(Card("TOPPS", i, "", "Player", 1, 1, 1));
   struct Case {
     std::string file, message;
   };
   const std::vector<Case> cases = {
-      {Bytes(fifty), "line 2: TOPSBSBL.D92 would hold more than 50 cards"},
-      {Bytes(fifty) + "x", "line 2: TOPSBSBL.D92 ends in a partial record"},
+      {BytesOf(fifty), "line 2: TOPSBSBL.D92 would hold more than 50 cards"},
+      {BytesOf(fifty) + "x", "line 2: TOPSBSBL.D92 ends in a partial record"},
   };
   for (const Case& c : cases) {
     Collection collection;
     collection.dir.Write("TOPSBSBL.D92", c.file);
-    collection.dir.Write("t.csv", kHeader + kGoodRow);
+    const std::string table = collection.Table("t.csv", kHeader + kGoodRow);
     auto before = collection.Contents();
-    CommandResult result = collection.Run({"import", collection.dir.File("t.csv")});
+    CommandResult result = collection.Run({"import", table});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_EQ(collection.Contents(), before);
-    EXPECT_EQ(collection.Run({"import", "--replace", collection.dir.File("t.csv")}).status, 0);
+    EXPECT_EQ(collection.Run({"import", "--replace", table}).status, 0);
     EXPECT_EQ(collection.dir.Read("TOPSBSBL.D92").size(), 80u);
   }
 }
 
 TEST(ImportExportTest, ADryRunLeavesTheDirectoryAsItWas) {
   FullCollection c;
-  c.dir.Write("t.csv", kHeader + kGoodRow + "Baseball,Fleer,RARE,1,,Ryan,1,1,2,,,\r\n");
+  const std::string table = c.Table("t.csv", kHeader + kGoodRow + "Baseball,Fleer,RARE,1,,Ryan,1,1,2,,,\r\n");
   auto before = c.Contents();
-  CommandResult result = c.Run({"import", "--dry-run", c.dir.File("t.csv")});
+  CommandResult result = c.Run({"import", "--dry-run", table});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("TOPSBSBL.D92   1 added, 0 skipped, 0 refused"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("FLERBSBL.DRR   1 added"), std::string::npos);
@@ -161,9 +161,9 @@ TEST(ImportExportTest, ADryRunLeavesTheDirectoryAsItWas) {
 
 TEST(ImportExportTest, RowsAreAddedAndARowEqualToACardThereIsSkipped) {
   Collection c;
-  c.dir.Write("t.csv", kHeader + kGoodRow);
-  ASSERT_EQ(c.Run({"import", c.dir.File("t.csv")}).status, 0);
-  CommandResult again = c.Run({"import", c.dir.File("t.csv")});
+  const std::string table = c.Table("t.csv", kHeader + kGoodRow);
+  ASSERT_EQ(c.Run({"import", table}).status, 0);
+  CommandResult again = c.Run({"import", table});
   EXPECT_EQ(again.status, 0);
   EXPECT_NE(again.out.find("0 added, 1 skipped"), std::string::npos) << again.out;
   std::string file = c.dir.Read("TOPSBSBL.D92");
@@ -183,24 +183,24 @@ TEST(ImportExportTest, ATableFromStandardInput) {
 TEST(ImportExportTest, ReplaceGivesEachNamedFileExactlyTheTablesRows) {
   FullCollection c;
   std::string untouched = c.dir.Read("MIXDBSBL.DRR");
-  c.dir.Write("t.csv", kHeader + kGoodRow);
-  CommandResult result = c.Run({"import", "--replace", c.dir.File("t.csv")});
+  const std::string table = c.Table("t.csv", kHeader + kGoodRow);
+  CommandResult result = c.Run({"import", "--replace", table});
   EXPECT_EQ(result.status, 0) << result.err;
   std::string file = c.dir.Read("TOPSBSBL.D92");
   ASSERT_EQ(file.size(), 80u);  // four cards before
   EXPECT_EQ(CardRecord::Decode(reinterpret_cast<const uint8_t*>(file.data())),
-            MakeCard("TOPPS", 12, "K.", "Griffey", 2, 0.5, 1.5, {"Mint", "OF", "Rookie"}));
+            Card("TOPPS", 12, "K.", "Griffey", 2, 0.5, 1.5, {"Mint", "OF", "Rookie"}));
   EXPECT_EQ(c.dir.Read("MIXDBSBL.DRR"), untouched);
 }
 
 TEST(ImportExportTest, SpreadsheetTextWithByteOrderMarkQuotesAndLineBreaks) {
   Collection c;
-  c.dir.Write("t.csv",
-              "\xEF\xBB\xBF" "Last Name,CARD NUMBER,Year,Manufacturer,Card_Type,FIELD1\n"
-              "\"O'Neil, Jr.\",1,1992,topps,BASEBALL,Mint\n"
-              "\"Two\nLines\",2,1992,Topps,Baseball,\n"
-              "\"Say \"\"Hey\"\"\",3,1992,Topps,Baseball,\n");
-  CommandResult result = c.Run({"import", "--partial", c.dir.File("t.csv")});
+  const std::string table = c.Table("t.csv",
+                                    "\xEF\xBB\xBF" "Last Name,CARD NUMBER,Year,Manufacturer,Card_Type,FIELD1\n"
+                                    "\"O'Neil, Jr.\",1,1992,topps,BASEBALL,Mint\n"
+                                    "\"Two\nLines\",2,1992,Topps,Baseball,\n"
+                                    "\"Say \"\"Hey\"\"\",3,1992,Topps,Baseball,\n");
+  CommandResult result = c.Run({"import", "--partial", table});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("line 3: last name 'Two\nLines' has a character that code page 437 lacks"),
             std::string::npos)
@@ -215,10 +215,10 @@ TEST(ImportExportTest, SpreadsheetTextWithByteOrderMarkQuotesAndLineBreaks) {
 
 TEST(ImportExportTest, ASecondProgramInTheDirectoryIsRefused) {
   Collection c;
-  c.dir.Write("t.csv", kHeader + kGoodRow);
+  const std::string table = c.Table("t.csv", kHeader + kGoodRow);
   DirectoryLock held = DirectoryLock::Acquire(c.dir.path());
   ASSERT_EQ(held.state(), DirectoryLock::State::kHeld);
-  CommandResult result = c.Run({"import", c.dir.File("t.csv")});
+  CommandResult result = c.Run({"import", table});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find(held.Message()), std::string::npos) << result.err;
   EXPECT_FALSE(c.dir.Exists("TOPSBSBL.D92"));

@@ -1,6 +1,6 @@
 // A collection directory for the command tests: the default user-definables
-// and data files made in code, and a way to run a command on it and keep
-// what it printed.
+// and data files made in code (the records of records.h), and a way to run a
+// command on it and keep what it printed.
 #pragma once
 
 #include <filesystem>
@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/convert.h"
 #include "console/directory_lock.h"
-#include "data/card_file.h"
-#include "data/set_file.h"
 #include "interchange/commands.h"
+#include "records.h"
 #include "test_program.h"
 
 namespace sw::test {
@@ -22,46 +20,6 @@ struct CommandResult {
   int status = 0;
   std::string out, err;
 };
-
-inline CardRecord MakeCard(const std::string& maker, int number, const std::string& initial,
-                           const std::string& lastName, int quantity, double low, double high,
-                           std::array<std::string, 3> fields = {"", "", ""}) {
-  CardRecord card;
-  card.manufacturer = FixedText(maker, 12);
-  card.number = static_cast<int16_t>(number);
-  card.initial = FixedText(initial, 2);
-  card.lastName = FixedText(lastName, 16);
-  card.quantity = static_cast<int16_t>(quantity);
-  card.lowValue = low;
-  card.highValue = high;
-  for (size_t f = 0; f < 3; ++f) card.userFields[f] = FixedText(fields[f], 10);
-  return card;
-}
-
-inline SetRecord MakeSet(const std::string& maker, const std::string& year, const std::string& note,
-                         const std::string& first, const std::string& last, int quantity, double low,
-                         double high) {
-  SetRecord set;
-  set.manufacturer = FixedText(maker, 12);
-  set.year = FixedText(year, 4);
-  set.note = FixedText(note, 13);
-  set.firstNumber = first;
-  set.lastNumber = last;
-  set.quantity = static_cast<int16_t>(quantity);
-  set.lowValue = low;
-  set.highValue = high;
-  return set;
-}
-
-template <typename Record>
-std::string Bytes(const std::vector<Record>& records) {
-  std::string bytes;
-  for (const auto& record : records) {
-    auto encoded = record.Encode();
-    bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-  }
-  return bytes;
-}
 
 struct Collection {
   Collection() {
@@ -77,6 +35,13 @@ struct Collection {
     result.out = out.str();
     result.err = err.str();
     return result;
+  }
+
+  // Writes `text` into the directory as the table `name`; its path, as a
+  // command's arguments give it.
+  std::string Table(const std::string& name, const std::string& text) const {
+    dir.Write(name, text);
+    return dir.File(name);
   }
 
   // Every file of the directory with its bytes, but for the lock file that

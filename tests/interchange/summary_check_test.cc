@@ -16,7 +16,7 @@ namespace {
 std::vector<CardRecord> AwkwardCards(int seed) {
   std::vector<CardRecord> cards;
   for (int i = 0; i < 12; ++i)
-    cards.push_back(MakeCard("TOPPS", i, "", "Player", (i * seed) % 7 + 1, 0.1, 0.1 * (i + seed) + 0.07));
+    cards.push_back(Card("TOPPS", i, "", "Player", (i * seed) % 7 + 1, 0.1, 0.1 * (i + seed) + 0.07));
   return cards;
 }
 
@@ -33,8 +33,8 @@ TEST(SummaryTest, AgreesWithTheFileInfoPanelAndTheMasterReport) {
   TestProgram t("/S");
   t.LoadDefaults();
   const std::vector<std::string> names = {"TOPSBSBL.D87", "TOPSBSBL.DRR", "MIXDBSBL.D50"};
-  for (size_t i = 0; i < names.size(); ++i) t.dir.Write(names[i], Bytes(AwkwardCards(static_cast<int>(i) + 3)));
-  t.dir.Write("TOPSBSBL.SET", Bytes<SetRecord>({MakeSet("TOPPS", "1989", "", "  1", "792", 3, 1, 33.33)}));
+  for (size_t i = 0; i < names.size(); ++i) t.dir.Write(names[i], BytesOf(AwkwardCards(static_cast<int>(i) + 3)));
+  t.dir.Write("TOPSBSBL.SET", BytesOf<SetRecord>({MakeSet("1989", 3, 33.33, "1", "792", "TOPPS", 1)}));
   std::ostringstream out, err;
   ASSERT_EQ(interchange::SummarizeCollection({.cardType = "", .csv = true},
                                              interchange::CommandIo{t.dir.path(), out, err}),
@@ -67,9 +67,9 @@ TEST(SummaryTest, AgreesWithTheFileInfoPanelAndTheMasterReport) {
 TEST(SummaryTest, APriceThatIsNoNumberCountsAsNothingAndIsExportedAsNothing) {
   Collection c;
   c.dir.Write("TOPSBSBL.D92",
-              Bytes<CardRecord>({MakeCard("TOPPS", 1, "", "A", 2, 1, 2.5),
-                                 MakeCard("TOPPS", 2, "", "B", 1, 1, std::numeric_limits<double>::quiet_NaN()),
-                                 MakeCard("TOPPS", 3, "", "C", 1, 1, std::numeric_limits<double>::infinity())}));
+              BytesOf<CardRecord>({Card("TOPPS", 1, "", "A", 2, 1, 2.5),
+                                   Card("TOPPS", 2, "", "B", 1, 1, std::numeric_limits<double>::quiet_NaN()),
+                                   Card("TOPPS", 3, "", "C", 1, 1, std::numeric_limits<double>::infinity())}));
   CommandResult exported = c.Run({"export"});
   EXPECT_NE(exported.out.find("Baseball,TOPPS,1992,2,,B,1,1.00,0.00,"), std::string::npos);
   EXPECT_NE(exported.err.find("TOPSBSBL.D92: record 2: a price that is not a number is written as 0.00"),
@@ -83,14 +83,14 @@ TEST(SummaryTest, APriceThatIsNoNumberCountsAsNothingAndIsExportedAsNothing) {
 
 TEST(CheckTest, ReportsOneLineForEachKindOfDamageAndChangesNothing) {
   Collection c;
-  c.dir.Write("TOPSBSBL.D90", Bytes<CardRecord>({MakeCard("TOPPS", 1, "", "A", 1, 1, 1)}) + "partial");
-  std::vector<CardRecord> many(51, MakeCard("TOPPS", 1, "", "A", 1, 1, 1));
-  c.dir.Write("TOPSBSBL.D91", Bytes(many));
+  c.dir.Write("TOPSBSBL.D90", BytesOf<CardRecord>({Card("TOPPS", 1, "", "A", 1, 1, 1)}) + "partial");
+  std::vector<CardRecord> many(51, Card("TOPPS", 1, "", "A", 1, 1, 1));
+  c.dir.Write("TOPSBSBL.D91", BytesOf(many));
   c.dir.Write("TOPSBSBL.D92",
-              Bytes<CardRecord>({MakeCard("TOPPS", 1, "", "A", 120, 1, 1),
-                                 MakeCard("TOPPS", 2, "", "B", 1, 1, std::numeric_limits<double>::quiet_NaN()),
-                                 MakeCard("TOPPS", 3, "", "C\nD", 1, 100000, 1)}));
-  c.dir.Write("TOPSBSBL.SET", Bytes<SetRecord>({MakeSet("TOPPS", "1989", "", "  1", "792", -1, 1, 1)}));
+              BytesOf<CardRecord>({Card("TOPPS", 1, "", "A", 120, 1, 1),
+                                   Card("TOPPS", 2, "", "B", 1, 1, std::numeric_limits<double>::quiet_NaN()),
+                                   Card("TOPPS", 3, "", "C\nD", 1, 100000, 1)}));
+  c.dir.Write("TOPSBSBL.SET", BytesOf<SetRecord>({MakeSet("1989", -1, 1, "1", "792", "TOPPS", 1)}));
   c.dir.Write("USERDEF2.DAT", "Condition\r\nPosition\r\n");
   c.dir.Write("SWREPORT.DAT", "001  * All *                                     1    $     1.00\r\n");
   auto before = c.Contents();

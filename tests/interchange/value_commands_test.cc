@@ -13,12 +13,12 @@ namespace {
 // a Fleer card of one number, and a set file.
 struct PricedCollection : Collection {
   PricedCollection() {
-    dir.Write("TOPSBSBL.D92", Bytes<CardRecord>({MakeCard("TOPPS", 1, "K.", "Griffey", 2, 1, 2),
-                                                 MakeCard("TOPPS", 2, "N.", "Ryan", 1, 3, 4),
-                                                 MakeCard("TOPPS", 3, "J.", "Smith", 1, 5, 6)}));
-    dir.Write("MIXDBSBL.DRR", Bytes<CardRecord>({MakeCard("Topps", 7, "B.", "Ruth", 1, 100, 200),
-                                                 MakeCard("Fleer", 7, "T.", "Cobb", 1, 50, 60)}));
-    dir.Write("TOPSBSBL.SET", Bytes<SetRecord>({MakeSet("TOPPS", "1989", "", "  1", "792", 1, 20, 30)}));
+    dir.Write("TOPSBSBL.D92", BytesOf<CardRecord>({Card("TOPPS", 1, "K.", "Griffey", 2, 1, 2),
+                                                   Card("TOPPS", 2, "N.", "Ryan", 1, 3, 4),
+                                                   Card("TOPPS", 3, "J.", "Smith", 1, 5, 6)}));
+    dir.Write("MIXDBSBL.DRR", BytesOf<CardRecord>({Card("Topps", 7, "B.", "Ruth", 1, 100, 200),
+                                                   Card("Fleer", 7, "T.", "Cobb", 1, 50, 60)}));
+    dir.Write("TOPSBSBL.SET", BytesOf<SetRecord>({MakeSet("1989", 1, 30, "1", "792", "TOPPS", 20)}));
   }
 };
 
@@ -35,9 +35,9 @@ const std::string kPrices = kPriceHeader +
 
 TEST(RepriceTest, MatchesByTypeOwnMakerYearAndNumberAndReportsPerFile) {
   PricedCollection collection;
-  collection.dir.Write("p.csv", kPrices);
+  const std::string prices = collection.Table("p.csv", kPrices);
   const std::string unmatched = collection.dir.File("un.csv");
-  CommandResult result = collection.Run({"reprice", collection.dir.File("p.csv"), "--unmatched", unmatched});
+  CommandResult result = collection.Run({"reprice", prices, "--unmatched", unmatched});
   EXPECT_EQ(result.status, 1) << result.err;  // the conflict
   EXPECT_NE(result.out.find("MIXDBSBL.DRR   1 matched, 1 changed, value 260.00 -> 310.00"), std::string::npos)
       << result.out;
@@ -72,9 +72,9 @@ TEST(RepriceTest, ADryRunOrARefusedRowLeavesEveryFileAsItWas) {
   };
   for (const Case& c : cases) {
     PricedCollection collection;
-    collection.dir.Write("p.csv", c.table);
+    const std::string prices = collection.Table("p.csv", c.table);
     auto before = collection.Contents();
-    std::vector<std::string> args{"reprice", collection.dir.File("p.csv")};
+    std::vector<std::string> args{"reprice", prices};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     CommandResult result = collection.Run(args);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
@@ -83,18 +83,20 @@ TEST(RepriceTest, ADryRunOrARefusedRowLeavesEveryFileAsItWas) {
   }
   // --partial applies the good row beside the refused one.
   PricedCollection collection;
-  collection.dir.Write("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,x,,\r\nBaseball,Topps,1992,2,7,8,,\r\n");
-  EXPECT_EQ(collection.Run({"reprice", collection.dir.File("p.csv"), "--partial"}).status, 1);
+  const std::string prices =
+      collection.Table("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,x,,\r\nBaseball,Topps,1992,2,7,8,,\r\n");
+  EXPECT_EQ(collection.Run({"reprice", prices, "--partial"}).status, 1);
   EXPECT_EQ(interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"))[1].highValue, 8);
 }
 
 TEST(RepriceTest, SetsMatchOnAllFiveColumns) {
   PricedCollection collection;
-  collection.dir.Write("s.csv",
+  const std::string prices =
+      collection.Table("s.csv",
                        "card_type,manufacturer,year,first_number,last_number,low_price,high_price\r\n"
                        "Baseball,Topps,1989,1,792,25,40\r\n"
                        "Baseball,Topps,1989,1,791,1,1\r\n");
-  CommandResult result = collection.Run({"reprice", "--sets", collection.dir.File("s.csv")});
+  CommandResult result = collection.Run({"reprice", "--sets", prices});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("TOPSBSBL.SET   1 matched, 1 changed, value 30.00 -> 40.00"), std::string::npos)
       << result.out;
@@ -104,11 +106,11 @@ TEST(RepriceTest, SetsMatchOnAllFiveColumns) {
 
 TEST(ValueHistoryCommandsTest, ImportAndRepriceAppendTheFilesTheyChanged) {
   PricedCollection collection;
-  collection.dir.Write("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,3,,\r\n");
-  ASSERT_EQ(collection.Run({"reprice", collection.dir.File("p.csv")}).status, 0);
-  collection.dir.Write("i.csv", "card_type,manufacturer,year,card_number,quantity,high_price\r\n"
-                                "Football,Score,1990,9,2,1.25\r\n");
-  ASSERT_EQ(collection.Run({"import", collection.dir.File("i.csv")}).status, 0);
+  const std::string prices = collection.Table("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,3,,\r\n");
+  ASSERT_EQ(collection.Run({"reprice", prices}).status, 0);
+  const std::string table = collection.Table("i.csv", "card_type,manufacturer,year,card_number,quantity,high_price\r\n"
+                                                      "Football,Score,1990,9,2,1.25\r\n");
+  ASSERT_EQ(collection.Run({"import", table}).status, 0);
   ValueHistory history = ReadValueHistory(collection.dir.path());
   ASSERT_EQ(history.lines.size(), 2u);
   EXPECT_EQ(history.lines[0].values.file, "TOPSBSBL.D92");
@@ -124,8 +126,8 @@ TEST(ValueHistoryCommandsTest, ImportAndRepriceAppendTheFilesTheyChanged) {
 TEST(ValueHistoryCommandsTest, AHistoryThatCannotBeWrittenNeverFailsTheCommand) {
   PricedCollection collection;
   std::filesystem::create_directory(collection.dir.File(kValueHistoryFile));
-  collection.dir.Write("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,3,,\r\n");
-  CommandResult result = collection.Run({"reprice", collection.dir.File("p.csv")});
+  const std::string prices = collection.Table("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,3,,\r\n");
+  CommandResult result = collection.Run({"reprice", prices});
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.err.find("stackwise reprice: SWVALUE.CSV not written"), std::string::npos) << result.err;
   EXPECT_EQ(interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"))[0].highValue, 3);
@@ -146,14 +148,14 @@ TEST(ValueHistoryCommandsTest, RecordStartsTheHistoryWithEveryDataFile) {
 
 TEST(WantsTest, MissingNumbersFoldIntoRangesAndMixedCardsCountForTheirMaker) {
   Collection collection;
-  collection.dir.Write("TOPSBSBL.D90", Bytes<CardRecord>({MakeCard("TOPPS", 2, "", "A", 1, 0, 0),
-                                                          MakeCard("TOPPS", 5, "", "B", 0, 0, 0)}));
-  collection.dir.Write("MIXDBSBL.D90", Bytes<CardRecord>({MakeCard("Topps", 3, "", "C", 1, 0, 0),
-                                                          MakeCard("Fleer", 4, "", "D", 1, 0, 0)}));
-  collection.dir.Write("TOPSBSBL.SET", Bytes<SetRecord>({MakeSet("TOPPS", "1990", "Base", "  1", " 10", 0, 0, 0),
-                                                         MakeSet("TOPPS", "1990", "Owned", "  1", " 10", 1, 0, 0),
-                                                         MakeSet("TOPPS", "1990", "Backwards", " 10", "  1", 0, 0, 0),
-                                                         MakeSet("TOPPS", "1990", "Open", "  1", "   ", 0, 0, 0)}));
+  collection.dir.Write("TOPSBSBL.D90", BytesOf<CardRecord>({Card("TOPPS", 2, "", "A", 1, 0, 0),
+                                                            Card("TOPPS", 5, "", "B", 0, 0, 0)}));
+  collection.dir.Write("MIXDBSBL.D90", BytesOf<CardRecord>({Card("Topps", 3, "", "C", 1, 0, 0),
+                                                            Card("Fleer", 4, "", "D", 1, 0, 0)}));
+  collection.dir.Write("TOPSBSBL.SET", BytesOf<SetRecord>({MakeSet("1990", 0, 0, "1", "10", "TOPPS", 0, "Base"),
+                                                           MakeSet("1990", 1, 0, "1", "10", "TOPPS", 0, "Owned"),
+                                                           MakeSet("1990", 0, 0, "10", "1", "TOPPS", 0, "Backwards"),
+                                                           MakeSet("1990", 0, 0, "1", "", "TOPPS", 0, "Open")}));
   CommandResult result = collection.Run({"wants"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "Baseball  TOPPS  1990  Base  1-10: 2 of 10 owned (20%)\n  missing: 1, 4-10\n");
@@ -166,9 +168,9 @@ TEST(WantsTest, MissingNumbersFoldIntoRangesAndMixedCardsCountForTheirMaker) {
 
 TEST(TradesTest, SparesBeyondTheKeptCopiesByValue) {
   Collection collection;
-  collection.dir.Write("TOPSBSBL.D92", Bytes<CardRecord>({MakeCard("TOPPS", 1, "", "One", 1, 0, 9),
-                                                          MakeCard("TOPPS", 2, "", "Three", 3, 0, 1),
-                                                          MakeCard("TOPPS", 3, "", "Two", 2, 0, 5)}));
+  collection.dir.Write("TOPSBSBL.D92", BytesOf<CardRecord>({Card("TOPPS", 1, "", "One", 1, 0, 9),
+                                                            Card("TOPPS", 2, "", "Three", 3, 0, 1),
+                                                            Card("TOPPS", 3, "", "Two", 2, 0, 5)}));
   struct Case {
     std::string keep, total, first;
   };
@@ -191,13 +193,14 @@ TEST(TradesTest, SparesBeyondTheKeptCopiesByValue) {
 
 TEST(LimitsCommandsTest, A2005CardUnderClassicAndModernLimits) {
   Collection collection;
-  collection.dir.Write("i.csv", "card_type,manufacturer,year,card_number,quantity\r\nBaseball,Topps,2005,9,1\r\n");
-  CommandResult classic = collection.Run({"import", collection.dir.File("i.csv")});
+  const std::string table =
+      collection.Table("i.csv", "card_type,manufacturer,year,card_number,quantity\r\nBaseball,Topps,2005,9,1\r\n");
+  CommandResult classic = collection.Run({"import", table});
   EXPECT_EQ(classic.status, 1);
   EXPECT_NE(classic.err.find("year '2005' is not 1950 to 1992 or RARE"), std::string::npos) << classic.err;
 
   ASSERT_EQ(collection.Run({"limits", "--modern"}).status, 0);
-  CommandResult modern = collection.Run({"import", collection.dir.File("i.csv")});
+  CommandResult modern = collection.Run({"import", table});
   EXPECT_EQ(modern.status, 0) << modern.err;
   EXPECT_TRUE(collection.dir.Exists("TOPSBSBL.D05"));
   EXPECT_NE(collection.Run({"export"}).out.find("Baseball,TOPPS,2005,9,"), std::string::npos);

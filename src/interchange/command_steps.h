@@ -1,0 +1,55 @@
+// The steps the commands share at their start and end: reading the
+// vocabulary, the card type a --type option names, the directory lock, a
+// table written whole, and changed data files saved. Each says its own
+// refusal on `io.err` as "stackwise COMMAND: ..." (the lock in its own
+// words) and leaves the exit status to the caller.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/directory_lock.h"
+#include "interchange/collection.h"
+#include "interchange/commands.h"
+#include "interchange/history_record.h"
+
+namespace sw::interchange {
+
+// How a refusal to read the user-definables ends.
+enum class VocabularyHint {
+  kNone,  // the reason alone
+  kInit,  // and the advice to run 'stackwise --init' in a new collection
+};
+
+// Reads the collection's vocabulary into `vocabulary`; false once the
+// reason it cannot be read has been said.
+bool ReadVocabularyFor(const char* command, DiskServices& disk, const CommandIo& io, VocabularyHint hint,
+                       Vocabulary& vocabulary);
+
+// Sets `code` to the card-type code a --type option names ("" for every
+// card type when `typed` is empty); false once a name the list lacks has
+// been refused.
+bool SelectTypeCode(const char* command, const Vocabulary& vocabulary, const std::string& typed,
+                    const CommandIo& io, std::string& code);
+
+// The lock of the collection's directory for a command that changes files,
+// or nullopt once the reason it may not proceed has been said on `err`.
+std::optional<DirectoryLock> LockCollection(const std::string& directory, std::ostream& err);
+
+// Writes `text` to `path` whole: under a temporary name first, renamed over
+// `path` only when all of it was written, so a failure never leaves half a
+// table behind. False once "PATH: cannot be written" has been said.
+bool WriteWholeFile(const char* command, const std::string& path, const std::string& text,
+                    const CommandIo& io);
+
+// Replaces the data `files` (name, whole new bytes) in one safe save and
+// appends the history lines of their `written` values. False once the
+// failure has been said; then no file has changed and nothing is appended.
+bool SaveDataFiles(const char* command, DiskServices& disk,
+                   const std::vector<std::pair<std::string, std::string>>& files,
+                   const std::vector<FileValues>& written, const CommandIo& io);
+
+}  // namespace sw::interchange
