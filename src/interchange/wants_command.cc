@@ -84,6 +84,7 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
   csv::Writer table;
   if (options.csv) table.AddRow({"card_type", "manufacturer", "year", "set_note", "card_number"});
   int status = 0;
+  int building = 0;
   ForEachSetFile(disk, onlyCode, [&](const FileRecords<SetRecord>& read) {
     if (!read.problem.empty()) {
       io.err << "stackwise wants: " << UpperCase(read.file.name) << ": " << read.problem << "\n";
@@ -102,6 +103,7 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
                << "' is not one of card numbers; skipped\n";
         continue;
       }
+      ++building;
       std::string maker = UpperCase(Trim(set.manufacturer));
       std::string year = UpperCase(Trim(set.year));
       const std::set<int>& own = owned.Of(YearFile(type, maker, year), maker);
@@ -125,6 +127,10 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
     }
   });
   if (options.csv) io.out << table.Text();
+  // Without a word an empty answer would read as "nothing is missing".
+  if (building == 0 && !options.csv)
+    io.out << "No set is being built: a set of quantity 0 in a set file (SETs in the selection) names "
+              "the cards it wants.\n";
   return status;
 }
 

@@ -166,6 +166,15 @@ TEST(WantsTest, MissingNumbersFoldIntoRangesAndMixedCardsCountForTheirMaker) {
             "card_type,manufacturer,year,set_note,card_number\r\nBaseball,TOPPS,1990,Base,1\r\n");
 }
 
+TEST(WantsTest, NoSetBeingBuiltIsSaidInWords) {
+  Collection collection;
+  collection.dir.Write("TOPSBSBL.SET", BytesOf<SetRecord>({MakeSet("1990", 1, 0, "1", "10", "TOPPS", 0, "Owned")}));
+  CommandResult result = collection.Run({"wants"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out.rfind("No set is being built", 0), 0u) << result.out;
+  EXPECT_EQ(collection.Run({"wants", "--csv"}).out, "card_type,manufacturer,year,set_note,card_number\r\n");
+}
+
 TEST(TradesTest, SparesBeyondTheKeptCopiesByValue) {
   Collection collection;
   collection.dir.Write("TOPSBSBL.D92", BytesOf<CardRecord>({Card("TOPPS", 1, "", "One", 1, 0, 9),
