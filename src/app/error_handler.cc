@@ -67,22 +67,30 @@ std::string ProblemLine(const Program& p) {
   throw ProgramEnd(1, detail.empty() ? message : message + "\n" + detail);
 }
 
+// What failed on row 23 and the choice on row 24, with the alarm; row 23
+// comes back as it was. True when the answer was [ESC], false for any other
+// key (try again).
+bool AskTryAgainOrEscape(Program& p, const std::string& what, const std::string& choice) {
+  ScreenSave row23 = p.ui.SaveRows(23, 23);
+  AlarmAndClear(p);
+  p.con.SetColor(15, p.ui.Scheme().statusBackground);
+  p.con.PrintAt(23, 1, std::string(80, ' '));
+  p.ui.CenterText(23, what);
+  p.ui.CenterText(24, choice);
+  const bool escaped = WaitAndClear(p) == key::kEscape;
+  p.ui.RestoreRows(23, 23, row23);
+  return escaped;
+}
+
 // Changed from the DOS program: a full (or read-only) disk during the save
 // of a data file no longer ends the program and drops the changes held in
 // the table. The temporary copy is already removed; the user frees space and
 // tries again, or leaves the file as it was on the disk.
 void AskAboutFailedSave(Program& p) {
   const DiskServices::Problem& problem = p.disk.LastProblem();
-  const int status = p.ui.Scheme().statusBackground;
-  ScreenSave row23 = p.ui.SaveRows(23, 23);
-  AlarmAndClear(p);
-  p.con.SetColor(15, status);
-  p.con.PrintAt(23, 1, std::string(80, ' '));
-  p.ui.CenterText(23, problem.savingDataFile + " could not be saved: " + problem.reason + "!");
-  p.ui.CenterText(24, "Any key tries again / [ESC] leaves without saving...");
-  const bool leave = WaitAndClear(p) == key::kEscape;
-  p.ui.RestoreRows(23, 23, row23);
-  if (leave) throw LeaveWithoutSaving();
+  if (AskTryAgainOrEscape(p, problem.savingDataFile + " could not be saved: " + problem.reason + "!",
+                          "Any key tries again / [ESC] leaves without saving..."))
+    throw LeaveWithoutSaving();
 }
 
 // Changed from the DOS program: a record written at once (an added or
@@ -90,16 +98,9 @@ void AskAboutFailedSave(Program& p) {
 // is written then; [ESC] ends the program as before.
 void AskAboutFailedRecordWrite(Program& p) {
   const DiskServices::Problem& problem = p.disk.LastProblem();
-  const int status = p.ui.Scheme().statusBackground;
-  ScreenSave row23 = p.ui.SaveRows(23, 23);
-  AlarmAndClear(p);
-  p.con.SetColor(15, status);
-  p.con.PrintAt(23, 1, std::string(80, ' '));
-  p.ui.CenterText(23, problem.name + " could not be written: " + problem.reason + "!");
-  p.ui.CenterText(24, "Any key tries again / [ESC] ends the program...");
-  const bool end = WaitAndClear(p) == key::kEscape;
-  p.ui.RestoreRows(23, 23, row23);
-  if (end) EndWithDiskMessage(p, "Unrecoverable disk error (page 16 of your manual)!", true);
+  if (AskTryAgainOrEscape(p, problem.name + " could not be written: " + problem.reason + "!",
+                          "Any key tries again / [ESC] ends the program..."))
+    EndWithDiskMessage(p, "Unrecoverable disk error (page 16 of your manual)!", true);
 }
 
 // A data file that may not be opened (not a regular file, no permission):

@@ -6,13 +6,7 @@ prepare_collection
 [ ! -e "$WORK/FLERBSBL.D90" ] || fail "the sample collection already has FLERBSBL.D90"
 
 start_program
-wait_for "Press [SPACE BAR] to continue"
-keys Space
-wait_for "Card-Types"
-keys Enter                        # Baseball
-wait_for "Manufacturer"
-press Down Down Enter             # Fleer
-wait_for "YEAR"
+to_year_list 2                    # Baseball, Fleer
 press Down Down Enter             # 1990: no such file yet
 wait_for "File does not exist - Okay to create [Y/N]?"
 keys y

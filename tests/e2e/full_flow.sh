@@ -16,13 +16,7 @@ type_text() {
 }
 
 start_program
-wait_for "Press [SPACE BAR] to continue"
-keys Space
-wait_for "Card-Types"
-keys Enter                        # Baseball
-wait_for "Manufacturer"
-press Down Down Enter             # Fleer
-wait_for "YEAR"
+to_year_list 2                    # Baseball, Fleer
 press Down Down Enter             # 1990: no such file yet
 wait_for "File does not exist - Okay to create [Y/N]?"
 keys y

@@ -106,15 +106,23 @@ raise_clemens_and_leave() {
   [ "$status" = 0 ] || fail "exit status $status"
 }
 
-# From the title to the card workspace of baseball, Topps, 1987.
-open_topps_1987() {
+# From the title to the year list of baseball and a manufacturer: the
+# first of the list, or the one that many Down presses below it.
+to_year_list() {
+  local downs=${1:-0} i
   wait_for "Press [SPACE BAR] to continue"
   keys Space
   wait_for "Card-Types"
   keys Enter            # Baseball
   wait_for "Manufacturer"
-  keys Enter            # Topps
+  for ((i = 0; i < downs; i++)); do press Down; done
+  press Enter           # Topps, or the one below
   wait_for "YEAR"
+}
+
+# From the title to the card workspace of baseball, Topps, 1987.
+open_topps_1987() {
+  to_year_list
   press Down Down Down Down Down Enter   # 1987
   wait_for "FILE Info"
 }

@@ -17,13 +17,7 @@ THIS_YEAR=$(date +%Y)
 open_year() {
   local first=$1 year=$2 steps i
   start_program
-  wait_for "Press [SPACE BAR] to continue"
-  keys Space
-  wait_for "Card-Types"
-  keys Enter            # Baseball
-  wait_for "Manufacturer"
-  keys Enter            # Topps
-  wait_for "YEAR"
+  to_year_list          # Baseball, Topps
   steps=$((first - year))
   for ((i = 0; i < steps / 9; i++)); do press PgDn; done
   for ((i = 0; i < steps % 9; i++)); do press Down; done
@@ -51,13 +45,7 @@ tmux -L "$SOCKET" kill-server
 
 # Modern limits: the 60 cards open; "+" on card 60 and leaving keeps them.
 start_program
-wait_for "Press [SPACE BAR] to continue"
-keys Space
-wait_for "Card-Types"
-keys Enter
-wait_for "Manufacturer"
-keys Enter
-wait_for "YEAR"
+to_year_list
 wait_for "[Home]         $THIS_YEAR"
 wait_for " $THIS_YEAR "
 tmux -L "$SOCKET" kill-server
