@@ -232,34 +232,34 @@ std::string HistoryCardType(const UserDefinables& defs, std::string_view code) {
   return Cp437TextToUtf8(TrimRight(name.empty() ? code : std::string_view(name)));
 }
 
-FileValues CardFileValues(std::string file, std::string cardType,
-                          const std::vector<CardRecord>& cards) {
+namespace {
+
+// Cards and sets alike: records, copies, and the low and high value in cents.
+template <class Record>
+FileValues ValuesOf(std::string file, std::string cardType, const std::vector<Record>& records) {
   FileValues values{std::move(file), std::move(cardType)};
   double low = 0, high = 0;
-  for (const CardRecord& card : cards) {
-    values.copies += card.quantity;
-    low += card.quantity * PriceOf(card.lowValue);
-    high += card.quantity * PriceOf(card.highValue);
+  for (const Record& record : records) {
+    values.copies += record.quantity;
+    low += record.quantity * PriceOf(record.lowValue);
+    high += record.quantity * PriceOf(record.highValue);
   }
-  values.records = static_cast<int64_t>(cards.size());
+  values.records = static_cast<int64_t>(records.size());
   values.lowCents = CentsOf(low);
   values.highCents = CentsOf(high);
   return values;
 }
 
+}  // namespace
+
+FileValues CardFileValues(std::string file, std::string cardType,
+                          const std::vector<CardRecord>& cards) {
+  return ValuesOf(std::move(file), std::move(cardType), cards);
+}
+
 FileValues SetFileValues(std::string file, std::string cardType,
                          const std::vector<SetRecord>& sets) {
-  FileValues values{std::move(file), std::move(cardType)};
-  double low = 0, high = 0;
-  for (const SetRecord& set : sets) {
-    values.copies += set.quantity;
-    low += set.quantity * PriceOf(set.lowValue);
-    high += set.quantity * PriceOf(set.highValue);
-  }
-  values.records = static_cast<int64_t>(sets.size());
-  values.lowCents = CentsOf(low);
-  values.highCents = CentsOf(high);
-  return values;
+  return ValuesOf(std::move(file), std::move(cardType), sets);
 }
 
 std::string FormatCents(int64_t cents) {
