@@ -140,7 +140,13 @@ int CheckCollection(const CommandIo& io) {
   Findings found(io.out);
   int files = 0;
   LimitsSetting setting = ReadLimitsSetting(disk);
-  if (!setting.warning.empty()) found.Note(kLimitsFileName, 0, "", setting.warning);
+  if (!setting.warning.empty()) {
+    // The line names the file already; the warning's own words follow it.
+    std::string what = setting.warning;
+    const std::string named = std::string(kLimitsFileName) + " ";
+    if (what.rfind(named, 0) == 0) what.erase(0, named.size());
+    found.Note(kLimitsFileName, 0, "", what);
+  }
   const CollectionLimits limits = CollectionLimits::Of(setting.kind, CurrentYear());
   try {
     for (bool sets : {false, true}) {
