@@ -38,12 +38,19 @@ std::string NumberKey(std::string_view text) {
   return number ? std::to_string(*number) : UpperCase(Trim(text));
 }
 
+// Writes a key into `key`, reusing its room.
+void KeyInto(std::string& key, std::string_view typeCode, std::string_view maker, std::string_view year,
+             std::string_view number) {
+  key.clear();
+  key.append(typeCode).append(1, '\x1f').append(maker).append(1, '\x1f').append(year);
+  key.append(1, '\x1f').append(number);
+}
+
 std::string Key(std::string_view typeCode, std::string_view maker, std::string_view year,
                 std::string_view number) {
   std::string key;
   key.reserve(typeCode.size() + maker.size() + year.size() + number.size() + 3);
-  key.append(typeCode).append(1, '\x1f').append(maker).append(1, '\x1f').append(year);
-  key.append(1, '\x1f').append(number);
+  KeyInto(key, typeCode, maker, year, number);
   return key;
 }
 
@@ -207,13 +214,14 @@ double ValueOf(const std::vector<Record>& records) {
   return value;
 }
 
-std::string KeyOf(const CardRecord& card, const DataFileName& file) {
-  return Key(file.typeCode, UpperCase(Trim(card.manufacturer)), file.YearColumn(), std::to_string(card.number));
+// A record's key in `key`; `year` is the file's year column.
+void KeyOf(const CardRecord& card, const DataFileName& file, const std::string& year, std::string& key) {
+  KeyInto(key, file.typeCode, UpperCase(Trim(card.manufacturer)), year, std::to_string(card.number));
 }
 
-std::string KeyOf(const SetRecord& set, const DataFileName& file) {
-  return Key(file.typeCode, UpperCase(Trim(set.manufacturer)), UpperCase(Trim(set.year)),
-             NumberKey(set.firstNumber) + "-" + NumberKey(set.lastNumber));
+void KeyOf(const SetRecord& set, const DataFileName& file, const std::string&, std::string& key) {
+  KeyInto(key, file.typeCode, UpperCase(Trim(set.manufacturer)), UpperCase(Trim(set.year)),
+          NumberKey(set.firstNumber) + "-" + NumberKey(set.lastNumber));
 }
 
 // A row naming a card must name it as the file does; "" when it does (or
@@ -251,9 +259,11 @@ class Reprice {
     std::vector<Record> records = read.records;
     outcome.before = ValueOf(records);
     long number = 0;
+    const std::string year = read.file.YearColumn();
     for (Record& record : records) {
       ++number;
-      PriceRow* row = list_.Find(KeyOf(record, read.file));
+      KeyOf(record, read.file, year, key_);
+      PriceRow* row = list_.Find(key_);
       if (row == nullptr || row->refused) {
         ++outcome.unpriced;
         continue;
@@ -313,7 +323,11 @@ class Reprice {
   void Skip(const FileRecords<Record>& read) {
     // Only files the list names are worth a word.
     bool named = false;
-    for (const Record& record : read.records) named = named || list_.Find(KeyOf(record, read.file)) != nullptr;
+    const std::string year = read.file.YearColumn();
+    for (const Record& record : read.records) {
+      KeyOf(record, read.file, year, key_);
+      named = named || list_.Find(key_) != nullptr;
+    }
     if (!named) return;
     std::string why = read.problem.empty() ? Misfit(read) : read.problem + " (see 'stackwise check')";
     io_.err << "stackwise reprice: " << UpperCase(read.file.name) << ": " << why << "; left as it is\n";
@@ -367,12 +381,16 @@ class Reprice {
   std::vector<FileOutcome> outcomes_;
   std::vector<std::pair<std::string, std::vector<Record>>> changed_;
   bool whole_ = true;
+  std::string key_;  // the key of the record being matched
 };
 
 bool ReadListText(const std::string& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
-  text.assign(std::istreambuf_iterator<char>(file), {});
+  text.clear();
+  char chunk[1 << 16];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+    text.append(chunk, static_cast<size_t>(file.gcount()));
   return !file.bad();
 }
 
