@@ -118,8 +118,8 @@ RowNames ReadNames(RowReader& row, std::optional<size_t> typeAt, std::optional<s
 std::string TargetFile(RowReader& row, std::optional<size_t> fileAt, const RowNames& names,
                        const std::string& yearColumn) {
   std::string own = DataFileFor(names.cardType, names.manufacturer, yearColumn);
-  std::string named = UpperCase(Trim(row.Raw(fileAt)));
-  if (named.empty()) return own;
+  std::string named = UpperCase(Trim(row.RawRef(fileAt)));
+  if (named.empty() || named == own) return own;
   std::string mixed = DataFileFor(names.cardType, "", yearColumn);
   if (named != own && named != mixed) {
     row.Refuse("file '" + row.Raw(fileAt) + "' is neither " + own + " nor " + mixed);
