@@ -622,6 +622,7 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
     auto found = byCapitals.find(wanted);
     return directory_ + "/" + (found != byCapitals.end() ? found->second : wanted);
   };
+  const std::string copyPrefix = directory_ + "/.SWSAVE-" + std::to_string(::getpid()) + "-";
   while (true) {
     std::vector<std::string> copies;
     int err = 0;
@@ -633,8 +634,7 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
       int fd = -1;
       std::string copy;
       for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        copy = directory_ + "/.SWSAVE-" + std::to_string(::getpid()) + "-" + std::to_string(i) + "-" +
-               std::to_string(attempt) + ".TMP";
+        copy = copyPrefix + std::to_string(i) + "-" + std::to_string(attempt) + ".TMP";
         fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) break;
       }
