@@ -214,7 +214,10 @@ class PriceList {
     auto refuse = [&](std::string why) {
       if (reason.empty()) reason = std::move(why);
     };
-    auto field = [&](std::optional<size_t> column) { return csv::FieldAt(fields, column); };
+    static const std::string kMissing;
+    auto field = [&](std::optional<size_t> column) -> const std::string& {
+      return column && *column < fields.size() ? fields[*column] : kMissing;
+    };
     std::string typeCode = vocabulary_.CodeOfCardType(field(at.cardType));
     if (typeCode.empty()) refuse("card type '" + field(at.cardType) + "' is not in the card-type list");
     auto makerText = FileText(field(at.manufacturer));
