@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -582,12 +583,19 @@ void CloseTogether(std::vector<int>& fds) {
   if (threads < 2) {
     for (int fd : fds) ::close(fd);
   } else {
+    auto closeEvery = [&fds, threads](size_t first) {
+      for (size_t i = first; i < fds.size(); i += threads) ::close(fds[i]);
+    };
     std::vector<std::thread> closers;
-    for (size_t t = 0; t < threads; ++t) {
-      closers.emplace_back([&fds, t, threads] {
-        for (size_t i = t; i < fds.size(); i += threads) ::close(fds[i]);
-      });
+    closers.reserve(threads);
+    for (size_t t = 1; t < threads; ++t) {
+      try {
+        closers.emplace_back(closeEvery, t);
+      } catch (const std::system_error&) {
+        closeEvery(t);  // no thread to spare: this one does that share too
+      }
     }
+    closeEvery(0);
     for (auto& closer : closers) closer.join();
   }
   fds.clear();
