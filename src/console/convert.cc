@@ -150,7 +150,13 @@ std::string TrimLeft(std::string_view text) {
   return std::string(text.substr(start));
 }
 
-std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+std::string Trim(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  size_t start = 0;
+  while (start < end && text[start] == ' ') ++start;
+  return std::string(text.substr(start, end - start));
+}
 
 namespace {
 

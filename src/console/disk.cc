@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 
 namespace sw {
 
@@ -570,6 +573,36 @@ void DiskServices::AppendTextFile(const std::string& name, const std::vector<std
   }
 }
 
+namespace {
+
+// Closes descriptors on a few threads at once. The last reference to a file
+// that a rename replaced frees it, which costs the file system a while per
+// file; several of these run side by side.
+void CloseTogether(std::vector<int>& fds) {
+  const size_t threads = std::min<size_t>(4, fds.size() / 16);
+  if (threads < 2) {
+    for (int fd : fds) ::close(fd);
+  } else {
+    auto closeEvery = [&fds, threads](size_t first) {
+      for (size_t i = first; i < fds.size(); i += threads) ::close(fds[i]);
+    };
+    std::vector<std::thread> closers;
+    closers.reserve(threads);
+    for (size_t t = 1; t < threads; ++t) {
+      try {
+        closers.emplace_back(closeEvery, t);
+      } catch (const std::system_error&) {
+        closeEvery(t);  // no thread to spare: this one does that share too
+      }
+    }
+    closeEvery(0);
+    for (auto& closer : closers) closer.join();
+  }
+  fds.clear();
+}
+
+}  // namespace
+
 // Makes a rename itself durable: the new name reaches the disk too.
 void DiskServices::SyncDirectory() {
   int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -580,19 +613,24 @@ void DiskServices::SyncDirectory() {
 
 void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files) {
   // Each name's path found in one reading of the directory, not one per file.
-  std::vector<std::string> entries;
+  // The exact names, and the first entry in directory order of each name
+  // in capitals.
+  std::unordered_map<std::string, bool> exact;
+  std::unordered_map<std::string, std::string> byCapitals;
   if (DIR* dir = ::opendir(directory_.c_str())) {
-    while (dirent* entry = ::readdir(dir)) entries.push_back(entry->d_name);
+    while (dirent* entry = ::readdir(dir)) {
+      exact.emplace(entry->d_name, true);
+      byCapitals.emplace(Upper(entry->d_name), entry->d_name);
+    }
     ::closedir(dir);
   }
   auto pathOf = [&](const std::string& name) {
+    if (exact.count(name) > 0) return directory_ + "/" + name;
     std::string wanted = Upper(name);
-    for (const auto& entry : entries)
-      if (entry == name) return directory_ + "/" + entry;
-    for (const auto& entry : entries)
-      if (Upper(entry) == wanted) return directory_ + "/" + entry;
-    return directory_ + "/" + wanted;
+    auto found = byCapitals.find(wanted);
+    return directory_ + "/" + (found != byCapitals.end() ? found->second : wanted);
   };
+  const std::string copyPrefix = directory_ + "/.SWSAVE-" + std::to_string(::getpid()) + "-";
   while (true) {
     std::vector<std::string> copies;
     int err = 0;
@@ -604,8 +642,7 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
       int fd = -1;
       std::string copy;
       for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        copy = directory_ + "/.SWSAVE-" + std::to_string(::getpid()) + "-" + std::to_string(i) + "-" +
-               std::to_string(attempt) + ".TMP";
+        copy = copyPrefix + std::to_string(i) + "-" + std::to_string(attempt) + ".TMP";
         fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) break;
       }
@@ -630,12 +667,20 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
       if (dir >= 0) ::close(dir);
     }
     // Every copy is on the disk: from here on each rename is a whole step.
+    // The files replaced are held (by path only) until a batch of them is
+    // freed together.
+    std::vector<int> replaced;
     for (size_t i = 0; i < copies.size() && err == 0; ++i) {
       failed = files[i].first;
       if ((err = Fault("rename", failed)) != 0) break;
-      if (::rename(copies[i].c_str(), pathOf(failed).c_str()) != 0) err = errno;
+      const std::string target = pathOf(failed);
+      const int old = ::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+      if (::rename(copies[i].c_str(), target.c_str()) != 0) err = errno;
       if (err == 0) copies[i].clear();
+      if (old >= 0) replaced.push_back(old);
+      if (replaced.size() >= 128) CloseTogether(replaced);
     }
+    CloseTogether(replaced);
     if (err == 0) return SyncDirectory();
     for (const auto& copy : copies)
       if (!copy.empty()) ::unlink(copy.c_str());

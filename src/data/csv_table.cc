@@ -42,7 +42,11 @@ bool IsBlankLine(std::string_view line) {
 
 Table Parse(std::string_view text) {
   Table table;
-  table.error = ForEachRow(text, [&](Row& row) { table.rows.push_back(std::move(row)); });
+  table.error = ForEachRow(text, [&](Row& row) {
+    const size_t fields = row.fields.size();
+    table.rows.push_back(std::move(row));
+    row.fields.reserve(fields);  // the next row most likely has as many
+  });
   return table;
 }
 

@@ -53,9 +53,11 @@ std::string Vocabulary::FindManufacturer(std::string_view name) const {
 }
 
 std::string Vocabulary::CodeOfCardType(std::string_view typed) const {
+  if (lastTypeCode_.valid && lastTypeCode_.name == typed) return lastTypeCode_.entry;
   auto text = FileText(typed);
   std::string type = text ? FindCardType(*text) : "";
-  return type.empty() ? "" : CardTypeCode(UpperCase(type));
+  lastTypeCode_ = {std::string(typed), type.empty() ? "" : CardTypeCode(UpperCase(type)), true};
+  return lastTypeCode_.entry;
 }
 
 Vocabulary ReadVocabulary(DiskServices& disk) {
@@ -117,14 +119,34 @@ std::optional<DataFileName> ParseDataFileName(std::string_view name) {
   return parsed;
 }
 
-std::string DataFileFor(std::string_view cardType, std::string_view manufacturer,
-                        std::string_view yearColumn) {
+namespace {
+
+std::string DataFileOf(std::string_view cardType, std::string_view manufacturer,
+                       std::string_view yearColumn) {
   std::string type = CardTypeCode(UpperCase(TrimRight(cardType)));
   std::string maker = manufacturer.empty() ? "MIXD" : ManufacturerCode(UpperCase(manufacturer));
   if (type.empty() || maker.empty()) return {};
   if (yearColumn.empty()) return maker + type + ".SET";
   if (yearColumn == "RARE") return maker + type + ".DRR";
   return maker + type + ".D" + std::string(yearColumn.substr(yearColumn.size() - 2));
+}
+
+}  // namespace
+
+std::string DataFileFor(std::string_view cardType, std::string_view manufacturer,
+                        std::string_view yearColumn) {
+  // The rows of a table mostly come file by file: the last answer is kept.
+  struct Last {
+    std::string cardType, manufacturer, yearColumn, file;
+    bool valid = false;
+  };
+  thread_local Last last;
+  if (!last.valid || last.cardType != cardType || last.manufacturer != manufacturer ||
+      last.yearColumn != yearColumn) {
+    last = {std::string(cardType), std::string(manufacturer), std::string(yearColumn),
+            DataFileOf(cardType, manufacturer, yearColumn), true};
+  }
+  return last.file;
 }
 
 std::vector<DataFileName> ListDataFiles(DiskServices& disk, bool sets) {
@@ -208,6 +230,19 @@ void ForEachSetFile(DiskServices& disk, std::string_view typeCode,
     if (typeCode.empty() || file.typeCode == typeCode) visit(ReadSets(disk, file));
 }
 
+namespace {
+
+// The text without its blanks at either end, as a view of it.
+std::string_view TrimmedView(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  size_t start = 0;
+  while (start < end && text[start] == ' ') ++start;
+  return text.substr(start, end - start);
+}
+
+}  // namespace
+
 std::string TableText(std::string_view field) { return Cp437TextToUtf8(TrimRight(field)); }
 
 size_t Utf8Length(std::string_view text) {
@@ -243,6 +278,9 @@ long NextCodePoint(std::string_view text, size_t& at) {
 }  // namespace
 
 std::optional<std::string> FileText(std::string_view utf8) {
+  // Printable ASCII is the same in both, and most text is nothing else.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+    return std::string(utf8);
   std::string text;
   text.reserve(utf8.size());
   size_t at = 0;
@@ -266,12 +304,12 @@ std::string MoneyText(double amount) {
 }
 
 std::optional<double> ParseMoney(std::string_view text) {
-  std::string trimmed = Trim(text);
+  std::string_view trimmed = TrimmedView(text);
   if (trimmed.empty()) return std::nullopt;
   size_t point = trimmed.find('.');
-  std::string whole = trimmed.substr(0, point);
-  std::string cents = point == std::string::npos ? "" : trimmed.substr(point + 1);
-  auto digits = [](const std::string& s) {
+  std::string_view whole = trimmed.substr(0, point);
+  std::string_view cents = point == std::string_view::npos ? "" : trimmed.substr(point + 1);
+  auto digits = [](std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
   if (!digits(whole) || !digits(cents) || cents.size() > 2 || (whole.empty() && cents.empty()))
@@ -283,7 +321,7 @@ std::optional<double> ParseMoney(std::string_view text) {
 }
 
 std::optional<int> ParseWhole(std::string_view text, int digits) {
-  std::string trimmed = Trim(text);
+  std::string_view trimmed = TrimmedView(text);
   if (trimmed.empty() || trimmed.size() > static_cast<size_t>(digits)) return std::nullopt;
   int value = 0;
   auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);

@@ -57,7 +57,7 @@ struct Vocabulary {
     std::string name, entry;
     bool valid = false;
   };
-  mutable LastLookup lastCardType_, lastManufacturer_;
+  mutable LastLookup lastCardType_, lastManufacturer_, lastTypeCode_;
 };
 
 // Reads SW_USER.DAT, USERDEF1.DAT and the limits; a failure of either of the

@@ -67,8 +67,7 @@ class Import {
   }
 
   // Takes one parsed row (or its refusal) of the given line.
-  void Take(int line, const ParsedRow<Record>& parsed) {
-    ParsedRow<Record> row = parsed;
+  void Take(int line, ParsedRow<Record> row) {
     Target* target = row.file.empty() ? nullptr : &TargetOf(row.file);
     if (row.error.empty() && target && !target->damage.empty()) row.error = target->damage;
     if (row.error.empty() && target && Count(target->after) >= capacity_) {
@@ -135,9 +134,15 @@ class Import {
   }
 
   Target& TargetOf(const std::string& name) {
+    // Rows mostly come file by file; the map's entries never move.
+    if (last_ != nullptr && last_->first == name) return last_->second;
     auto found = targets_.find(name);
-    if (found != targets_.end()) return found->second;
-    Target& target = targets_[name];
+    if (found != targets_.end()) {
+      last_ = &*found;
+      return found->second;
+    }
+    last_ = &*targets_.try_emplace(name).first;
+    Target& target = last_->second;
     if (existing_.count(name) > 0) {
       try {
         target.before = ReadFileBytes(disk_, name);
@@ -167,6 +172,7 @@ class Import {
   const Vocabulary& vocabulary_;
   const int capacity_;
   std::map<std::string, Target> targets_;
+  std::pair<const std::string, Target>* last_ = nullptr;  // the target of the row before
   std::set<std::string> existing_;  // the directory's names in capitals
   FileTally unplaced_;
   int refused_ = 0;

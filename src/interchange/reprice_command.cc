@@ -3,9 +3,11 @@
 // manufacturer, year and number.
 #include <fstream>
 #include <iterator>
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
-#include <unordered_map>
+#include <utility>
 
 #include "console/convert.h"
 #include "interchange/columns.h"
@@ -38,12 +40,19 @@ std::string NumberKey(std::string_view text) {
   return number ? std::to_string(*number) : UpperCase(Trim(text));
 }
 
+// Writes a key into `key`, reusing its room.
+void KeyInto(std::string& key, std::string_view typeCode, std::string_view maker, std::string_view year,
+             std::string_view number) {
+  key.clear();
+  key.append(typeCode).append(1, '\x1f').append(maker).append(1, '\x1f').append(year);
+  key.append(1, '\x1f').append(number);
+}
+
 std::string Key(std::string_view typeCode, std::string_view maker, std::string_view year,
                 std::string_view number) {
   std::string key;
   key.reserve(typeCode.size() + maker.size() + year.size() + number.size() + 3);
-  key.append(typeCode).append(1, '\x1f').append(maker).append(1, '\x1f').append(year);
-  key.append(1, '\x1f').append(number);
+  KeyInto(key, typeCode, maker, year, number);
   return key;
 }
 
@@ -89,13 +98,84 @@ struct ListColumns {
   }
 };
 
+// Numbers stored by key in one flat table of small slots, probed one after
+// another. The keys lie one after another in the order they were added,
+// which is mostly the order the files are read in: a lookup tries the key
+// after the one found last before it hashes.
+class KeyIndex {
+ public:
+  void Reserve(size_t keys) {
+    size_t size = 16;
+    while (size < keys * 2) size *= 2;
+    if (size > slots_.size()) Rehash(size);
+    ends_.reserve(keys + 1);
+    numbers_.reserve(keys);
+  }
+
+  // The number stored under `key`, storing `number` there first when none
+  // is; true when it was stored now.
+  std::pair<size_t, bool> TryAdd(std::string_view key, size_t number) {
+    if ((numbers_.size() + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
+    const uint32_t hash = Hash(key);
+    size_t at = hash & (slots_.size() - 1);
+    for (; slots_[at].entry != kEmpty; at = (at + 1) & (slots_.size() - 1))
+      if (slots_[at].hash == hash && Key(slots_[at].entry) == key) return {numbers_[slots_[at].entry], false};
+    slots_[at] = {hash, static_cast<uint32_t>(numbers_.size())};
+    bytes_.append(key);
+    ends_.push_back(bytes_.size());
+    numbers_.push_back(number);
+    return {number, true};
+  }
+
+  std::optional<size_t> Find(std::string_view key) const {
+    if (next_ < numbers_.size() && Key(next_) == key) return numbers_[next_++];
+    if (slots_.empty()) return std::nullopt;
+    const uint32_t hash = Hash(key);
+    for (size_t at = hash & (slots_.size() - 1); slots_[at].entry != kEmpty; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at].hash == hash && Key(slots_[at].entry) == key) {
+        next_ = slots_[at].entry + 1;
+        return numbers_[slots_[at].entry];
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t entry = kEmpty;  // the key's place in the order added
+  };
+  static uint32_t Hash(std::string_view key) { return static_cast<uint32_t>(std::hash<std::string_view>{}(key)); }
+  std::string_view Key(size_t entry) const {
+    const size_t start = entry == 0 ? 0 : ends_[entry - 1];
+    return std::string_view(bytes_).substr(start, ends_[entry] - start);
+  }
+
+  void Rehash(size_t size) {
+    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
+    for (const Slot& slot : old) {
+      if (slot.entry == kEmpty) continue;
+      size_t at = slot.hash & (size - 1);
+      while (slots_[at].entry != kEmpty) at = (at + 1) & (size - 1);
+      slots_[at] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::string bytes_;            // every key, one after another
+  std::vector<size_t> ends_;     // where each key ends in `bytes_`
+  std::vector<size_t> numbers_;  // the number stored under each key
+  mutable size_t next_ = 0;      // the key after the one found last
+};
+
 // Reads the rows of the list into keys, refusing those that break a rule.
 class PriceList {
  public:
   PriceList(const Vocabulary& vocabulary, bool sets, size_t rows, std::ostream& err)
       : vocabulary_(vocabulary), sets_(sets), err_(err) {
     rows_.reserve(rows);
-    byKey_.reserve(rows);
+    byKey_.Reserve(rows);
   }
 
   void Take(const csv::Row& source, const ListColumns& at) {
@@ -109,9 +189,9 @@ class PriceList {
       rows_.push_back(std::move(row));
       return;
     }
-    auto [found, added] = byKey_.try_emplace(std::move(key), rows_.size());
+    auto [found, added] = byKey_.TryAdd(key, rows_.size());
     if (!added) {
-      PriceRow& first = rows_[found->second];
+      PriceRow& first = rows_[found];
       if (first.low == row.low && first.high == row.high) return;  // the same price twice
       if (!first.refused) Refuse(first, "priced again differently on line " + std::to_string(row.line));
       Refuse(row, "gives other prices than line " + std::to_string(first.line) + " for the same " +
@@ -122,8 +202,8 @@ class PriceList {
 
   // The row of a record's key, or nullptr when none prices it.
   PriceRow* Find(const std::string& key) {
-    auto found = byKey_.find(key);
-    return found == byKey_.end() ? nullptr : &rows_[found->second];
+    auto found = byKey_.Find(key);
+    return found ? &rows_[*found] : nullptr;
   }
   std::vector<PriceRow>& Rows() { return rows_; }
   int Refused() const { return refused_; }
@@ -134,7 +214,10 @@ class PriceList {
     auto refuse = [&](std::string why) {
       if (reason.empty()) reason = std::move(why);
     };
-    auto field = [&](std::optional<size_t> column) { return csv::FieldAt(fields, column); };
+    static const std::string kMissing;
+    auto field = [&](std::optional<size_t> column) -> const std::string& {
+      return column && *column < fields.size() ? fields[*column] : kMissing;
+    };
     std::string typeCode = vocabulary_.CodeOfCardType(field(at.cardType));
     if (typeCode.empty()) refuse("card type '" + field(at.cardType) + "' is not in the card-type list");
     auto makerText = FileText(field(at.manufacturer));
@@ -189,7 +272,7 @@ class PriceList {
   bool sets_;
   std::ostream& err_;
   std::vector<PriceRow> rows_;
-  std::unordered_map<std::string, size_t> byKey_;
+  KeyIndex byKey_;
   int refused_ = 0;
 };
 
@@ -207,13 +290,14 @@ double ValueOf(const std::vector<Record>& records) {
   return value;
 }
 
-std::string KeyOf(const CardRecord& card, const DataFileName& file) {
-  return Key(file.typeCode, UpperCase(Trim(card.manufacturer)), file.YearColumn(), std::to_string(card.number));
+// A record's key in `key`; `year` is the file's year column.
+void KeyOf(const CardRecord& card, const DataFileName& file, const std::string& year, std::string& key) {
+  KeyInto(key, file.typeCode, UpperCase(Trim(card.manufacturer)), year, std::to_string(card.number));
 }
 
-std::string KeyOf(const SetRecord& set, const DataFileName& file) {
-  return Key(file.typeCode, UpperCase(Trim(set.manufacturer)), UpperCase(Trim(set.year)),
-             NumberKey(set.firstNumber) + "-" + NumberKey(set.lastNumber));
+void KeyOf(const SetRecord& set, const DataFileName& file, const std::string&, std::string& key) {
+  KeyInto(key, file.typeCode, UpperCase(Trim(set.manufacturer)), UpperCase(Trim(set.year)),
+          NumberKey(set.firstNumber) + "-" + NumberKey(set.lastNumber));
 }
 
 // A row naming a card must name it as the file does; "" when it does (or
@@ -251,9 +335,11 @@ class Reprice {
     std::vector<Record> records = read.records;
     outcome.before = ValueOf(records);
     long number = 0;
+    const std::string year = read.file.YearColumn();
     for (Record& record : records) {
       ++number;
-      PriceRow* row = list_.Find(KeyOf(record, read.file));
+      KeyOf(record, read.file, year, key_);
+      PriceRow* row = list_.Find(key_);
       if (row == nullptr || row->refused) {
         ++outcome.unpriced;
         continue;
@@ -313,7 +399,11 @@ class Reprice {
   void Skip(const FileRecords<Record>& read) {
     // Only files the list names are worth a word.
     bool named = false;
-    for (const Record& record : read.records) named = named || list_.Find(KeyOf(record, read.file)) != nullptr;
+    const std::string year = read.file.YearColumn();
+    for (const Record& record : read.records) {
+      KeyOf(record, read.file, year, key_);
+      named = named || list_.Find(key_) != nullptr;
+    }
     if (!named) return;
     std::string why = read.problem.empty() ? Misfit(read) : read.problem + " (see 'stackwise check')";
     io_.err << "stackwise reprice: " << UpperCase(read.file.name) << ": " << why << "; left as it is\n";
@@ -367,12 +457,16 @@ class Reprice {
   std::vector<FileOutcome> outcomes_;
   std::vector<std::pair<std::string, std::vector<Record>>> changed_;
   bool whole_ = true;
+  std::string key_;  // the key of the record being matched
 };
 
 bool ReadListText(const std::string& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
-  text.assign(std::istreambuf_iterator<char>(file), {});
+  text.clear();
+  char chunk[1 << 16];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+    text.append(chunk, static_cast<size_t>(file.gcount()));
   return !file.bad();
 }
 

@@ -28,28 +28,41 @@ class RowReader {
   explicit RowReader(const std::vector<std::string>& fields) : fields_(fields) {}
 
   std::string Raw(std::optional<size_t> column) const { return csv::FieldAt(fields_, column); }
+  // The same without a copy; a missing column reads as empty.
+  const std::string& RawRef(std::optional<size_t> column) const {
+    static const std::string kEmpty;
+    return column && *column < fields_.size() ? fields_[*column] : kEmpty;
+  }
 
   // A text field in code page 437 without its trailing blanks, padded to
   // its width; a text too long, or with a character code page 437 lacks,
   // refuses the row.
   std::string Text(std::optional<size_t> column, const char* what, size_t width) {
-    std::string raw = Raw(column);
+    return Text(column, [what] { return std::string(what); }, width);
+  }
+  // The same, the field's name made only when the row is refused.
+  template <typename What>
+  std::string Text(std::optional<size_t> column, const What& what, size_t width) {
+    const std::string& raw = RawRef(column);
     auto text = FileText(raw);
     if (!text) {
-      Refuse(std::string(what) + " '" + raw + "' has a character that code page 437 lacks");
+      Refuse(what() + " '" + raw + "' has a character that code page 437 lacks");
       return std::string(width, ' ');
     }
-    std::string trimmed = TrimRight(*text);
-    if (trimmed.size() > width) {
-      Refuse(std::string(what) + " '" + raw + "' is longer than " + std::to_string(width) +
-             " characters");
+    std::string& fixed = *text;
+    size_t end = fixed.size();
+    while (end > 0 && fixed[end - 1] == ' ') --end;
+    if (end > width) {
+      Refuse(what() + " '" + raw + "' is longer than " + std::to_string(width) + " characters");
     }
-    return FixedText(trimmed, width);
+    fixed.resize(std::min(end, width));
+    fixed.resize(width, ' ');
+    return std::move(fixed);
   }
 
   int Whole(std::optional<size_t> column, const char* what, int highest) {
-    std::string raw = Raw(column);
-    if (Trim(raw).empty()) return 0;
+    const std::string& raw = RawRef(column);
+    if (raw.find_first_not_of(' ') == std::string::npos) return 0;
     auto value = ParseWhole(raw, 5);
     if (!value || *value > highest) {
       Refuse(std::string(what) + " '" + raw + "' is not a whole number from 0 to " +
@@ -60,8 +73,8 @@ class RowReader {
   }
 
   double Price(std::optional<size_t> column, const char* what) {
-    std::string raw = Raw(column);
-    if (Trim(raw).empty()) return 0;
+    const std::string& raw = RawRef(column);
+    if (raw.find_first_not_of(' ') == std::string::npos) return 0;
     auto value = ParseMoney(raw);
     if (!value || *value > kHighestPrice) {
       Refuse(std::string(what) + " '" + raw + "' is not an amount from 0 to 99999.99");
@@ -105,8 +118,8 @@ RowNames ReadNames(RowReader& row, std::optional<size_t> typeAt, std::optional<s
 std::string TargetFile(RowReader& row, std::optional<size_t> fileAt, const RowNames& names,
                        const std::string& yearColumn) {
   std::string own = DataFileFor(names.cardType, names.manufacturer, yearColumn);
-  std::string named = UpperCase(Trim(row.Raw(fileAt)));
-  if (named.empty()) return own;
+  std::string named = UpperCase(Trim(row.RawRef(fileAt)));
+  if (named.empty() || named == own) return own;
   std::string mixed = DataFileFor(names.cardType, "", yearColumn);
   if (named != own && named != mixed) {
     row.Refuse("file '" + row.Raw(fileAt) + "' is neither " + own + " nor " + mixed);
@@ -269,9 +282,11 @@ ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string>& fields, const
   card.lowValue = row.Price(at.lowPrice, "low price");
   card.highValue = row.Price(at.highPrice, "high price");
   for (size_t f = 0; f < 3; ++f) {
-    std::string what = TableText(vocabulary.FieldNames()[f]);
-    if (what.empty()) what = "field" + std::to_string(f + 1);
-    card.userFields[f] = row.Text(at.userFields[f], what.c_str(), 10);
+    auto what = [&vocabulary, f] {
+      std::string name = TableText(vocabulary.FieldNames()[f]);
+      return name.empty() ? "field" + std::to_string(f + 1) : name;
+    };
+    card.userFields[f] = row.Text(at.userFields[f], what, 10);
   }
   card.manufacturer = StoredManufacturer(maker, IsMixedFile(parsed.file));
   parsed.error = row.Error();
