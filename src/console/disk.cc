@@ -630,7 +630,7 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
     auto found = byCapitals.find(wanted);
     return directory_ + "/" + (found != byCapitals.end() ? found->second : wanted);
   };
-  const std::string copyPrefix = directory_ + "/.SWSAVE-" + std::to_string(::getpid()) + "-";
+  const std::string copyTemplate = directory_ + "/.SWXXXXXX.TMP";
   while (true) {
     std::vector<std::string> copies;
     int err = 0;
@@ -639,17 +639,15 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
       const auto& [name, bytes] = files[i];
       failed = name;
       if ((err = Fault("open", name)) != 0) break;
-      int fd = -1;
-      std::string copy;
-      for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        copy = copyPrefix + std::to_string(i) + "-" + std::to_string(attempt) + ".TMP";
-        fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-      }
+      // A fresh name of the temporaries' own pattern, created exclusively,
+      // so a copy a crash leaves behind is cleared at the next start.
+      std::string copy = copyTemplate;
+      int fd = ::mkostemps(copy.data(), 4, O_CLOEXEC);
       if (fd < 0) {
         err = errno;
         break;
       }
+      ::fchmod(fd, NewFileMode());
       copies.push_back(copy);
       size_t done = 0;
       while (done < bytes.size() && err == 0) {

@@ -44,5 +44,26 @@ TEST(ReplaceFilesTest, ACopyThatCannotBeWrittenChangesNoFile) {
   EXPECT_EQ(dir.Read("TOPSBSBL.D92"), "old");
 }
 
+// The copies wait on the disk under temporary names until the renames; a
+// crash there leaves them, and the next start must know them for its own.
+TEST(ReplaceFilesTest, CopiesLeftByACrashAreClearedByTheNextStart) {
+  test::TempDir dir;
+  dir.Write("TOPSBSBL.D92", "old");
+  std::vector<std::string> waiting;
+  {
+    DiskServices disk(dir.path());
+    disk.SetFaultHook([&](const std::string& operation, const std::string&) {
+      if (operation == "fsync") waiting = Names(dir.path());
+      return 0;
+    });
+    disk.ReplaceFiles({{"TOPSBSBL.D92", "new"}, {"FLERBSBL.D91", "made"}});
+  }
+  ASSERT_EQ(waiting.size(), 3u);  // the old file and the two copies
+  for (const std::string& name : waiting)
+    if (name != "TOPSBSBL.D92") dir.Write(name, "left by a crash");
+  DiskServices(dir.path()).RemoveLeftoverTemporaries();
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"FLERBSBL.D91", "TOPSBSBL.D92"}));
+}
+
 }  // namespace
 }  // namespace sw
