@@ -92,32 +92,41 @@ namespace {
 // either end, and a byte-order mark that a reader would drop.
 bool NeedsQuotes(std::string_view field) {
   if (field.empty()) return false;
-  return field.find_first_of(",\"\r\n") != std::string_view::npos || field.front() == ' ' ||
-         field.back() == ' ' || field.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+  if (field.front() == ' ' || field.back() == ' ' || field.starts_with(kByteOrderMark)) return true;
+  for (char c : field)
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  return false;
+}
+
+// The field in quotes, its quotes doubled, appended a run at a time.
+void AppendQuoted(std::string& out, std::string_view field) {
+  out += '"';
+  for (size_t quote; (quote = field.find('"')) != std::string_view::npos; field.remove_prefix(quote + 1))
+    out.append(field.data(), quote + 1).push_back('"');
+  out.append(field);
+  out += '"';
 }
 
 }  // namespace
 
-void Writer::AddRow(const std::vector<std::string>& fields) {
+void Writer::AddField(std::string_view field) {
+  if (fieldsInRow_++ > 0) text_ += ',';
+  if (!field.empty()) rowHasText_ = true;
+  if (NeedsQuotes(field)) AppendQuoted(text_, field);
+  else text_.append(field);
+}
+
+void Writer::EndRow() {
   // A row of one empty field would be a blank line, which readers skip.
-  if (fields.size() == 1 && fields[0].empty()) {
-    text_ += "\"\"\r\n";
-    return;
-  }
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) text_ += ',';
-    const std::string& field = fields[i];
-    if (!NeedsQuotes(field)) {
-      text_ += field;
-      continue;
-    }
-    // csv_write quotes the field and doubles its quotes.
-    size_t size = csv_write(nullptr, 0, field.data(), field.size());
-    size_t at = text_.size();
-    text_.resize(at + size);
-    csv_write(text_.data() + at, size, field.data(), field.size());
-  }
+  if (fieldsInRow_ == 1 && !rowHasText_) text_ += "\"\"";
   text_ += "\r\n";
+  fieldsInRow_ = 0;
+  rowHasText_ = false;
+}
+
+void Writer::AddRow(const std::vector<std::string>& fields) {
+  for (const std::string& field : fields) AddField(field);
+  EndRow();
 }
 
 }  // namespace sw::csv

@@ -46,10 +46,18 @@ class Writer {
   // blank at either end or a leading byte-order mark is quoted (its quotes
   // doubled); the row ends in CR LF. Parse gives the same rows back.
   void AddRow(const std::vector<std::string>& fields);
+  // The same a field at a time, for rows built without a vector: fields
+  // under the same quoting rule, then EndRow.
+  void AddField(std::string_view field);
+  void EndRow();
+  // Room for about `bytes` more of text, so a long table grows once.
+  void Reserve(size_t bytes) { text_.reserve(text_.size() + bytes); }
   const std::string& Text() const { return text_; }
 
  private:
   std::string text_;
+  size_t fieldsInRow_ = 0;
+  bool rowHasText_ = false;
 };
 
 }  // namespace sw::csv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -294,13 +295,47 @@ std::optional<std::string> FileText(std::string_view utf8) {
   return text;
 }
 
-std::string MoneyText(double amount) {
-  char buffer[64];
+namespace {
+
+// The cents an amount shows as, when the amount is the double nearest a
+// whole number of cents: then the exact digits to_chars would give are
+// those of the cents, found without its general conversion.
+std::optional<long long> ExactCents(double amount) {
+  if (!(std::fabs(amount) < 1e12)) return std::nullopt;
+  long long cents = std::llround(amount * 100);
+  if (static_cast<double>(cents) / 100 != amount) return std::nullopt;
+  return cents;
+}
+
+}  // namespace
+
+std::string_view MoneyText(double amount, char (&buffer)[64]) {
+  amount = CountedPrice(amount);
+  if (auto cents = ExactCents(amount)) {
+    unsigned long long units = static_cast<unsigned long long>(*cents < 0 ? -*cents : *cents);
+    char* end = buffer + sizeof buffer;
+    char* at = end;
+    *--at = static_cast<char>('0' + units % 10);
+    *--at = static_cast<char>('0' + units / 10 % 10);
+    *--at = '.';
+    units /= 100;
+    do {
+      *--at = static_cast<char>('0' + units % 10);
+      units /= 10;
+    } while (units > 0);
+    if (*cents < 0) *--at = '-';
+    return std::string_view(at, static_cast<size_t>(end - at));
+  }
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, CountedPrice(amount),
                                  std::chars_format::fixed, 2);
   if (ec != std::errc()) return "0.00";
-  std::string text(buffer, end);
+  std::string_view text(buffer, static_cast<size_t>(end - buffer));
   return text == "-0.00" ? "0.00" : text;
+}
+
+std::string MoneyText(double amount) {
+  char buffer[64];
+  return std::string(MoneyText(amount, buffer));
 }
 
 std::optional<double> ParseMoney(std::string_view text) {

@@ -145,6 +145,9 @@ std::optional<std::string> FileText(std::string_view utf8);
 
 // An amount with exactly two decimals and a point, whatever the locale.
 std::string MoneyText(double amount);
+// The same written into `buffer`, for rows made by the thousand; the view
+// is of the buffer.
+std::string_view MoneyText(double amount, char (&buffer)[64]);
 // An amount typed in a table: digits with at most two decimals, blanks
 // around allowed; nullopt for anything else.
 std::optional<double> ParseMoney(std::string_view text);

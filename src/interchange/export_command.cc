@@ -12,6 +12,9 @@ namespace sw::interchange {
 
 namespace {
 
+// About the bytes of a card row, so the table grows seldom.
+constexpr size_t kRowBytes = 96;
+
 // The card type a file's name stands for, or its code when the list has
 // none (said once per code on standard error).
 class TypeNames {
@@ -33,13 +36,6 @@ class TypeNames {
   std::ostream& err_;
   std::string warned_;
 };
-
-std::vector<std::string> FieldsOf(const CardRecord& card, const std::string& type, const DataFileName& file) {
-  return CardFields(card, type, file);
-}
-std::vector<std::string> FieldsOf(const SetRecord& set, const std::string& type, const DataFileName& file) {
-  return SetFields(set, type, file);
-}
 
 // Writes the table to standard output, or whole to the named file.
 bool WriteTable(const std::string& text, const std::string& output, const CommandIo& io) {
@@ -70,14 +66,15 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
       io.err << "stackwise export: " << read.file.name << ": " << read.problem << "\n";
       whole = false;
     }
-    std::string type = types.Of(read.file);
+    RecordRows rows(table, types.Of(read.file), read.file);
+    table.Reserve(read.records.size() * kRowBytes);
     long record = 0;
     for (const auto& each : read.records) {
       ++record;
       if (!std::isfinite(each.lowValue) || !std::isfinite(each.highValue))
         io.err << "stackwise export: " << read.file.name << ": record " << record
                << ": a price that is not a number is written as 0.00\n";
-      table.AddRow(FieldsOf(each, type, read.file));
+      rows.Add(each);
     }
   };
   if (options.sets) {

@@ -1,5 +1,7 @@
 #include "interchange/rows.h"
 
+#include <charconv>
+
 #include "console/convert.h"
 
 namespace sw::interchange {
@@ -244,6 +246,71 @@ std::vector<std::string> SetFields(const SetRecord& set, const std::string& card
           MoneyText(set.lowValue),
           MoneyText(set.highValue),
           UpperCase(file.name)};
+}
+
+RecordRows::RecordRows(csv::Writer& table, const std::string& cardType, const DataFileName& file)
+    : table_(table), cardType_(TableText(cardType)), yearColumn_(file.YearColumn()),
+      fileName_(UpperCase(file.name)) {}
+
+void RecordRows::Add(const CardRecord& card) {
+  table_.AddField(cardType_);
+  AddText(card.manufacturer);
+  table_.AddField(yearColumn_);
+  AddWhole(card.number);
+  AddText(card.initial);
+  AddText(card.lastName);
+  AddWhole(card.quantity);
+  AddMoney(card.lowValue);
+  AddMoney(card.highValue);
+  for (const std::string& field : card.userFields) AddText(field);
+  table_.AddField(fileName_);
+  table_.EndRow();
+}
+
+void RecordRows::Add(const SetRecord& set) {
+  table_.AddField(cardType_);
+  AddText(set.manufacturer);
+  AddText(set.year);
+  AddText(set.firstNumber, true);
+  AddText(set.lastNumber, true);
+  AddText(set.note);
+  AddWhole(set.quantity);
+  AddMoney(set.lowValue);
+  AddMoney(set.highValue);
+  table_.AddField(fileName_);
+  table_.EndRow();
+}
+
+void RecordRows::AddText(std::string_view field, bool trimLeft) {
+  size_t end = field.size();
+  while (end > 0 && field[end - 1] == ' ') --end;
+  field = field.substr(0, end);
+  // Printable ASCII is its own UTF-8; any other code (the glyphs of the
+  // control codes included) goes through the code page.
+  bool plain = true;
+  for (char c : field) plain &= c >= ' ' && c <= '~';
+  if (!plain) {
+    scratch_ = trimLeft ? Trim(TableText(field)) : TableText(field);
+    table_.AddField(scratch_);
+    return;
+  }
+  if (trimLeft) {
+    size_t start = 0;
+    while (start < field.size() && field[start] == ' ') ++start;
+    field.remove_prefix(start);
+  }
+  table_.AddField(field);
+}
+
+void RecordRows::AddWhole(int value) {
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  table_.AddField(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+void RecordRows::AddMoney(double amount) {
+  char buffer[64];
+  table_.AddField(MoneyText(amount, buffer));
 }
 
 namespace {

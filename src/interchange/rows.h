@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/card_file.h"
+#include "data/csv_table.h"
 #include "data/set_file.h"
 #include "interchange/collection.h"
 #include "interchange/columns.h"
@@ -52,6 +53,26 @@ std::vector<std::string> CardFields(const CardRecord& card, const std::string& c
                                     const DataFileName& file);
 std::vector<std::string> SetFields(const SetRecord& set, const std::string& cardType,
                                    const DataFileName& file);
+
+// Records written as rows straight into a table, without a row of strings
+// each: the same fields as CardFields and SetFields, byte for byte. The
+// card type's and the file's text are made once for the file.
+class RecordRows {
+ public:
+  RecordRows(csv::Writer& table, const std::string& cardType, const DataFileName& file);
+  void Add(const CardRecord& card);
+  void Add(const SetRecord& set);
+
+ private:
+  // A text field as TableText gives it; `trimLeft` drops leading blanks too.
+  void AddText(std::string_view field, bool trimLeft = false);
+  void AddWhole(int value);
+  void AddMoney(double amount);
+
+  csv::Writer& table_;
+  std::string cardType_, yearColumn_, fileName_;
+  std::string scratch_;  // the UTF-8 of a field with codes beyond ASCII
+};
 
 // A row read back: the record and the data file it goes into, or the reason
 // it is refused.
