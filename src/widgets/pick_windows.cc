@@ -236,4 +236,29 @@ std::string TypeText(Ui& ui, int foreground, int background, int maxLength, int 
   }
 }
 
+void DrawYearWindow(Ui& ui, int top, int left, int bottom) {
+  WindowSpec window{.top = top, .left = left, .bottom = bottom, .right = left + 11,
+                    .foreground = 11, .background = 1, .shadow = 17, .effect = 3,
+                    .title = "\xfe YEAR \xfe"};
+  ui.DrawWindow(window);
+  Console& con = ui.console();
+  con.SetColor(ui.Pick(11, 15), ui.Pick(1, 0));
+  con.Locate(top + 1, left + 1);
+  con.Print(std::string(10, static_cast<char>(223)));
+}
+
+PickListSpec YearListIn(std::vector<std::string> years, int top, int left, int bottom) {
+  PickListSpec list;
+  list.items = std::move(years);
+  list.topRow = top + 2;
+  list.bottomRow = bottom - 1;
+  list.leftColumn = left + 2;
+  list.width = 6;
+  list.normalForeground = 14;
+  list.normalBackground = 1;
+  list.barForeground = 15;
+  list.barBackground = 4;
+  return list;
+}
+
 }  // namespace sw
