@@ -25,6 +25,7 @@
 #include "console/ui.h"
 #include "data/userdefs_file.h"
 #include "reliability/reliability_fixture.h"
+#include "memory_screen.h"
 #include "test_program.h"
 
 namespace sw {
@@ -114,15 +115,6 @@ std::string CheckOneOf(const TempDir& dir, const std::string& name, const std::s
   return "";
 }
 
-// A console nobody looks at, for the loading bars of the data files.
-struct QuietScreen {
-  FakeClock clock;
-  MemoryBackend backend;
-  Console con{backend, clock};
-  Sound sound;
-  Ui ui{con, sound, ""};
-};
-
 constexpr int kCardKills = 120;
 constexpr int kSetKills = 100;
 constexpr int kTextKills = 40;
@@ -164,7 +156,7 @@ std::function<void(LoopState&)> ExpectOldOrNewAfterKills(
 TEST(CrashSafetyTest, CardFileIsOldOrNewAfterAKillAtAnyMoment) {
   TempDir dir;
   const std::string name = "TOPSBSBL.D87";
-  QuietScreen screen;
+  test::MemoryScreen screen;
   DiskServices disk(dir.path());
   CardTable table;
   auto open = [](Ui& ui, DiskServices& d, CardTable& t, const std::string& n) {
@@ -184,7 +176,7 @@ TEST(CrashSafetyTest, CardFileIsOldOrNewAfterAKillAtAnyMoment) {
 
 TEST(CrashSafetyTest, SetFileIsOldOrNewAfterAKillAtAnyMoment) {
   TempDir dir;
-  QuietScreen screen;
+  test::MemoryScreen screen;
   DiskServices disk(dir.path());
   SetTable table;
   ExpectOldOrNewAfterKills(dir, screen.ui, disk, table, "TOPSBSBL.SET",

@@ -7,18 +7,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/memory_backend.h"
-#include "console/ui.h"
+#include "memory_screen.h"
 #include "widgets/editor_flags.h"
 
 namespace sw::test {
 
-struct WidgetTest : ::testing::Test {
-  FakeClock clock;
-  MemoryBackend backend;
-  Console con{backend, clock};
-  Sound sound;
-  Ui ui{con, sound, ""};
+struct WidgetTest : ::testing::Test, MemoryScreen {
   EditorFlags flags;
 
   int Count(ToneEvent tone) const {
