@@ -9,23 +9,11 @@
 namespace sw {
 namespace {
 
+using test::ExpectShown;
 using test::TestProgram;
 
 const std::string kCardHelp =
     "[ALT+L] = Load UDs     [ALT+C] = Create Report     [ALT+P] = Print/View Report";
-
-// Each text stands on the screen from its row and column.
-struct Shown {
-  int row;
-  int column;
-  std::string text;
-};
-void ExpectShown(const TestProgram& t, std::initializer_list<Shown> texts) {
-  for (const Shown& shown : texts) {
-    EXPECT_EQ(t.Text(shown.row, shown.column, static_cast<int>(shown.text.size())), shown.text)
-        << "at row " << shown.row << ", column " << shown.column;
-  }
-}
 
 void SelectTopps(Program& p) {
   p.selection.cardType = "baseball";
