@@ -176,15 +176,21 @@ TEST(CreateReportTest, ReportsAreNumberedAndIndexed) {
   EXPECT_EQ(index[1].substr(49), "  [Wish List]");
 }
 
+// Every key was read and neither the report `unwritten` nor the index
+// exists; the last report number is still that of `kept`.
+void ExpectNoReportWritten(ReportCollection& t, const char* unwritten, const char* kept) {
+  EXPECT_EQ(t.backend.KeysLeft(), 0u);
+  EXPECT_FALSE(t.dir.Exists(unwritten));
+  EXPECT_FALSE(t.dir.Exists("SWREPORT.DAT"));
+  EXPECT_EQ(t.program.settings.reportFileName, kept);
+}
+
 TEST(CreateReportTest, NoMatchesLeavesNoFileAndGivesTheNumberBack) {
   ReportCollection t;
   t.program.settings.reportFileName = "SWREPORT.004";
   t.Keys("{ENTER}50000{ENTER}" + std::string("m{ENTER}N") + " ");
   CreateReport(t.program);
-  EXPECT_EQ(t.backend.KeysLeft(), 0u);
-  EXPECT_FALSE(t.dir.Exists("SWREPORT.005"));
-  EXPECT_FALSE(t.dir.Exists("SWREPORT.DAT"));
-  EXPECT_EQ(t.program.settings.reportFileName, "SWREPORT.004");
+  ExpectNoReportWritten(t, "SWREPORT.005", "SWREPORT.004");
 }
 
 TEST(CreateReportTest, EscDuringTheSearchCancels) {
@@ -193,10 +199,7 @@ TEST(CreateReportTest, EscDuringTheSearchCancels) {
   t.backend.AddTypeAhead("{ESC}");
   t.Keys(" ");
   CreateReport(t.program);
-  EXPECT_EQ(t.backend.KeysLeft(), 0u);
-  EXPECT_FALSE(t.dir.Exists("SWREPORT.001"));
-  EXPECT_FALSE(t.dir.Exists("SWREPORT.DAT"));
-  EXPECT_EQ(t.program.settings.reportFileName, "SWREPORT.000");
+  ExpectNoReportWritten(t, "SWREPORT.001", "SWREPORT.000");
 }
 
 TEST(CreateReportTest, NoCardFilesOfTheType) {
