@@ -4,9 +4,12 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -95,5 +98,18 @@ struct TestProgram {
   TempDir config;
   std::string TrustFile() const { return config.File("stackwise/trusted-viewers"); }
 };
+
+// Each text stands on the screen from its row and column.
+struct Shown {
+  int row;
+  int column;
+  std::string text;
+};
+inline void ExpectShown(const TestProgram& t, std::initializer_list<Shown> texts) {
+  for (const Shown& shown : texts) {
+    EXPECT_EQ(t.Text(shown.row, shown.column, static_cast<int>(shown.text.size())), shown.text)
+        << "at row " << shown.row << ", column " << shown.column;
+  }
+}
 
 }  // namespace sw::test

@@ -138,23 +138,11 @@ Outcome FileChange::ChooseManufacturer() {
 Outcome FileChange::ChooseYear() {
   const std::vector<std::string> years = ReportYearList(p_.limits);
   ui_.WipeBox();
-  WindowSpec window{.top = 9, .left = 35, .bottom = 21, .right = 46, .foreground = 11,
-                    .background = 1, .shadow = 17, .effect = 3, .title = "\xfe YEAR \xfe"};
-  ui_.DrawWindow(window);
-  PrintAt(10, 36, ui_.Pick(11, 15), ui_.Pick(1, 0), std::string(10, '\xdf'));
+  DrawYearWindow(ui_, 9, 35, 21);
   const std::string fileName = p_.selection.fileName;
   while (true) {
     ShowPickPrompt(p_.ui);
-    PickListSpec list;
-    list.items = years;
-    list.topRow = 11;
-    list.bottomRow = 20;
-    list.leftColumn = 37;
-    list.width = 6;
-    list.normalForeground = 14;
-    list.normalBackground = 1;
-    list.barForeground = 15;
-    list.barBackground = 4;
+    PickListSpec list = YearListIn(years, 9, 35, 21);
     list.reentry = true;
     std::string choice = PickList(ui_, p_.editor, list);
     if (choice.empty()) return Outcome::kRestore;

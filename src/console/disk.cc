@@ -218,11 +218,7 @@ void DiskServices::OpenRecordFile(const std::string& name, int number, int recor
     if (err == 0) fd = OpenRegular(path, O_RDWR | O_CREAT | (truncate ? O_TRUNC : 0), err, reason);
     else reason = ReasonForErrno(err);
     if (fd >= 0) {
-      file.fd = fd;
-      file.recordLength = recordLength;
-      file.name = name;
-      file.path = path;
-      file.temporary = false;
+      file = RecordFile{fd, recordLength, name, path, false};
       return;
     }
     if (err != 0) {
@@ -251,11 +247,7 @@ void DiskServices::OpenTemporaryRecordFile(const std::string& role, int number, 
       int fd = ::mkostemps(path.data(), 4, O_CLOEXEC);
       if (fd >= 0) {
         ::fchmod(fd, mode);
-        file.fd = fd;
-        file.recordLength = recordLength;
-        file.name = role;
-        file.path = path;
-        file.temporary = true;
+        file = RecordFile{fd, recordLength, role, path, true};
         return;
       }
       err = errno;

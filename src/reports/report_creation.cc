@@ -407,29 +407,30 @@ class ReportDialogue {
     return true;
   }
 
+  // Y or N to the question on the status row, which is cleared after; Esc
+  // gives kEscapeCode, with the cancel tones.
+  char AnswerOnStatusRow() {
+    char answer = WaitForAnswer(ui_, "YN");
+    ui_.ClearStatusRow();
+    if (answer == key::kEscapeCode) ui_.CancelTones();
+    return answer;
+  }
+
   bool AskQuantityZero() {
     SlideInQuantityQuestion();
     ui_.PromptTones();
     con_.Locate(24, 64);
     con_.ShowCursor(5, 7);
-    char include = WaitForAnswer(ui_, "YN");
-    ui_.ClearStatusRow();
-    if (include == key::kEscapeCode) {
-      ui_.CancelTones();
-      return false;
-    }
+    char include = AnswerOnStatusRow();
+    if (include == key::kEscapeCode) return false;
     spec_.includeZero = include == 'Y';
     if (spec_.includeZero) {
       ui_.StatusMessage(
           "Create a \"Wish List\" (Include ONLY the cards with a Quantity of 0) [Y/N]?");
       con_.ShowThinCursor();
       ui_.PromptTones();
-      char wish = WaitForAnswer(ui_, "YN");
-      ui_.ClearStatusRow();
-      if (wish == key::kEscapeCode) {
-        ui_.CancelTones();
-        return false;
-      }
+      char wish = AnswerOnStatusRow();
+      if (wish == key::kEscapeCode) return false;
       spec_.wishList = wish == 'Y';
     }
     const std::string zeroLine =

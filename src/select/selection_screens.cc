@@ -54,6 +54,10 @@ class SelectionScreen {
   void KeyHelpRows(const std::string& home, const std::string& end, const char* pgUp,
                    const char* pgDn);
   void EscapeHint();
+  // The window of an editable list (card types, manufacturers): 18 columns
+  // by 14 rows at top and left, its top edge, and the ALT+E hint at its foot.
+  void DrawEditableListWindow(int top, int left, int foreground, int background,
+                              int listBackground, const std::string& title);
   PickContext Picking(PickListHandlers handlers);
   // What the lists' ALT keys open: the list editor, the set screen, the reports.
   PickListHandlers Handlers(const std::function<void(Program&)>& editList, bool loadSet);
@@ -77,6 +81,20 @@ void SelectionScreen::PrintAt(int row, int column, int fg, int bg, const std::st
   con_.SetColor(fg, bg);
   con_.Locate(row, column);
   con_.Print(text);
+}
+
+void SelectionScreen::DrawEditableListWindow(int top, int left, int foreground, int background,
+                                             int listBackground, const std::string& title) {
+  const int bottom = top + 13;
+  WindowSpec window{.top = top, .left = left, .bottom = bottom, .right = left + 17,
+                    .foreground = foreground, .background = background, .shadow = 17,
+                    .effect = 2, .title = title};
+  ui_.DrawWindow(window);
+  const int edge = ui_.Pick(foreground, 15);
+  PrintAt(top + 1, left + 1, edge, listBackground, Repeat(kTopEdge, 16));
+  PrintAt(bottom - 3, left, edge, listBackground, "\xc3" + Repeat(kRule, 16) + "\xb4");
+  PrintAt(bottom - 2, left + 2, foreground, listBackground, "[ALT] + [E] to");
+  PrintAt(bottom - 1, left + 2, foreground, listBackground, "Edit this list");
 }
 
 void SelectionScreen::BlankRows(int first, int last, int column, int width, int bg) {
@@ -140,13 +158,7 @@ void SelectionScreen::Start() {
   PrintAt(18, 19, 15, keyHelpBg_, " [ENTER] to accept ");
   EscapeHint();
 
-  WindowSpec types{.top = 8, .left = 45, .bottom = 21, .right = 62, .foreground = 15,
-                   .background = 4, .shadow = 17, .effect = 2, .title = "\xfe Card-Types \xfe"};
-  ui_.DrawWindow(types);
-  PrintAt(9, 46, ui_.Pick(15, 15), typeBg_, Repeat(kTopEdge, 16));
-  PrintAt(18, 45, ui_.Pick(15, 15), typeBg_, "\xc3" + Repeat(kRule, 16) + "\xb4");
-  PrintAt(19, 47, 15, typeBg_, "[ALT] + [E] to");
-  PrintAt(20, 47, 15, typeBg_, "Edit this list");
+  DrawEditableListWindow(8, 45, 15, 4, typeBg_, "\xfe Card-Types \xfe");
   ui_.PickTones();
 }
 
@@ -195,13 +207,7 @@ Stage SelectionScreen::ManufacturerStage() {
   PrintAt(19, 19, 14, keyHelpBg_, "Back up with: [ESC]");
   if (!makerWindowShown_) {
     makerArea_ = ui_.SaveRect(43, 62, 9, 23);
-    WindowSpec window{.top = 9, .left = 43, .bottom = 22, .right = 60, .foreground = 14,
-                      .background = 5, .shadow = 17, .effect = 2, .title = " Manufacturer "};
-    ui_.DrawWindow(window);
-    PrintAt(10, 44, ui_.Pick(14, 15), makerBg_, Repeat(kTopEdge, 16));
-    PrintAt(19, 43, ui_.Pick(14, 15), makerBg_, "\xc3" + Repeat(kRule, 16) + "\xb4");
-    PrintAt(20, 45, 14, makerBg_, "[ALT] + [E] to");
-    PrintAt(21, 45, 14, makerBg_, "Edit this list");
+    DrawEditableListWindow(9, 43, 14, 5, makerBg_, " Manufacturer ");
     makerWindowShown_ = true;
   } else {
     BlankRows(11, 18, 45, 14, makerBg_);
@@ -260,25 +266,13 @@ Stage SelectionScreen::YearStage() {
   ui_.CenterBetween("Please choose a YEAR, <RARE>, or SETs.", 5, 17, 62);
 
   ScreenSave yearArea = ui_.SaveRect(41, 54, 10, 22);
-  WindowSpec window{.top = 10, .left = 41, .bottom = 21, .right = 52, .foreground = 11,
-                    .background = 1, .shadow = 17, .effect = 3, .title = "\xfe YEAR \xfe"};
-  ui_.DrawWindow(window);
-  PrintAt(11, 42, ui_.Pick(11, 15), ui_.Pick(1, 0), Repeat(kTopEdge, 10));
+  DrawYearWindow(ui_, 10, 41, 21);
 
   Selection& s = p_.selection;
   while (true) {
     DrawStartupHint(reportsExist_ ? "[ALT+C] = Create Report      [ALT+P] = Print/View Report"
                                   : "[ALT+C] = Create Report");
-    PickListSpec list;
-    list.items = years_;
-    list.topRow = 12;
-    list.bottomRow = 20;
-    list.leftColumn = 43;
-    list.width = 6;
-    list.normalForeground = 14;
-    list.normalBackground = 1;
-    list.barForeground = 15;
-    list.barBackground = 4;
+    PickListSpec list = YearListIn(years_, 10, 41, 21);
     list.role = PickListRole::kYearSelection;
     list.reentry = p_.flags.reentry;
     list.handlers = Handlers(nullptr, false);

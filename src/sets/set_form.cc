@@ -178,57 +178,67 @@ void EditSet(Program& p, SetRecord& set, int& field, bool searchMode) {
   SetForm(p, set, field, searchMode).Run();
 }
 
-void AddSets(Program& p) {
+namespace {
+
+// Runs a form command under its help window over rows 2 to 7; then the
+// rows come back, the current set is shown again and the help line redrawn.
+template <class Command>
+void UnderFormHelp(Program& p, void (*showHelp)(Ui&), Command command) {
   Ui& ui = p.ui;
-  SetTable& table = p.sets;
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
-  ShowAddHelp(p.ui);
-  do {
-    p.editor.finishedByF10 = false;
-    // The new set joins the table only when its form is accepted.
-    const int position = table.Count() + 1;
-    table.current = position;
-    SetRecord set;
-    set.manufacturer = FixedText(UpperCase(p.selection.manufacturer), 12);
-    ShowSet(p, set, position, position);
-    int field = kSetManufacturer;
-    EditSet(p, set, field, false);
-    if (p.editor.cancelled) {
-      table.current = position;  // one past the last: the wrap shows set 1
-    } else {
-      table.records.push_back(set);
-      WriteAtOnce(p.disk, table, position);
-      ShowTotal(ui, table.totalValue, table.totalValue + set.quantity * Countable(set.highValue));
-      table.current = table.Count();
-    }
-  } while (!p.editor.finishedByF10 && !table.IsFull());
-  p.editor.finishedByF10 = true;
+  showHelp(ui);
+  command();
   ui.RestoreRows(2, 7, beneath);
   p.flags.redisplay = true;
   DrawHelpLine(p);
 }
 
+}  // namespace
+
+void AddSets(Program& p) {
+  UnderFormHelp(p, ShowAddHelp, [&p] {
+    Ui& ui = p.ui;
+    SetTable& table = p.sets;
+    do {
+      p.editor.finishedByF10 = false;
+      // The new set joins the table only when its form is accepted.
+      const int position = table.Count() + 1;
+      table.current = position;
+      SetRecord set;
+      set.manufacturer = FixedText(UpperCase(p.selection.manufacturer), 12);
+      ShowSet(p, set, position, position);
+      int field = kSetManufacturer;
+      EditSet(p, set, field, false);
+      if (p.editor.cancelled) {
+        table.current = position;  // one past the last: the wrap shows set 1
+      } else {
+        table.records.push_back(set);
+        WriteAtOnce(p.disk, table, position);
+        ShowTotal(ui, table.totalValue, table.totalValue + set.quantity * Countable(set.highValue));
+        table.current = table.Count();
+      }
+    } while (!p.editor.finishedByF10 && !table.IsFull());
+    p.editor.finishedByF10 = true;
+  });
+}
+
 void EditCurrentSet(Program& p) {
-  Ui& ui = p.ui;
-  SetTable& table = p.sets;
-  ScreenSave beneath = ui.SaveRows(2, 7);
-  ui.ClearStatusRow(15);
-  ShowEditHelp(p.ui);
-  // The form works on a copy: the table changes only when it is accepted.
-  SetRecord set = table.At(table.current);
-  const double old = set.quantity * Countable(set.highValue);
-  ShowSet(p, set, table.current, table.Count());
-  int field = kSetManufacturer;
-  EditSet(p, set, field, false);
-  if (!p.editor.cancelled) {
-    table.At(table.current) = set;
-    WriteAtOnce(p.disk, table, table.current);
-    ShowTotal(ui, table.totalValue, table.totalValue - old + set.quantity * Countable(set.highValue));
-  }
-  ui.RestoreRows(2, 7, beneath);
-  p.flags.redisplay = true;
-  DrawHelpLine(p);
+  UnderFormHelp(p, ShowEditHelp, [&p] {
+    SetTable& table = p.sets;
+    // The form works on a copy: the table changes only when it is accepted.
+    SetRecord set = table.At(table.current);
+    const double old = set.quantity * Countable(set.highValue);
+    ShowSet(p, set, table.current, table.Count());
+    int field = kSetManufacturer;
+    EditSet(p, set, field, false);
+    if (!p.editor.cancelled) {
+      table.At(table.current) = set;
+      WriteAtOnce(p.disk, table, table.current);
+      ShowTotal(p.ui, table.totalValue,
+                table.totalValue - old + set.quantity * Countable(set.highValue));
+    }
+  });
 }
 
 void DeleteCurrentSet(Program& p) { DeleteCommand(p, p.sets, kSetsWorkspaceRules); }

@@ -57,25 +57,30 @@ std::string RunList(const PickContext& pick, Items items, const Placement& at) {
 
 
 
+// Draws a window with the darkened shadow and returns what was under the
+// cells it covers, its shadow included (two columns right, one row down).
+ScreenSave DrawShadowedWindow(Ui& ui, const WindowSpec& window) {
+  ScreenSave under = ui.SaveRect(window.left, window.right + 2, window.top, window.bottom + 1);
+  ui.DrawWindow(window);
+  return under;
+}
+
+// Puts back what DrawShadowedWindow saved under the same window.
+void RestoreUnderWindow(Ui& ui, const WindowSpec& window, const ScreenSave& under) {
+  ui.RestoreRect(window.left, window.right + 2, window.top, window.bottom + 1, under);
+}
+
 // The manufacturer field of a form: its own small window beside the panel.
 std::string PickManufacturerInWindow(const PickContext& pick) {
   Ui& ui = pick.ui;
-  ScreenSave under = ui.SaveRect(49, 68, 4, 14);
-  WindowSpec window;
-  window.top = 4;
-  window.left = 49;
-  window.bottom = 13;
-  window.right = 66;
-  window.foreground = 15;
-  window.background = 2;
-  window.shadow = 17;
-  window.title = " Manufacturer ";
-  ui.DrawWindow(window);
+  const WindowSpec window{.top = 4, .left = 49, .bottom = 13, .right = 66, .foreground = 15,
+                          .background = 2, .shadow = 17, .title = " Manufacturer "};
+  ScreenSave under = DrawShadowedWindow(ui, window);
   ui.console().Locate(5, 50);
   ui.console().Print(std::string(16, static_cast<char>(223)));
   std::string choice = RunList(pick, ManufacturerItems(pick.defs, false),
                                {6, 12, 51, 12, 0, 2, 15, 5, PickListRole::kManufacturerField});
-  ui.RestoreRect(49, 68, 4, 14, under);
+  RestoreUnderWindow(ui, window, under);
   return choice;
 }
 
@@ -97,24 +102,17 @@ SearchTexts TextsFor(SearchField field) {
 // The search term typed instead of picked, in a small window over row 20.
 std::string TypeSearchTerm(Ui& ui, const char* prompt) {
   Console& con = ui.console();
-  ScreenSave under = ui.SaveRect(23, 60, 19, 22);
   ui.EntryTones();
   ui.StatusMessage("Please type what you wish to look for.");
-  WindowSpec window;
-  window.top = 19;
-  window.left = 23;
-  window.bottom = 21;
-  window.right = 58;
-  window.foreground = 0;
-  window.background = 4;
-  window.shadow = 17;
-  ui.DrawWindow(window);
+  const WindowSpec window{.top = 19, .left = 23, .bottom = 21, .right = 58, .foreground = 0,
+                          .background = 4, .shadow = 17, .title = ""};
+  ScreenSave under = DrawShadowedWindow(ui, window);
   con.SetColor(14);
   con.Locate(20, 25);
   con.Print(prompt);
   std::string term = TrimRight(TypeText(ui, 15, 4, 10, 20, 47));
   con.HideCursor();
-  ui.RestoreRect(23, 60, 19, 22, under);
+  RestoreUnderWindow(ui, window, under);
   return term;
 }
 
@@ -156,24 +154,15 @@ std::string PickSearchTerm(const PickContext& pick, SearchField field) {
   SearchTexts texts = TextsFor(field);
   pick.flags.cancelled = false;
 
-  ScreenSave under = ui.SaveRect(33, 50, 12, 23);
-  WindowSpec window;
-  window.top = 12;
-  window.left = 33;
-  window.bottom = 22;
-  window.right = 48;
-  window.foreground = 15;
-  window.background = 4;
-  window.shadow = 17;
-  window.effect = 2;
-  window.title = texts.title;
-  ui.DrawWindow(window);
+  const WindowSpec window{.top = 12, .left = 33, .bottom = 22, .right = 48, .foreground = 15,
+                          .background = 4, .shadow = 17, .effect = 2, .title = texts.title};
+  ScreenSave under = DrawShadowedWindow(ui, window);
   ui.EntryTones();
   ui.console().SetColor(15, ui.Scheme().statusBackground);
   ui.CenterText(24, "Move highlight bar to your choice & press [ENTER].  Press [ESC] to cancel.");
   std::string term = RunList(pick, std::move(items),
                              {13, 21, 35, 10, 14, 4, 11, 1, PickListRole::kPlain});
-  ui.RestoreRect(33, 50, 12, 23, under);
+  RestoreUnderWindow(ui, window, under);
 
   // A plain list does not flag its Esc; the report creation reads the flag.
   if (term.empty()) {
@@ -234,6 +223,31 @@ std::string TypeText(Ui& ui, int foreground, int background, int maxLength, int 
       ui.RefuseBeep();
     }
   }
+}
+
+void DrawYearWindow(Ui& ui, int top, int left, int bottom) {
+  WindowSpec window{.top = top, .left = left, .bottom = bottom, .right = left + 11,
+                    .foreground = 11, .background = 1, .shadow = 17, .effect = 3,
+                    .title = "\xfe YEAR \xfe"};
+  ui.DrawWindow(window);
+  Console& con = ui.console();
+  con.SetColor(ui.Pick(11, 15), ui.Pick(1, 0));
+  con.Locate(top + 1, left + 1);
+  con.Print(std::string(10, static_cast<char>(223)));
+}
+
+PickListSpec YearListIn(std::vector<std::string> years, int top, int left, int bottom) {
+  PickListSpec list;
+  list.items = std::move(years);
+  list.topRow = top + 2;
+  list.bottomRow = bottom - 1;
+  list.leftColumn = left + 2;
+  list.width = 6;
+  list.normalForeground = 14;
+  list.normalBackground = 1;
+  list.barForeground = 15;
+  list.barBackground = 4;
+  return list;
 }
 
 }  // namespace sw

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/ui.h"
 #include "data/userdefs_file.h"
@@ -60,5 +61,11 @@ std::string PickSearchTerm(const PickContext& pick, SearchField field);
 // Esc gives the empty text.
 std::string TypeText(Ui& ui, int foreground, int background, int maxLength, int row,
                      int column);
+
+// The YEAR window of the year lists, twelve columns wide, its corner at
+// top and left, its last row at bottom; the top edge drawn under the title.
+void DrawYearWindow(Ui& ui, int top, int left, int bottom);
+// The list of years inside that window (same corners), in its colours.
+PickListSpec YearListIn(std::vector<std::string> years, int top, int left, int bottom);
 
 }  // namespace sw

@@ -8,6 +8,7 @@
 #include "widgets/block_letters.h"
 #include "console/failure.h"
 #include "console/memory_backend.h"
+#include "memory_screen.h"
 #include "console/ui.h"
 
 namespace sw {
@@ -52,20 +53,11 @@ TEST(BlockLettersTest, LogoLinesStarsAndBannerFollowFromTheLetters) {
 
 // A console and toolkit whose screen is blank in the status background, as
 // the start-up wipe leaves it.
-struct TitleScreen {
+struct TitleScreen : test::MemoryScreen {
   explicit TitleScreen(std::string commandLine = "", bool monochrome = false)
-      : backend(monochrome), con(backend, clock), ui(con, sound, std::move(commandLine)) {
+      : MemoryScreen(std::move(commandLine), monochrome) {
     ui.WipeScreen();
   }
-  std::string Text(int row, int column, int length) const {
-    return ScreenText(con, row, column, length);
-  }
-
-  FakeClock clock;
-  MemoryBackend backend;
-  Console con;
-  Sound sound;
-  Ui ui;
 };
 
 TEST(TitleTest, FinalScreenShowsLettersInPlaceTmAndBanner) {

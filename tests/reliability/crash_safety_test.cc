@@ -25,6 +25,7 @@
 #include "console/ui.h"
 #include "data/userdefs_file.h"
 #include "reliability/reliability_fixture.h"
+#include "memory_screen.h"
 #include "test_program.h"
 
 namespace sw {
@@ -114,15 +115,6 @@ std::string CheckOneOf(const TempDir& dir, const std::string& name, const std::s
   return "";
 }
 
-// A console nobody looks at, for the loading bars of the data files.
-struct QuietScreen {
-  FakeClock clock;
-  MemoryBackend backend;
-  Console con{backend, clock};
-  Sound sound;
-  Ui ui{con, sound, ""};
-};
-
 constexpr int kCardKills = 120;
 constexpr int kSetKills = 100;
 constexpr int kTextKills = 40;
@@ -134,29 +126,45 @@ void ExpectMostlyDuringSaves(const KillReport& report) {
   std::printf("%d of %d kills came during a save\n", report.duringSave, report.kills);
 }
 
-TEST(CrashSafetyTest, CardFileIsOldOrNewAfterAKillAtAnyMoment) {
-  TempDir dir;
-  const std::string name = "TOPSBSBL.D87";
-  const auto full = test::SomeCards(kCardCapacity, 1);
-  const auto few = test::SomeCards(7, 2);
+// Writes `full` as the record file `name`, then kills `kills` times a loop
+// that opens it into the table and saves the other of full and few in its
+// place; after every kill the file must be one of the two whole. Returns the
+// loop's cycle for a last save without a kill.
+template <class Record, class Open, class Save>
+std::function<void(LoopState&)> ExpectOldOrNewAfterKills(
+    TempDir& dir, Ui& ui, DiskServices& disk, RecordTable<Record>& table,
+    const std::string& name, const std::vector<Record>& full, const std::vector<Record>& few,
+    int kills, Open open, Save save) {
   dir.Write(name, BytesOf(full));
-  QuietScreen screen;
-  DiskServices disk(dir.path());
-  CardTable table;
-  auto cycle = [&](LoopState& state) {
-    OpenCardFile(screen.ui, disk, table, name);
-    table.records = table.Count() == kCardCapacity ? few : full;
+  auto cycle = [&ui, &disk, &table, name, full, few, open, save](LoopState& state) {
+    open(ui, disk, table, name);
+    table.records = table.Count() == table.capacity ? few : full;
     table.MarkChanged();
     state.saving = 1;
-    SaveCardFile(disk, table, name);
+    save(disk, table, name);
     state.saving = 0;
   };
-  KillReport report = KillWhileSaving(kCardKills, cycle, [&] {
+  KillReport report = KillWhileSaving(kills, cycle, [&] {
     return CheckOneOf(dir, name, BytesOf(full), BytesOf(few));
   });
   EXPECT_EQ(report.fault, "");
-  EXPECT_EQ(report.kills, kCardKills);
+  EXPECT_EQ(report.kills, kills);
   ExpectMostlyDuringSaves(report);
+  return cycle;
+}
+
+TEST(CrashSafetyTest, CardFileIsOldOrNewAfterAKillAtAnyMoment) {
+  TempDir dir;
+  const std::string name = "TOPSBSBL.D87";
+  test::MemoryScreen screen;
+  DiskServices disk(dir.path());
+  CardTable table;
+  auto open = [](Ui& ui, DiskServices& d, CardTable& t, const std::string& n) {
+    OpenCardFile(ui, d, t, n);
+  };
+  auto cycle = ExpectOldOrNewAfterKills(dir, screen.ui, disk, table, name,
+                                        test::SomeCards(kCardCapacity, 1), test::SomeCards(7, 2),
+                                        kCardKills, open, SaveCardFile);
 
   // The next program to take the directory's lock removes the temporary
   // files the kills left, then opens the file and saves it.
@@ -168,27 +176,12 @@ TEST(CrashSafetyTest, CardFileIsOldOrNewAfterAKillAtAnyMoment) {
 
 TEST(CrashSafetyTest, SetFileIsOldOrNewAfterAKillAtAnyMoment) {
   TempDir dir;
-  const std::string name = "TOPSBSBL.SET";
-  const auto full = test::SomeSets(kSetCapacity, 1);
-  const auto few = test::SomeSets(3, 2);
-  dir.Write(name, BytesOf(full));
-  QuietScreen screen;
+  test::MemoryScreen screen;
   DiskServices disk(dir.path());
   SetTable table;
-  auto cycle = [&](LoopState& state) {
-    OpenSetFile(screen.ui, disk, table, name);
-    table.records = table.Count() == kSetCapacity ? few : full;
-    table.MarkChanged();
-    state.saving = 1;
-    SaveSetFile(disk, table, name);
-    state.saving = 0;
-  };
-  KillReport report = KillWhileSaving(kSetKills, cycle, [&] {
-    return CheckOneOf(dir, name, BytesOf(full), BytesOf(few));
-  });
-  EXPECT_EQ(report.fault, "");
-  EXPECT_EQ(report.kills, kSetKills);
-  ExpectMostlyDuringSaves(report);
+  ExpectOldOrNewAfterKills(dir, screen.ui, disk, table, "TOPSBSBL.SET",
+                           test::SomeSets(kSetCapacity, 1), test::SomeSets(3, 2), kSetKills,
+                           OpenSetFile, SaveSetFile);
 }
 
 TEST(CrashSafetyTest, SettingsFileIsOldOrNewAfterAKillAtAnyMoment) {

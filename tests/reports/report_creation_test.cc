@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "console/failure.h"
 #include "data/collection_limits.h"
@@ -27,12 +28,27 @@ std::string Down(int times) {
 
 const char* const kMaster = "{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{ENTER}";
 
+struct FoundCase {
+  const char* what;
+  std::string keys;
+  std::vector<std::string> found;
+};
+
+// Creates a report with the case's keys over the collection, after
+// `prepare` has changed it: the report finds the case's cards and every
+// key is read.
+void ExpectReportFinds(const FoundCase& c,
+                       const std::function<void(ReportCollection&)>& prepare = nullptr) {
+  ReportCollection t;
+  if (prepare) prepare(t);
+  t.Keys(c.keys);
+  CreateReport(t.program);
+  EXPECT_EQ(t.Found(), c.found) << c.what;
+  EXPECT_EQ(t.backend.KeysLeft(), 0u) << c.what;
+}
+
 TEST(CreateReportTest, EachKindFindsItsCards) {
-  struct Case {
-    const char* what;
-    std::string keys;
-    std::vector<std::string> found;
-  } cases[] = {
+  const FoundCase cases[] = {
       {"LO above 1.00", "{ENTER}100{ENTER}" + Finish(),
        {"RR DONRUSS Griffey", "88 FLEER Sample", "88 TOPPS B. Sample", "92 TOPPS K. Griffey"}},
       {"HI above 4.00, equal is not above", Down(1) + "{ENTER}400{ENTER}" + Finish(),
@@ -55,21 +71,11 @@ TEST(CreateReportTest, EachKindFindsItsCards) {
         "92 TOPPS Ryan", "92 TOPPS Zero"}},
       {"wish list", kMaster + std::string("N") + Finish("YY"), {"92 TOPPS Zero"}},
   };
-  for (const Case& c : cases) {
-    ReportCollection t;
-    t.Keys(c.keys);
-    CreateReport(t.program);
-    EXPECT_EQ(t.Found(), c.found) << c.what;
-    EXPECT_EQ(t.backend.KeysLeft(), 0u) << c.what;
-  }
+  for (const FoundCase& c : cases) ExpectReportFinds(c);
 }
 
 TEST(CreateReportTest, ModernLimitsReportTheNewYearsInTheirOrder) {
-  struct Case {
-    const char* what;
-    std::string keys;
-    std::vector<std::string> found;
-  } cases[] = {
+  const FoundCase cases[] = {
       // 2005 is 21 entries below 2026.
       {"year 2005", Down(3) + "{ENTER}" + Down(21) + "{ENTER}N" + Finish(),
        {"05 UPPER DECK Jeter"}},
@@ -78,23 +84,17 @@ TEST(CreateReportTest, ModernLimitsReportTheNewYearsInTheirOrder) {
        {"RR DONRUSS Griffey", "88 FLEER Sample", "88 TOPPS B. Sample", "92 TOPPS K. Griffey",
         "92 TOPPS Ryan", "05 UPPER DECK Jeter"}},
   };
-  for (const Case& c : cases) {
-    ReportCollection t;
-    t.program.limits = CollectionLimits::Modern(2026);
-    t.dir.Write("UPPRBSBL.D05", test::FileOf({test::Card("UPPER DECK", 7, "", "Jeter", 1, 3, 9)}));
-    t.Keys(c.keys);
-    CreateReport(t.program);
-    EXPECT_EQ(t.Found(), c.found) << c.what;
-    EXPECT_EQ(t.backend.KeysLeft(), 0u) << c.what;
+  for (const FoundCase& c : cases) {
+    ExpectReportFinds(c, [](ReportCollection& t) {
+      t.program.limits = CollectionLimits::Modern(2026);
+      t.dir.Write("UPPRBSBL.D05",
+                  test::FileOf({test::Card("UPPER DECK", 7, "", "Jeter", 1, 3, 9)}));
+    });
   }
 }
 
 TEST(CreateReportTest, TheSecondCondition) {
-  struct Case {
-    const char* what;
-    std::string keys;
-    std::vector<std::string> found;
-  } cases[] = {
+  const FoundCase cases[] = {
       {"all fields, typed term in either case", kMaster + std::string("Y") + Down(3) +
                                                     "{ENTER}{ENTER}RC{ENTER}" + Finish(),
        {"88 FLEER Sample", "88 TOPPS B. Sample", "92 TOPPS K. Griffey"}},
@@ -107,13 +107,7 @@ TEST(CreateReportTest, TheSecondCondition) {
                                 "{ENTER}1000{ENTER}" + Finish(),
        {"88 TOPPS B. Sample"}},
   };
-  for (const Case& c : cases) {
-    ReportCollection t;
-    t.Keys(c.keys);
-    CreateReport(t.program);
-    EXPECT_EQ(t.Found(), c.found) << c.what;
-    EXPECT_EQ(t.backend.KeysLeft(), 0u) << c.what;
-  }
+  for (const FoundCase& c : cases) ExpectReportFinds(c);
 }
 
 TEST(CreateReportTest, TheReportInfoWindowDescribesTheReport) {
@@ -182,15 +176,21 @@ TEST(CreateReportTest, ReportsAreNumberedAndIndexed) {
   EXPECT_EQ(index[1].substr(49), "  [Wish List]");
 }
 
+// Every key was read and neither the report `unwritten` nor the index
+// exists; the last report number is still that of `kept`.
+void ExpectNoReportWritten(ReportCollection& t, const char* unwritten, const char* kept) {
+  EXPECT_EQ(t.backend.KeysLeft(), 0u);
+  EXPECT_FALSE(t.dir.Exists(unwritten));
+  EXPECT_FALSE(t.dir.Exists("SWREPORT.DAT"));
+  EXPECT_EQ(t.program.settings.reportFileName, kept);
+}
+
 TEST(CreateReportTest, NoMatchesLeavesNoFileAndGivesTheNumberBack) {
   ReportCollection t;
   t.program.settings.reportFileName = "SWREPORT.004";
   t.Keys("{ENTER}50000{ENTER}" + std::string("m{ENTER}N") + " ");
   CreateReport(t.program);
-  EXPECT_EQ(t.backend.KeysLeft(), 0u);
-  EXPECT_FALSE(t.dir.Exists("SWREPORT.005"));
-  EXPECT_FALSE(t.dir.Exists("SWREPORT.DAT"));
-  EXPECT_EQ(t.program.settings.reportFileName, "SWREPORT.004");
+  ExpectNoReportWritten(t, "SWREPORT.005", "SWREPORT.004");
 }
 
 TEST(CreateReportTest, EscDuringTheSearchCancels) {
@@ -199,10 +199,7 @@ TEST(CreateReportTest, EscDuringTheSearchCancels) {
   t.backend.AddTypeAhead("{ESC}");
   t.Keys(" ");
   CreateReport(t.program);
-  EXPECT_EQ(t.backend.KeysLeft(), 0u);
-  EXPECT_FALSE(t.dir.Exists("SWREPORT.001"));
-  EXPECT_FALSE(t.dir.Exists("SWREPORT.DAT"));
-  EXPECT_EQ(t.program.settings.reportFileName, "SWREPORT.000");
+  ExpectNoReportWritten(t, "SWREPORT.001", "SWREPORT.000");
 }
 
 TEST(CreateReportTest, NoCardFilesOfTheType) {

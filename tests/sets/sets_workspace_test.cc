@@ -19,6 +19,7 @@ using test::OpenSets;
 using test::ReadSetFile;
 using test::RunKey;
 using test::FileOf;
+using test::ExpectShown;
 using test::TestProgram;
 
 
@@ -59,14 +60,14 @@ TEST(SetsWindowTest, TheWorkspaceOpensOnSetOneWithItsFileInfo) {
                                           MakeSet("1990", 1, 100000)}));
   EXPECT_THROW(RunSetsWorkspace(t.program), KeyScriptEnded);
 
-  EXPECT_EQ(t.Text(11, 37, 12), "TOPPS       ");
-  EXPECT_EQ(t.Text(12, 37, 4), "1989");
-  EXPECT_EQ(t.Text(13, 37, 13), "factory      ");
-  EXPECT_EQ(t.Text(14, 37, 3), "  1");
-  EXPECT_EQ(t.Text(14, 47, 3), "660");
-  EXPECT_EQ(t.Text(16, 48, 2), " 2");
-  EXPECT_EQ(t.Text(17, 42, 8), "   12.50");
-  EXPECT_EQ(t.Text(18, 42, 8), "   25.00");
+  ExpectShown(t, {{11, 37, "TOPPS       "},
+                  {12, 37, "1989"},
+                  {13, 37, "factory      "},
+                  {14, 37, "  1"},
+                  {14, 47, "660"},
+                  {16, 48, " 2"},
+                  {17, 42, "   12.50"},
+                  {18, 42, "   25.00"}});
   EXPECT_EQ(t.Attr(12, 37), Attribute(14, 1));
   EXPECT_EQ(t.Text(11, 69, 5), " 1   ");
   EXPECT_EQ(t.Text(12, 69, 5), " 2   ");
@@ -154,9 +155,9 @@ TEST(SetsReportKeysTest, TheWorkspaceShowsSetOneAgainWithItsTotal) {
   EXPECT_THROW(RunSetsWorkspace(t.program), KeyScriptEnded);
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(t.program.sets.Count(), 2);
-  EXPECT_EQ(t.Text(11, 69, 3), " 1 ");
-  EXPECT_EQ(t.Text(12, 37, 4), "1961");
-  EXPECT_EQ(t.Text(13, 69, 8), "8.00    ");
+  ExpectShown(t, {{11, 69, " 1 "},
+                  {12, 37, "1961"},
+                  {13, 69, "8.00    "}});
 }
 
 TEST(SetsFailureTest, APrinterFailureKeepsTheTableAndTheOpenFile) {

@@ -8,6 +8,7 @@
 #include "console/convert.h"
 #include "console/failure.h"
 #include "console/memory_backend.h"
+#include "widgets/widget_fixture.h"
 
 namespace sw {
 namespace {
@@ -50,27 +51,8 @@ std::string Summary(const CardRecord& c) {
   return text;
 }
 
-struct CardFormTest : ::testing::Test {
-  FakeClock clock;
-  MemoryBackend backend;
-  Console con{backend, clock};
-  Sound sound;
-  Ui ui{con, sound, ""};
-  EditorFlags flags;
+struct CardFormTest : test::WidgetTest {
   UserDefinables defs = SmallVocabulary();
-
-  int Count(ToneEvent tone) const {
-    const auto& made = sound.Made();
-    return static_cast<int>(std::count(made.begin(), made.end(), tone));
-  }
-  int Refusals() const { return Count({100, 2}); }
-
-  void FillScreen() {
-    for (int offset = 0; offset < kScreenBytes; offset += 2) {
-      con.VideoPoke(offset, static_cast<uint8_t>('!' + offset / 2 % 90));
-      con.VideoPoke(offset + 1, static_cast<uint8_t>(offset / 2 % 127 + 1));
-    }
-  }
 };
 
 enum class Start { kBlank, kNamed, kRuth };

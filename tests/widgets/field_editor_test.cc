@@ -7,23 +7,12 @@
 #include "console/convert.h"
 #include "console/failure.h"
 #include "console/memory_backend.h"
+#include "widgets/widget_fixture.h"
 
 namespace sw {
 namespace {
 
-struct FieldEditorTest : ::testing::Test {
-  FakeClock clock;
-  MemoryBackend backend;
-  Console con{backend, clock};
-  Sound sound;
-  Ui ui{con, sound, ""};
-  EditorFlags flags;
-
-  int Refusals() const {
-    const auto& made = sound.Made();
-    return static_cast<int>(std::count(made.begin(), made.end(), ToneEvent{100, 2}));
-  }
-};
+struct FieldEditorTest : test::WidgetTest {};
 
 struct EditCase {
   const char* name;

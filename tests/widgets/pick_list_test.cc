@@ -7,6 +7,7 @@
 #include "console/convert.h"
 #include "console/failure.h"
 #include "console/memory_backend.h"
+#include "widgets/widget_fixture.h"
 #include "data/selection.h"
 
 namespace sw {
@@ -16,21 +17,10 @@ const std::string kBack(1, kBackMarker);
 const std::string kKeep(1, kKeepMarker);
 const std::string kReport(1, kReportMarker);
 
-struct PickListTest : ::testing::Test {
-  FakeClock clock;
-  MemoryBackend backend;
-  Console con{backend, clock};
-  Sound sound;
-  Ui ui{con, sound, ""};
-  EditorFlags flags;
-
+struct PickListTest : test::WidgetTest {
   std::string Run(const PickListSpec& list, const char* keys) {
     backend.AddKeys(keys);
     return PickList(ui, flags, list);
-  }
-  int Refusals() const {
-    const auto& made = sound.Made();
-    return static_cast<int>(std::count(made.begin(), made.end(), ToneEvent{100, 2}));
   }
 };
 

@@ -8,6 +8,7 @@
 #include "console/convert.h"
 #include "console/failure.h"
 #include "console/memory_backend.h"
+#include "widgets/widget_fixture.h"
 #include "data/selection.h"
 
 namespace sw {
@@ -31,28 +32,9 @@ UserDefinables SmallVocabulary() {
   return defs;
 }
 
-struct PickWindowsTest : ::testing::Test {
-  FakeClock clock;
-  MemoryBackend backend;
-  Console con{backend, clock};
-  Sound sound;
-  Ui ui{con, sound, ""};
-  EditorFlags flags;
+struct PickWindowsTest : test::WidgetTest {
   UserDefinables defs = SmallVocabulary();
   PickContext pick{ui, flags, defs};
-
-  int Refusals() const {
-    const auto& made = sound.Made();
-    return static_cast<int>(std::count(made.begin(), made.end(), ToneEvent{100, 2}));
-  }
-
-  // Every cell different, so a restore that misses or shifts one shows.
-  void FillScreen() {
-    for (int offset = 0; offset < kScreenBytes; offset += 2) {
-      con.VideoPoke(offset, static_cast<uint8_t>('!' + offset / 2 % 90));
-      con.VideoPoke(offset + 1, static_cast<uint8_t>(offset / 2 % 127 + 1));
-    }
-  }
 };
 
 using Pick = std::function<std::string(const PickContext&)>;

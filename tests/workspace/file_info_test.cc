@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/memory_backend.h"
+#include "memory_screen.h"
 
 namespace sw {
 namespace {
@@ -20,11 +21,9 @@ TEST(TotalDisplayTest, AmountStartsAtColumn69WithTwoDecimals) {
         Case{99999.99, 99999.99, "99999.99"}, Case{99999.995, 99999.995, "-----.--"},
         Case{100000, 100000, "-----.--"}, Case{2.5e12, 2.5e12, "-----.--"}}) {
     SCOPED_TRACE(c.total);
-    FakeClock clock;
-    MemoryBackend backend;
-    Console con(backend, clock);
-    Sound sound;
-    Ui ui(con, sound, "");
+    test::MemoryScreen screen;
+    Console& con = screen.con;
+    Ui& ui = screen.ui;
     double shared = 123;
     ShowTotal(ui, shared, c.total);
     EXPECT_EQ(shared, c.stored);
@@ -37,11 +36,9 @@ TEST(TotalDisplayTest, AmountStartsAtColumn69WithTwoDecimals) {
 }
 
 TEST(TotalDisplayTest, ShorterAfterLongerLeavesNoDigitsOnMonochrome) {
-  FakeClock clock;
-  MemoryBackend backend;
-  Console con(backend, clock);
-  Sound sound;
-  Ui ui(con, sound, "/M");
+  test::MemoryScreen screen("/M");
+  Console& con = screen.con;
+  Ui& ui = screen.ui;
   double shared = 0;
   ShowTotal(ui, shared, 100000);
   ShowTotal(ui, shared, 12345.67);

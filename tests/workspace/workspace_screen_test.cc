@@ -9,6 +9,7 @@
 namespace sw {
 namespace {
 
+using test::ExpectShown;
 using test::TestProgram;
 
 const std::string kCardHelp =
@@ -40,27 +41,27 @@ TEST_P(WorkspaceFixedScreen, MenuPanelsAndLabelsInTheirPlacesAndColours) {
   DrawCardPanel(t.program);
   DrawHelpLine(t.program);
 
-  EXPECT_EQ(t.Text(8, 3, 1), "\xDA");
-  EXPECT_EQ(t.Text(9, 5, 13), "[A]DD Card(s)");
-  EXPECT_EQ(t.Text(15, 5, 14), "[N]AME or EDIT");
-  EXPECT_EQ(t.Text(16, 4, 16), " User-Definables");
-  EXPECT_EQ(t.Text(19, 5, 14), "[+] = Increase");
-  EXPECT_EQ(t.Text(21, 5, 13), "[Q]UIT to DOS");
+  ExpectShown(t, {{8, 3, "\xDA"},
+                  {9, 5, "[A]DD Card(s)"},
+                  {15, 5, "[N]AME or EDIT"},
+                  {16, 4, " User-Definables"},
+                  {19, 5, "[+] = Increase"},
+                  {21, 5, "[Q]UIT to DOS"}});
   EXPECT_EQ(t.Attr(21, 5), look.bracket);
   EXPECT_EQ(t.Attr(21, 6), look.letter);
   EXPECT_EQ(t.Attr(21, 8), look.itemText);
 
-  EXPECT_EQ(t.Text(8, 60, 17), "\xB4\xFE> FILE Info <\xFE\xC3");
-  EXPECT_EQ(t.Text(10, 61, 8), "   YEAR:");
-  EXPECT_EQ(t.Text(12, 61, 8), "  Total:");
-  EXPECT_EQ(t.Text(13, 61, 8), " TOTAL $");
+  ExpectShown(t, {{8, 60, "\xB4\xFE> FILE Info <\xFE\xC3"},
+                  {10, 61, "   YEAR:"},
+                  {12, 61, "  Total:"},
+                  {13, 61, " TOTAL $"}});
   EXPECT_EQ(t.Attr(10, 64), look.infoLabel);
   EXPECT_EQ(t.Attr(13, 62), look.infoTotal);
 
-  EXPECT_EQ(t.Text(18, 61, 15), "Flip thru cards");
-  EXPECT_EQ(t.Text(19, 61, 15), "with: [\x18], [\x19],");
-  EXPECT_EQ(t.Text(20, 61, 15), "[PgUp], [PgDn],");
-  EXPECT_EQ(t.Text(21, 61, 15), "[Home], & [End]");
+  ExpectShown(t, {{18, 61, "Flip thru cards"},
+                  {19, 61, "with: [\x18], [\x19],"},
+                  {20, 61, "[PgUp], [PgDn],"},
+                  {21, 61, "[Home], & [End]"}});
   EXPECT_EQ(t.Attr(21, 61), look.hintBracket);
   EXPECT_EQ(t.Attr(21, 62), look.hintKey);
   EXPECT_EQ(t.Attr(21, 67), look.hintWord);
@@ -68,10 +69,10 @@ TEST_P(WorkspaceFixedScreen, MenuPanelsAndLabelsInTheirPlacesAndColours) {
   EXPECT_EQ(t.Text(10, 27, 13), "Manufacturer:");
   EXPECT_EQ(t.Attr(10, 27), look.highlight);
   EXPECT_EQ(t.Attr(10, 39), look.label);
-  EXPECT_EQ(t.Text(11, 27, 26), " Card #:     <<<<<<<<<<<<<");
-  EXPECT_EQ(t.Text(14, 27, 26), "    >>>> Quantity:    <<<<");
-  EXPECT_EQ(t.Text(16, 27, 26), "      >> HI $         <<<<");
-  EXPECT_EQ(t.Text(20, 27, 26), "            :            <");
+  ExpectShown(t, {{11, 27, " Card #:     <<<<<<<<<<<<<"},
+                  {14, 27, "    >>>> Quantity:    <<<<"},
+                  {16, 27, "      >> HI $         <<<<"},
+                  {20, 27, "            :            <"}});
   EXPECT_EQ(t.Attr(14, 36), look.label);
 
   EXPECT_EQ(t.Text(24, 2, 78), kCardHelp);
@@ -115,13 +116,13 @@ TEST(WorkspaceScreenTest, ShowCardPutsEveryFieldInItsPicture) {
   t.program.cards.records = {CardRecord{}, CardRecord{}, OddCard()};
   DrawCardPanel(t.program);
   ShowCard(t.program, 3, 3);
-  EXPECT_EQ(t.Text(10, 41, 12), "FLEER       ");
-  EXPECT_EQ(t.Text(11, 36, 3), "  0");
-  EXPECT_EQ(t.Text(12, 36, 2), "B.");
-  EXPECT_EQ(t.Text(13, 36, 16), "Bonds           ");
-  EXPECT_EQ(t.Text(14, 46, 2), " 7");
-  EXPECT_EQ(t.Text(15, 40, 8), "    1.50");
-  EXPECT_EQ(t.Text(16, 40, 8), "-----.--");
+  ExpectShown(t, {{10, 41, "FLEER       "},
+                  {11, 36, "  0"},
+                  {12, 36, "B."},
+                  {13, 36, "Bonds           "},
+                  {14, 46, " 7"},
+                  {15, 40, "    1.50"},
+                  {16, 40, "-----.--"}});
   EXPECT_EQ(t.Text(16, 48, 5), " <<<<");  // the label beyond is untouched
   EXPECT_EQ(t.Text(18, 41, 10), "Mint      ");
   EXPECT_EQ(t.Text(20, 41, 10), "RC        ");
