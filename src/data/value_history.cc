@@ -137,6 +137,14 @@ bool ReadValueLine(const std::vector<std::string>& fields, ValueLine& line, std:
     reason = "no file name";
     return false;
   }
+  // The program never writes a line break into a name: a line holding one
+  // was not written by it.
+  for (const std::string* name : {&line.values.file, &line.values.cardType}) {
+    if (name->find_first_of("\r\n") != std::string::npos) {
+      reason = "a name holds a line break";
+      return false;
+    }
+  }
   static constexpr const char* kNames[] = {"record count", "copy count", "low value",
                                            "high value"};
   bool read[] = {ParseCount(fields[3], line.values.records),

@@ -165,6 +165,7 @@ TEST_F(ValueHistoryTest, DamagedLinesAreSkippedAndNamedByLineNumber) {
                 "2026-12-24T11:00:00+01:00,TOPPBASE.D92,Baseball,10,12,20.00,4O.00\n"
                 "2026-12-24T11:00:00+01:00,\"TOPP,BASE\"\"D92\",Baseball,10,12,20.00,40.00\n"
                 "2026-12-24T11:00:00+01:00,\"TOPPBASE.D92,Baseball,10,12,20.00,40.00\n"
+                "2026-12-24T11:00:00+01:00,\"TOPP\rBASE.D92\",Baseball,10,12,20.00,40.00\n"
                 "2026-12-24T23:30:00Z,X.D92,Baseball,1,1,0.50,1.00\n");
   ValueHistory history = ReadValueHistory(dir.path());
   std::vector<std::pair<int, std::string>> warnings;
@@ -175,6 +176,7 @@ TEST_F(ValueHistoryTest, DamagedLinesAreSkippedAndNamedByLineNumber) {
       {6, "the record count is not a number"},
       {7, "the high value is not a number"},
       {9, "its quotes do not pair up"},
+      {10, "a name holds a line break"},
   };
   EXPECT_EQ(warnings, expected);
   ASSERT_EQ(history.lines.size(), 3u);
