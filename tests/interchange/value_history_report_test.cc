@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "interchange/history_chart.h"
+#include "fixed_time_zone.h"
 #include "test_program.h"
 
 namespace sw {
@@ -28,20 +29,8 @@ constexpr const char* kThreeDays =
 class HistoryReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    hadTz_ = tz != nullptr;
-    if (hadTz_) savedTz_ = tz;
-    ::setenv("TZ", "CET-1", 1);
-    ::tzset();
     options.directory = dir.path();
     options.glyphs = SparkGlyphs::kBlocks;
-  }
-  void TearDown() override {
-    if (hadTz_)
-      ::setenv("TZ", savedTz_.c_str(), 1);
-    else
-      ::unsetenv("TZ");
-    ::tzset();
   }
   int Run() {
     out.str("");
@@ -55,8 +44,7 @@ class HistoryReportTest : public ::testing::Test {
   TempDir dir;
   HistoryOptions options;
   std::ostringstream out, err;
-  std::string savedTz_;
-  bool hadTz_ = false;
+  test::FixedTimeZone zone;
 };
 
 TEST_F(HistoryReportTest, ThreeDaysGiveTheTableAndSparkline) {

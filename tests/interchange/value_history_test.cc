@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "fixed_time_zone.h"
 #include "test_program.h"
 
 namespace sw {
@@ -18,21 +19,6 @@ using test::TempDir;
 // Central European time without summer time, so local offsets are fixed.
 class ValueHistoryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    if (tz != nullptr) savedTz_ = tz;
-    hadTz_ = tz != nullptr;
-    ::setenv("TZ", "CET-1", 1);
-    ::tzset();
-  }
-  void TearDown() override {
-    if (hadTz_)
-      ::setenv("TZ", savedTz_.c_str(), 1);
-    else
-      ::unsetenv("TZ");
-    ::tzset();
-  }
-
   static FileValues Values(const std::string& file, int64_t records, int64_t copies,
                            int64_t low, int64_t high) {
     return FileValues{file, "Baseball", records, copies, low, high};
@@ -41,8 +27,7 @@ class ValueHistoryTest : public ::testing::Test {
   // 2026-12-25T10:15:00+01:00
   static constexpr std::time_t kChristmas = 1798190100;
   TempDir dir;
-  std::string savedTz_;
-  bool hadTz_ = false;
+  test::FixedTimeZone zone;
 };
 
 constexpr const char* kHeaderLine = "time,file,card_type,records,copies,low_value,high_value\r\n";
