@@ -14,6 +14,7 @@
 #include "console/convert.h"
 #include "console/cp437.h"
 #include "console/printer.h"
+#include "console/printer_failure.h"
 #include "test_program.h"
 
 // fontconfig loses a block of its configuration parse once per process (its
@@ -231,14 +232,7 @@ TEST(PdfPrinterTest, PaperComesFromTheSettingThenTheSystem) {
 TEST(PdfPrinterTest, FolderThatCannotBeWrittenIsAPrinterFailure) {
   TestProgram t;
   PdfPrinter printer("/proc", Paper::kA4);  // a folder even root cannot write in
-  Program program({t.con, t.sound, printer, t.disk, t.shell}, "");
-  InstallErrorHandler(program);
-  printer.Line("a card");
-  EXPECT_THROW(printer.EndJob(), KeyScriptEnded);  // waiting on the message
-  EXPECT_EQ(t.Text(24, 7, 39), "Printer Error (page 15 of your manual)!");
-  t.Keys(" ");
-  EXPECT_THROW(printer.EndJob(), ResumeWorkspace);
-  printer.EndJob();  // the failed job was dropped
+  test::ExpectPrinterFailureThenGoOn(t, printer);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/error_handler.h"
+#include "console/printer_failure.h"
 #include "test_program.h"
 
 namespace sw {
@@ -167,15 +168,7 @@ TEST(PrinterTest, SettingChoosesPipeFileOrPdf) {
 TEST(PrinterTest, FailingCommandShowsThePrinterMessageAndTheProgramGoesOn) {
   TestProgram t;
   PipePrinter printer("false");
-  Program program({t.con, t.sound, printer, t.disk, t.shell}, "");
-  InstallErrorHandler(program);
-  printer.Line("a card");
-  EXPECT_THROW(printer.EndJob(), KeyScriptEnded);  // waiting on the message
-  EXPECT_EQ(t.Text(24, 7, 39), "Printer Error (page 15 of your manual)!");
-
-  t.Keys(" ");
-  EXPECT_THROW(printer.EndJob(), ResumeWorkspace);
-  printer.EndJob();  // the failed job was dropped: nothing is retried
+  test::ExpectPrinterFailureThenGoOn(t, printer);
 }
 
 }  // namespace
