@@ -8,8 +8,8 @@
 #include "workspace/program.h"
 #include "workspace/workspace_screen.h"
 #include "cards/card_screen.h"
-#include "console/convert.h"
-#include "console/memory_backend.h"
+#include "text/convert.h"
+#include "platform/memory_display.h"
 #include "data/report_file.h"
 #include "reports/report_search.h"
 

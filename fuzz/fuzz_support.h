@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "workspace/program.h"
-#include "console/memory_backend.h"
+#include "platform/memory_display.h"
 
 namespace sw::fuzz {
 

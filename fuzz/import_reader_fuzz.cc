@@ -2,7 +2,7 @@
 // written and parsed again into the same rows, and every card or set row
 // the import accepts must give back the same record after a trip through
 // its export fields.
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/csv_table.h"
 #include "interchange/rows.h"
 #include "fuzz_support.h"

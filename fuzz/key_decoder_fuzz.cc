@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "platform/key_decoder.h"
 #include "fuzz_support.h"
 
 namespace {

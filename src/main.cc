@@ -14,9 +14,9 @@
 #include "app/main_flow.h"
 #include "workspace/program.h"
 #include "app/wiring.h"
-#include "console/directory_lock.h"
-#include "console/disk.h"
-#include "console/terminal.h"
+#include "platform/directory_lock.h"
+#include "platform/disk.h"
+#include "platform/terminal.h"
 #include "interchange/commands.h"
 
 namespace {

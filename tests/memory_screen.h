@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "console/memory_backend.h"
-#include "console/ui.h"
+#include "platform/memory_display.h"
+#include "screen/ui.h"
 
 namespace sw::test {
 

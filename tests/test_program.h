@@ -15,7 +15,7 @@
 
 #include "app/wiring.h"
 #include "workspace/program.h"
-#include "console/memory_backend.h"
+#include "platform/memory_display.h"
 
 namespace sw::test {
 

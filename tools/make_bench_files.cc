@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/convert.h"
-#include "console/disk.h"
+#include "text/convert.h"
+#include "platform/disk.h"
 #include "data/card_file.h"
 #include "data/set_file.h"
 #include "workspace/record_table.h"

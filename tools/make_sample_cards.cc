@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/disk.h"
-#include "console/convert.h"
+#include "platform/disk.h"
+#include "text/convert.h"
 #include "data/card_file.h"
 
 namespace {

@@ -28,14 +28,14 @@
 #include "app/main_flow.h"
 #include "workspace/program.h"
 #include "app/wiring.h"
-#include "console/clock.h"
-#include "console/console.h"
-#include "console/cp437.h"
-#include "console/disk.h"
-#include "console/memory_backend.h"
-#include "console/printer.h"
-#include "console/shell.h"
-#include "console/sound.h"
+#include "platform/clock.h"
+#include "screen/console.h"
+#include "text/cp437.h"
+#include "platform/disk.h"
+#include "platform/memory_display.h"
+#include "platform/printer.h"
+#include "platform/shell.h"
+#include "platform/sound.h"
 
 namespace {
 

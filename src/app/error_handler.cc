@@ -3,9 +3,9 @@
 #include "workspace/orderly_end.h"
 #include "workspace/program.h"
 #include "workspace/workspace_screen.h"
-#include "console/keys.h"
-#include "console/convert.h"
-#include "console/failure.h"
+#include "platform/keys.h"
+#include "text/convert.h"
+#include "platform/failure.h"
 
 namespace sw {
 

@@ -7,8 +7,8 @@
 #include "cards/dispatcher.h"
 #include "workspace/workspace_screen.h"
 #include "cards/card_screen.h"
-#include "console/convert.h"
-#include "console/failure.h"
+#include "text/convert.h"
+#include "platform/failure.h"
 #include "workspace/file_info.h"
 #include "workspace/settings_loading.h"
 

@@ -3,9 +3,9 @@
 #include "workspace/program.h"
 #include "workspace/settings_loading.h"
 #include "app/title.h"
-#include "console/convert.h"
-#include "console/failure.h"
-#include "console/shell.h"
+#include "text/convert.h"
+#include "platform/failure.h"
+#include "platform/shell.h"
 #include "data/userdefs_file.h"
 
 namespace sw {

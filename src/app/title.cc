@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "widgets/block_letters.h"
-#include "console/sound.h"
-#include "console/ui.h"
+#include "platform/sound.h"
+#include "screen/ui.h"
 
 namespace sw {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "widgets/card_form.h"
 #include "workspace/file_info.h"
 #include "workspace/program.h"

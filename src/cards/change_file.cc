@@ -4,8 +4,8 @@
 
 #include "workspace/program.h"
 #include "workspace/workspace_screen.h"
-#include "console/convert.h"
-#include "console/keys.h"
+#include "text/convert.h"
+#include "platform/keys.h"
 #include "data/card_file.h"
 #include "data/collection_limits.h"
 #include "workspace/record_table.h"

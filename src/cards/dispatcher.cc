@@ -16,8 +16,8 @@
 #include "cards/print_cards.h"
 #include "cards/sort.h"
 #include "workspace/workspace_screen.h"
-#include "console/convert.h"
-#include "console/shell.h"
+#include "text/convert.h"
+#include "platform/shell.h"
 #include "workspace/file_info.h"
 
 namespace sw {

@@ -5,7 +5,7 @@
 #include "workspace/record_commands.h"
 #include "workspace/workspace_screen.h"
 #include "cards/card_screen.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "widgets/card_form.h"
 
 namespace sw {

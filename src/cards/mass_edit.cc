@@ -4,7 +4,7 @@
 #include "workspace/command_window.h"
 #include "workspace/workspace_screen.h"
 #include "cards/card_screen.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "workspace/file_info.h"
 #include "widgets/card_form.h"
 

@@ -2,7 +2,7 @@
 
 #include "workspace/program.h"
 #include "workspace/list_print.h"
-#include "console/convert.h"
+#include "text/convert.h"
 
 namespace sw {
 

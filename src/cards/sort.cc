@@ -6,8 +6,8 @@
 #include "workspace/command_window.h"
 #include "workspace/record_commands.h"
 #include "workspace/workspace_screen.h"
-#include "console/convert.h"
-#include "console/ui.h"
+#include "text/convert.h"
+#include "screen/ui.h"
 #include "data/quicksort.h"
 #include "widgets/card_form.h"
 

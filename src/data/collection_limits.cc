@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/card_file.h"
 
 namespace sw {

@@ -1,6 +1,6 @@
 #include "data/naming.h"
 
-#include "console/convert.h"
+#include "text/convert.h"
 
 namespace sw {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/disk.h"
+#include "platform/disk.h"
 
 namespace sw {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "console/convert.h"
+#include "text/convert.h"
 
 namespace sw {
 

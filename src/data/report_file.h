@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/disk.h"
+#include "platform/disk.h"
 #include "data/card_file.h"
 
 namespace sw {

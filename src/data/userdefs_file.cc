@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "console/convert.h"
-#include "console/failure.h"
+#include "text/convert.h"
+#include "platform/failure.h"
 
 namespace sw {
 

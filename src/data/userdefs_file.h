@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "console/disk.h"
+#include "platform/disk.h"
 
 namespace sw {
 

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <map>
 
-#include "console/convert.h"
-#include "console/cp437.h"
-#include "console/disk.h"
+#include "text/convert.h"
+#include "text/cp437.h"
+#include "platform/disk.h"
 #include "data/csv_table.h"
 #include "data/naming.h"
 

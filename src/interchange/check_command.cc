@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "interchange/collection.h"
 #include "interchange/commands.h"
 #include "data/value_history.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "console/convert.h"
-#include "console/cp437.h"
+#include "text/convert.h"
+#include "text/cp437.h"
 #include "data/limits_setting.h"
 #include "data/naming.h"
 #include "data/value_history.h"

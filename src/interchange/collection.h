@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/disk.h"
+#include "platform/disk.h"
 #include "data/collection_limits.h"
 #include "data/card_file.h"
 #include "data/set_file.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/directory_lock.h"
+#include "platform/directory_lock.h"
 #include "interchange/collection.h"
 #include "interchange/commands.h"
 #include "interchange/history_record.h"

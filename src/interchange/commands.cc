@@ -7,7 +7,7 @@
 #include <iostream>
 #include <memory>
 
-#include "console/failure.h"
+#include "platform/failure.h"
 #include "interchange/collection.h"
 #include "interchange/limits_command.h"
 

@@ -1,7 +1,7 @@
 // stackwise export: the card files (or set files) as one table.
 #include <cmath>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "interchange/collection.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"

@@ -2,7 +2,7 @@
 // --record, which starts or continues it with the present values.
 #include <ctime>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "interchange/history_record.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <set>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "interchange/collection.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"

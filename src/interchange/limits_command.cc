@@ -5,9 +5,9 @@
 #include <ostream>
 #include <system_error>
 
-#include "console/clock.h"
-#include "console/directory_lock.h"
-#include "console/failure.h"
+#include "platform/clock.h"
+#include "platform/directory_lock.h"
+#include "platform/failure.h"
 #include "data/card_file.h"
 #include "data/collection_limits.h"
 #include "data/limits_setting.h"

@@ -1,5 +1,5 @@
 // stackwise new-set: another user-definable set, copied from one there is.
-#include "console/convert.h"
+#include "text/convert.h"
 #include "interchange/collection.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "interchange/columns.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"

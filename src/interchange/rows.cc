@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "console/convert.h"
+#include "text/convert.h"
 
 namespace sw::interchange {
 

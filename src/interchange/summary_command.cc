@@ -2,7 +2,7 @@
 // collection, summed as the File Info panel and the MASTER REPORT sum them.
 #include <map>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "interchange/collection.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"

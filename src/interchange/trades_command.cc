@@ -2,7 +2,7 @@
 // value first.
 #include <algorithm>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "data/csv_table.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "data/csv_table.h"

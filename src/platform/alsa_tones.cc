@@ -1,4 +1,4 @@
-#include "console/alsa_tones.h"
+#include "platform/alsa_tones.h"
 
 #ifdef STACKWISE_HAVE_ALSA
 

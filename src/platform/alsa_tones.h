@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "console/sound.h"
+#include "platform/sound.h"
 
 namespace sw {
 

@@ -1,4 +1,4 @@
-#include "console/bell_tones.h"
+#include "platform/bell_tones.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "console/sound.h"
+#include "platform/sound.h"
 
 namespace sw {
 

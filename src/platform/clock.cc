@@ -1,4 +1,4 @@
-#include "console/clock.h"
+#include "platform/clock.h"
 
 #include <cerrno>
 #include <cstdio>

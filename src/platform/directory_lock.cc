@@ -1,4 +1,4 @@
-#include "console/directory_lock.h"
+#include "platform/directory_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "console/disk.h"
+#include "platform/disk.h"
 
 #include <dirent.h>
 #include <fcntl.h>

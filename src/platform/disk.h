@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/failure.h"
+#include "platform/failure.h"
 
 namespace sw {
 

@@ -1,7 +1,7 @@
-#include "console/key_decoder.h"
+#include "platform/key_decoder.h"
 
-#include "console/console.h"
-#include "console/cp437.h"
+#include "platform/keys.h"
+#include "text/cp437.h"
 
 namespace sw {
 

@@ -1,8 +1,9 @@
-#include "console/memory_backend.h"
+#include "platform/memory_display.h"
 
 #include <map>
 
-#include "console/failure.h"
+#include "platform/failure.h"
+#include "platform/keys.h"
 
 namespace sw {
 
@@ -84,21 +85,6 @@ void MemoryBackend::AddKeys(std::string_view script) {
 
 void MemoryBackend::AddTypeAhead(std::string_view script) {
   for (auto& key : ParseKeyScript(script)) keys_.push_back({std::move(key), true});
-}
-
-std::string ScreenText(const Console& console, int row, int column, int length) {
-  std::string text;
-  for (int i = 0; i < length && column + i <= kColumns; ++i)
-    text += static_cast<char>(console.VideoPeek(CellOffset(row, column + i)));
-  return text;
-}
-
-std::string ScreenRow(const Console& console, int row) {
-  return ScreenText(console, row, 1, kColumns);
-}
-
-uint8_t ScreenAttribute(const Console& console, int row, int column) {
-  return console.VideoPeek(CellOffset(row, column) + 1);
 }
 
 }  // namespace sw

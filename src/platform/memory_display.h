@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
+#include "platform/display.h"
 
 namespace sw {
 
@@ -49,10 +49,5 @@ class MemoryBackend : public ConsoleBackend {
   bool hangUpAtEnd_ = false;
   int presents_ = 0;
 };
-
-// Reading the screen back.
-std::string ScreenText(const Console& console, int row, int column, int length);
-std::string ScreenRow(const Console& console, int row);
-uint8_t ScreenAttribute(const Console& console, int row, int column);
 
 }  // namespace sw

@@ -1,4 +1,4 @@
-#include "console/pdf_pages.h"
+#include "platform/pdf_pages.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace sw {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/failure.h"
-#include "console/pdf_pages.h"
+#include "platform/failure.h"
+#include "platform/pdf_pages.h"
 
 namespace sw {
 

@@ -1,4 +1,4 @@
-#include "console/shell.h"
+#include "platform/shell.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace sw {
 
@@ -18,13 +18,13 @@ namespace {
 
 // The terminal shows its own screen while the shell runs, so what the
 // program left on its screen for the user (the way back) is written there.
-void ShowScreenText(const Console& console) {
+void ShowScreenText(const ScreenMemory& screen) {
   for (int row = 1; row <= kRows; ++row) {
     std::string text;
     for (int column = 1; column <= kColumns; ++column) {
-      uint8_t attribute = console.VideoPeek(CellOffset(row, column) + 1);
+      uint8_t attribute = screen[CellOffset(row, column) + 1];
       bool invisible = (attribute & 15) == ((attribute >> 4) & 7);  // e.g. black on black
-      text += invisible ? ' ' : static_cast<char>(console.VideoPeek(CellOffset(row, column)));
+      text += invisible ? ' ' : static_cast<char>(screen[CellOffset(row, column)]);
     }
     size_t end = text.find_last_not_of(' ');
     if (end == std::string::npos) continue;
@@ -37,7 +37,7 @@ void ShowScreenText(const Console& console) {
 
 int SystemShell::Run(const std::string& command) {
   console_.SuspendForShell();
-  if (command.empty()) ShowScreenText(console_);
+  if (command.empty()) ShowScreenText(console_.Memory());
   const char* shell = std::getenv("SHELL");
   if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
   int status = -1;

@@ -5,9 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "platform/display.h"
+
 
 namespace sw {
+
+// What hands the terminal to another program and takes it back (the
+// console, with its screen shown before and drawn again after).
+class TerminalHandover {
+ public:
+  virtual ~TerminalHandover() = default;
+  virtual void SuspendForShell() = 0;
+  virtual void ResumeFromShell() = 0;
+  // What the screen shows now.
+  virtual const ScreenMemory& Memory() const = 0;
+};
 
 class Shell {
  public:
@@ -20,11 +32,11 @@ class Shell {
 
 class SystemShell : public Shell {
  public:
-  explicit SystemShell(Console& console) : console_(console) {}
+  explicit SystemShell(TerminalHandover& console) : console_(console) {}
   int Run(const std::string& command) override;
 
  private:
-  Console& console_;
+  TerminalHandover& console_;
 };
 
 // Records the commands, for tests.

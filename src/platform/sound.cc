@@ -1,4 +1,4 @@
-#include "console/sound.h"
+#include "platform/sound.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/alsa_tones.h"
-#include "console/bell_tones.h"
-#include "console/wav_tones.h"
+#include "platform/alsa_tones.h"
+#include "platform/bell_tones.h"
+#include "platform/wav_tones.h"
 
 namespace sw {
 

@@ -2,7 +2,7 @@
 #define NCURSES_WIDECHAR 1
 #endif
 
-#include "console/terminal.h"
+#include "platform/terminal.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/failure.h"
+#include "text/cp437.h"
+#include "platform/failure.h"
 
 namespace sw {
 

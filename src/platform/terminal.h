@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "console/console.h"
-#include "console/key_decoder.h"
-#include "console/poll_throttle.h"
+#include "platform/display.h"
+#include "platform/key_decoder.h"
+#include "platform/poll_throttle.h"
 
 struct screen;  // ncurses' SCREEN
 

@@ -1,4 +1,4 @@
-#include "console/wav_tones.h"
+#include "platform/wav_tones.h"
 
 #include <algorithm>
 #include <limits>

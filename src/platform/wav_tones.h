@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/sound.h"
+#include "platform/sound.h"
 
 namespace sw {
 

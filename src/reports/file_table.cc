@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "console/convert.h"
+#include "text/convert.h"
 
 namespace sw {
 

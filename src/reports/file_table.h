@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/disk.h"
+#include "platform/disk.h"
 #include "data/collection_limits.h"
 
 namespace sw {

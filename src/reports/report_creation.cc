@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "workspace/program.h"
-#include "console/convert.h"
-#include "console/keys.h"
-#include "console/shell.h"
+#include "text/convert.h"
+#include "platform/keys.h"
+#include "platform/shell.h"
 #include "reports/file_table.h"
 #include "reports/report_screen.h"
 #include "reports/report_search.h"

@@ -1,7 +1,7 @@
 #include "reports/report_printing.h"
 
-#include "console/keys.h"
-#include "console/convert.h"
+#include "platform/keys.h"
+#include "text/convert.h"
 
 namespace sw {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/printer.h"
+#include "screen/console.h"
+#include "platform/printer.h"
 
 namespace sw {
 

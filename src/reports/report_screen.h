@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/ui.h"
+#include "screen/ui.h"
 
 // The pieces live in a namespace of their own, so that their plain names
 // meet no other screen's helpers.

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "workspace/program.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/collection_limits.h"
 #include "reports/report_printing.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "workspace/program.h"
-#include "console/keys.h"
-#include "console/convert.h"
-#include "console/shell.h"
-#include "console/viewer_trust.h"
+#include "platform/keys.h"
+#include "text/convert.h"
+#include "platform/shell.h"
+#include "data/viewer_trust.h"
 #include "data/report_file.h"
 #include "reports/report_printing.h"
 #include "reports/report_screen.h"

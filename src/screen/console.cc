@@ -1,4 +1,4 @@
-#include "console/console.h"
+#include "screen/console.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,26 +7,10 @@ namespace sw {
 
 namespace {
 
-// Scan codes of the letter keys, A to Z.
-constexpr char kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 // A frame's time: work longer than this without a wait shows the screen.
 constexpr double kFrameSeconds = 1.0 / 30.0;
 
 }  // namespace
-
-char AltScanCode(char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  if (letter < 'A' || letter > 'Z') return 0;
-  return kLetterScan[letter - 'A'];
-}
-
-char AltLetter(char scanCode) {
-  for (int i = 0; i < 26; ++i)
-    if (kLetterScan[i] == scanCode) return static_cast<char>('A' + i);
-  return 0;
-}
 
 Console::Console(ConsoleBackend& backend, Clock& clock) : backend_(backend), clock_(clock) {
   for (int i = 0; i < kScreenBytes; i += 2) {
@@ -184,6 +168,21 @@ void Console::SuspendForShell() {
 void Console::ResumeFromShell() {
   backend_.Resume();
   Refresh();
+}
+
+std::string ScreenText(const Console& console, int row, int column, int length) {
+  std::string text;
+  for (int i = 0; i < length && column + i <= kColumns; ++i)
+    text += static_cast<char>(console.VideoPeek(CellOffset(row, column + i)));
+  return text;
+}
+
+std::string ScreenRow(const Console& console, int row) {
+  return ScreenText(console, row, 1, kColumns);
+}
+
+uint8_t ScreenAttribute(const Console& console, int row, int column) {
+  return console.VideoPeek(CellOffset(row, column) + 1);
 }
 
 }  // namespace sw

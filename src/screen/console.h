@@ -1,7 +1,6 @@
-// The text screen and keyboard. The 4000 bytes of screen memory (character
-// byte, attribute byte per cell, row by row) are the single truth: Print,
-// Locate and VideoPoke change them, and a backend shows them on a terminal
-// (or keeps them for a test to read).
+// The text screen and keyboard. The screen memory of the display contract
+// is the single truth: Print, Locate and VideoPoke change it, and the
+// backend shows it.
 #pragma once
 
 #include <array>
@@ -10,73 +9,21 @@
 #include <string>
 #include <string_view>
 
-#include "console/clock.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/keys.h"
+#include "platform/shell.h"
 
 namespace sw {
 
-inline constexpr int kRows = 25;
-inline constexpr int kColumns = 80;
-inline constexpr int kScreenBytes = kRows * kColumns * 2;
-
-using ScreenMemory = std::array<uint8_t, kScreenBytes>;
-
-// Byte offset of a cell's character; its attribute follows.
-constexpr int CellOffset(int row, int column) { return (row - 1) * 160 + (column - 1) * 2; }
-
-// Attribute byte for a foreground 0..31 (16..31 blink) and a background 0..7.
-constexpr uint8_t Attribute(int foreground, int background) {
-  return static_cast<uint8_t>((foreground & 15) | ((background & 7) << 4) |
-                              (foreground >= 16 ? 128 : 0));
-}
-
-struct CursorState {
-  int row = 1;
-  int column = 1;
-  bool visible = false;
-  int startLine = 6;  // scan lines of the 8-line cell: 6..7 thin, 3..7 tall
-  int stopLine = 7;
-};
-
-// Extended keys arrive as character 0 followed by one of these scan codes.
-namespace scan {
-inline constexpr char F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
-                      F9 = 67, F10 = 68;
-inline constexpr char Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
-                      PgDn = 81, Ins = 82, Del = 83;
-}  // namespace scan
-
-// Scan code of ALT with a letter (A..Z, either case); 0 for other characters.
-char AltScanCode(char letter);
-// The letter of an ALT scan code, or 0.
-char AltLetter(char scanCode);
-// The two-character text of an extended key.
-inline std::string ExtendedKey(char scanCode) { return std::string{'\0', scanCode}; }
-
-// Where the screen is shown and the keys come from.
-class ConsoleBackend {
- public:
-  virtual ~ConsoleBackend() = default;
-  // Brings the display up to date with the screen memory and the cursor.
-  virtual void Present(const ScreenMemory& screen, const CursorState& cursor) = 0;
-  // The next key in DOS form: one character, or character 0 and a scan code.
-  // Returns "" when none came within timeout_ms; -1 waits as long as it takes.
-  virtual std::string ReadKey(int timeout_ms) = 0;
-  // True when a key is waiting or comes within timeout_ms; nothing is taken.
-  virtual bool KeyWaiting(int timeout_ms) = 0;
-  virtual bool IsMonochromeAdapter() const = 0;
-  // Hands the terminal to another program and takes it back.
-  virtual void Suspend() {}
-  virtual void Resume() {}
-};
-
-class Console {
+class Console : public TerminalHandover {
  public:
   Console(ConsoleBackend& backend, Clock& clock);
 
   // Screen memory.
   uint8_t VideoPeek(int offset) const;
   void VideoPoke(int offset, uint8_t value);
-  const ScreenMemory& Memory() const { return memory_; }
+  const ScreenMemory& Memory() const override { return memory_; }
 
   // Cursor. A row or column of 0 leaves that coordinate unchanged.
   void Locate(int row, int column = 0);
@@ -123,8 +70,8 @@ class Console {
   // Shows the screen now.
   void Refresh();
 
-  void SuspendForShell();
-  void ResumeFromShell();
+  void SuspendForShell() override;
+  void ResumeFromShell() override;
 
   Clock& clock() { return clock_; }
 
@@ -143,5 +90,10 @@ class Console {
   double lastPresent_ = 0;
   bool changed_ = false;  // screen or cursor differ from what was last shown
 };
+
+// Reading the screen back.
+std::string ScreenText(const Console& console, int row, int column, int length);
+std::string ScreenRow(const Console& console, int row);
+uint8_t ScreenAttribute(const Console& console, int row, int column);
 
 }  // namespace sw

@@ -1,8 +1,8 @@
-#include "console/ui.h"
+#include "screen/ui.h"
 
 #include <algorithm>
 
-#include "console/convert.h"
+#include "text/convert.h"
 
 namespace sw {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
-#include "console/sound.h"
+#include "screen/console.h"
+#include "platform/sound.h"
 
 namespace sw {
 

@@ -4,7 +4,7 @@
 
 #include "workspace/orderly_end.h"
 #include "workspace/program.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/collection_limits.h"
 #include "data/naming.h"
 #include "widgets/confirm_create.h"

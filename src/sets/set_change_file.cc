@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "console/keys.h"
-#include "console/cp437.h"
+#include "platform/keys.h"
+#include "text/cp437.h"
 #include "workspace/program.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/naming.h"
 #include "sets/sets_screen.h"
 #include "widgets/confirm_create.h"

@@ -10,7 +10,7 @@
 #include "workspace/program.h"
 #include "widgets/sort_field.h"
 #include "workspace/workspace_screen.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/quicksort.h"
 #include "sets/set_form.h"
 #include "sets/sets_screen.h"

@@ -7,7 +7,7 @@
 #include "workspace/record_commands.h"
 #include "workspace/program.h"
 #include "workspace/workspace_screen.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "workspace/file_info.h"
 #include "sets/sets_screen.h"
 #include "widgets/card_form.h"

@@ -4,7 +4,7 @@
 
 #include "workspace/program.h"
 #include "workspace/list_print.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "sets/sets_screen.h"
 
 namespace sw {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "workspace/program.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "workspace/file_info.h"
 
 namespace sw {

@@ -1,4 +1,4 @@
-#include "console/convert.h"
+#include "text/convert.h"
 
 #include <array>
 #include <charconv>

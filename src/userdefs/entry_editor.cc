@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "workspace/program.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "widgets/field_editor.h"
 
 namespace sw {

@@ -4,11 +4,11 @@
 #include <span>
 #include <string_view>
 
-#include "console/keys.h"
-#include "console/cp437.h"
+#include "platform/keys.h"
+#include "text/cp437.h"
 #include "workspace/program.h"
 #include "workspace/workspace_screen.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/userdefs_file.h"
 #include "userdefs/entry_editor.h"
 

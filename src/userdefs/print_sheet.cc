@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "workspace/program.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/userdefs_file.h"
 
 namespace sw {

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/keys.h"
+#include "platform/keys.h"
 #include "widgets/block_letters.h"
 #include "workspace/command_window.h"
 #include "workspace/program.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/userdefs_file.h"
 #include "userdefs/entry_editor.h"
 #include "userdefs/name_edit.h"

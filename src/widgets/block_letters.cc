@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace sw {
 

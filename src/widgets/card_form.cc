@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "widgets/form_hints.h"
-#include "console/keys.h"
-#include "console/convert.h"
+#include "platform/keys.h"
+#include "text/convert.h"
 #include "data/selection.h"
 #include "widgets/field_editor.h"
 #include "widgets/pick_windows.h"

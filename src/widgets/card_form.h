@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "console/ui.h"
+#include "screen/ui.h"
 #include "data/card_file.h"
 #include "data/userdefs_file.h"
 #include "widgets/editor_flags.h"

@@ -1,6 +1,6 @@
 #include "widgets/confirm_create.h"
 
-#include "console/convert.h"
+#include "text/convert.h"
 
 namespace sw {
 

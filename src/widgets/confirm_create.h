@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "console/disk.h"
-#include "console/ui.h"
+#include "platform/disk.h"
+#include "screen/ui.h"
 
 namespace sw {
 

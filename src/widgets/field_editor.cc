@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/convert.h"
+#include "text/convert.h"
 
 namespace sw {
 

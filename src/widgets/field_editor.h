@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/ui.h"
+#include "screen/ui.h"
 #include "widgets/editor_flags.h"
 
 namespace sw {

@@ -3,7 +3,7 @@
 // the calculator hint, and the rule for an amount typed into a form.
 #pragma once
 
-#include "console/ui.h"
+#include "screen/ui.h"
 
 namespace sw {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
-#include "console/convert.h"
+#include "text/cp437.h"
+#include "text/convert.h"
 #include "data/selection.h"
 
 namespace sw {

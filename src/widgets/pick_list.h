@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/ui.h"
+#include "screen/ui.h"
 #include "widgets/editor_flags.h"
 
 namespace sw {

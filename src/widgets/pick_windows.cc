@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "console/convert.h"
-#include "console/keys.h"
+#include "text/convert.h"
+#include "platform/keys.h"
 
 namespace sw {
 

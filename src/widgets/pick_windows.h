@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/ui.h"
+#include "screen/ui.h"
 #include "data/userdefs_file.h"
 #include "widgets/editor_flags.h"
 #include "widgets/pick_list.h"

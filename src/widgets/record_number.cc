@@ -1,6 +1,6 @@
 #include "widgets/record_number.h"
 
-#include "console/keys.h"
+#include "platform/keys.h"
 
 namespace sw {
 

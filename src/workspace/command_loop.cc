@@ -1,6 +1,6 @@
 #include "workspace/command_loop.h"
 
-#include "console/failure.h"
+#include "platform/failure.h"
 
 namespace sw {
 

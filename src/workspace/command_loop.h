@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "console/convert.h"
-#include "console/keys.h"
+#include "text/convert.h"
+#include "platform/keys.h"
 #include "workspace/command_window.h"
 #include "workspace/file_info.h"
 #include "workspace/orderly_end.h"

@@ -1,7 +1,7 @@
 #include "workspace/command_window.h"
 
-#include "console/cp437.h"
-#include "console/ui.h"
+#include "text/cp437.h"
+#include "screen/ui.h"
 
 namespace sw {
 

@@ -1,7 +1,7 @@
 #include "workspace/file_change.h"
 
-#include "console/convert.h"
-#include "console/cp437.h"
+#include "text/convert.h"
+#include "text/cp437.h"
 #include "workspace/program.h"
 
 namespace sw {

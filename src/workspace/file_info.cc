@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/convert.h"
+#include "text/convert.h"
 
 namespace sw {
 

@@ -3,7 +3,7 @@
 // count of the record on screen.
 #pragma once
 
-#include "console/ui.h"
+#include "screen/ui.h"
 
 namespace sw {
 

@@ -1,7 +1,7 @@
 #include "workspace/list_print.h"
 
-#include "console/convert.h"
-#include "console/keys.h"
+#include "text/convert.h"
+#include "platform/keys.h"
 #include "widgets/record_number.h"
 #include "workspace/program.h"
 

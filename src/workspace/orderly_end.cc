@@ -1,7 +1,7 @@
 #include "workspace/orderly_end.h"
 
 #include "workspace/program.h"
-#include "console/failure.h"
+#include "platform/failure.h"
 #include "data/userdefs_file.h"
 #include "workspace/record_table.h"
 #include "workspace/value_history_lines.h"

@@ -1,6 +1,6 @@
 #include "workspace/program.h"
 
-#include "console/convert.h"
+#include "text/convert.h"
 
 namespace sw {
 

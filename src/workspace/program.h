@@ -6,14 +6,14 @@
 #include <functional>
 #include <string>
 
-#include "console/clock.h"
-#include "console/console.h"
-#include "console/disk.h"
-#include "console/printer.h"
-#include "console/shell.h"
-#include "console/sound.h"
-#include "console/ui.h"
-#include "console/viewer_trust.h"
+#include "platform/clock.h"
+#include "screen/console.h"
+#include "platform/disk.h"
+#include "platform/printer.h"
+#include "platform/shell.h"
+#include "platform/sound.h"
+#include "screen/ui.h"
+#include "data/viewer_trust.h"
 #include "data/card_file.h"
 #include "data/collection_limits.h"
 #include "data/selection.h"

@@ -1,8 +1,8 @@
 #include "workspace/record_commands.h"
 
-#include "console/convert.h"
-#include "console/cp437.h"
-#include "console/keys.h"
+#include "text/convert.h"
+#include "text/cp437.h"
+#include "platform/keys.h"
 
 namespace sw {
 

@@ -1,7 +1,7 @@
 #include "workspace/record_table.h"
 
-#include "console/failure.h"
-#include "console/ui.h"
+#include "platform/failure.h"
+#include "screen/ui.h"
 #include "workspace/file_info.h"
 
 namespace sw {

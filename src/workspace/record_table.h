@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/convert.h"
-#include "console/disk.h"
+#include "text/convert.h"
+#include "platform/disk.h"
 #include "data/card_file.h"
 #include "data/collection_limits.h"
 #include "data/record_file.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/collection_limits.h"
 #include "data/limits_setting.h"
 #include "data/userdefs_file.h"

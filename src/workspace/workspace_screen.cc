@@ -3,9 +3,9 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "workspace/program.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "widgets/card_form.h"
 
 namespace sw {

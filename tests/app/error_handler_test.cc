@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <functional>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/card_file.h"
 #include "data/userdefs_file.h"
 #include "test_program.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "test_program.h"
 
 namespace sw {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "widgets/block_letters.h"
-#include "console/failure.h"
-#include "console/memory_backend.h"
+#include "platform/failure.h"
+#include "platform/memory_display.h"
 #include "memory_screen.h"
-#include "console/ui.h"
+#include "screen/ui.h"
 
 namespace sw {
 namespace {

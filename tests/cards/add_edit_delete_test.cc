@@ -5,7 +5,7 @@
 #include "app/main_flow.h"
 #include "card_workspace_fixture.h"
 #include "cards/dispatcher.h"
-#include "console/failure.h"
+#include "platform/failure.h"
 #include "data/collection_limits.h"
 
 namespace sw {

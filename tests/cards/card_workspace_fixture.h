@@ -6,7 +6,7 @@
 
 #include "workspace/workspace_screen.h"
 #include "cards/card_screen.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "workspace/file_info.h"
 #include "data/card_file.h"
 #include "workspace/record_table.h"

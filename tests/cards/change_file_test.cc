@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/card_file.h"
 #include "data/collection_limits.h"
 #include "data/value_history.h"

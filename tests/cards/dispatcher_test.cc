@@ -6,9 +6,9 @@
 
 #include "workspace/workspace_screen.h"
 #include "cards/card_screen.h"
-#include "console/keys.h"
-#include "console/convert.h"
-#include "console/failure.h"
+#include "platform/keys.h"
+#include "text/convert.h"
+#include "platform/failure.h"
 #include "data/card_file.h"
 #include "workspace/record_table.h"
 #include "cards/card_workspace_fixture.h"

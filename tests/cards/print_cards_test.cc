@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "card_workspace_fixture.h"
-#include "console/failure.h"
+#include "platform/failure.h"
 
 namespace sw {
 namespace {

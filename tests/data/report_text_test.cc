@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/report_file.h"
 #include "test_program.h"
 

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "records.h"
 #include "test_program.h"
 

@@ -1,4 +1,4 @@
-#include "console/viewer_trust.h"
+#include "data/viewer_trust.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/directory_lock.h"
+#include "platform/directory_lock.h"
 #include "interchange_fixture.h"
 
 namespace sw::test {

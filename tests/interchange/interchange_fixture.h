@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/directory_lock.h"
+#include "platform/directory_lock.h"
 #include "interchange/commands.h"
 #include "records.h"
 #include "test_program.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "console/directory_lock.h"
+#include "platform/directory_lock.h"
 #include "data/card_file.h"
 #include "data/limits_setting.h"
 #include "test_program.h"

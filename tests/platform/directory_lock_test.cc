@@ -1,4 +1,4 @@
-#include "console/directory_lock.h"
+#include "platform/directory_lock.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "console/disk.h"
+#include "platform/disk.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/shell.h"
+#include "platform/shell.h"
 
 #include "test_program.h"
 

@@ -1,12 +1,12 @@
-#include "console/key_decoder.h"
+#include "platform/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/keys.h"
+#include "screen/console.h"
+#include "platform/keys.h"
 
 namespace sw {
 namespace {

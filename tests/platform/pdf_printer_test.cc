@@ -11,10 +11,10 @@
 
 #include "app/error_handler.h"
 #include "cards/print_cards.h"
-#include "console/convert.h"
-#include "console/cp437.h"
-#include "console/printer.h"
-#include "console/printer_failure.h"
+#include "text/convert.h"
+#include "text/cp437.h"
+#include "platform/printer.h"
+#include "platform/printer_failure.h"
 #include "test_program.h"
 
 // fontconfig loses a block of its configuration parse once per process (its

@@ -1,4 +1,4 @@
-#include "console/poll_throttle.h"
+#include "platform/poll_throttle.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/error_handler.h"
-#include "console/printer.h"
+#include "platform/printer.h"
 #include "test_program.h"
 
 namespace sw::test {

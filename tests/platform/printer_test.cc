@@ -1,4 +1,4 @@
-#include "console/printer.h"
+#include "platform/printer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/error_handler.h"
-#include "console/printer_failure.h"
+#include "platform/printer_failure.h"
 #include "test_program.h"
 
 namespace sw {

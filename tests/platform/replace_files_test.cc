@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "console/disk.h"
+#include "platform/disk.h"
 #include "test_program.h"
 
 namespace sw {

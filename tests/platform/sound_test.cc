@@ -1,4 +1,4 @@
-#include "console/sound.h"
+#include "platform/sound.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "console/bell_tones.h"
-#include "console/wav_tones.h"
+#include "platform/bell_tones.h"
+#include "platform/wav_tones.h"
 
 namespace sw {
 namespace {

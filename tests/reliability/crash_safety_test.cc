@@ -18,11 +18,11 @@
 #include <random>
 #include <thread>
 
-#include "console/clock.h"
-#include "console/console.h"
-#include "console/memory_backend.h"
-#include "console/sound.h"
-#include "console/ui.h"
+#include "platform/clock.h"
+#include "screen/console.h"
+#include "platform/memory_display.h"
+#include "platform/sound.h"
+#include "screen/ui.h"
 #include "data/userdefs_file.h"
 #include "reliability/reliability_fixture.h"
 #include "memory_screen.h"

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "app/main_flow.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/card_file.h"
 #include "data/report_file.h"
 #include "data/set_file.h"

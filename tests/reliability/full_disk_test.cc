@@ -15,7 +15,7 @@
 
 #include "app/error_handler.h"
 #include "app/main_flow.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/report_file.h"
 #include "reliability/reliability_fixture.h"
 #include "reports/report_screen.h"

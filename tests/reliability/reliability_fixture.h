@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/card_file.h"
 #include "data/set_file.h"
 #include "records.h"

@@ -26,9 +26,9 @@
 #include "app/main_flow.h"
 #include "workspace/program.h"
 #include "app/wiring.h"
-#include "console/convert.h"
-#include "console/failure.h"
-#include "console/memory_backend.h"
+#include "text/convert.h"
+#include "platform/failure.h"
+#include "platform/memory_display.h"
 #include "reliability/reliability_fixture.h"
 #include "test_program.h"
 

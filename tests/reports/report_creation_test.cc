@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <functional>
 
-#include "console/failure.h"
+#include "platform/failure.h"
 #include "data/collection_limits.h"
 #include "reports/report_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/failure.h"
+#include "platform/failure.h"
 #include "reports/file_table.h"
 #include "reports/report_printing.h"
 #include "reports/report_fixture.h"

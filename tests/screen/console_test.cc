@@ -1,10 +1,10 @@
-#include "console/console.h"
+#include "screen/console.h"
 
 #include <gtest/gtest.h>
 
-#include "console/convert.h"
-#include "console/failure.h"
-#include "console/memory_backend.h"
+#include "text/convert.h"
+#include "platform/failure.h"
+#include "platform/memory_display.h"
 
 namespace sw {
 namespace {

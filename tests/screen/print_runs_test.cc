@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "console/clock.h"
-#include "console/console.h"
-#include "console/memory_backend.h"
+#include "platform/clock.h"
+#include "screen/console.h"
+#include "platform/memory_display.h"
 
 namespace sw {
 namespace {

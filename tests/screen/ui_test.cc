@@ -1,10 +1,10 @@
-#include "console/ui.h"
+#include "screen/ui.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "console/memory_backend.h"
+#include "platform/memory_display.h"
 
 namespace sw {
 namespace {

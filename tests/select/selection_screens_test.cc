@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "console/convert.h"
-#include "console/failure.h"
+#include "text/convert.h"
+#include "platform/failure.h"
 #include "data/collection_limits.h"
 #include "test_program.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/failure.h"
+#include "platform/failure.h"
 #include "data/value_history.h"
 #include "sets/sets_workspace.h"
 #include "sets_fixture.h"

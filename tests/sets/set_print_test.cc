@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "console/failure.h"
+#include "platform/failure.h"
 #include "sets_fixture.h"
 
 namespace sw {

@@ -7,7 +7,7 @@
 
 #include "workspace/program.h"
 #include "workspace/workspace_screen.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/set_file.h"
 #include "workspace/record_table.h"
 #include "sets/sets_screen.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/error_handler.h"
-#include "console/keys.h"
-#include "console/failure.h"
+#include "platform/keys.h"
+#include "platform/failure.h"
 #include "data/value_history.h"
 #include "sets/sets_screen.h"
 #include "sets_fixture.h"

@@ -1,11 +1,11 @@
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "console/key_decoder.h"
+#include "platform/key_decoder.h"
 
 namespace sw {
 namespace {

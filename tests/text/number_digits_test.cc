@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "console/convert.h"
+#include "text/convert.h"
 
 namespace sw {
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <span>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "test_program.h"
 
 namespace sw {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/userdefs_file.h"
 #include "test_program.h"
 

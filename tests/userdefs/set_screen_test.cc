@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "widgets/block_letters.h"
-#include "console/convert.h"
+#include "text/convert.h"
 #include "data/userdefs_file.h"
 #include "test_program.h"
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "console/convert.h"
-#include "console/failure.h"
-#include "console/memory_backend.h"
+#include "text/convert.h"
+#include "platform/failure.h"
+#include "platform/memory_display.h"
 #include "widgets/widget_fixture.h"
 
 namespace sw {

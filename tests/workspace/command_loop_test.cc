@@ -11,7 +11,7 @@
 #include "data/value_history.h"
 #include "cards/card_screen.h"
 #include "cards/dispatcher.h"
-#include "console/failure.h"
+#include "platform/failure.h"
 #include "cards/card_workspace_fixture.h"
 #include "records.h"
 #include "sets/sets_fixture.h"

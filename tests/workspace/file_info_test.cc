@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_backend.h"
+#include "platform/memory_display.h"
 #include "memory_screen.h"
 
 namespace sw {

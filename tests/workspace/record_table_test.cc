@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "cards/card_workspace_fixture.h"
-#include "console/failure.h"
+#include "platform/failure.h"
 #include "data/collection_limits.h"
 #include "sets/sets_fixture.h"
 
