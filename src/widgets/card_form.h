@@ -9,6 +9,7 @@
 
 #include "screen/ui.h"
 #include "data/card_file.h"
+#include "data/checklist_file.h"
 #include "data/userdefs_file.h"
 #include "widgets/editor_flags.h"
 
@@ -62,6 +63,9 @@ struct FormContext {
   // carry their own.
   std::string fileManufacturer;
   CardFormKind kind = CardFormKind::kEntry;
+  // The checklists that name a card by its number as the cursor leaves the
+  // number (the ADD form); none elsewhere.
+  CardNames* names = nullptr;
 
   bool MixedFile() const { return fileManufacturer.empty(); }
   bool SearchForm() const { return kind != CardFormKind::kEntry; }
