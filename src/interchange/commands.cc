@@ -75,11 +75,15 @@ const std::vector<Command>& Commands() {
            SummarizeCollection)},
       {"check", "report what in the data files the program would refuse or show wrongly",
        [](CLI::App&) { return [](const CommandIo& io) { return CheckCollection(io); }; }},
-      {"new-set", "make user-definable set N (2 to 9) as a copy of set M (default 1)",
+      {"new-set", "make user-definable set N (2 to 9) as a copy of set M (default 1), or for modern cards",
        WithOptions<NewSetOptions>(
            [](CLI::App& app, NewSetOptions& options) {
              app.add_option("N", options.set, "the new set's number, 2 to 9")->required()->check(CLI::Range(2, 9));
-             app.add_option("--from", options.from, "the set to copy, 1 to 9")->type_name("M")->check(CLI::Range(1, 9));
+             auto* from = app.add_option("--from", options.from, "the set to copy, 1 to 9")
+                              ->type_name("M")->check(CLI::Range(1, 9));
+             app.add_flag("--modern", options.modern,
+                          "today's makers and brands, user fields Parallel, Grade and Serial/Cert")
+                 ->excludes(from);
            },
            MakeNewSet)},
       {"reprice", "set the cards' (or sets') prices from a price list",

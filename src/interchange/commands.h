@@ -60,6 +60,7 @@ int CheckCollection(const CommandIo& io);
 struct NewSetOptions {
   int set = 0;
   int from = 1;
+  bool modern = false;  // today's makers and brands and the modern user fields instead of a copy
 };
 int MakeNewSet(const NewSetOptions& options, const CommandIo& io);
 
