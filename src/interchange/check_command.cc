@@ -139,9 +139,9 @@ void CheckHistory(Findings& found, const std::string& directory) {
 
 // The cards named otherwise than their set's checklist names their number;
 // in a Mixed file each card is held against its manufacturer's checklist.
-class ChecklistNames {
+class NameCheck {
  public:
-  ChecklistNames(DiskServices& disk, const std::array<std::string, 3>& fieldNames)
+  NameCheck(DiskServices& disk, const std::array<std::string, 3>& fieldNames)
       : disk_(disk), fieldNames_(fieldNames) {}
 
   void CheckCards(Findings& found, const DataFileName& file, const std::string& bytes) {
@@ -221,7 +221,7 @@ int CheckCollection(const CommandIo& io) {
   const CollectionLimits limits = CollectionLimits::Of(setting.kind, CurrentYear());
   try {
     const std::array<std::string, 3> fieldNames = UserFieldNames(disk);
-    ChecklistNames names(disk, fieldNames);
+    NameCheck names(disk, fieldNames);
     for (bool sets : {false, true}) {
       for (const DataFileName& file : ListDataFiles(disk, sets)) {
         ++files;
