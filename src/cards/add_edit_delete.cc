@@ -11,6 +11,7 @@
 #include "text/convert.h"
 #include "workspace/file_info.h"
 #include "widgets/card_form.h"
+#include "data/checklist_file.h"
 
 namespace sw {
 

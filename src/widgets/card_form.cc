@@ -6,6 +6,7 @@
 #include "widgets/form_hints.h"
 #include "platform/keys.h"
 #include "text/convert.h"
+#include "data/checklist_file.h"
 #include "data/selection.h"
 #include "widgets/field_editor.h"
 #include "widgets/pick_windows.h"

@@ -9,11 +9,12 @@
 
 #include "screen/ui.h"
 #include "data/card_file.h"
-#include "data/checklist_file.h"
 #include "data/userdefs_file.h"
 #include "widgets/editor_flags.h"
 
 namespace sw {
+
+class CardNames;
 
 // The form's fields, numbered as the editors move between them.
 enum CardFormField {
