@@ -5,6 +5,7 @@
 #include "data/checklist_file.h"
 #include "data/naming.h"
 #include "data/userdefs_file.h"
+#include "interchange/checklists.h"
 #include "interchange_fixture.h"
 
 namespace sw::test {
@@ -146,6 +147,24 @@ TEST(ChecklistTest, AddEntersAPackByNumbersRangesAndStandardInput) {
   CommandResult rare = c.Run({"add", "Baseball", "Donruss", "rr", "4", "4"});
   EXPECT_EQ(rare.out, "DOSSBSBL.DRR  2 copies added to 1 card, 1 new card\n");
   EXPECT_EQ(c.dir.Read("DOSSBSBL.DRR"), FileOf({Card("DONRUSS", 4, "", "", 2, 0, 0)}));
+}
+
+TEST(ChecklistTest, CardNumbersAreNumbersAndRangesBetweenBlanksAndCommas) {
+  struct Case {
+    const char* text;
+    std::vector<int> numbers;
+    bool good;
+  } cases[] = {
+      {"120-123", {120, 121, 122, 123}, true}, {" 3,4  5,,7 ", {3, 4, 5, 7}, true}, {"0 999", {0, 999}, true},
+      {"", {}, true},                          {"5-3", {}, false},                  {"1000", {}, false},
+      {"4-", {}, false},                       {"-4", {}, false},                   {"1 two", {1}, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> numbers;
+    std::string error;
+    EXPECT_EQ(interchange::ReadCardNumbers(c.text, numbers, error), c.good) << c.text;
+    EXPECT_EQ(numbers, c.numbers) << c.text;
+  }
 }
 
 TEST(ChecklistTest, AddRefusesAFullFileAndTheNintyNinthCopy) {
