@@ -2,12 +2,16 @@
 // or show wrongly. It only reads.
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <optional>
 
 #include "text/convert.h"
 #include "interchange/collection.h"
 #include "interchange/commands.h"
 #include "data/value_history.h"
 #include "data/limits_setting.h"
+#include "data/checklist_file.h"
+#include "data/naming.h"
 
 namespace sw::interchange {
 
@@ -133,6 +137,73 @@ void CheckHistory(Findings& found, const std::string& directory) {
     found.Note(kValueHistoryFile, 0, "line " + std::to_string(warning.lineNumber), "cannot be read: " + warning.reason);
 }
 
+// The cards named otherwise than their set's checklist names their number;
+// in a Mixed file each card is held against its manufacturer's checklist.
+class NameCheck {
+ public:
+  NameCheck(DiskServices& disk, const std::array<std::string, 3>& fieldNames)
+      : disk_(disk), fieldNames_(fieldNames) {}
+
+  void CheckCards(Findings& found, const DataFileName& file, const std::string& bytes) {
+    long record = 0;
+    for (const CardRecord& card : DecodeCards(bytes)) {
+      ++record;
+      std::string own = file.IsMixed() ? ManufacturerCode(card.manufacturer) + UpperCase(file.name).substr(4)
+                                       : UpperCase(file.name);
+      const Checklist* checklist = Of(own);
+      const ChecklistEntry* entry = checklist ? checklist->Find(card.number) : nullptr;
+      if (entry == nullptr || NamedAlike(card, *entry)) continue;
+      found.Note(file.name, record, "",
+                 "#" + std::to_string(card.number) + " is '" + TableText(PlayerName(card.initial, card.lastName)) +
+                     "' here, '" + TableText(PlayerName(*entry)) + "' in the checklist");
+    }
+  }
+
+ private:
+  const Checklist* Of(const std::string& cardFile) {
+    auto [at, fresh] = read_.try_emplace(cardFile);
+    if (fresh) {
+      try {
+        if (auto read = ReadChecklistOf(disk_, cardFile, fieldNames_)) at->second = std::move(read->checklist);
+      } catch (const Failure&) {  // said where the checklists themselves are checked
+      }
+    }
+    return at->second ? &*at->second : nullptr;
+  }
+
+  DiskServices& disk_;
+  const std::array<std::string, 3>& fieldNames_;
+  std::map<std::string, std::optional<Checklist>> read_;
+};
+
+// The rows of the checklists that cannot be read, and the checklists that
+// cannot be read at all.
+void CheckChecklists(Findings& found, DiskServices& disk, const std::array<std::string, 3>& fieldNames) {
+  for (const std::string& name : disk.FindFiles(std::string(kChecklistPattern))) {
+    std::string cardFile = CardFileOfChecklist(name);
+    if (cardFile.empty()) continue;
+    try {
+      auto read = ReadChecklistOf(disk, cardFile, fieldNames);
+      if (!read) continue;
+      if (!read->error.empty()) found.Note(name, 0, "", "cannot be read: " + read->error);
+      for (const auto& problem : read->problems)
+        found.Note(name, 0, "line " + std::to_string(problem.line), "cannot be read: " + problem.reason);
+    } catch (const Failure& failure) {
+      found.Note(name, 0, "", "cannot be read (" + FailureWords(failure.code()) + ")");
+    }
+  }
+}
+
+// The names of the user fields, which a checklist's columns may use; none
+// when the user-definables cannot be read (their check says why).
+std::array<std::string, 3> UserFieldNames(DiskServices& disk) {
+  try {
+    return ReadVocabulary(disk).FieldNames();
+  } catch (const Failure&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 int CheckCollection(const CommandIo& io) {
@@ -149,6 +220,8 @@ int CheckCollection(const CommandIo& io) {
   }
   const CollectionLimits limits = CollectionLimits::Of(setting.kind, CurrentYear());
   try {
+    const std::array<std::string, 3> fieldNames = UserFieldNames(disk);
+    NameCheck names(disk, fieldNames);
     for (bool sets : {false, true}) {
       for (const DataFileName& file : ListDataFiles(disk, sets)) {
         ++files;
@@ -162,8 +235,10 @@ int CheckCollection(const CommandIo& io) {
           continue;
         }
         sets ? CheckSetFile(found, file.name, bytes) : CheckCardFile(found, file.name, bytes, limits);
+        if (!sets) names.CheckCards(found, file, bytes);
       }
     }
+    CheckChecklists(found, disk, fieldNames);
     CheckTextLayout(found, disk, kSettingsFile, kSettingsLines);
     for (int set = 1; set <= kSetCount; ++set) CheckTextLayout(found, disk, SetFileName(set), kSetFileLines);
     CheckTextLayout(found, disk, kMemoFile, kMemoLines);

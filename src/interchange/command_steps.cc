@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 
 namespace sw::interchange {
 
@@ -44,6 +46,37 @@ bool WriteWholeFile(const char* command, const std::string& path, const std::str
   if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
   std::remove(temporary.c_str());
   io.err << "stackwise " << command << ": " << path << ": cannot be written\n";
+  return false;
+}
+
+bool ReadTableFile(const char* command, const std::string& path, const CommandIo& io, std::istream* input,
+                   std::string& text) {
+  if (path == "-") {
+    std::istream& in = input ? *input : std::cin;
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    return true;
+  }
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (file) {
+    text.resize(static_cast<size_t>(file.tellg()));
+    file.seekg(0);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  if (!file) {
+    io.err << "stackwise " << command << ": " << path << ": cannot be read\n";
+    return false;
+  }
+  return true;
+}
+
+bool MayWriteRows(bool dryRun, bool partial, int refused, std::ostream& out) {
+  if (dryRun) {
+    out << "Nothing written (--dry-run).\n";
+    return false;
+  }
+  if (refused == 0 || partial) return true;
+  out << "Nothing written: " << refused << (refused == 1 ? " row" : " rows")
+      << " refused (--partial imports the others).\n";
   return false;
 }
 

@@ -5,6 +5,7 @@
 // words) and leaves the exit status to the caller.
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -44,6 +45,17 @@ std::optional<DirectoryLock> LockCollection(const std::string& directory, std::o
 // table behind. False once "PATH: cannot be written" has been said.
 bool WriteWholeFile(const char* command, const std::string& path, const std::string& text,
                     const CommandIo& io);
+
+// Reads the table a command was given whole into `text`: the file at
+// `path`, or `input` (standard input unless given) for "-". False once
+// "PATH: cannot be read" has been said.
+bool ReadTableFile(const char* command, const std::string& path, const CommandIo& io, std::istream* input,
+                   std::string& text);
+
+// Whether a command that takes a table's rows writes them, said on `out`
+// when it does not: never on a dry run, and with rows refused only when
+// --partial asks for the others.
+bool MayWriteRows(bool dryRun, bool partial, int refused, std::ostream& out);
 
 // Replaces the data `files` (name, whole new bytes) in one safe save and
 // appends the history lines of their `written` values. False once the

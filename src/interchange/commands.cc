@@ -75,11 +75,15 @@ const std::vector<Command>& Commands() {
            SummarizeCollection)},
       {"check", "report what in the data files the program would refuse or show wrongly",
        [](CLI::App&) { return [](const CommandIo& io) { return CheckCollection(io); }; }},
-      {"new-set", "make user-definable set N (2 to 9) as a copy of set M (default 1)",
+      {"new-set", "make user-definable set N (2 to 9) as a copy of set M (default 1), or for modern cards",
        WithOptions<NewSetOptions>(
            [](CLI::App& app, NewSetOptions& options) {
              app.add_option("N", options.set, "the new set's number, 2 to 9")->required()->check(CLI::Range(2, 9));
-             app.add_option("--from", options.from, "the set to copy, 1 to 9")->type_name("M")->check(CLI::Range(1, 9));
+             auto* from = app.add_option("--from", options.from, "the set to copy, 1 to 9")
+                              ->type_name("M")->check(CLI::Range(1, 9));
+             app.add_flag("--modern", options.modern,
+                          "today's makers and brands, user fields Parallel, Grade and Serial/Cert")
+                 ->excludes(from);
            },
            MakeNewSet)},
       {"reprice", "set the cards' (or sets') prices from a price list",
@@ -111,6 +115,9 @@ const std::vector<Command>& Commands() {
            [](CLI::App& app, WantsOptions& options) {
              AddTypeOption(app, options.cardType);
              AddCsvFlag(app, options.csv, "a CSV table, one row per missing card");
+             app.add_flag("--names", options.names, "one line per missing card with its checklist's name");
+             app.add_flag("--checklists", options.checklists,
+                          "also count every checklist whose card file is there as a set being built");
            },
            ListWants)},
       {"trades", "the spare copies beyond N of each card, by value",
@@ -122,6 +129,33 @@ const std::vector<Command>& Commands() {
              AddCsvFlag(app, options.csv, "a CSV table: the export's card columns, spare, spare_value");
            },
            ListTrades)},
+      {"checklist", "the sets' checklists: listed, imported from a CSV table, exported as one",
+       [](CLI::App& app) -> std::function<int(const CommandIo&)> {
+         auto options = std::make_shared<ChecklistOptions>();
+         app.require_subcommand(0, 1);
+         CLI::App* import = app.add_subcommand("import", "store the checklists a CSV table holds, each whole");
+         import->add_option("FILE", options->table, "the table to read (- for standard input)")->required();
+         AddDryRunFlag(*import, options->dryRun);
+         import->add_flag("--partial", options->partial, "store the good rows even when some are refused");
+         import->callback([options] { options->action = ChecklistOptions::Action::kImport; });
+         CLI::App* exported = app.add_subcommand("export", "every checklist as one CSV table");
+         exported->add_option("-o,--output", options->output, "write the table to FILE, not to standard output")
+             ->type_name("FILE");
+         exported->callback([options] { options->action = ChecklistOptions::Action::kExport; });
+         return [options](const CommandIo& io) { return RunChecklists(*options, io); };
+       }},
+      {"add", "enter a pack: one copy of each card number into its card file",
+       WithOptions<AddOptions>(
+           [](CLI::App& app, AddOptions& options) {
+             app.add_option("TYPE", options.cardType, "the card type")->required();
+             app.add_option("MANUFACTURER", options.manufacturer, "the manufacturer")->required();
+             app.add_option("YEAR", options.year, "the year, or RR (rare) for the rare cards")->required();
+             app.add_option("NUMBER", options.numbers, "card numbers and ranges (120-125); - reads them from standard input")
+                 ->required();
+             AddDryRunFlag(app, options.dryRun);
+             app.add_flag("--force", options.force, "add numbers the checklist lacks");
+           },
+           [](const AddOptions& options, const CommandIo& io) { return AddCopies(options, io); })},
       {"limits", "print the collection's limits, or switch them",
        WithOptions<LimitsOptions>(
            [](CLI::App& app, LimitsOptions& options) {
@@ -167,7 +201,9 @@ int RunCommand(const std::vector<std::string>& args, const CommandIo& io) {
   try {
     app.parse(rest);
   } catch (const CLI::CallForHelp&) {
-    io.out << app.help();
+    // A subcommand's help names the command it belongs to.
+    std::vector<CLI::App*> asked = app.get_subcommands();
+    io.out << (asked.empty() ? app.help() : asked.back()->help(app.get_name()));
     return 0;
   } catch (const CLI::ParseError& error) {
     io.err << "stackwise " << command->name << ": " << error.what() << "\nTry 'stackwise "

@@ -1,6 +1,6 @@
 // The commands beside the full-screen program: `stackwise export`, `import`,
-// `summary`, `check`, `new-set`, `reprice`, `history`, `wants`, `trades`
-// and `limits`, on the collection of one directory.
+// `summary`, `check`, `new-set`, `reprice`, `history`, `wants`, `trades`,
+// `limits`, `checklist` and `add`, on the collection of one directory.
 // Results go to `out`, messages to `err`; each returns the exit status:
 // 0 done, 1 input refused or problems found, 2 wrong usage.
 #pragma once
@@ -60,6 +60,7 @@ int CheckCollection(const CommandIo& io);
 struct NewSetOptions {
   int set = 0;
   int from = 1;
+  bool modern = false;  // today's makers and brands and the modern user fields instead of a copy
 };
 int MakeNewSet(const NewSetOptions& options, const CommandIo& io);
 
@@ -84,6 +85,8 @@ int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io);
 struct WantsOptions {
   std::string cardType;
   bool csv = false;
+  bool names = false;       // each missing card on a line with its checklist's name
+  bool checklists = false;  // every checklist whose card file is there is a set being built
 };
 int ListWants(const WantsOptions& options, const CommandIo& io);
 
@@ -93,5 +96,24 @@ struct TradesOptions {
   bool csv = false;
 };
 int ListTrades(const TradesOptions& options, const CommandIo& io);
+
+struct ChecklistOptions {
+  enum class Action { kList, kImport, kExport };
+  Action action = Action::kList;
+  std::string table;  // import: the table to read; "-" is standard input
+  bool dryRun = false;
+  bool partial = false;
+  std::string output;  // export: empty for standard output
+};
+// `input` is what "-" reads, standard input unless given.
+int RunChecklists(const ChecklistOptions& options, const CommandIo& io, std::istream* input = nullptr);
+
+struct AddOptions {
+  std::string cardType, manufacturer, year;
+  std::vector<std::string> numbers;  // numbers and ranges; "-" reads more from `input`
+  bool dryRun = false;
+  bool force = false;
+};
+int AddCopies(const AddOptions& options, const CommandIo& io, std::istream* input = nullptr);
 
 }  // namespace sw::interchange

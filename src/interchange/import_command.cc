@@ -95,13 +95,7 @@ class Import {
     for (const auto& [name, target] : targets_) Report(name, target.tally);
     if (unplaced_.refused > 0) Report("(no data file)", unplaced_);
     if (targets_.empty() && unplaced_.refused == 0) io_.out << "The table has no rows.\n";
-    bool write = !options_.dryRun && (refused_ == 0 || options_.partial);
-    if (options_.dryRun) {
-      io_.out << "Nothing written (--dry-run).\n";
-    } else if (!write) {
-      io_.out << "Nothing written: " << refused_ << (refused_ == 1 ? " row" : " rows")
-              << " refused (--partial imports the others).\n";
-    }
+    bool write = MayWriteRows(options_.dryRun, options_.partial, refused_, io_.out);
     if (write && !WriteFiles()) return 1;
     return refused_ == 0 ? 0 : 1;
   }
@@ -178,26 +172,6 @@ class Import {
   int refused_ = 0;
 };
 
-bool ReadTableText(const ImportOptions& options, const CommandIo& io, std::istream* input,
-                   std::string& text) {
-  if (options.table == "-") {
-    std::istream& in = input ? *input : std::cin;
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    return true;
-  }
-  std::ifstream file(options.table, std::ios::binary | std::ios::ate);
-  if (file) {
-    text.resize(static_cast<size_t>(file.tellg()));
-    file.seekg(0);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  }
-  if (!file) {
-    io.err << "stackwise import: " << options.table << ": cannot be read\n";
-    return false;
-  }
-  return true;
-}
-
 // The rows of a table after its header: each parsed by `parse` and taken by
 // an import into the files of its kind of record.
 template <typename Record, typename Columns, typename Parse>
@@ -241,7 +215,7 @@ Header ReadHeader(const csv::Columns& columns, const Vocabulary& vocabulary) {
 
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input) {
   std::string text;
-  if (!ReadTableText(options, io, input, text)) return 1;
+  if (!ReadTableFile("import", options.table, io, input, text)) return 1;
   // A dry run changes nothing, not even by leaving a lock file behind.
   std::optional<DirectoryLock> lock;
   if (!options.dryRun && !(lock = LockCollection(io.directory, io.err))) return 1;

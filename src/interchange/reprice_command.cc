@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "text/convert.h"
-#include "interchange/columns.h"
+#include "data/columns.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "data/csv_table.h"

@@ -8,46 +8,11 @@
 #include "interchange/commands.h"
 #include "data/csv_table.h"
 #include "interchange/history_record.h"
+#include "interchange/checklists.h"
 
 namespace sw::interchange {
 
 namespace {
-
-// The card numbers held with a quantity of 1 or more, per data file and
-// manufacturer; each file is read once.
-class OwnedCards {
- public:
-  explicit OwnedCards(DiskServices& disk) : disk_(disk) {
-    for (const DataFileName& file : ListDataFiles(disk, false)) names_[UpperCase(file.name)] = file;
-  }
-
-  // The numbers of `file` owned; in a Mixed file only those of `maker`
-  // (capitals, trimmed) count.
-  const std::set<int>& Of(const std::string& file, const std::string& maker) {
-    auto& owned = owned_[{file, maker}];
-    if (owned) return *owned;
-    owned.emplace();
-    auto found = names_.find(file);
-    if (found == names_.end()) return *owned;
-    auto& records = Read(found->second);
-    for (const CardRecord& card : records)
-      if (card.quantity >= 1 && (!found->second.IsMixed() || UpperCase(Trim(card.manufacturer)) == maker))
-        owned->insert(card.number);
-    return *owned;
-  }
-
- private:
-  const std::vector<CardRecord>& Read(const DataFileName& file) {
-    auto& records = records_[file.name];
-    if (!records) records = ReadCards(disk_, file).records;
-    return *records;
-  }
-
-  DiskServices& disk_;
-  std::map<std::string, DataFileName> names_;
-  std::map<std::string, std::optional<std::vector<CardRecord>>> records_;
-  std::map<std::pair<std::string, std::string>, std::optional<std::set<int>>> owned_;
-};
 
 // "1, 4-10, 12" for the numbers in order.
 std::string FoldedRanges(const std::vector<int>& numbers) {
@@ -71,6 +36,25 @@ std::string YearFile(const std::string& type, const std::string& maker, const st
   return number ? DataFileFor(type, maker, std::to_string(*number)) : "";
 }
 
+// The missing cards of one set: their numbers folded into ranges, or with
+// --names and a checklist one line each with the name the checklist gives.
+void ShowMissing(const std::vector<int>& missing, const Checklist* names, std::ostream& out) {
+  if (names == nullptr || missing.empty()) {
+    out << "  missing: " << (missing.empty() ? "none" : FoldedRanges(missing)) << "\n";
+    return;
+  }
+  for (int card : missing) {
+    const ChecklistEntry* entry = names->Find(card);
+    std::string name = entry ? TableText(PlayerName(*entry)) : "";
+    out << RightAligned(std::to_string(card), 3) << (name.empty() ? "" : "  " + name) << "\n";
+  }
+}
+
+std::string NameOf(const Checklist* names, int card) {
+  const ChecklistEntry* entry = names ? names->Find(card) : nullptr;
+  return entry ? TableText(PlayerName(*entry)) : "";
+}
+
 }  // namespace
 
 int ListWants(const WantsOptions& options, const CommandIo& io) {
@@ -82,7 +66,32 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
     return 1;
   OwnedCards owned(disk);
   csv::Writer table;
-  if (options.csv) table.AddRow({"card_type", "manufacturer", "year", "set_note", "card_number"});
+  std::vector<std::string> header{"card_type", "manufacturer", "year", "set_note", "card_number"};
+  if (options.names) header.push_back("name");
+  if (options.csv) table.AddRow(header);
+  // The checklists that name the missing cards, by card file.
+  std::map<std::string, std::optional<Checklist>> checklists;
+  auto checklistOf = [&](const std::string& file) -> const Checklist* {
+    if (!options.names || file.empty()) return nullptr;
+    auto [at, fresh] = checklists.try_emplace(file);
+    if (fresh) {
+      try {
+        DiskServices::FailuresThrown thrown(disk);
+        if (auto read = ReadChecklistOf(disk, file, vocabulary.FieldNames())) at->second = std::move(read->checklist);
+      } catch (const Failure&) {
+      }
+    }
+    return at->second ? &*at->second : nullptr;
+  };
+  auto addRows = [&](const std::vector<int>& missing, const std::vector<std::string>& set, const Checklist* names) {
+    for (int card : missing) {
+      std::vector<std::string> row = set;
+      row.push_back(std::to_string(card));
+      if (options.names) row.push_back(NameOf(names, card));
+      table.AddRow(row);
+    }
+  };
+  std::set<std::string> built;  // the card files of the sets being built
   int status = 0;
   int building = 0;
   ForEachSetFile(disk, onlyCode, [&](const FileRecords<SetRecord>& read) {
@@ -106,6 +115,8 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
       ++building;
       std::string maker = UpperCase(Trim(set.manufacturer));
       std::string year = UpperCase(Trim(set.year));
+      built.insert(YearFile(type, maker, year));
+      const Checklist* names = checklistOf(YearFile(type, maker, year));
       const std::set<int>& own = owned.Of(YearFile(type, maker, year), maker);
       const std::set<int>& mixed = owned.Of(YearFile(type, "", year), maker);
       std::vector<int> missing;
@@ -114,18 +125,41 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
       const int size = *last - *first + 1;
       const int have = size - static_cast<int>(missing.size());
       if (options.csv) {
-        for (int card : missing)
-          table.AddRow({TableText(type), TableText(set.manufacturer), TableText(set.year), TableText(set.note),
-                        std::to_string(card)});
+        addRows(missing, {TableText(type), TableText(set.manufacturer), TableText(set.year), TableText(set.note)},
+                names);
         continue;
       }
       io.out << TableText(type) << "  " << TableText(set.manufacturer) << "  " << TableText(set.year);
       if (!Trim(set.note).empty()) io.out << "  " << TableText(set.note);
       io.out << "  " << *first << "-" << *last << ": " << have << " of " << size << " owned ("
              << have * 100 / size << "%)\n";
-      io.out << "  missing: " << (missing.empty() ? "none" : FoldedRanges(missing)) << "\n";
+      ShowMissing(missing, names, io.out);
     }
   });
+  // A checklist whose card file is there is a set being built too.
+  if (options.checklists) {
+    for (const ChecklistFile& list : ReadChecklists(disk, vocabulary, onlyCode)) {
+      if (built.count(UpperCase(list.cardFile.name)) > 0 || !disk.FileExists(list.cardFile.name)) continue;
+      if (list.read.checklist.Size() == 0) continue;
+      ++building;
+      std::set<int> own = owned.OfSet(vocabulary.CardTypeOrCode(list.cardFile.typeCode),
+                                      ManufacturerOfCode(vocabulary, list.cardFile.manufacturerCode),
+                                      list.cardFile.YearColumn());
+      std::vector<int> missing;
+      for (const auto& [card, entry] : list.read.checklist.entries)
+        if (!own.count(card)) missing.push_back(card);
+      const Checklist* names = options.names ? &list.read.checklist : nullptr;
+      if (options.csv) {
+        addRows(missing, {list.cardType, list.manufacturer, list.cardFile.YearColumn(), ""}, names);
+        continue;
+      }
+      const int size = static_cast<int>(list.read.checklist.Size());
+      const int have = size - static_cast<int>(missing.size());
+      io.out << list.cardType << "  " << list.manufacturer << "  " << list.cardFile.YearColumn() << "  checklist "
+             << list.name << ": " << have << " of " << size << " owned (" << have * 100 / size << "%)\n";
+      ShowMissing(missing, names, io.out);
+    }
+  }
   if (options.csv) io.out << table.Text();
   // Without a word an empty answer would read as "nothing is missing".
   if (building == 0 && !options.csv)
