@@ -37,7 +37,9 @@ TEST(NamingTest, ACardFilesChecklistHasTheCExtension) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChecklistFileName(c.cardFile), c.checklist) << c.cardFile;
-    if (*c.checklist) EXPECT_EQ(CardFileOfChecklist(c.checklist), UpperCase(c.cardFile));
+    if (*c.checklist) {
+      EXPECT_EQ(CardFileOfChecklist(c.checklist), UpperCase(c.cardFile));
+    }
   }
   EXPECT_EQ(CardFileOfChecklist("TOPSBSBL.D87"), "");
 }
