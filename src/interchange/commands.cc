@@ -122,6 +122,19 @@ const std::vector<Command>& Commands() {
              AddCsvFlag(app, options.csv, "a CSV table: the export's card columns, spare, spare_value");
            },
            ListTrades)},
+      {"page", "the collection, the want list and the trade list as one HTML page",
+       WithOptions<PageOptions>(
+           [](CLI::App& app, PageOptions& options) {
+             app.add_option("-o,--output", options.output,
+                            "write the page to FILE (- for standard output; default stackwise.html)")
+                 ->type_name("FILE");
+             app.add_flag("--wants", options.wants, "the want list (without the collection)");
+             app.add_option("--trades", options.trades,
+                            "the trade list, keeping N copies of each card (without the collection)")
+                 ->type_name("N")->check(CLI::Range(0, 99));
+             app.add_flag("--all", options.all, "the collection, the want list and the trade list (the default)");
+           },
+           MakePage)},
       {"limits", "print the collection's limits, or switch them",
        WithOptions<LimitsOptions>(
            [](CLI::App& app, LimitsOptions& options) {

@@ -1,11 +1,12 @@
 // The commands beside the full-screen program: `stackwise export`, `import`,
-// `summary`, `check`, `new-set`, `reprice`, `history`, `wants`, `trades`
-// and `limits`, on the collection of one directory.
+// `summary`, `check`, `new-set`, `reprice`, `history`, `wants`, `trades`,
+// `limits` and `page`, on the collection of one directory.
 // Results go to `out`, messages to `err`; each returns the exit status:
 // 0 done, 1 input refused or problems found, 2 wrong usage.
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -93,5 +94,13 @@ struct TradesOptions {
   bool csv = false;
 };
 int ListTrades(const TradesOptions& options, const CommandIo& io);
+
+struct PageOptions {
+  std::string output;         // empty: stackwise.html in the collection; "-": standard output
+  bool wants = false;         // the want list
+  std::optional<int> trades;  // the trade list, keeping this many copies of each card
+  bool all = false;           // the collection, the want list and the trade list
+};
+int MakePage(const PageOptions& options, const CommandIo& io);
 
 }  // namespace sw::interchange
