@@ -21,6 +21,12 @@ using nlohmann::json;
 constexpr const char* kCommand = "page";
 constexpr const char* kDefaultPage = "stackwise.html";
 
+// "K. Griffey", or the last name alone when the card has no initial.
+std::string CardName(const CardRecord& card) {
+  std::string initial = Trim(card.initial), last = Trim(card.lastName);
+  return TableText(initial.empty() ? last : last.empty() ? initial : initial + " " + last);
+}
+
 json TallyJson(const Tally& tally) {
   return {{"records", tally.records}, {"copies", tally.copies}, {"low", tally.lowValue}, {"high", tally.value}};
 }
@@ -73,7 +79,7 @@ json CollectionJson(DiskServices& disk, const Vocabulary& vocabulary, const Comm
       makers[maker].Count(card);
       ofYear.Count(card);
       cards.push_back(json::array({type, maker, year, card.number,
-                                   TableText(TrimRight(Trim(card.initial) + " " + Trim(card.lastName))),
+                                   CardName(card),
                                    card.quantity, CountedPrice(card.lowValue), CountedPrice(card.highValue),
                                    TableText(Trim(card.userFields[0])), TableText(Trim(card.userFields[1])),
                                    TableText(Trim(card.userFields[2])), file}));
@@ -133,7 +139,7 @@ json TradesJson(DiskServices& disk, const Vocabulary& vocabulary, int keep, cons
                     {"year", s.file.YearColumn()},
                     {"file", UpperCase(s.file.name)},
                     {"number", s.card.number},
-                    {"name", TableText(TrimRight(Trim(s.card.initial) + " " + Trim(s.card.lastName)))},
+                    {"name", CardName(s.card)},
                     {"quantity", s.card.quantity},
                     {"spare", s.spare},
                     {"high", CountedPrice(s.card.highValue)},
