@@ -71,14 +71,6 @@
       c.makers.map(function (m) { return [m.name || '\u2014'].concat(tallyCells(m)); })));
     box(grid, 'By year (cards)', 'by-year', table('totals', ['Year'].concat(tallyHeadings),
       c.years.map(function (y) { return [y.name].concat(tallyCells(y)); })));
-    const files = c.summary;
-    box(s, 'By file', 'by-file', table('totals', ['Card type', 'File'].concat(tallyHeadings),
-      files.map(function (l) { return [l.type, l.file].concat(tallyCells(l)); }),
-      function (i) {
-        const f = files[i];
-        if (f.type === 'Collection') return f.file === 'total' ? 'all' : 'sub';
-        return f.file === 'cards' || f.file === 'sets' || f.file === 'total' ? 'sub' : '';
-      }));
     if (c.chart) {
       const figure = el('div', 'chart');
       const img = el('img');
@@ -92,32 +84,43 @@
     }
     s.appendChild(el('h3', '', 'Every card'));
     s.appendChild(cardTable(c));
+    const files = c.summary;
+    box(s, 'By file', 'by-file', table('totals', ['Card type', 'File'].concat(tallyHeadings),
+      files.map(function (l) { return [l.type, l.file].concat(tallyCells(l)); }),
+      function (i) {
+        const f = files[i];
+        if (f.type === 'Collection') return f.file === 'total' ? 'all' : 'sub';
+        return f.file === 'cards' || f.file === 'sets' || f.file === 'total' ? 'sub' : '';
+      }));
     sections.push(s);
   }
 
-  // The card table: sorted by any column, filtered as one types, and only
-  // the rows in view in the page (a collection may hold 50,000 cards).
-  function cardTable(c) {
-    const cards = c.cards;
-    const columns = c.columns;
-    const numeric = [false, false, false, true, false, true, true, true, false, false, false, false];
-    const moneyColumn = [false, false, false, false, false, false, true, true, false, false, false, false];
+  // A table of many rows (a collection may hold 50,000 cards): sorted by
+  // any column, filtered as one types, and only the rows in view in the
+  // page. `spec`: id, filterId, placeholder, columns, rows (arrays),
+  // numeric and money (per column), empty (the words for no rows), and
+  // totals(visible rows) giving the parts of the line under the filter:
+  // [id or '', text].
+  function bigTable(spec) {
+    const rows = spec.rows;
+    const columns = spec.columns;
+    const numeric = spec.numeric;
+    const moneyColumn = spec.money;
     const wrap = el('div');
     const controls = el('div', 'controls');
     const filter = el('input');
     filter.type = 'search';
-    filter.id = 'filter';
-    filter.placeholder = 'Filter: a name, a year, a maker\u2026';
-    filter.setAttribute('aria-label', 'Filter the cards');
+    filter.id = spec.filterId;
+    filter.placeholder = spec.placeholder;
+    filter.setAttribute('aria-label', spec.placeholder);
     filter.autocomplete = 'off';
     const shown = el('div', 'shown');
-    shown.id = 'shown';
     controls.appendChild(filter);
     controls.appendChild(shown);
     wrap.appendChild(controls);
     const scroller = el('div', 'scroller');
     const t = el('table', 'cards');
-    t.id = 'cards';
+    t.id = spec.id;
     const headRow = t.createTHead().insertRow();
     columns.forEach(function (name, i) {
       const th = el('th', numeric[i] ? N : '', name);
@@ -133,8 +136,8 @@
     // What a filter is compared with: every column, in small letters and
     // without accents (so "pena" finds "Peña").
     function plain(text) { return text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase(); }
-    const haystacks = cards.map(function (r) { return plain(r.join('\u0001')); });
-    let order = cards.map(function (_, i) { return i; });
+    const haystacks = rows.map(function (r) { return plain(r.join('\u0001')); });
+    let order = rows.map(function (_, i) { return i; });
     let visible = order;
     let sortColumn = -1;
     let descending = false;
@@ -146,19 +149,9 @@
         for (let k = 0; k < terms.length; ++k) if (h.indexOf(terms[k]) < 0) return false;
         return true;
       });
-      let copies = 0, low = 0, high = 0;
-      for (let k = 0; k < visible.length; ++k) {
-        const r = cards[visible[k]];
-        copies += r[5];
-        low += r[5] * r[6];
-        high += r[5] * r[7];
-      }
       shown.replaceChildren();
-      const parts = [['shown-cards', String(visible.length)], ['of', ' of ' + cards.length + ' cards, '],
-        ['shown-copies', String(copies)], ['', ' copies, low '], ['shown-low', money(low)],
-        ['', ', high '], ['shown-high', money(high)]];
-      parts.forEach(function (p) {
-        if (p[0].indexOf('shown-') === 0) { const b = el('b', '', p[1]); b.id = p[0]; shown.appendChild(b); }
+      spec.totals(visible.map(function (i) { return rows[i]; })).forEach(function (p) {
+        if (p[0]) { const b = el('b', '', p[1]); b.id = p[0]; shown.appendChild(b); }
         else shown.appendChild(document.createTextNode(p[1]));
       });
       scroller.scrollTop = 0;
@@ -169,8 +162,8 @@
       descending = column === sortColumn ? !descending : false;
       sortColumn = column;
       const sign = descending ? -1 : 1;
-      const keys = numeric[column] ? cards.map(function (r) { return r[column]; })
-        : cards.map(function (r) { return plain(String(r[column])); });
+      const keys = numeric[column] ? rows.map(function (r) { return r[column]; })
+        : rows.map(function (r) { return plain(String(r[column])); });
       order = order.slice().sort(function (a, b) {
         const x = keys[a], y = keys[b];
         return x < y ? -sign : x > y ? sign : a - b;
@@ -185,7 +178,7 @@
     let first = -1, last = -1;
     let printing = false;
     function rowOf(index) {
-      const r = cards[index];
+      const r = rows[index];
       const tr = document.createElement('tr');
       for (let i = 0; i < r.length; ++i) {
         const td = tr.insertCell();
@@ -211,33 +204,41 @@
       if (!force && from === first && to === last) return;
       first = from;
       last = to;
-      const rows = document.createDocumentFragment();
-      rows.appendChild(gap(from * rowHeight));
-      for (let k = from; k < to; ++k) rows.appendChild(rowOf(visible[k]));
-      rows.appendChild(gap((visible.length - to) * rowHeight));
-      body.replaceChildren(rows);
       if (visible.length === 0) {
         body.replaceChildren();
         const tr = body.insertRow();
         const td = tr.insertCell();
         td.colSpan = columns.length;
         td.className = 'empty';
-        td.textContent = cards.length === 0 ? 'The collection has no cards yet.' : 'No card matches the filter.';
-      } else if (body.rows.length > 2) {
+        td.textContent = rows.length === 0 ? spec.empty : 'Nothing matches the filter.';
+        return;
+      }
+      const drawn = document.createDocumentFragment();
+      drawn.appendChild(gap(from * rowHeight));
+      for (let k = from; k < to; ++k) drawn.appendChild(rowOf(visible[k]));
+      drawn.appendChild(gap((visible.length - to) * rowHeight));
+      body.replaceChildren(drawn);
+      if (body.rows.length > 2) {
         const measured = body.rows[1].getBoundingClientRect().height;
         if (measured > 0 && Math.abs(measured - rowHeight) > 0.5) { rowHeight = measured; render(true); }
       }
     }
     // Paper gets every row that the filter shows.
     function printAll() {
+      if (printing) return;
       printing = true;
-      const rows = document.createDocumentFragment();
-      for (let k = 0; k < visible.length; ++k) rows.appendChild(rowOf(visible[k]));
-      body.replaceChildren(rows);
+      const drawn = document.createDocumentFragment();
+      for (let k = 0; k < visible.length; ++k) drawn.appendChild(rowOf(visible[k]));
+      body.replaceChildren(drawn);
     }
-    function printDone() { printing = false; render(true); }
+    function printDone() {
+      if (!printing) return;
+      printing = false;
+      render(true);
+    }
     window.addEventListener('beforeprint', printAll);
     window.addEventListener('afterprint', printDone);
+    window.matchMedia('print').addEventListener('change', function (e) { if (e.matches) printAll(); else printDone(); });
 
     let pending = false;
     scroller.addEventListener('scroll', function () {
@@ -255,9 +256,25 @@
       const th = e.target.closest('th');
       if (th && (e.key === 'Enter' || e.key === ' ')) { e.preventDefault(); sortBy(Number(th.dataset.column)); }
     });
-    requestAnimationFrame(function () { render(true); });
     applyFilter();
+    requestAnimationFrame(function () { render(true); });
     return wrap;
+  }
+
+  function cardTable(c) {
+    return bigTable({
+      id: 'cards', filterId: 'filter', placeholder: 'Filter: a name, a year, a maker\u2026',
+      columns: c.columns, rows: c.cards, empty: 'The collection has no cards yet.',
+      numeric: [false, false, false, true, false, true, true, true, false, false, false, false],
+      money: [false, false, false, false, false, false, true, true, false, false, false, false],
+      totals: function (shown) {
+        let copies = 0, low = 0, high = 0;
+        shown.forEach(function (r) { copies += r[5]; low += r[5] * r[6]; high += r[5] * r[7]; });
+        return [['shown-cards', String(shown.length)], ['', ' of ' + c.cards.length + ' cards, '],
+          ['shown-copies', String(copies)], ['', ' copies, low '], ['shown-low', money(low)],
+          ['', ', high '], ['shown-high', money(high)]];
+      }
+    });
   }
 
   function showWants(wants) {
@@ -300,16 +317,20 @@
     rows.forEach(function (r) { copies += r.spare; value += r.value; });
     s.appendChild(el('p', '', 'The copies beyond ' + count(trades.keep, 'copy', 'copies') + ' of each card, ' +
       'highest value first.'));
-    if (rows.length > 0) {
-      const b = el('div', 'box');
-      b.appendChild(table('totals', ['File', ['No.', N], 'Name', 'Manufacturer', ['Qty', N], ['Spare', N],
-        ['High', N], ['Value', N]], rows.map(function (r) {
-        return [r.file, [String(r.number), N], r.name, r.maker, [String(r.quantity), N], [String(r.spare), N],
-          [money(r.high), N], [money(r.value), N]];
-      })));
-      b.lastChild.id = 'trade-table';
-      s.appendChild(b);
-    }
+    s.appendChild(bigTable({
+      id: 'trade-table', filterId: 'trade-filter', placeholder: 'Filter the spare copies\u2026',
+      columns: ['File', 'No.', 'Name', 'Manufacturer', 'Qty', 'Spare', 'High', 'Value'],
+      rows: rows.map(function (r) { return [r.file, r.number, r.name, r.maker, r.quantity, r.spare, r.high, r.value]; }),
+      empty: 'No card has copies to spare.',
+      numeric: [false, true, false, false, true, true, true, true],
+      money: [false, false, false, false, false, false, true, true],
+      totals: function (shown) {
+        let spare = 0, worth = 0;
+        shown.forEach(function (r) { spare += r[5]; worth += r[7]; });
+        return [['trade-shown-cards', String(shown.length)], ['', ' of ' + rows.length + ' cards shown, '],
+          ['trade-shown-spare', String(spare)], ['', ' spare copies worth '], ['trade-shown-value', money(worth)]];
+      }
+    }));
     const total = el('p', 'total', 'Total: ' + count(copies, 'spare copy', 'spare copies') + ' of ' +
       count(rows.length, 'card', 'cards') + ', worth ' + money(value));
     total.id = 'trade-total';

@@ -52,6 +52,9 @@ def make_collection(folder):
         f.write("card_type,manufacturer,year,card_number,first_initial,last_name,quantity,low_price,high_price\n"
                 "Baseball,TOPPS,1987,700,X.,%s,3,1.00,2.00\n"
                 "Baseball,TOPPS,1987,701,T.,Peña,1,0.25,0.75\n" % PLANTED)
+        # More cards than the table draws at once.
+        for n in range(1, 121):
+            f.write("Baseball,BOWMAN,%d,%d,A.,Rookie %d,1,0.%02d,%d.00\n" % (1980 + n % 3, n, n, n % 100, n % 7))
     run("import", "more.csv", cwd=folder)
     with open(os.path.join(folder, "sets.csv"), "w", encoding="utf-8") as f:
         f.write("card_type,manufacturer,year,first_number,last_number,note,quantity,low_price,high_price\n"
@@ -117,15 +120,24 @@ def check_sort(b, folder):
     check(b.evaluate("document.querySelector(%s).textContent" % json.dumps(high)) == "High", "column 8 is High")
     b.click(high)
     values = [float(r[7]) for r in drawn_rows(b) if len(r) > 1]
-    check(values == sorted(float(c["high_price"]) for c in cards), "sorted by High, rising: %s" % values)
+    check(len(values) < len(cards), "only the rows in view are drawn")
+    check(values == sorted(float(c["high_price"]) for c in cards)[:len(values)], "sorted by High, rising: %s" % values)
     check(b.evaluate("document.querySelector(%s).getAttribute('aria-sort')" % json.dumps(high)) == "ascending",
           "the High column says it is sorted")
     b.click(high)
     values = [float(r[7]) for r in drawn_rows(b) if len(r) > 1]
-    check(values == sorted((float(c["high_price"]) for c in cards), reverse=True), "sorted by High, falling")
+    check(values == sorted((float(c["high_price"]) for c in cards), reverse=True)[:len(values)],
+          "sorted by High, falling")
     b.click("#cards thead th:nth-child(5)")
     names = [r[4] for r in drawn_rows(b) if len(r) > 1]
-    check(names == sorted(names, key=lambda n: n.lower()), "sorted by name: %s" % names)
+    everyone = sorted((" ".join(filter(None, (c["first_initial"], c["last_name"]))) for c in cards),
+                      key=lambda n: n.lower())
+    check(names == everyone[:len(names)], "sorted by name: %s" % names)
+    # Scrolled to the end, the last rows are drawn.
+    b.evaluate("(() => { const s = document.querySelector('.scroller'); s.scrollTop = s.scrollHeight; })()")
+    b.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+    names = [r[4] for r in drawn_rows(b) if len(r) > 1]
+    check(names[-3:] == everyone[-3:], "the end of the table: %s" % names[-3:])
 
 
 def check_escaping(b):
@@ -148,7 +160,7 @@ def check_lists(b, folder):
     trades = run("trades", cwd=folder).splitlines()
     check(b.evaluate("document.getElementById('trade-total').textContent") == trades[-1],
           "the trade list's total is the one of `trades`: %s" % trades[-1])
-    rows = page_rows(b, "#trade-table")
+    rows = [r for r in page_rows(b, "#trade-table") if len(r) > 1]
     check([r[0] + " " + r[1] for r in rows] == [" ".join(line.split()[:2]) for line in trades[1:-1]],
           "the trade list's cards in the order of `trades`")
     check(b.evaluate("document.getElementById('chart').naturalWidth") == 800, "the value chart is drawn")
@@ -165,11 +177,12 @@ def check_quiet(b, url):
     check(refused, "a fetch from the page was refused")
 
 
-def check_media(b, url):
+def check_media(b, folder):
     b.call("Emulation.setEmulatedMedia", session=True, media="print")
     check(b.evaluate("getComputedStyle(document.getElementById('filter')).display") == "none",
           "paper has no filter")
-    check(b.evaluate("document.querySelectorAll('#cards tbody tr:not(.gap)').length") >= 18,
+    cards = len(table(run("export", cwd=folder)))
+    check(b.evaluate("document.querySelectorAll('#cards tbody tr:not(.gap)').length") == cards,
           "paper gets every card")
     b.call("Emulation.setEmulatedMedia", session=True, media="",
            features=[{"name": "prefers-color-scheme", "value": "dark"}])
@@ -212,7 +225,7 @@ def main():
             if SCREENSHOT:
                 b.evaluate("window.scrollTo(0, 0)")
                 b.screenshot(SCREENSHOT)
-            check_media(b, url)
+            check_media(b, folder)
         check_phone(url)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
