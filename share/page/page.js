@@ -43,7 +43,10 @@
     return t;
   }
   const N = 'n';
-  const tallyHeadings = [['Cards', N], ['Copies', N], ['Low', N], ['High', N]];
+  // The summary counts set records beside cards: records; the groups of
+  // cards alone: cards.
+  const tallyHeadings = [['Records', N], ['Copies', N], ['Low', N], ['High', N]];
+  const cardHeadings = [['Cards', N]].concat(tallyHeadings.slice(1));
   function tallyCells(t) {
     return [[String(t.records), N], [String(t.copies), N], [money(t.low), N], [money(t.high), N]];
   }
@@ -58,7 +61,7 @@
   const sections = [];
   document.getElementById('made').textContent = 'Made ' + data.made;
 
-  // The collection: totals, chart, and the table of every card.
+  // The collection: totals, the table of every card, the chart, the files.
   function showCollection(c) {
     const s = section('collection', 'Collection');
     const grid = el('div', 'grid');
@@ -67,10 +70,12 @@
     box(grid, 'By card type', 'by-type', table('totals', ['Card type'].concat(tallyHeadings),
       types.map(function (l) { return [l.type].concat(tallyCells(l)); }),
       function (i) { return types[i].type === 'Collection' && i === types.length - 1 ? 'all' : ''; }));
-    box(grid, 'By manufacturer (cards)', 'by-maker', table('totals', ['Manufacturer'].concat(tallyHeadings),
+    box(grid, 'By manufacturer (cards)', 'by-maker', table('totals', ['Manufacturer'].concat(cardHeadings),
       c.makers.map(function (m) { return [m.name || '\u2014'].concat(tallyCells(m)); })));
-    box(grid, 'By year (cards)', 'by-year', table('totals', ['Year'].concat(tallyHeadings),
+    box(grid, 'By year (cards)', 'by-year', table('totals', ['Year'].concat(cardHeadings),
       c.years.map(function (y) { return [y.name].concat(tallyCells(y)); })));
+    s.appendChild(el('h3', '', 'Every card'));
+    s.appendChild(cardTable(c));
     if (c.chart) {
       const figure = el('div', 'chart');
       const img = el('img');
@@ -82,8 +87,6 @@
       s.appendChild(h);
       s.appendChild(figure);
     }
-    s.appendChild(el('h3', '', 'Every card'));
-    s.appendChild(cardTable(c));
     const files = c.summary;
     box(s, 'By file', 'by-file', table('totals', ['Card type', 'File'].concat(tallyHeadings),
       files.map(function (l) { return [l.type, l.file].concat(tallyCells(l)); }),
