@@ -3,6 +3,8 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <sstream>
 #include <utility>
 
 #include "text/convert.h"
@@ -183,6 +185,34 @@ bool WritePage(const std::string& page, const std::string& output, const Command
   return true;
 }
 
+// Says each line of `text` once, in order: the lists read the same files,
+// and a file's problem is told once.
+void SayOnce(const std::string& text, std::ostream& err) {
+  std::set<std::string> said;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (said.insert(line).second) err << line << "\n";
+}
+
+// The page of the options: warnings on `io.err`, a failure to write it on
+// `failures`.
+int GatherPage(const PageOptions& options, const CommandIo& io, const ChecklistNames& names, std::ostream& failures) {
+  DiskServices disk(io.directory);
+  Vocabulary vocabulary;
+  if (!ReadVocabularyFor(kCommand, disk, io, VocabularyHint::kInit, vocabulary)) return 1;
+  // Without --wants or --trades the page holds everything; with them only
+  // the lists named, to post.
+  const bool chosen = options.wants || options.trades.has_value();
+  const bool everything = options.all || !chosen;
+  int status = 0;
+  json data = {{"made", LocalDate()}};
+  if (everything) data["collection"] = CollectionJson(disk, vocabulary, io, status);
+  if (everything || options.wants) data["wants"] = WantsJson(disk, vocabulary, names, io, status);
+  if (everything || options.trades) data["trades"] = TradesJson(disk, vocabulary, options.trades.value_or(1), io, status);
+  if (!WritePage(PageWithData(data), options.output, CommandIo{io.directory, io.out, failures})) return 1;
+  return status;
+}
+
 }  // namespace
 
 ChecklistNames NoChecklistNames() {
@@ -214,19 +244,9 @@ std::string PageWithData(const json& data) {
 }
 
 int MakePage(const PageOptions& options, const CommandIo& io, const ChecklistNames& names) {
-  DiskServices disk(io.directory);
-  Vocabulary vocabulary;
-  if (!ReadVocabularyFor(kCommand, disk, io, VocabularyHint::kInit, vocabulary)) return 1;
-  // Without --wants or --trades the page holds everything; with them only
-  // the lists named, to post.
-  const bool chosen = options.wants || options.trades.has_value();
-  const bool everything = options.all || !chosen;
-  int status = 0;
-  json data = {{"made", LocalDate()}};
-  if (everything) data["collection"] = CollectionJson(disk, vocabulary, io, status);
-  if (everything || options.wants) data["wants"] = WantsJson(disk, vocabulary, names, io, status);
-  if (everything || options.trades) data["trades"] = TradesJson(disk, vocabulary, options.trades.value_or(1), io, status);
-  if (!WritePage(PageWithData(data), options.output, io)) return 1;
+  std::ostringstream warnings;
+  int status = GatherPage(options, CommandIo{io.directory, io.out, warnings}, names, io.err);
+  SayOnce(warnings.str(), io.err);
   return status;
 }
 

@@ -106,6 +106,17 @@ TEST(PageTest, WantsAndTradesAloneLeaveTheCollectionOut) {
   EXPECT_EQ(collection.Run({"page", "--trades", "100"}).status, 2);
 }
 
+TEST(PageTest, AFileNotReadWholeIsToldOnceAndThePageStillWritten) {
+  PageCollection collection;
+  collection.dir.Write("TOPSBSBL.D91", FileOf({Card(7, "Whole", 2)}) + "x");
+  CommandResult result = collection.Run({"page", "-o", "-"});
+  EXPECT_EQ(result.status, 1);
+  const std::string problem = "stackwise page: TOPSBSBL.D91: ";
+  ASSERT_NE(result.err.find(problem), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find(problem), result.err.rfind(problem)) << result.err;
+  EXPECT_EQ(DataOf(result.out)["collection"]["cards"].size(), 3u);
+}
+
 TEST(PageTest, TheWantListShowsTheNamesAChecklistGives) {
   PageCollection collection;
   std::ostringstream out, err;

@@ -9,10 +9,12 @@ print and dark styles, and no request leaving the page.
 Chromium missing fails the test, unless STACKWISE_NO_BROWSER=1 says to skip
 it (exit 77)."""
 
+import base64
 import csv
 import io
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -193,6 +195,20 @@ def check_media(b, folder):
     check(dark != light, "dark and light differ: %s %s" % (dark, light))
 
 
+def check_paper(b, folder):
+    """Printed, the page holds every card in one table across the pages."""
+    pdf = os.path.join(folder, "page.pdf")
+    with open(pdf, "wb") as f:
+        f.write(base64.b64decode(b.call("Page.printToPDF", session=True)["data"]))
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
+    cards = table(run("export", cwd=folder))
+    missing = [c["last_name"] for c in cards if c["last_name"] and c["last_name"] not in text]
+    check(not missing, "paper lacks the cards %s" % missing)
+    check(text.count("\f") >= 2 and len(re.findall(r"Card type +Manufacturer +Year", text)) >= 2,
+          "the table goes on over pages, its heading on each")
+    check("Filter:" not in text, "paper has no filter")
+
+
 def check_phone(url):
     with browser.Browser(width=390, height=844, mobile=True) as phone:
         phone.open(url)
@@ -225,6 +241,7 @@ def main():
             if SCREENSHOT:
                 b.evaluate("window.scrollTo(0, 0)")
                 b.screenshot(SCREENSHOT)
+            check_paper(b, folder)
             check_media(b, folder)
         check_phone(url)
     finally:
