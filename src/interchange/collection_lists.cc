@@ -170,7 +170,7 @@ std::vector<WantedSet> FindWantedSets(DiskServices& disk, const Vocabulary& voca
       const std::set<int>& own = owned.Of(YearFile(type, maker, year), maker);
       const std::set<int>& mixed = owned.Of(YearFile(type, "", year), maker);
       WantedSet want{TableText(type), TableText(set.manufacturer), TableText(set.year), TableText(set.note),
-                     *first, *last, {}};
+                     read.file.typeCode, *first, *last, {}};
       for (int card = *first; card <= *last; ++card)
         if (!own.count(card) && !mixed.count(card)) want.missing.push_back(card);
       wanted.push_back(std::move(want));

@@ -64,9 +64,11 @@ CollectionSummary SummarizeFiles(DiskServices& disk, const Vocabulary& vocabular
                                  const char* command, std::ostream& err, const CardFileVisit& visit = {});
 
 // A set being built (a set record of quantity 0) and the cards it lacks:
-// texts in UTF-8, as a table shows them.
+// texts in UTF-8, as a table shows them (and the card-type code of its set
+// file, as data-file names hold it).
 struct WantedSet {
   std::string type, manufacturer, year, note;
+  std::string typeCode;
   int first = 0, last = 0;
   std::vector<int> missing;  // in order
 

@@ -124,7 +124,9 @@ TEST(PageTest, TheWantListShowsTheNamesAChecklistGives) {
   options.output = "-";
   options.wants = true;
   auto names = [](const interchange::WantedSet& set, int number) {
-    return set.manufacturer == "TOPPS" && number == 3 ? std::string("<i>Ryan</i>") : std::string();
+    return set.typeCode == "BSBL" && set.manufacturer == "TOPPS" && set.year == "1990" && number == 3
+               ? std::string("<i>Ryan</i>")
+               : std::string();
   };
   ASSERT_EQ(interchange::MakePage(options, {collection.dir.path(), out, err}, names), 0) << err.str();
   EXPECT_EQ(DataOf(out.str())["wants"][0]["names"], json::parse(R"({"3": "<i>Ryan</i>"})"));

@@ -209,6 +209,27 @@ def check_paper(b, folder):
     check("Filter:" not in text, "paper has no filter")
 
 
+def with_checklist_names(folder):
+    """The page with names for two missing cards in its data, as a checklist
+    gives them to the want list; its URL."""
+    with open(os.path.join(folder, "cards.html"), encoding="utf-8") as f:
+        page = f.read()
+    start = page.index('id="data">') + len('id="data">')
+    end = page.index("</script>", start)
+    data = json.loads(page[start:end])
+    data["wants"][0]["names"] = {"2": "<b>Bo</b> Jackson", "3": "Peña"}
+    text = json.dumps(data).replace("<", "\\u003c").replace(">", "\\u003e").replace("&", "\\u0026")
+    with open(os.path.join(folder, "named.html"), "w", encoding="utf-8") as f:
+        f.write(page[:start] + text + page[end:])
+    return "file://" + os.path.join(folder, "named.html")
+
+
+def check_names(b, url):
+    b.open(url)
+    names = b.evaluate("Array.from(document.querySelectorAll('.want .names li')).map(li => li.textContent)")
+    check(names == ["2 <b>Bo</b> Jackson", "3 Peña"], "the want list names the missing cards: %s" % names)
+
+
 def check_phone(url):
     with browser.Browser(width=390, height=844, mobile=True) as phone:
         phone.open(url)
@@ -243,6 +264,7 @@ def main():
                 b.screenshot(SCREENSHOT)
             check_paper(b, folder)
             check_media(b, folder)
+            check_names(b, with_checklist_names(folder))
         check_phone(url)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
