@@ -3,8 +3,10 @@
 on its fd 4, each message ended by a NUL byte). Python's standard library
 only; no browser is downloaded: it is the system's chromium."""
 
+import base64
 import json
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -63,7 +65,8 @@ class Browser:
     def _message(self, timeout):
         deadline = time.monotonic() + timeout
         while b"\0" not in self.buffer:
-            if time.monotonic() > deadline:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.receive], [], [], left)[0]:
                 raise TimeoutError("the browser did not answer")
             chunk = self.receive.read(1 << 16)
             if not chunk:
@@ -130,7 +133,6 @@ class Browser:
         if full_page:
             params["captureBeyondViewport"] = True
         data = self.call("Page.captureScreenshot", session=True, **params)["data"]
-        import base64
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
