@@ -28,7 +28,7 @@ try:
     run("import", "sets.csv")
     run("history", "--record")
     run("page", "-o", "page.html")
-    with browser.Browser(width=1200, height=820) as b:
+    with browser.Browser(width=1280, height=860) as b:
         b.open("file://" + os.path.join(folder, "page.html"))
         b.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
         b.screenshot(os.path.join(ROOT, "docs", "screens", "page.png"))
