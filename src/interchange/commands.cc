@@ -156,6 +156,19 @@ const std::vector<Command>& Commands() {
              app.add_flag("--force", options.force, "add numbers the checklist lacks");
            },
            [](const AddOptions& options, const CommandIo& io) { return AddCopies(options, io); })},
+      {"page", "the collection, the want list and the trade list as one HTML page",
+       WithOptions<PageOptions>(
+           [](CLI::App& app, PageOptions& options) {
+             app.add_option("-o,--output", options.output,
+                            "write the page to FILE (- for standard output; default stackwise.html)")
+                 ->type_name("FILE");
+             app.add_flag("--wants", options.wants, "the want list (without the collection)");
+             app.add_option("--trades", options.trades,
+                            "the trade list, keeping N copies of each card (without the collection)")
+                 ->type_name("N")->check(CLI::Range(0, 99));
+             app.add_flag("--all", options.all, "the collection, the want list and the trade list (the default)");
+           },
+           MakePage)},
       {"limits", "print the collection's limits, or switch them",
        WithOptions<LimitsOptions>(
            [](CLI::App& app, LimitsOptions& options) {

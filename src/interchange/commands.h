@@ -1,11 +1,12 @@
 // The commands beside the full-screen program: `stackwise export`, `import`,
 // `summary`, `check`, `new-set`, `reprice`, `history`, `wants`, `trades`,
-// `limits`, `checklist` and `add`, on the collection of one directory.
+// `limits`, `checklist`, `add` and `page`, on the collection of one directory.
 // Results go to `out`, messages to `err`; each returns the exit status:
 // 0 done, 1 input refused or problems found, 2 wrong usage.
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -115,5 +116,12 @@ struct AddOptions {
   bool force = false;
 };
 int AddCopies(const AddOptions& options, const CommandIo& io, std::istream* input = nullptr);
+struct PageOptions {
+  std::string output;         // empty: stackwise.html in the collection; "-": standard output
+  bool wants = false;         // the want list
+  std::optional<int> trades;  // the trade list, keeping this many copies of each card
+  bool all = false;           // the collection, the want list and the trade list
+};
+int MakePage(const PageOptions& options, const CommandIo& io);
 
 }  // namespace sw::interchange

@@ -466,10 +466,10 @@ std::vector<std::string> DiskServices::ReadTextFile(const std::string& name) {
 // replace the file in one rename; a durable write reaches the disk first.
 // The fault hook sees the file's name, as for every other operation.
 void DiskServices::WriteWhole(const std::string& name, const std::string& bytes,
-                              Durability durability) {
+                              Durability durability, bool exactName) {
   const bool synced = durability == Durability::kSynced;
   while (true) {
-    std::string path = PathOf(name);
+    std::string path = exactName ? directory_ + "/" + name : PathOf(name);
     struct stat st {};
     const bool exists = ::lstat(path.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
@@ -517,6 +517,11 @@ void DiskServices::WriteTextFile(const std::string& name, const std::vector<std:
 void DiskServices::WriteTextBytes(const std::string& name, const std::string& text,
                                   Durability durability) {
   WriteWhole(name, text, durability);
+}
+
+void DiskServices::WriteNamedFile(const std::string& name, const std::string& bytes,
+                                  Durability durability) {
+  WriteWhole(name, bytes, durability, true);
 }
 
 void DiskServices::AppendTextFile(const std::string& name, const std::vector<std::string>& lines) {

@@ -112,6 +112,9 @@ class DiskServices {
   // The same for text already joined, its CR LF line ends included: a long
   // report is written without being split into lines and joined again.
   void WriteTextBytes(const std::string& name, const std::string& text, Durability durability);
+  // The same under exactly `name`, its letter case kept, without looking for
+  // a file of another case: a file the user names, not one of the collection.
+  void WriteNamedFile(const std::string& name, const std::string& bytes, Durability durability);
   // Appends lines to a file, creating it. All or nothing: a failed append
   // leaves the file as it was, so no half line is ever glued to the next.
   void AppendTextFile(const std::string& name, const std::vector<std::string>& lines);
@@ -173,7 +176,8 @@ class DiskServices {
                            bool notRegular = false, int recordFile = 0);
   // Hands a code to the handler, keeping the problem's words as they are.
   void Raise(int code);
-  void WriteWhole(const std::string& name, const std::string& bytes, Durability durability);
+  void WriteWhole(const std::string& name, const std::string& bytes, Durability durability,
+                  bool exactName = false);
   // Fails with the errno's code and words for `name`.
   void FailErrno(int err, const std::string& name, int recordFile = 0, bool recordWrite = false);
   // Opens an existing or new file of the directory without following a
