@@ -42,6 +42,12 @@ void AddCsvFlag(CLI::App& app, bool& csv, const char* description = "a CSV table
   app.add_flag("--csv", csv, description);
 }
 
+// The table's other forms exclude each other.
+void AddJsonFlag(CLI::App& app, bool& json) {
+  auto* flag = app.add_flag("--json", json, "one JSON document instead of the table");
+  if (auto* csv = app.get_option_no_throw("--csv")) flag->excludes(csv);
+}
+
 void AddDryRunFlag(CLI::App& app, bool& dryRun) {
   app.add_flag("--dry-run", dryRun, "say what would be done, write nothing");
 }
@@ -71,10 +77,15 @@ const std::vector<Command>& Commands() {
            [](CLI::App& app, SummaryOptions& options) {
              AddTypeOption(app, options.cardType);
              AddCsvFlag(app, options.csv);
+             AddJsonFlag(app, options.json);
            },
            SummarizeCollection)},
       {"check", "report what in the data files the program would refuse or show wrongly",
-       [](CLI::App&) { return [](const CommandIo& io) { return CheckCollection(io); }; }},
+       WithOptions<CheckOptions>(
+           [](CLI::App& app, CheckOptions& options) {
+             app.add_flag("--json", options.json, "one JSON document instead of the lines");
+           },
+           [](const CheckOptions& options, const CommandIo& io) { return CheckCollection(io, options); })},
       {"new-set", "make user-definable set N (2 to 9) as a copy of set M (default 1)",
        WithOptions<NewSetOptions>(
            [](CLI::App& app, NewSetOptions& options) {
@@ -104,6 +115,7 @@ const std::vector<Command>& Commands() {
              app.add_option("--png", options.png, "draw the chart as PNG into FILE")->type_name("FILE");
              app.add_option("--size", options.size, "the chart's size (default 800x400)")->type_name("WxH");
              app.add_flag("--record", options.record, "first add the present values of every data file");
+             AddJsonFlag(app, options.json);
            },
            ShowHistory)},
       {"wants", "the cards still missing from the sets being built",
@@ -111,6 +123,7 @@ const std::vector<Command>& Commands() {
            [](CLI::App& app, WantsOptions& options) {
              AddTypeOption(app, options.cardType);
              AddCsvFlag(app, options.csv, "a CSV table, one row per missing card");
+             AddJsonFlag(app, options.json);
            },
            ListWants)},
       {"trades", "the spare copies beyond N of each card, by value",
@@ -120,6 +133,7 @@ const std::vector<Command>& Commands() {
                  ->type_name("N")->check(CLI::Range(0, 99));
              AddTypeOption(app, options.cardType);
              AddCsvFlag(app, options.csv, "a CSV table: the export's card columns, spare, spare_value");
+             AddJsonFlag(app, options.json);
            },
            ListTrades)},
       {"limits", "print the collection's limits, or switch them",

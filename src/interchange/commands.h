@@ -52,10 +52,14 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
 struct SummaryOptions {
   std::string cardType;
   bool csv = false;
+  bool json = false;  // one JSON document instead of the table
 };
 int SummarizeCollection(const SummaryOptions& options, const CommandIo& io);
 
-int CheckCollection(const CommandIo& io);
+struct CheckOptions {
+  bool json = false;
+};
+int CheckCollection(const CommandIo& io, const CheckOptions& options = {});
 
 struct NewSetOptions {
   int set = 0;
@@ -78,12 +82,14 @@ struct HistoryCommandOptions {
   bool csv = false;
   std::string svg, png, size;
   bool record = false;
+  bool json = false;
 };
 int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io);
 
 struct WantsOptions {
   std::string cardType;
   bool csv = false;
+  bool json = false;
 };
 int ListWants(const WantsOptions& options, const CommandIo& io);
 
@@ -91,6 +97,7 @@ struct TradesOptions {
   int keep = 1;
   std::string cardType;
   bool csv = false;
+  bool json = false;
 };
 int ListTrades(const TradesOptions& options, const CommandIo& io);
 

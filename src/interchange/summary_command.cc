@@ -6,6 +6,7 @@
 #include "interchange/collection.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
+#include "interchange/json_output.h"
 #include "data/csv_table.h"
 #include "data/collection_limits.h"
 
@@ -29,6 +30,7 @@ struct Tally {
     copies += other.copies;
     value += other.value;
   }
+  Json AsJson() const { return {{"records", records}, {"copies", copies}, {"value", JsonMoney(value)}}; }
 };
 
 class SummaryTable {
@@ -86,6 +88,7 @@ int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
   }
   std::sort(codes.begin(), codes.end());
   SummaryTable table(options.csv);
+  Json types = Json::array();
   Tally allCards, allSets;
   bool whole = true;
   // Counts a file into its own tally and, card by card, into the running one.
@@ -105,21 +108,30 @@ int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
     std::vector<std::string> names = cardFiles[code];
     SortBySearchOrder(names, vocabulary.limits);
     Tally cards, sets;
+    Json files = Json::array();
+    auto fileLine = [&](const std::string& name, const char* kind, const Tally& file) {
+      table.Line(type, UpperCase(name), file);
+      Json line = {{"file", UpperCase(name)}, {"kind", kind}};
+      line.update(file.AsJson());
+      files.push_back(line);
+    };
     for (const std::string& name : names) {
       Tally file;
       countFile(name, false, file, cards);
-      table.Line(type, UpperCase(name), file);
+      fileLine(name, "cards", file);
     }
     if (!names.empty()) table.Line(type, "cards", cards);
     for (const std::string& name : setFiles[code]) {
       Tally file;
       countFile(name, true, file, sets);
-      table.Line(type, UpperCase(name), file);
+      fileLine(name, "sets", file);
     }
     if (!setFiles[code].empty()) table.Line(type, "sets", sets);
     Tally total = cards;
     total.Add(sets);
     table.Line(type, "total", total);
+    types.push_back({{"card_type", TableText(type)}, {"files", files}, {"cards", cards.AsJson()},
+                     {"sets", sets.AsJson()}, {"total", total.AsJson()}});
     allCards.Add(cards);
     allSets.Add(sets);
   }
@@ -128,7 +140,11 @@ int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
   table.Line("Collection", "cards", allCards);
   table.Line("Collection", "sets", allSets);
   table.Line("Collection", "total", all);
-  io.out << table.Text();
+  if (options.json)
+    WriteJson(io.out, {{"card_types", types},
+                       {"collection", {{"cards", allCards.AsJson()}, {"sets", allSets.AsJson()}, {"total", all.AsJson()}}}});
+  else
+    io.out << table.Text();
   return whole ? 0 : 1;
 }
 

@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <sstream>
 
 #include "interchange/history_chart.h"
+#include "interchange/json_output.h"
 
 namespace sw {
 
@@ -189,6 +191,23 @@ std::string HistoryCsv(const std::vector<PeriodValues>& periods) {
   return csv;
 }
 
+std::string HistoryJson(const std::vector<PeriodValues>& periods, HistoryPeriod by, const std::string& cardType) {
+  using interchange::Json;
+  auto money = [](int64_t cents) { return static_cast<double>(cents) / 100; };
+  Json rows = Json::array();
+  for (const PeriodValues& p : periods)
+    rows.push_back({{"period", p.period}, {"records", p.records}, {"copies", p.copies},
+                    {"low_value", money(p.lowCents)}, {"high_value", money(p.highCents)},
+                    {"change", p.changeCents ? Json(money(*p.changeCents)) : Json(nullptr)}});
+  const char* names[] = {"day", "week", "month"};
+  Json document = {{"by", names[static_cast<int>(by)]},
+                   {"card_type", cardType.empty() ? Json(nullptr) : Json(cardType)},
+                   {"periods", rows}};
+  std::ostringstream out;
+  interchange::WriteJson(out, document);
+  return out.str();
+}
+
 bool LocaleIsUtf8() {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = ::nl_langinfo(CODESET);
@@ -231,6 +250,7 @@ int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostr
   if (history.lines.empty()) {
     err << "No value history is recorded yet. It starts when the program leaves a data file,"
            " or now with: stackwise history --record\n";
+    if (options.json) out << HistoryJson({}, options.by, options.cardType);
     return 0;
   }
   std::vector<PeriodValues> periods = AggregateHistory(history.lines, options.by, options.cardType);
@@ -238,7 +258,10 @@ int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostr
     err << "No value history of the card type \"" << options.cardType << "\".\n";
     return 1;
   }
-  if (options.csv) {
+  if (options.json) {
+    out << HistoryJson(periods, options.by,
+                       options.cardType.empty() ? "" : StoredCardType(history.lines, options.cardType));
+  } else if (options.csv) {
     out << HistoryCsv(periods);
   } else {
     out << HistoryTable(periods) << "\n" << HistorySparkline(periods, options.glyphs) << "\n";

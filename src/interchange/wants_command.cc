@@ -6,6 +6,7 @@
 #include "text/convert.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
+#include "interchange/json_output.h"
 #include "data/csv_table.h"
 #include "interchange/history_record.h"
 
@@ -85,6 +86,7 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
   if (options.csv) table.AddRow({"card_type", "manufacturer", "year", "set_note", "card_number"});
   int status = 0;
   int building = 0;
+  Json sets = Json::array();
   ForEachSetFile(disk, onlyCode, [&](const FileRecords<SetRecord>& read) {
     if (!read.problem.empty()) {
       io.err << "stackwise wants: " << UpperCase(read.file.name) << ": " << read.problem << "\n";
@@ -113,6 +115,13 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
         if (!own.count(card) && !mixed.count(card)) missing.push_back(card);
       const int size = *last - *first + 1;
       const int have = size - static_cast<int>(missing.size());
+      if (options.json) {
+        sets.push_back({{"card_type", TableText(type)}, {"manufacturer", TableText(Trim(set.manufacturer))},
+                        {"year", TableText(Trim(set.year))}, {"set_note", TableText(Trim(set.note))},
+                        {"first", *first}, {"last", *last}, {"owned", have}, {"size", size},
+                        {"missing", missing}});
+        continue;
+      }
       if (options.csv) {
         for (int card : missing)
           table.AddRow({TableText(type), TableText(set.manufacturer), TableText(set.year), TableText(set.note),
@@ -126,6 +135,10 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
       io.out << "  missing: " << (missing.empty() ? "none" : FoldedRanges(missing)) << "\n";
     }
   });
+  if (options.json) {
+    WriteJson(io.out, {{"sets", sets}});
+    return status;
+  }
   if (options.csv) io.out << table.Text();
   // Without a word an empty answer would read as "nothing is missing".
   if (building == 0 && !options.csv)

@@ -2,6 +2,8 @@
 // commands under classic and modern limits.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "interchange/collection.h"
 #include "data/value_history.h"
 #include "interchange_fixture.h"
@@ -221,6 +223,46 @@ TEST(LimitsCommandsTest, A2005CardUnderClassicAndModernLimits) {
   EXPECT_NE(check.out.find("TOPSBSBL.D05: holds cards of 2005, outside the collection's classic limits"),
             std::string::npos)
       << check.out;
+}
+
+}  // namespace
+}  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+// Each command's --json is one document that parses, keeps the exit status
+// of the table and gives the numbers the table gives.
+TEST(JsonOutputTest, OneDocumentWithTheTablesFiguresAndExitStatus) {
+  PricedCollection collection;
+  collection.dir.Write("TOPSBSBL.D91", BytesOf<CardRecord>({Card("TOPPS", 4, "", "Pe\xA4" "a", 1, 0, 1)}) + "x");
+  collection.dir.Write("FLERBSBL.SET", BytesOf<SetRecord>({MakeSet("1992", 0, 0, "1", "5", "TOPPS", 0, "Want")}));
+  for (const char* command : {"summary", "check", "wants", "trades", "history"}) {
+    CommandResult table = collection.Run({command});
+    CommandResult json = collection.Run({command, "--json"});
+    EXPECT_EQ(json.status, table.status) << command;
+    ASSERT_TRUE(nlohmann::json::accept(json.out)) << command << "\n" << json.out;
+  }
+  auto summary = nlohmann::json::parse(collection.Run({"summary", "--json"}).out);
+  EXPECT_EQ(summary["collection"]["total"]["value"], 260 + 1 + 14 + 30.0) << summary.dump();
+  EXPECT_EQ(summary["card_types"][0]["card_type"], "Baseball");
+  EXPECT_EQ(summary["card_types"][0]["files"][0]["kind"], "cards");
+  auto check = nlohmann::json::parse(collection.Run({"check", "--json"}).out);
+  EXPECT_EQ(check["problems"][0]["file"], "TOPSBSBL.D91");
+  EXPECT_TRUE(check["problems"][0]["record"].is_null());
+  auto wants = nlohmann::json::parse(collection.Run({"wants", "--json"}).out);
+  EXPECT_EQ(wants["sets"][0]["missing"], nlohmann::json({4, 5}));
+  auto trades = nlohmann::json::parse(collection.Run({"trades", "--keep", "0", "--json"}).out);
+  EXPECT_EQ(trades["cards"][0]["last_name"], "Ruth");
+  EXPECT_EQ(trades["cards"].back()["last_name"], "Pe\u00F1a");
+  EXPECT_EQ(trades["total"]["spare_value"], 200 + 60 + 2 * 2 + 4 + 6 + 1);
+  CommandResult record = collection.Run({"history", "--record", "--json"});
+  auto history = nlohmann::json::parse(record.out);
+  EXPECT_EQ(history["by"], "day");
+  EXPECT_EQ(history["periods"][0]["high_value"], summary["collection"]["total"]["value"]);
+  EXPECT_TRUE(history["periods"][0]["change"].is_null());
+  EXPECT_NE(record.err.find("lines added"), std::string::npos);
+  EXPECT_EQ(collection.Run({"summary", "--json", "--csv"}).status, 2);
 }
 
 }  // namespace
