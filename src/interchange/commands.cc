@@ -61,6 +61,7 @@ const std::vector<Command>& Commands() {
              app.add_flag("--sets", options.sets, "the set files instead of the card files");
              app.add_option("-o,--output", options.output, "write the table to FILE, not to standard output")
                  ->type_name("FILE");
+             app.add_flag("--bom", options.bom, "start with the UTF-8 byte-order mark, for spreadsheets");
            },
            ExportCollection)},
       {"import", "the rows of a CSV table into the data files",

@@ -37,6 +37,7 @@ struct ExportOptions {
   std::string cardType;  // empty: every card type
   bool sets = false;
   std::string output;    // empty: standard output
+  bool bom = false;      // start with the byte-order mark spreadsheets look for
 };
 int ExportCollection(const ExportOptions& options, const CommandIo& io);
 

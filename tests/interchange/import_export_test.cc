@@ -38,7 +38,8 @@ struct FullCollection : Collection {
 
 TEST(ImportExportTest, RoundTripGivesTheSameFilesByteForByte) {
   FullCollection from;
-  CommandResult cards = from.Run({"export"});
+  CommandResult cards = from.Run({"export", "--bom"});  // as a spreadsheet opens it and saves it back
+  EXPECT_EQ(cards.out, "\xEF\xBB\xBF" + from.Run({"export"}).out);
   CommandResult sets = from.Run({"export", "--sets"});
   ASSERT_EQ(cards.status, 0) << cards.err;
   ASSERT_EQ(sets.status, 0) << sets.err;
