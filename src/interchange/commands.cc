@@ -69,7 +69,12 @@ const std::vector<Command>& Commands() {
            [](CLI::App& app, ImportOptions& options) {
              app.add_option("FILE", options.table, "the table to read (- for standard input)")->required();
              AddDryRunFlag(app, options.dryRun);
-             app.add_flag("--replace", options.replace, "each file named by the table gets exactly its rows");
+             auto* replace =
+                 app.add_flag("--replace", options.replace, "each file named by the table gets exactly its rows");
+             app.add_flag("--update", options.update,
+                          "a row of a card in its file (same number and name) updates its quantity, prices "
+                          "and user fields; the others are added")
+                 ->excludes(replace);
              app.add_flag("--partial", options.partial, "write the good rows even when some are refused");
            },
            [](const ImportOptions& options, const CommandIo& io) { return ImportTable(options, io); })},

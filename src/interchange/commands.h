@@ -45,6 +45,7 @@ struct ImportOptions {
   std::string table;  // the file to read; "-" is standard input
   bool dryRun = false;
   bool replace = false;
+  bool update = false;  // a row of a card in its file updates that card
   bool partial = false;
 };
 // `input` is what "-" reads, standard input unless given.
