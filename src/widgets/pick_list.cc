@@ -45,11 +45,23 @@ const char* ReportHint(PickListRole role) {
 }
 
 
+bool IsFourDigitYear(const std::string& entry) {
+  return entry.size() == 4 && std::all_of(entry.begin(), entry.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The lists of years (the selection's, Change File's, the reports'): the
+// years newest first, then <RARE> and perhaps SETs.
+bool IsYearList(const std::vector<std::string>& items) {
+  return !items.empty() && IsFourDigitYear(items.front()) &&
+         std::find(items.begin(), items.end(), "<RARE>") != items.end();
+}
+
 class PickListRun {
  public:
   PickListRun(Ui& ui, EditorFlags& flags, const PickListSpec& list)
       : ui_(ui), con_(ui.console()), flags_(flags), list_(list) {
     count_ = static_cast<int>(list.items.size());
+    years_ = IsYearList(list.items);
     // A list shorter than its window shows only its own entries.
     rows_ = std::max(1, std::min(list.bottomRow - list.topRow + 1, count_));
     bool color = ui.IsColorDisplay();
@@ -160,6 +172,9 @@ class PickListRun {
   }
 
   Step Act(const std::string& key) {
+    bool digit = key.size() == 1 && key[0] >= '0' && key[0] <= '9';
+    if (!digit) typedYear_.clear();
+    if (digit && years_) return FindByYearDigits(key[0]);
     if (key.size() >= 2 && key[0] == '\0') return ActOnExtended(key[1]);
     if (key.size() != 1) return Refuse();
     unsigned char c = static_cast<unsigned char>(key[0]);
@@ -272,6 +287,38 @@ class PickListRun {
     return Step::kStay;
   }
 
+  // In a list of years the digits typed one after another find a year: the
+  // first digit moves as a first letter does; with more, the bar moves to
+  // the first year from the bar on that starts with them, else to the year
+  // that ends in them (89 for 1989). Digits that match nothing start again
+  // from the last one; a fifth digit starts a new year.
+  Step FindByYearDigits(char digit) {
+    if (typedYear_.size() == 4) typedYear_.clear();
+    typedYear_ += digit;
+    if (typedYear_.size() == 1) return FindByFirstLetter(digit);
+    auto matches = [this](const std::string& entry, bool atStart) {
+      if (!IsFourDigitYear(entry)) return false;
+      return atStart ? entry.compare(0, typedYear_.size(), typedYear_) == 0
+                     : entry.compare(4 - typedYear_.size(), typedYear_.size(), typedYear_) == 0;
+    };
+    for (bool atStart : {true, false}) {
+      for (int step = 0; step < count_; ++step) {
+        int number = (bar_ - 1 + step) % count_ + 1;
+        if (!matches(Entry(number), atStart)) continue;
+        MoveBarTo(number);
+        return Step::kRedraw;
+      }
+    }
+    typedYear_.clear();
+    return FindByYearDigits(digit);
+  }
+
+  // The bar on an entry, scrolling the window to it if it is out of sight.
+  void MoveBarTo(int number) {
+    bar_ = number;
+    if (bar_ < first_ || bar_ > last_) ShowFrom(std::min(bar_, count_ - rows_ + 1));
+  }
+
   // The bar's entry; the user-field window turns DATE$ into today's date.
   std::string ChosenEntry() {
     const std::string& entry = Entry(bar_);
@@ -338,6 +385,8 @@ class PickListRun {
   int moreColumn_ = 0;
   int moreForeground_ = 0;
   std::string result_;
+  bool years_ = false;     // a list of years: digits typed find a year
+  std::string typedYear_;  // the digits typed one after another so far
 };
 
 }  // namespace
