@@ -1,7 +1,5 @@
 #include "interchange/value_history_report.h"
 
-#include <langinfo.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -12,6 +10,7 @@
 #include <sstream>
 
 #include "interchange/history_chart.h"
+#include "platform/charset.h"
 #include "interchange/json_output.h"
 
 namespace sw {
@@ -208,12 +207,7 @@ std::string HistoryJson(const std::vector<PeriodValues>& periods, HistoryPeriod 
   return out.str();
 }
 
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = ::nl_langinfo(CODESET);
-  return codeset != nullptr &&
-         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
+bool LocaleIsUtf8() { return IsUtf8Charset(LocaleCharset()); }
 
 std::string HistorySparkline(const std::vector<PeriodValues>& periods, SparkGlyphs glyphs) {
   static const char* const kBlocks[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
