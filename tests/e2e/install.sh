@@ -19,6 +19,8 @@ for file in "$SOURCE"/share/defaults/*; do
 done
 cmp "$SOURCE/docs/MANUAL.md" "$PREFIX/share/doc/stackwise/MANUAL.md" || fail "manual not installed"
 cmp "$SOURCE/docs/stackwise.1" "$PREFIX/share/man/man1/stackwise.1" || fail "man page not installed"
+cmp "$SOURCE/share/bash-completion/stackwise" "$PREFIX/share/bash-completion/completions/stackwise" ||
+  fail "bash completion not installed"
 [ "$(PATH="$PREFIX/bin:$PATH" command -v stackwise)" = "$PREFIX/bin/stackwise" ] ||
   fail "stackwise is not found on the PATH"
 page=$(unset MANPATH; PATH="$PREFIX/bin:$PATH" man -w stackwise) || fail "man does not find stackwise"
