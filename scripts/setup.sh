@@ -9,12 +9,12 @@ cd "$(dirname "$0")/.."
 # and librsvg2-bin let the tests read back the PDFs and SVGs; dpkg-dev and
 # file serve the Debian package; man-db lets `man stackwise` find the page.
 # nlohmann-json3-dev writes the commands' --json documents; bash-completion
-# runs the test of the completion.
+# runs the test of the completion; lintian checks the Debian package.
 packages=(g++ cmake make pkg-config libncurses-dev libasound2-dev libgtest-dev
           libbenchmark-dev tmux sox ncurses-term python3 clang libclang-rt-dev
           libcsv-dev libcli11-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
           libpaper-dev libpaper-utils poppler-utils librsvg2-bin dpkg-dev file man-db
-          nlohmann-json3-dev bash-completion)
+          nlohmann-json3-dev bash-completion lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
