@@ -21,6 +21,10 @@ cmp "$SOURCE/docs/MANUAL.md" "$PREFIX/share/doc/stackwise/MANUAL.md" || fail "ma
 gzip -dc "$PREFIX/share/man/man1/stackwise.1.gz" | cmp "$SOURCE/docs/stackwise.1" - || fail "man page not installed"
 cmp "$SOURCE/share/bash-completion/stackwise" "$PREFIX/share/bash-completion/completions/stackwise" ||
   fail "bash completion not installed"
+# bash-completion finds it by the command's name under the prefix's share/.
+XDG_DATA_DIRS="$PREFIX/share" bash -c 'source /usr/share/bash-completion/bash_completion
+  __load_completion stackwise && complete -p stackwise' | grep -q -- '-F _stackwise' ||
+  fail "bash-completion does not load the installed completion"
 [ "$(PATH="$PREFIX/bin:$PATH" command -v stackwise)" = "$PREFIX/bin/stackwise" ] ||
   fail "stackwise is not found on the PATH"
 page=$(unset MANPATH; PATH="$PREFIX/bin:$PATH" man -w stackwise) || fail "man does not find stackwise"
