@@ -45,14 +45,20 @@ const char* ReportHint(PickListRole role) {
 }
 
 
-bool IsFourDigitYear(const std::string& entry) {
-  return entry.size() == 4 && std::all_of(entry.begin(), entry.end(), [](char c) { return c >= '0' && c <= '9'; });
+// The year an entry of a year list names (the lists pad it with blanks:
+// " 1992 "), or "" for <RARE>, SETs and anything else.
+std::string YearOf(const std::string& entry) {
+  size_t begin = entry.find_first_not_of(' ');
+  if (begin == std::string::npos) return "";
+  std::string year = entry.substr(begin, entry.find_last_not_of(' ') + 1 - begin);
+  bool digits = year.size() == 4 && std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return digits ? year : "";
 }
 
 // The lists of years (the selection's, Change File's, the reports'): the
 // years newest first, then <RARE> and perhaps SETs.
 bool IsYearList(const std::vector<std::string>& items) {
-  return !items.empty() && IsFourDigitYear(items.front()) &&
+  return !items.empty() && !YearOf(items.front()).empty() &&
          std::find(items.begin(), items.end(), "<RARE>") != items.end();
 }
 
@@ -295,20 +301,25 @@ class PickListRun {
   Step FindByYearDigits(char digit) {
     if (typedYear_.size() == 4) typedYear_.clear();
     typedYear_ += digit;
-    if (typedYear_.size() == 1) return FindByFirstLetter(digit);
+    const bool first = typedYear_.size() == 1;
     auto matches = [this](const std::string& entry, bool atStart) {
-      if (!IsFourDigitYear(entry)) return false;
-      return atStart ? entry.compare(0, typedYear_.size(), typedYear_) == 0
-                     : entry.compare(4 - typedYear_.size(), typedYear_.size(), typedYear_) == 0;
+      std::string year = YearOf(entry);
+      if (year.empty()) return false;
+      return atStart ? year.compare(0, typedYear_.size(), typedYear_) == 0
+                     : year.compare(4 - typedYear_.size(), typedYear_.size(), typedYear_) == 0;
     };
+    // The first digit looks from the entry after the bar, as a first letter
+    // does; the digits after it from the bar itself.
     for (bool atStart : {true, false}) {
-      for (int step = 0; step < count_; ++step) {
+      if (first && !atStart) break;
+      for (int step = first ? 1 : 0; step < count_ + (first ? 1 : 0); ++step) {
         int number = (bar_ - 1 + step) % count_ + 1;
         if (!matches(Entry(number), atStart)) continue;
         MoveBarTo(number);
         return Step::kRedraw;
       }
     }
+    if (first) return Step::kStay;
     typedYear_.clear();
     return FindByYearDigits(digit);
   }

@@ -265,6 +265,20 @@ TEST(ImportExportTest, SpreadsheetTextWithByteOrderMarkQuotesAndLineBreaks) {
   EXPECT_EQ(file.substr(80 + 16, 16), "Say \"Hey\"       ");
 }
 
+TEST(ImportExportTest, PricesWithACurrencySignAndThousandsSeparatorsAreTaken) {
+  Collection c;
+  const std::string table = c.Table("t.csv", kHeader + "Baseball,Topps,1992,12,K.,Griffey,2,$0.50,\"$1,234.50\",Mint,OF,\r\n" +
+                                                 "Baseball,Topps,1992,13,K.,Griffey,2,\"\u20AC 4\",\"12,345\",Mint,OF,\r\n");
+  CommandResult result = c.Run({"import", table});
+  EXPECT_EQ(result.status, 0) << result.err;
+  auto cards = interchange::DecodeCards(c.dir.Read("TOPSBSBL.D92"));
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(cards[0].lowValue, 0.5);
+  EXPECT_EQ(cards[0].highValue, 1234.5);
+  EXPECT_EQ(cards[1].lowValue, 4);
+  EXPECT_EQ(cards[1].highValue, 12345);
+}
+
 TEST(ImportExportTest, ASecondProgramInTheDirectoryIsRefused) {
   Collection c;
   const std::string table = c.Table("t.csv", kHeader + kGoodRow);

@@ -71,6 +71,8 @@ TEST(RepriceTest, ADryRunOrARefusedRowLeavesEveryFileAsItWas) {
       {{}, kPriceHeader + "Curling,Topps,1992,1,1,2,,\r\n", "line 2: card type 'Curling' is not in the card-type list"},
       {{}, kPriceHeader + "Baseball,Acme,1992,1,1,2,,\r\n", "line 2: manufacturer 'Acme' is not in the manufacturer list"},
       {{}, kPriceHeader + "Baseball,Topps,2005,1,1,2,,\r\n", "line 2: year '2005' is not 1950 to 1992 or RARE"},
+      {{}, kPriceHeader + "Baseball,Topps,1992,1,1,2,,\r\nBaseball,Topps,1992,2,1,\"4,50\",,\r\n",
+       "line 3: high price '4,50' is not an amount"},  // a decimal comma
   };
   for (const Case& c : cases) {
     PricedCollection collection;
@@ -89,6 +91,21 @@ TEST(RepriceTest, ADryRunOrARefusedRowLeavesEveryFileAsItWas) {
       collection.Table("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,x,,\r\nBaseball,Topps,1992,2,7,8,,\r\n");
   EXPECT_EQ(collection.Run({"reprice", prices, "--partial"}).status, 1);
   EXPECT_EQ(interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"))[1].highValue, 8);
+}
+
+TEST(RepriceTest, PricesWithACurrencySignAndThousandsSeparatorsAsSpreadsheetsWriteThem) {
+  PricedCollection collection;
+  const std::string prices = collection.Table(
+      "p.csv", kPriceHeader + "Baseball,Topps,1992,1,$4.00,\"$1,234.50\",,\r\n"
+                              "Baseball,Topps,RARE,7,\" $ 150 \",\"12,345.00\",,\r\n");
+  CommandResult result = collection.Run({"reprice", prices});
+  EXPECT_EQ(result.status, 0) << result.err;
+  auto cards = interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"));
+  EXPECT_EQ(cards[0].lowValue, 4);
+  EXPECT_EQ(cards[0].highValue, 1234.5);
+  auto rare = interchange::DecodeCards(collection.dir.Read("MIXDBSBL.DRR"));
+  EXPECT_EQ(rare[0].lowValue, 150);
+  EXPECT_EQ(rare[0].highValue, 12345);
 }
 
 TEST(RepriceTest, SetsMatchOnAllFiveColumns) {
