@@ -51,8 +51,9 @@ void PrintHelp() {
       "Keys: ALT+1 .. ALT+9 and ALT+0 work as F1 .. F9 and F10, for terminals that\n"
       "keep the function keys for their own menus.\n\n"
       "Settings: STACKWISE_FAST, STACKWISE_AUDIO, STACKWISE_TONELOG, STACKWISE_PRINTER\n"
-      "(a file, |command or pdf:PATH), STACKWISE_PAPER (a4 or letter), NO_COLOR,\n"
-      "STACKWISE_SHARE, ESCDELAY, PAGER, SHELL, XDG_CONFIG_HOME.\n\n"
+      "(a file, |command or pdf:PATH), STACKWISE_PRINTER_CHARSET (cp437 or utf-8),\n"
+      "STACKWISE_PAPER (a4 or letter), NO_COLOR, STACKWISE_SHARE, ESCDELAY, PAGER, SHELL,\n"
+      "XDG_CONFIG_HOME.\n\n"
       "The manual: man stackwise, and %s.\n",
       sw::interchange::CommandSummary().c_str(), ManualPath().c_str());
 }

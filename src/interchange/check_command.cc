@@ -8,6 +8,7 @@
 #include "text/convert.h"
 #include "interchange/collection.h"
 #include "interchange/commands.h"
+#include "interchange/json_output.h"
 #include "data/value_history.h"
 #include "data/limits_setting.h"
 #include "data/checklist_file.h"
@@ -19,20 +20,32 @@ namespace {
 
 class Findings {
  public:
-  explicit Findings(std::ostream& out) : out_(out) {}
+  // Lines go to `out` as they are found; with `json` they are kept for
+  // the one document at the end.
+  Findings(std::ostream& out, bool json) : out_(out), json_(json) {}
   // One line: the file, the record (0 for the whole file), the field, what.
   void Note(const std::string& file, long record, const std::string& field, const std::string& what) {
+    ++count_;
+    if (json_) {
+      problems_.push_back({{"file", UpperCase(file)}, {"record", record > 0 ? Json(record) : Json(nullptr)},
+                           {"field", field}, {"problem", what}});
+      return;
+    }
     out_ << UpperCase(file);
     if (record > 0) out_ << ": record " << record;
     if (!field.empty()) out_ << ": " << field;
     out_ << ": " << what << "\n";
-    ++count_;
   }
   int Count() const { return count_; }
+  void WriteJson(int files) const {
+    interchange::WriteJson(out_, {{"files", files}, {"problems", problems_}});
+  }
 
  private:
   std::ostream& out_;
+  bool json_;
   int count_ = 0;
+  Json problems_ = Json::array();
 };
 
 std::string Hex(unsigned char c) {
@@ -206,9 +219,9 @@ std::array<std::string, 3> UserFieldNames(DiskServices& disk) {
 
 }  // namespace
 
-int CheckCollection(const CommandIo& io) {
+int CheckCollection(const CommandIo& io, const CheckOptions& options) {
   DiskServices disk(io.directory);
-  Findings found(io.out);
+  Findings found(io.out, options.json);
   int files = 0;
   LimitsSetting setting = ReadLimitsSetting(disk);
   if (!setting.warning.empty()) {
@@ -248,6 +261,7 @@ int CheckCollection(const CommandIo& io) {
     io.err << "stackwise check: the check stopped: " << FailureWords(failure.code()) << "\n";
     return 1;
   }
+  if (options.json) found.WriteJson(files);
   if (found.Count() == 0) {
     io.err << "stackwise check: no problems in " << files << " data files\n";
     return 0;

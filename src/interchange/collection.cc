@@ -301,9 +301,45 @@ std::string MoneyText(double amount) {
   return std::string(MoneyText(amount, buffer));
 }
 
+namespace {
+
+// A price list's leading currency sign ("$4.00", "€ 4.00") and the commas
+// between groups of three digits ("1,234.50") taken away; nullopt when a
+// comma stands anywhere else, as a decimal comma ("4,50") does.
+std::optional<std::string> PlainAmount(std::string_view text) {
+  for (std::string_view sign : {"$", "\xE2\x82\xAC", "\xC2\xA3", "\xC2\xA5"}) {  // $ € £ ¥
+    if (text.substr(0, sign.size()) == sign) {
+      text = TrimmedView(text.substr(sign.size()));
+      break;
+    }
+  }
+  std::string plain(text);
+  std::string_view whole = text.substr(0, text.find('.'));
+  if (text.find(',', whole.size()) != std::string_view::npos) return std::nullopt;
+  size_t first = whole.find(',');
+  if (first == std::string_view::npos) return plain;
+  // 1 to 3 digits, then a comma before every group of three.
+  size_t groups = (whole.size() - first) / 4;
+  if (first == 0 || first > 3 || (whole.size() - first) % 4 != 0 ||
+      static_cast<size_t>(std::count(whole.begin(), whole.end(), ',')) != groups)
+    return std::nullopt;
+  for (size_t at = first; at < whole.size(); at += 4)
+    if (whole[at] != ',') return std::nullopt;
+  plain.erase(std::remove(plain.begin(), plain.end(), ','), plain.end());
+  return plain;
+}
+
+}  // namespace
+
 std::optional<double> ParseMoney(std::string_view text) {
   std::string_view trimmed = TrimmedView(text);
   if (trimmed.empty()) return std::nullopt;
+  std::optional<std::string> plain;
+  if (trimmed[0] < '0' || trimmed[0] > '9' || trimmed.find(',') != std::string_view::npos) {
+    plain = PlainAmount(trimmed);
+    if (!plain || plain->empty()) return std::nullopt;
+    trimmed = *plain;
+  }
   size_t point = trimmed.find('.');
   std::string_view whole = trimmed.substr(0, point);
   std::string_view cents = point == std::string_view::npos ? "" : trimmed.substr(point + 1);

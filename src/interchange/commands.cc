@@ -42,6 +42,12 @@ void AddCsvFlag(CLI::App& app, bool& csv, const char* description = "a CSV table
   app.add_flag("--csv", csv, description);
 }
 
+// The table's other forms exclude each other.
+void AddJsonFlag(CLI::App& app, bool& json) {
+  auto* flag = app.add_flag("--json", json, "one JSON document instead of the table");
+  if (auto* csv = app.get_option_no_throw("--csv")) flag->excludes(csv);
+}
+
 void AddDryRunFlag(CLI::App& app, bool& dryRun) {
   app.add_flag("--dry-run", dryRun, "say what would be done, write nothing");
 }
@@ -55,6 +61,7 @@ const std::vector<Command>& Commands() {
              app.add_flag("--sets", options.sets, "the set files instead of the card files");
              app.add_option("-o,--output", options.output, "write the table to FILE, not to standard output")
                  ->type_name("FILE");
+             app.add_flag("--bom", options.bom, "start with the UTF-8 byte-order mark, for spreadsheets");
            },
            ExportCollection)},
       {"import", "the rows of a CSV table into the data files",
@@ -62,7 +69,12 @@ const std::vector<Command>& Commands() {
            [](CLI::App& app, ImportOptions& options) {
              app.add_option("FILE", options.table, "the table to read (- for standard input)")->required();
              AddDryRunFlag(app, options.dryRun);
-             app.add_flag("--replace", options.replace, "each file named by the table gets exactly its rows");
+             auto* replace =
+                 app.add_flag("--replace", options.replace, "each file named by the table gets exactly its rows");
+             app.add_flag("--update", options.update,
+                          "a row of a card in its file (same number and name) updates its quantity, prices "
+                          "and user fields; the others are added")
+                 ->excludes(replace);
              app.add_flag("--partial", options.partial, "write the good rows even when some are refused");
            },
            [](const ImportOptions& options, const CommandIo& io) { return ImportTable(options, io); })},
@@ -71,10 +83,15 @@ const std::vector<Command>& Commands() {
            [](CLI::App& app, SummaryOptions& options) {
              AddTypeOption(app, options.cardType);
              AddCsvFlag(app, options.csv);
+             AddJsonFlag(app, options.json);
            },
            SummarizeCollection)},
       {"check", "report what in the data files the program would refuse or show wrongly",
-       [](CLI::App&) { return [](const CommandIo& io) { return CheckCollection(io); }; }},
+       WithOptions<CheckOptions>(
+           [](CLI::App& app, CheckOptions& options) {
+             app.add_flag("--json", options.json, "one JSON document instead of the lines");
+           },
+           [](const CheckOptions& options, const CommandIo& io) { return CheckCollection(io, options); })},
       {"new-set", "make user-definable set N (2 to 9) as a copy of set M (default 1), or for modern cards",
        WithOptions<NewSetOptions>(
            [](CLI::App& app, NewSetOptions& options) {
@@ -108,6 +125,7 @@ const std::vector<Command>& Commands() {
              app.add_option("--png", options.png, "draw the chart as PNG into FILE")->type_name("FILE");
              app.add_option("--size", options.size, "the chart's size (default 800x400)")->type_name("WxH");
              app.add_flag("--record", options.record, "first add the present values of every data file");
+             AddJsonFlag(app, options.json);
            },
            ShowHistory)},
       {"wants", "the cards still missing from the sets being built",
@@ -118,6 +136,7 @@ const std::vector<Command>& Commands() {
              app.add_flag("--names", options.names, "one line per missing card with its checklist's name");
              app.add_flag("--checklists", options.checklists,
                           "also count every checklist whose card file is there as a set being built");
+             AddJsonFlag(app, options.json);
            },
            ListWants)},
       {"trades", "the spare copies beyond N of each card, by value",
@@ -127,6 +146,7 @@ const std::vector<Command>& Commands() {
                  ->type_name("N")->check(CLI::Range(0, 99));
              AddTypeOption(app, options.cardType);
              AddCsvFlag(app, options.csv, "a CSV table: the export's card columns, spare, spare_value");
+             AddJsonFlag(app, options.json);
            },
            ListTrades)},
       {"checklist", "the sets' checklists: listed, imported from a CSV table, exported as one",

@@ -38,6 +38,7 @@ struct ExportOptions {
   std::string cardType;  // empty: every card type
   bool sets = false;
   std::string output;    // empty: standard output
+  bool bom = false;      // start with the byte-order mark spreadsheets look for
 };
 int ExportCollection(const ExportOptions& options, const CommandIo& io);
 
@@ -45,6 +46,7 @@ struct ImportOptions {
   std::string table;  // the file to read; "-" is standard input
   bool dryRun = false;
   bool replace = false;
+  bool update = false;  // a row of a card in its file updates that card
   bool partial = false;
 };
 // `input` is what "-" reads, standard input unless given.
@@ -53,10 +55,14 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
 struct SummaryOptions {
   std::string cardType;
   bool csv = false;
+  bool json = false;  // one JSON document instead of the table
 };
 int SummarizeCollection(const SummaryOptions& options, const CommandIo& io);
 
-int CheckCollection(const CommandIo& io);
+struct CheckOptions {
+  bool json = false;
+};
+int CheckCollection(const CommandIo& io, const CheckOptions& options = {});
 
 struct NewSetOptions {
   int set = 0;
@@ -80,6 +86,7 @@ struct HistoryCommandOptions {
   bool csv = false;
   std::string svg, png, size;
   bool record = false;
+  bool json = false;
 };
 int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io);
 
@@ -88,6 +95,7 @@ struct WantsOptions {
   bool csv = false;
   bool names = false;       // each missing card on a line with its checklist's name
   bool checklists = false;  // every checklist whose card file is there is a set being built
+  bool json = false;
 };
 int ListWants(const WantsOptions& options, const CommandIo& io);
 
@@ -95,6 +103,7 @@ struct TradesOptions {
   int keep = 1;
   std::string cardType;
   bool csv = false;
+  bool json = false;
 };
 int ListTrades(const TradesOptions& options, const CommandIo& io);
 

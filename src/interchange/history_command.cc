@@ -41,6 +41,7 @@ int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io) {
               : options.by == "month" ? HistoryPeriod::kMonth
                                       : HistoryPeriod::kDay;
   report.csv = options.csv;
+  report.json = options.json;
   report.svgFile = options.svg;
   report.pngFile = options.png;
   if (!options.size.empty() && !ParseChartSize(options.size, report.width, report.height)) {
@@ -69,7 +70,9 @@ int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io) {
     }
     std::optional<DirectoryLock> lock = LockCollection(io.directory, io.err);
     if (!lock) return 1;
-    if (RecordPresentValues(io.directory, PresentValues(disk, vocabulary), std::time(nullptr), io.out,
+    // Standard output holds the JSON document alone.
+    std::ostream& said = options.json ? io.err : io.out;
+    if (RecordPresentValues(io.directory, PresentValues(disk, vocabulary), std::time(nullptr), said,
                             io.err) != 0)
       return 1;
   }

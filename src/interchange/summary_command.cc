@@ -5,11 +5,42 @@
 #include "interchange/collection_lists.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
+#include "interchange/json_output.h"
 #include "data/csv_table.h"
 
 namespace sw::interchange {
 
 namespace {
+
+Json TallyJson(const Tally& tally) {
+  return {{"records", tally.records}, {"copies", tally.copies}, {"value", JsonMoney(tally.value)}};
+}
+
+// The summary's lines as one document: per card type its files, its cards,
+// sets and total; then the collection's.
+Json SummaryJson(const CollectionSummary& summary) {
+  Json types = Json::array();
+  Json collection = Json::object();
+  for (const SummaryLine& line : summary.lines) {
+    if (line.type == "Collection" && !line.IsDataFile()) {
+      collection[line.file] = TallyJson(line.tally);
+      continue;
+    }
+    if (types.empty() || types.back()["card_type"] != TableText(line.type))
+      types.push_back({{"card_type", TableText(line.type)}, {"files", Json::array()}, {"cards", TallyJson({})},
+                       {"sets", TallyJson({})}, {"total", TallyJson({})}});
+    Json& type = types.back();
+    if (!line.IsDataFile()) {
+      type[line.file] = TallyJson(line.tally);
+      continue;
+    }
+    auto file = ParseDataFileName(line.file);
+    Json entry = {{"file", line.file}, {"kind", file && file->kind == DataKind::kSets ? "sets" : "cards"}};
+    entry.update(TallyJson(line.tally));
+    type["files"].push_back(std::move(entry));
+  }
+  return {{"card_types", std::move(types)}, {"collection", std::move(collection)}};
+}
 
 class SummaryTable {
  public:
@@ -51,8 +82,12 @@ int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
     return 1;
   CollectionSummary summary = SummarizeFiles(disk, vocabulary, onlyCode, "summary", io.err);
   SummaryTable table(options.csv);
-  for (const SummaryLine& line : summary.lines) table.Line(line.type, line.file, line.tally);
-  io.out << table.Text();
+  if (options.json) {
+    WriteJson(io.out, SummaryJson(summary));
+  } else {
+    for (const SummaryLine& line : summary.lines) table.Line(line.type, line.file, line.tally);
+    io.out << table.Text();
+  }
   return summary.whole ? 0 : 1;
 }
 

@@ -4,6 +4,7 @@
 #include "interchange/collection_lists.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
+#include "interchange/json_output.h"
 #include "data/csv_table.h"
 #include "interchange/history_record.h"
 #include "interchange/rows.h"
@@ -36,6 +37,23 @@ void PrintSpares(const std::vector<Spare>& spares, std::ostream& out) {
       << (spares.size() == 1 ? " card" : " cards") << ", worth " << MoneyText(value) << "\n";
 }
 
+void WriteSparesJson(const std::vector<Spare>& spares, int keep, std::ostream& out) {
+  Json cards = Json::array();
+  long count = 0;
+  double value = 0;
+  for (const Spare& s : spares) {
+    cards.push_back({{"file", UpperCase(s.file.name)}, {"card_type", TableText(s.type)},
+                     {"manufacturer", TableText(Trim(s.card.manufacturer))}, {"card_number", s.card.number},
+                     {"first_initial", TableText(Trim(s.card.initial))}, {"last_name", TableText(Trim(s.card.lastName))},
+                     {"quantity", s.card.quantity}, {"spare", s.spare}, {"high_price", JsonMoney(s.card.highValue)},
+                     {"spare_value", JsonMoney(s.value)}});
+    count += s.spare;
+    value += s.value;
+  }
+  WriteJson(out, {{"keep", keep}, {"cards", cards},
+                  {"total", {{"spare", count}, {"cards", spares.size()}, {"spare_value", JsonMoney(value)}}}});
+}
+
 }  // namespace
 
 int ListTrades(const TradesOptions& options, const CommandIo& io) {
@@ -47,6 +65,10 @@ int ListTrades(const TradesOptions& options, const CommandIo& io) {
     return 1;
   int status = 0;
   std::vector<Spare> spares = FindSpareCopies(disk, vocabulary, onlyCode, options.keep, "trades", io.err, status);
+  if (options.json) {
+    WriteSparesJson(spares, options.keep, io.out);
+    return status;
+  }
   if (!options.csv) {
     PrintSpares(spares, io.out);
     return status;

@@ -1,7 +1,5 @@
 #include "interchange/value_history_report.h"
 
-#include <langinfo.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -9,8 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <sstream>
 
 #include "interchange/history_chart.h"
+#include "platform/charset.h"
+#include "interchange/json_output.h"
 
 namespace sw {
 
@@ -189,12 +190,24 @@ std::string HistoryCsv(const std::vector<PeriodValues>& periods) {
   return csv;
 }
 
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = ::nl_langinfo(CODESET);
-  return codeset != nullptr &&
-         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+std::string HistoryJson(const std::vector<PeriodValues>& periods, HistoryPeriod by, const std::string& cardType) {
+  using interchange::Json;
+  auto money = [](int64_t cents) { return static_cast<double>(cents) / 100; };
+  Json rows = Json::array();
+  for (const PeriodValues& p : periods)
+    rows.push_back({{"period", p.period}, {"records", p.records}, {"copies", p.copies},
+                    {"low_value", money(p.lowCents)}, {"high_value", money(p.highCents)},
+                    {"change", p.changeCents ? Json(money(*p.changeCents)) : Json(nullptr)}});
+  const char* names[] = {"day", "week", "month"};
+  Json document = {{"by", names[static_cast<int>(by)]},
+                   {"card_type", cardType.empty() ? Json(nullptr) : Json(cardType)},
+                   {"periods", rows}};
+  std::ostringstream out;
+  interchange::WriteJson(out, document);
+  return out.str();
 }
+
+bool LocaleIsUtf8() { return IsUtf8Charset(LocaleCharset()); }
 
 std::string HistorySparkline(const std::vector<PeriodValues>& periods, SparkGlyphs glyphs) {
   static const char* const kBlocks[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
@@ -231,6 +244,7 @@ int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostr
   if (history.lines.empty()) {
     err << "No value history is recorded yet. It starts when the program leaves a data file,"
            " or now with: stackwise history --record\n";
+    if (options.json) out << HistoryJson({}, options.by, options.cardType);
     return 0;
   }
   std::vector<PeriodValues> periods = AggregateHistory(history.lines, options.by, options.cardType);
@@ -238,7 +252,10 @@ int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostr
     err << "No value history of the card type \"" << options.cardType << "\".\n";
     return 1;
   }
-  if (options.csv) {
+  if (options.json) {
+    out << HistoryJson(periods, options.by,
+                       options.cardType.empty() ? "" : StoredCardType(history.lines, options.cardType));
+  } else if (options.csv) {
     out << HistoryCsv(periods);
   } else {
     out << HistoryTable(periods) << "\n" << HistorySparkline(periods, options.glyphs) << "\n";

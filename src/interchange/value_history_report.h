@@ -41,6 +41,11 @@ std::string HistoryTable(const std::vector<PeriodValues>& periods);
 // The same as CSV with the header period,records,copies,low_value,high_value,change.
 std::string HistoryCsv(const std::vector<PeriodValues>& periods);
 
+// The same as one JSON document: by, card_type (null for the whole
+// collection) and periods, each with the table's columns (change null for
+// the first).
+std::string HistoryJson(const std::vector<PeriodValues>& periods, HistoryPeriod by, const std::string& cardType);
+
 enum class SparkGlyphs { kFromLocale, kBlocks, kAscii };
 // True when the locale's character set is UTF-8 (the locale is taken from
 // the environment first).
@@ -55,6 +60,7 @@ struct HistoryOptions {
   std::string cardType;  // empty: the whole collection
   HistoryPeriod by = HistoryPeriod::kDay;
   bool csv = false;
+  bool json = false;     // one JSON document of the periods (HistoryJson)
   std::string svgFile;  // empty: no chart
   std::string pngFile;
   int width = 800;

@@ -8,6 +8,7 @@
 #include "interchange/collection_lists.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
+#include "interchange/json_output.h"
 #include "data/csv_table.h"
 #include "interchange/history_record.h"
 #include "interchange/checklists.h"
@@ -74,10 +75,28 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
   };
   std::set<std::string> built;  // the card files of the sets being built
   int building = 0;
+  Json sets = Json::array();
+  // A set of the JSON document; with --names the missing cards' names.
+  auto addJson = [&](Json set, const std::vector<int>& missing, int have, int size, const Checklist* names) {
+    set.update(Json{{"owned", have}, {"size", size}, {"missing", missing}});
+    if (options.names) {
+      Json named = Json::object();
+      for (int card : missing)
+        if (std::string name = NameOf(names, card); !name.empty()) named[std::to_string(card)] = name;
+      set["names"] = std::move(named);
+    }
+    sets.push_back(std::move(set));
+  };
   for (const WantedSet& set : wanted) {
     ++building;
     built.insert(set.cardFile);
     const Checklist* names = checklistOf(set.cardFile);
+    if (options.json) {
+      addJson({{"card_type", set.type}, {"manufacturer", Trim(set.manufacturer)}, {"year", Trim(set.year)},
+               {"set_note", Trim(set.note)}, {"first", set.first}, {"last", set.last}},
+              set.missing, set.Have(), set.Size(), names);
+      continue;
+    }
     if (options.csv) {
       addRows(set.missing, {set.type, set.manufacturer, set.year, set.note}, names);
       continue;
@@ -102,16 +121,28 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
       for (const auto& [card, entry] : list.read.checklist.entries)
         if (!own.count(card)) missing.push_back(card);
       const Checklist* names = options.names ? &list.read.checklist : nullptr;
+      const int size = static_cast<int>(list.read.checklist.Size());
+      const int have = size - static_cast<int>(missing.size());
+      if (options.json) {
+        addJson({{"card_type", list.cardType}, {"manufacturer", list.manufacturer},
+                 {"year", list.cardFile.YearColumn()}, {"set_note", ""}, {"checklist", list.name},
+                 {"first", list.read.checklist.entries.begin()->first},
+                 {"last", list.read.checklist.entries.rbegin()->first}},
+                missing, have, size, names);
+        continue;
+      }
       if (options.csv) {
         addRows(missing, {list.cardType, list.manufacturer, list.cardFile.YearColumn(), ""}, names);
         continue;
       }
-      const int size = static_cast<int>(list.read.checklist.Size());
-      const int have = size - static_cast<int>(missing.size());
       io.out << list.cardType << "  " << list.manufacturer << "  " << list.cardFile.YearColumn() << "  checklist "
              << list.name << ": " << have << " of " << size << " owned (" << have * 100 / size << "%)\n";
       ShowMissing(missing, names, io.out);
     }
+  }
+  if (options.json) {
+    WriteJson(io.out, {{"sets", sets}});
+    return status;
   }
   if (options.csv) io.out << table.Text();
   // Without a word an empty answer would read as "nothing is missing".

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/charset.h"
+
 namespace sw {
 
 namespace {
@@ -128,7 +130,9 @@ void Printer::Fail(int code) {
 
 FilePrinter::~FilePrinter() { EndJob(); }
 
-void FilePrinter::Send(std::string_view text) {
+void FilePrinter::Send(std::string_view job) {
+  const std::string converted = charset_.empty() ? std::string() : FromCp437(job, charset_);
+  std::string_view text = charset_.empty() ? job : converted;
   while (true) {
     if (fd_ < 0) {
       NoticeWait();
@@ -171,7 +175,7 @@ void PipePrinter::EndJob() {
   if (job_.empty()) return;
   NoticeWait();
   while (true) {
-    int code = RunPrintCommand(command_, job_);
+    int code = RunPrintCommand(command_, charset_.empty() ? job_ : FromCp437(job_, charset_));
     if (code == 0) {
       job_.clear();
       return;
@@ -247,11 +251,12 @@ void MemoryPrinter::Send(std::string_view text) {
 std::unique_ptr<Printer> PrinterFromEnvironment() {
   const char* setting = std::getenv("STACKWISE_PRINTER");
   std::string target = (setting != nullptr && *setting != '\0') ? setting : "PRN.TXT";
-  if (target[0] == '|') return std::make_unique<PipePrinter>(target.substr(1));
+  if (target[0] == '|') return std::make_unique<PipePrinter>(target.substr(1), LocaleCharset());
   constexpr std::string_view kPdf = "pdf:";
   if (target.starts_with(kPdf))
     return std::make_unique<PdfPrinter>(target.substr(kPdf.size()), PaperFromEnvironment());
-  return std::make_unique<FilePrinter>(target);
+  const char* charset = std::getenv("STACKWISE_PRINTER_CHARSET");
+  return std::make_unique<FilePrinter>(target, charset != nullptr && IsUtf8Charset(charset) ? "UTF-8" : "");
 }
 
 }  // namespace sw

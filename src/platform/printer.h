@@ -46,10 +46,13 @@ class Printer {
   std::function<void()> onWait_;
 };
 
-// Appends to a file (or device) path; PRN.TXT by default.
+// Appends to a file (or device) path; PRN.TXT by default. The bytes are
+// code page 437 as the printers of the DOS program took them, or go in
+// another character set (STACKWISE_PRINTER_CHARSET=utf-8).
 class FilePrinter : public Printer {
  public:
-  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+  explicit FilePrinter(std::string path, std::string charset = "")
+      : path_(std::move(path)), charset_(std::move(charset)) {}
   void EndJob() override;
   void AbandonJob() override { EndJob(); }
   ~FilePrinter() override;
@@ -59,16 +62,19 @@ class FilePrinter : public Printer {
 
  private:
   std::string path_;
+  std::string charset_;  // empty: code page 437
   int fd_ = -1;
 };
 
 // Gathers a job and pipes it to a command (run by /bin/sh) when the job
 // ends. What the command prints is thrown away, so it never lands on the
 // screen. A command that cannot start is an unavailable printer (68), one
-// that fails or dies a faulty one (25).
+// that fails or dies a faulty one (25). The job goes in `charset` (the
+// locale's, from PrinterFromEnvironment), or as code page 437 when empty.
 class PipePrinter : public Printer {
  public:
-  explicit PipePrinter(std::string command) : command_(std::move(command)) {}
+  explicit PipePrinter(std::string command, std::string charset = "")
+      : command_(std::move(command)), charset_(std::move(charset)) {}
   void EndJob() override;
   void AbandonJob() override { job_.clear(); }
 
@@ -77,6 +83,7 @@ class PipePrinter : public Printer {
 
  private:
   std::string command_;
+  std::string charset_;
   std::string job_;
 };
 
@@ -123,7 +130,9 @@ class MemoryPrinter : public Printer {
 };
 
 // The printer STACKWISE_PRINTER names, PRN.TXT in the current directory by
-// default; "pdf:PATH" pages on the paper of PaperFromEnvironment.
+// default; "pdf:PATH" pages on the paper of PaperFromEnvironment. A command
+// gets the locale's character set, a file or device code page 437 unless
+// STACKWISE_PRINTER_CHARSET is utf-8.
 std::unique_ptr<Printer> PrinterFromEnvironment();
 
 }  // namespace sw

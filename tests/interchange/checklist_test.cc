@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <sstream>
 
 #include "data/checklist_file.h"
@@ -195,6 +197,10 @@ TEST(ChecklistTest, WantsNamesTheMissingCardsOfASetWithAChecklist) {
   EXPECT_EQ(c.Run({"wants", "--checklists", "--csv", "--names"}).out,
             "card_type,manufacturer,year,set_note,card_number,name\r\n"
             "Baseball,TOPPS,1987,,2,N. Ryan\r\nBaseball,TOPPS,1987,,3,\r\nBaseball,Fleer,RARE,,7,Peña\r\n");
+  auto json = nlohmann::json::parse(c.Run({"wants", "--json", "--names", "--checklists"}).out);
+  EXPECT_EQ(json["sets"][0]["names"], nlohmann::json::parse(R"({"2": "N. Ryan"})"));
+  EXPECT_EQ(json["sets"][1]["checklist"], "FLERBSBL.CRR");
+  EXPECT_EQ(json["sets"][1]["missing"], nlohmann::json({7}));
 }
 
 TEST(ChecklistTest, CheckFindsNamesOtherThanTheChecklistsAndRowsItCannotRead) {

@@ -2,6 +2,8 @@
 // commands under classic and modern limits.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "interchange/collection.h"
 #include "data/value_history.h"
 #include "interchange_fixture.h"
@@ -69,6 +71,8 @@ TEST(RepriceTest, ADryRunOrARefusedRowLeavesEveryFileAsItWas) {
       {{}, kPriceHeader + "Curling,Topps,1992,1,1,2,,\r\n", "line 2: card type 'Curling' is not in the card-type list"},
       {{}, kPriceHeader + "Baseball,Acme,1992,1,1,2,,\r\n", "line 2: manufacturer 'Acme' is not in the manufacturer list"},
       {{}, kPriceHeader + "Baseball,Topps,2005,1,1,2,,\r\n", "line 2: year '2005' is not 1950 to 1992 or RARE"},
+      {{}, kPriceHeader + "Baseball,Topps,1992,1,1,2,,\r\nBaseball,Topps,1992,2,1,\"4,50\",,\r\n",
+       "line 3: high price '4,50' is not an amount"},  // a decimal comma
   };
   for (const Case& c : cases) {
     PricedCollection collection;
@@ -87,6 +91,21 @@ TEST(RepriceTest, ADryRunOrARefusedRowLeavesEveryFileAsItWas) {
       collection.Table("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,x,,\r\nBaseball,Topps,1992,2,7,8,,\r\n");
   EXPECT_EQ(collection.Run({"reprice", prices, "--partial"}).status, 1);
   EXPECT_EQ(interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"))[1].highValue, 8);
+}
+
+TEST(RepriceTest, PricesWithACurrencySignAndThousandsSeparatorsAsSpreadsheetsWriteThem) {
+  PricedCollection collection;
+  const std::string prices = collection.Table(
+      "p.csv", kPriceHeader + "Baseball,Topps,1992,1,$4.00,\"$1,234.50\",,\r\n"
+                              "Baseball,Topps,RARE,7,\" $ 150 \",\"12,345.00\",,\r\n");
+  CommandResult result = collection.Run({"reprice", prices});
+  EXPECT_EQ(result.status, 0) << result.err;
+  auto cards = interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"));
+  EXPECT_EQ(cards[0].lowValue, 4);
+  EXPECT_EQ(cards[0].highValue, 1234.5);
+  auto rare = interchange::DecodeCards(collection.dir.Read("MIXDBSBL.DRR"));
+  EXPECT_EQ(rare[0].lowValue, 150);
+  EXPECT_EQ(rare[0].highValue, 12345);
 }
 
 TEST(RepriceTest, SetsMatchOnAllFiveColumns) {
@@ -221,6 +240,46 @@ TEST(LimitsCommandsTest, A2005CardUnderClassicAndModernLimits) {
   EXPECT_NE(check.out.find("TOPSBSBL.D05: holds cards of 2005, outside the collection's classic limits"),
             std::string::npos)
       << check.out;
+}
+
+}  // namespace
+}  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+// Each command's --json is one document that parses, keeps the exit status
+// of the table and gives the numbers the table gives.
+TEST(JsonOutputTest, OneDocumentWithTheTablesFiguresAndExitStatus) {
+  PricedCollection collection;
+  collection.dir.Write("TOPSBSBL.D91", BytesOf<CardRecord>({Card("TOPPS", 4, "", "Pe\xA4" "a", 1, 0, 1)}) + "x");
+  collection.dir.Write("FLERBSBL.SET", BytesOf<SetRecord>({MakeSet("1992", 0, 0, "1", "5", "TOPPS", 0, "Want")}));
+  for (const char* command : {"summary", "check", "wants", "trades", "history"}) {
+    CommandResult table = collection.Run({command});
+    CommandResult json = collection.Run({command, "--json"});
+    EXPECT_EQ(json.status, table.status) << command;
+    ASSERT_TRUE(nlohmann::json::accept(json.out)) << command << "\n" << json.out;
+  }
+  auto summary = nlohmann::json::parse(collection.Run({"summary", "--json"}).out);
+  EXPECT_EQ(summary["collection"]["total"]["value"], 260 + 1 + 14 + 30.0) << summary.dump();
+  EXPECT_EQ(summary["card_types"][0]["card_type"], "Baseball");
+  EXPECT_EQ(summary["card_types"][0]["files"][0]["kind"], "cards");
+  auto check = nlohmann::json::parse(collection.Run({"check", "--json"}).out);
+  EXPECT_EQ(check["problems"][0]["file"], "TOPSBSBL.D91");
+  EXPECT_TRUE(check["problems"][0]["record"].is_null());
+  auto wants = nlohmann::json::parse(collection.Run({"wants", "--json"}).out);
+  EXPECT_EQ(wants["sets"][0]["missing"], nlohmann::json({4, 5}));
+  auto trades = nlohmann::json::parse(collection.Run({"trades", "--keep", "0", "--json"}).out);
+  EXPECT_EQ(trades["cards"][0]["last_name"], "Ruth");
+  EXPECT_EQ(trades["cards"].back()["last_name"], "Pe\u00F1a");
+  EXPECT_EQ(trades["total"]["spare_value"], 200 + 60 + 2 * 2 + 4 + 6 + 1);
+  CommandResult record = collection.Run({"history", "--record", "--json"});
+  auto history = nlohmann::json::parse(record.out);
+  EXPECT_EQ(history["by"], "day");
+  EXPECT_EQ(history["periods"][0]["high_value"], summary["collection"]["total"]["value"]);
+  EXPECT_TRUE(history["periods"][0]["change"].is_null());
+  EXPECT_NE(record.err.find("lines added"), std::string::npos);
+  EXPECT_EQ(collection.Run({"summary", "--json", "--csv"}).status, 2);
 }
 
 }  // namespace

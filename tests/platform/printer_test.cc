@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -169,6 +173,64 @@ TEST(PrinterTest, FailingCommandShowsThePrinterMessageAndTheProgramGoesOn) {
   TestProgram t;
   PipePrinter printer("false");
   test::ExpectPrinterFailureThenGoOn(t, printer);
+}
+
+}  // namespace
+}  // namespace sw
+
+namespace sw {
+namespace {
+
+// Sets environment variables for a test and puts them back after.
+class EnvironmentGuard {
+ public:
+  void Set(const char* name, const char* value) {
+    if (saved_.find(name) == saved_.end()) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~EnvironmentGuard() {
+    for (const auto& [name, value] : saved_) value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    std::setlocale(LC_CTYPE, "");
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(PrinterTest, ACommandGetsTheLocalesCharacterSetAFileCodePage437UnlessToldUtf8) {
+  TempDir dir;
+  const std::string job = "Pe\xA4" "a \xC9\xCD\x01\tx\r\n";  // Peña, box corner and line, a control code, a tab
+  struct Case {
+    const char* printer;  // "|" for the command, else the file
+    const char* locale;
+    const char* charset;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"|", "C.UTF-8", nullptr, "Pe\u00F1a \u2554\u2550\u263A\tx\r\n"},
+      {"|", "C", nullptr, "Pena +-o\tx\r\n"},  // plain ASCII stand-ins
+      {"file", "C.UTF-8", nullptr, job},
+      {"file", "C.UTF-8", "cp437", job},
+      {"file", "C", "utf-8", "Pe\u00F1a \u2554\u2550\u263A\tx\r\n"},
+  };
+  for (const Case& c : cases) {
+    EnvironmentGuard environment;
+    environment.Set("LC_ALL", c.locale);
+    environment.Set("STACKWISE_PRINTER_CHARSET", c.charset);
+    const std::string out = dir.File("out");
+    std::string setting = c.printer[0] == '|' ? "|cat > '" + out + "'" : out;
+    environment.Set("STACKWISE_PRINTER", setting.c_str());
+    std::remove(out.c_str());
+    {
+      std::unique_ptr<Printer> printer = PrinterFromEnvironment();
+      printer->Print(job);
+      printer->EndJob();
+    }
+    EXPECT_EQ(dir.Read("out"), c.bytes) << c.printer << " " << c.locale;
+  }
 }
 
 }  // namespace
