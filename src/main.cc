@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stackwise: %s\n", lock.Message().c_str());
     return 1;
   }
-  if (lock.state() == sw::DirectoryLock::State::kHeld) sw::DiskServices(".").RemoveLeftoverTemporaries();
+  if (lock.MayWrite()) sw::DiskServices(".").RemoveLeftoverTemporaries();
 
   int status = 0;
   std::string farewell;
@@ -144,6 +144,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<sw::Printer> printer = sw::PrinterFromEnvironment();
     printer->SetWaitNotice([&console] { console.Refresh(); });
     sw::DiskServices disk(".");
+    // Where no lock can be made, the collection is browsed and never written.
+    disk.SetReadOnly(!lock.MayWrite());
     sw::SystemShell shell(console);
     sw::Program program({console, sound, *printer, disk, shell}, commandLine);
     sw::WireScreens(program);

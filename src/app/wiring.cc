@@ -24,6 +24,14 @@ void WireScreens(Program& program) {
   program.nameEditMenu = NameEditMenu;
   program.printUserDefinables = PrintUserDefinables;
   program.farewell = LogoFarewell;
+  Program* p = &program;
+  program.disk.SetKeptCopyNotice([p](const std::string& name, const std::string& kept) {
+    p->ui.AlarmTones();
+    p->ui.StatusMessage(name + " was changed outside!  Yours is " + kept + ".  Press any key...");
+    p->con.ShowThinCursor();
+    p->con.GetKey();
+    p->ui.ClearStatusRow(15);
+  });
 }
 
 }  // namespace sw

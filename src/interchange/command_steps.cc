@@ -27,9 +27,13 @@ bool SelectTypeCode(const char* command, const Vocabulary& vocabulary, const std
 
 std::optional<DirectoryLock> LockCollection(const std::string& directory, std::ostream& err) {
   DirectoryLock lock = DirectoryLock::Acquire(directory);
-  if (lock.MayProceed()) return lock;
-  err << lock.Message() << "\n";
-  return std::nullopt;
+  if (!lock.MayWrite()) {
+    err << lock.Message() << "\n";
+    return std::nullopt;
+  }
+  // The holder of the lock clears what a killed run left behind.
+  DiskServices(directory).RemoveLeftoverTemporaries();
+  return lock;
 }
 
 bool WriteWholeFile(const char* command, const std::string& path, const std::string& text,

@@ -36,7 +36,9 @@ bool SelectTypeCode(const char* command, const Vocabulary& vocabulary, const std
                     const CommandIo& io, std::string& code);
 
 // The lock of the collection's directory for a command that changes files,
-// or nullopt once the reason it may not proceed has been said on `err`.
+// or nullopt once the reason it may not proceed has been said on `err` (a
+// directory where no lock can be made is read-only for it). The temporary
+// files a killed run left are removed once the lock is held.
 std::optional<DirectoryLock> LockCollection(const std::string& directory, std::ostream& err);
 
 // Writes `text` to `path` whole: under a temporary name first, renamed over
