@@ -18,6 +18,7 @@
 #include "platform/disk.h"
 #include "platform/terminal.h"
 #include "interchange/commands.h"
+#include "interchange/history_record.h"
 
 namespace {
 
@@ -130,7 +131,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stackwise: %s\n", lock.Message().c_str());
     return 1;
   }
-  if (lock.MayWrite()) sw::DiskServices(".").RemoveLeftoverTemporaries();
+  // The holder of the lock clears what a killed run left behind.
+  if (lock.MayWrite()) {
+    sw::DiskServices here(".");
+    here.RemoveLeftoverTemporaries();
+    sw::interchange::RecordHistoryJournal(here, "", std::cerr);
+  }
 
   int status = 0;
   std::string farewell;

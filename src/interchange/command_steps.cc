@@ -1,6 +1,7 @@
 #include "interchange/command_steps.h"
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 
 namespace sw::interchange {
@@ -32,7 +33,9 @@ std::optional<DirectoryLock> LockCollection(const std::string& directory, std::o
     return std::nullopt;
   }
   // The holder of the lock clears what a killed run left behind.
-  DiskServices(directory).RemoveLeftoverTemporaries();
+  DiskServices disk(directory);
+  disk.RemoveLeftoverTemporaries();
+  RecordHistoryJournal(disk, "", err);
   return lock;
 }
 
@@ -54,13 +57,23 @@ bool WriteWholeFile(const char* command, const std::string& path, const std::str
 bool SaveDataFiles(const char* command, DiskServices& disk,
                    const std::vector<std::pair<std::string, std::string>>& files,
                    const std::vector<FileValues>& written, const CommandIo& io) {
+  // The history lines go into the journal first: a run killed among the
+  // renames leaves them for the next holder of the lock.
+  const std::time_t now = std::time(nullptr);
+  if (!written.empty() && !WriteHistoryJournal(disk, written, now)) {
+    io.err << "stackwise " << command << ": the files cannot be written (" << kHistoryJournal
+           << ": " << disk.LastProblem().reason << ")\n";
+    return false;
+  }
   try {
     disk.ReplaceFiles(files);
   } catch (const Failure& failure) {
     io.err << "stackwise " << command << ": the files cannot be written (" << FailureWords(failure.code()) << ")\n";
+    // A rename that failed leaves the files renamed before it replaced.
+    RecordHistoryJournal(disk, command, io.err);
     return false;
   }
-  RecordWrittenFiles(io.directory, written, command, io.err);
+  if (RecordWrittenFiles(io.directory, written, command, io.err, now)) disk.DiscardFile(kHistoryJournal);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // stackwise history: the value history as a table, CSV or chart, and
 // --record, which starts or continues it with the present values.
 #include <ctime>
+#include <optional>
 
 #include "text/convert.h"
 #include "interchange/command_steps.h"
@@ -26,12 +27,64 @@ std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& voca
   return present;
 }
 
-void RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
-                        const std::string& command, std::ostream& err) {
-  if (written.empty()) return;
-  HistoryAppend result = AppendValueHistory(directory, written, std::time(nullptr));
-  if (result.outcome == HistoryAppend::Outcome::kFailed)
-    err << "stackwise " << command << ": " << result.Message() << "\n";
+bool RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
+                        const std::string& command, std::ostream& err, std::time_t now) {
+  if (written.empty()) return true;
+  HistoryAppend result = AppendValueHistory(directory, written, now);
+  if (result.outcome != HistoryAppend::Outcome::kFailed) return true;
+  err << "stackwise" << (command.empty() ? "" : " " + command) << ": " << result.Message() << "\n";
+  return false;
+}
+
+bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& written, std::time_t now) {
+  std::vector<ValueLine> lines;
+  lines.reserve(written.size());
+  for (const FileValues& values : written) lines.push_back(ValueLineAt(now, values));
+  try {
+    disk.WriteTextBytes(kHistoryJournal, HistoryAppendText("", lines), DiskServices::Durability::kSynced);
+    return true;
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
+namespace {
+
+// The values the data file holds now, when it can be read whole.
+std::optional<FileValues> ValuesOnDisk(DiskServices& disk, const FileValues& named) {
+  std::optional<DataFileName> file = ParseDataFileName(named.file);
+  if (!file) return std::nullopt;
+  if (file->kind == DataKind::kSets) {
+    FileRecords<SetRecord> read = ReadSets(disk, *file);
+    if (!read.problem.empty()) return std::nullopt;
+    return SetFileValues(named.file, named.cardType, read.records);
+  }
+  FileRecords<CardRecord> read = ReadCards(disk, *file);
+  if (!read.problem.empty()) return std::nullopt;
+  return CardFileValues(named.file, named.cardType, read.records);
+}
+
+}  // namespace
+
+void RecordHistoryJournal(DiskServices& disk, const std::string& command, std::ostream& err) {
+  if (!disk.FileExists(kHistoryJournal)) return;
+  ValueHistory journal;
+  try {
+    std::string text;
+    for (const std::string& line : disk.ReadTextFile(kHistoryJournal)) text += line + "\r\n";
+    journal = ParseValueHistory(text);
+  } catch (const Failure&) {
+    return;  // check names what cannot be read
+  }
+  std::vector<FileValues> replaced;
+  std::time_t time = std::time(nullptr);
+  for (const ValueLine& line : journal.lines) {
+    std::optional<FileValues> now = ValuesOnDisk(disk, line.values);
+    if (!now || !now->SameValuesAs(line.values)) continue;  // the save never reached it
+    replaced.push_back(line.values);
+    time = static_cast<std::time_t>(line.time);
+  }
+  if (RecordWrittenFiles(disk.Directory(), replaced, command, err, time)) disk.DiscardFile(kHistoryJournal);
 }
 
 int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io) {

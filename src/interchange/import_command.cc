@@ -185,14 +185,9 @@ bool ReadTableText(const ImportOptions& options, const CommandIo& io, std::istre
     text.assign(std::istreambuf_iterator<char>(in), {});
     return true;
   }
-  std::ifstream file(options.table, std::ios::binary | std::ios::ate);
-  if (file) {
-    text.resize(static_cast<size_t>(file.tellg()));
-    file.seekg(0);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  }
-  if (!file) {
-    io.err << "stackwise import: " << options.table << ": cannot be read\n";
+  const std::string reason = ReadRegularFile(options.table, text);
+  if (!reason.empty()) {
+    io.err << "stackwise import: " << options.table << ": cannot be read (" << reason << ")\n";
     return false;
   }
   return true;

@@ -110,6 +110,33 @@ bool IsTemporaryName(const std::string& name) {
                      [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
+std::string ReadRegularFile(const std::string& path, std::string& bytes) {
+  // O_NONBLOCK: opening a pipe that no program writes must not wait.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ReasonForErrno(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return NotRegular(KindOfMode(st.st_mode));
+  }
+  bytes.clear();
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  char chunk[1 << 16];
+  while (true) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      return ReasonForErrno(err);
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return {};
+}
+
 bool NameMatches(const std::string& pattern, const std::string& name) {
   std::string pb, pe, nb, ne;
   SplitName(Upper(pattern), pb, pe);

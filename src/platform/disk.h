@@ -259,6 +259,11 @@ std::string KindOfFile(unsigned mode);
 // SWFILES.TMP) never has such a name.
 bool IsTemporaryName(const std::string& name);
 
+// Reads a regular file whole, following a link (a table the user names);
+// a pipe or a device is refused without waiting on it. Empty on success,
+// else the reason in words ("not found", "not a regular file (a pipe)").
+std::string ReadRegularFile(const std::string& path, std::string& bytes);
+
 // True when a file name (8 + 3) matches a pattern of "?" and "*".
 bool NameMatches(const std::string& pattern, const std::string& name);
 
