@@ -57,6 +57,16 @@ bool WriteWholeFile(const char* command, const std::string& path, const std::str
 bool SaveDataFiles(const char* command, DiskServices& disk,
                    const std::vector<std::pair<std::string, std::string>>& files,
                    const std::vector<FileValues>& written, const CommandIo& io) {
+  // A file the user made read-only keeps what it has.
+  std::vector<std::string> readOnly;
+  for (const auto& file : files)
+    if (!disk.MayWriteFile(file.first)) readOnly.push_back(file.first);
+  if (!readOnly.empty()) {
+    io.err << "stackwise " << command << ": cannot write";
+    for (const std::string& name : readOnly) io.err << " " << name;
+    io.err << " (read-only); nothing written\n";
+    return false;
+  }
   // The history lines go into the journal first: a run killed among the
   // renames leaves them for the next holder of the lock.
   const std::time_t now = std::time(nullptr);

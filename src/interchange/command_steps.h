@@ -49,7 +49,8 @@ bool WriteWholeFile(const char* command, const std::string& path, const std::str
 
 // Replaces the data `files` (name, whole new bytes) in one safe save and
 // appends the history lines of their `written` values. False once the
-// failure has been said; then no file has changed and nothing is appended.
+// failure has been said; then no file has changed and nothing is appended
+// (a file that is read-only refuses the whole save).
 bool SaveDataFiles(const char* command, DiskServices& disk,
                    const std::vector<std::pair<std::string, std::string>>& files,
                    const std::vector<FileValues>& written, const CommandIo& io);

@@ -914,6 +914,13 @@ bool DiskServices::NameTaken(const std::string& name) {
   return ::lstat(PathOf(name).c_str(), &st) == 0;
 }
 
+bool DiskServices::MayWriteFile(const std::string& name) {
+  const std::string path = PathOf(name);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return true;
+  return !readOnly_ && !WithoutWritePermission(path) && ::access(path.c_str(), W_OK) == 0;
+}
+
 bool DiskServices::FileExists(const std::string& name) {
   if (name.empty() || name.size() > 79) return false;
   int err = 0;

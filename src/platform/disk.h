@@ -162,6 +162,9 @@ class DiskServices {
   // Renames in one step, replacing a file of the new name.
   void RenameFile(const std::string& oldName, const std::string& newName);
   bool FileExists(const std::string& name);
+  // False for a file of the directory no one may write (mode 444, a DOS
+  // copy's read-only flag) or this user may not; true for a missing one.
+  bool MayWriteFile(const std::string& name);
   // Removes the temporary files that programs which died in a save left
   // behind. Only for the holder of the directory's lock: no save of another
   // program can be running then.
