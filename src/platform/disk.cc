@@ -391,7 +391,7 @@ void DiskServices::OpenTemporaryRecordFile(const std::string& role, int number, 
       int fd = ::mkostemps(path.data(), 4, O_CLOEXEC);
       if (fd >= 0) {
         ::fchmod(fd, mode);
-        file = RecordFile{fd, recordLength, role, path, true};
+        file = RecordFile{fd, recordLength, role, path, true, false, false, {}};
         return;
       }
       err = errno;
