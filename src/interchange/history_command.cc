@@ -15,14 +15,24 @@ std::string CardTypeText(const Vocabulary& vocabulary, const DataFileName& file)
   return HistoryCardType(vocabulary.defs, file.typeCode);
 }
 
-std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary) {
+std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary, std::ostream& err,
+                                      bool& whole) {
   std::vector<FileValues> present;
+  // A file that cannot be read whole has no present value to record: it is
+  // named and its history stays as it was.
+  auto unread = [&](const auto& read) {
+    if (read.problem.empty()) return false;
+    err << "stackwise history: " << UpperCase(read.file.name) << ": " << read.problem << "; not recorded\n";
+    whole = false;
+    return true;
+  };
   ForEachCardFile(disk, "", [&](const FileRecords<CardRecord>& read) {
-    if (OutsideLimits(read.file, vocabulary.limits).empty())
+    if (OutsideLimits(read.file, vocabulary.limits).empty() && !unread(read))
       present.push_back(CardFileValues(UpperCase(read.file.name), CardTypeText(vocabulary, read.file), read.records));
   });
   ForEachSetFile(disk, "", [&](const FileRecords<SetRecord>& read) {
-    present.push_back(SetFileValues(UpperCase(read.file.name), CardTypeText(vocabulary, read.file), read.records));
+    if (!unread(read))
+      present.push_back(SetFileValues(UpperCase(read.file.name), CardTypeText(vocabulary, read.file), read.records));
   });
   return present;
 }
@@ -122,9 +132,12 @@ int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io) {
     }
     std::optional<DirectoryLock> lock = LockCollection(io.directory, io.err);
     if (!lock) return 1;
-    if (RecordPresentValues(io.directory, PresentValues(disk, vocabulary), std::time(nullptr), io.out,
-                            io.err) != 0)
+    bool whole = true;
+    if (RecordPresentValues(io.directory, PresentValues(disk, vocabulary, io.err, whole), std::time(nullptr),
+                            io.out, io.err) != 0)
       return 1;
+    const int shown = RunHistoryReport(report, io.out, io.err);
+    return whole ? shown : 1;
   }
   return RunHistoryReport(report, io.out, io.err);
 }

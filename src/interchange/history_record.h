@@ -19,7 +19,10 @@ std::string CardTypeText(const Vocabulary& vocabulary, const DataFileName& file)
 
 // The values of every data file of the directory within the collection's
 // limits, read through the collection reader.
-std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary);
+// A file that cannot be read whole is named on `err`, left out, and clears
+// `whole`.
+std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary, std::ostream& err,
+                                      bool& whole);
 
 // The history lines of a save of data files, written before the first file
 // is replaced and removed once they are appended: a run killed between

@@ -397,8 +397,10 @@ class Reprice {
 
  private:
   void Skip(const FileRecords<Record>& read) {
-    // Only files the list names are worth a word.
-    bool named = false;
+    // A file that cannot be read may hold cards the list prices: it is
+    // always named. Of the others, only files the list names are worth a
+    // word.
+    bool named = !read.problem.empty();
     const std::string year = read.file.YearColumn();
     for (const Record& record : read.records) {
       KeyOf(record, read.file, year, key_);

@@ -17,7 +17,7 @@ namespace {
 // manufacturer; each file is read once.
 class OwnedCards {
  public:
-  explicit OwnedCards(DiskServices& disk) : disk_(disk) {
+  OwnedCards(DiskServices& disk, std::ostream& err, int& status) : disk_(disk), err_(err), status_(status) {
     for (const DataFileName& file : ListDataFiles(disk, false)) names_[UpperCase(file.name)] = file;
   }
 
@@ -39,11 +39,22 @@ class OwnedCards {
  private:
   const std::vector<CardRecord>& Read(const DataFileName& file) {
     auto& records = records_[file.name];
-    if (!records) records = ReadCards(disk_, file).records;
+    if (!records) {
+      FileRecords<CardRecord> read = ReadCards(disk_, file);
+      // The cards of a file that cannot be read count as missing: said.
+      if (!read.problem.empty()) {
+        err_ << "stackwise wants: " << UpperCase(file.name) << ": " << read.problem
+             << "; its cards count as missing\n";
+        status_ = 1;
+      }
+      records = std::move(read.records);
+    }
     return *records;
   }
 
   DiskServices& disk_;
+  std::ostream& err_;
+  int& status_;
   std::map<std::string, DataFileName> names_;
   std::map<std::string, std::optional<std::vector<CardRecord>>> records_;
   std::map<std::pair<std::string, std::string>, std::optional<std::set<int>>> owned_;
@@ -80,10 +91,10 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
   if (!ReadVocabularyFor("wants", disk, io, VocabularyHint::kNone, vocabulary) ||
       !SelectTypeCode("wants", vocabulary, options.cardType, io, onlyCode))
     return 1;
-  OwnedCards owned(disk);
+  int status = 0;
+  OwnedCards owned(disk, io.err, status);
   csv::Writer table;
   if (options.csv) table.AddRow({"card_type", "manufacturer", "year", "set_note", "card_number"});
-  int status = 0;
   int building = 0;
   ForEachSetFile(disk, onlyCode, [&](const FileRecords<SetRecord>& read) {
     if (!read.problem.empty()) {

@@ -175,6 +175,35 @@ TEST(WantsTest, NoSetBeingBuiltIsSaidInWords) {
   EXPECT_EQ(collection.Run({"wants", "--csv"}).out, "card_type,manufacturer,year,set_note,card_number\r\n");
 }
 
+// A data file that cannot be read is named by every command that reads the
+// collection, and the command ends with status 1; the other files are
+// still dealt with.
+TEST(ValueHistoryCommandsTest, AFileThatCannotBeReadIsNamedByEveryCommand) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  };
+  PricedCollection collection;
+  // A directory in place of a card file cannot be read, by root too.
+  std::filesystem::create_directory(collection.dir.File("TOPSBSBL.D91"));
+  collection.dir.Write("TOPSBSBL.SET", BytesOf<SetRecord>({MakeSet("1991", 0, 0, "1", "5", "TOPPS", 0, "Base")}));
+  const std::string prices = collection.Table("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,3,,\r\n");
+  for (const Case& c : std::vector<Case>{
+           {{"reprice", prices}, "stackwise reprice: TOPSBSBL.D91: cannot be read"},
+           {{"wants"}, "stackwise wants: TOPSBSBL.D91: cannot be read"},
+           {{"history", "--record"}, "stackwise history: TOPSBSBL.D91: cannot be read"},
+       }) {
+    CommandResult result = collection.Run(c.args);
+    EXPECT_EQ(result.status, 1) << c.args[0] << ": " << result.err;
+    EXPECT_NE(result.err.find(c.said), std::string::npos) << c.args[0] << ": " << result.err;
+  }
+  // What could be read was done all the same.
+  EXPECT_EQ(interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"))[0].highValue, 3);
+  ValueHistory history = ReadValueHistory(collection.dir.path());
+  for (const ValueLine& line : history.lines) EXPECT_NE(line.values.file, "TOPSBSBL.D91");
+  EXPECT_FALSE(history.lines.empty());
+}
+
 TEST(TradesTest, SparesBeyondTheKeptCopiesByValue) {
   Collection collection;
   collection.dir.Write("TOPSBSBL.D92", BytesOf<CardRecord>({Card("TOPPS", 1, "", "One", 1, 0, 9),
