@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interchange/collection.h"
+#include "interchange/history_record.h"
 #include "data/value_history.h"
 #include "interchange_fixture.h"
 
@@ -131,6 +132,41 @@ TEST(ValueHistoryCommandsTest, AHistoryThatCannotBeWrittenNeverFailsTheCommand) 
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.err.find("stackwise reprice: SWVALUE.CSV not written"), std::string::npos) << result.err;
   EXPECT_EQ(interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"))[0].highValue, 3);
+}
+
+// A save of data files writes its history lines to a journal before the
+// first rename. A run killed among the renames leaves the journal, and the
+// next command that takes the lock appends the lines of the files that were
+// replaced, at the save's time, and never those of a file it did not reach.
+TEST(ValueHistoryCommandsTest, AKilledSaveLeavesTheHistoryOfEveryFileItReplaced) {
+  PricedCollection collection;
+  const std::vector<CardRecord> raised = {Card("TOPPS", 1, "K.", "Griffey", 2, 1, 9)};
+  const std::vector<CardRecord> mixed = {Card("Topps", 7, "B.", "Ruth", 1, 100, 900)};
+  DiskServices disk(collection.dir.path());
+  const std::time_t saved = 1798000000;  // a moment in 2026
+  ASSERT_TRUE(interchange::WriteHistoryJournal(
+      disk, {CardFileValues("TOPSBSBL.D92", "Baseball", raised), CardFileValues("MIXDBSBL.DRR", "Baseball", mixed)},
+      saved));
+  // The kill came after the first rename: only TOPSBSBL.D92 holds its new
+  // records.
+  disk.ReplaceFiles({{"TOPSBSBL.D92", BytesOf<CardRecord>(raised)}});
+  ASSERT_TRUE(collection.dir.Exists("SWVALUE.JNL"));
+  EXPECT_EQ(collection.Run({"check"}).status, 1) << "check names the journal";
+
+  const std::string table = collection.Table("i.csv", "card_type,manufacturer,year,card_number,quantity,high_price\r\n"
+                                                      "Football,Score,1990,9,2,1.25\r\n");
+  CommandResult next = collection.Run({"import", table});
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_FALSE(collection.dir.Exists("SWVALUE.JNL"));
+  ValueHistory history = ReadValueHistory(collection.dir.path());
+  ASSERT_EQ(history.lines.size(), 2u);
+  EXPECT_EQ(history.lines[0].values.file, "TOPSBSBL.D92");
+  EXPECT_EQ(history.lines[0].values.highCents, 2 * 900);
+  EXPECT_EQ(history.lines[0].time, static_cast<int64_t>(saved));
+  EXPECT_EQ(history.lines[1].values.file, "SCREFOOT.D90");
+  // The journal is recorded once: the same import again adds nothing.
+  EXPECT_EQ(collection.Run({"import", table}).status, 0);
+  EXPECT_EQ(ReadValueHistory(collection.dir.path()).lines.size(), 2u);
 }
 
 TEST(ValueHistoryCommandsTest, RecordStartsTheHistoryWithEveryDataFile) {
