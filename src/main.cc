@@ -18,6 +18,7 @@
 #include "platform/disk.h"
 #include "platform/terminal.h"
 #include "interchange/commands.h"
+#include "interchange/history_record.h"
 
 namespace {
 
@@ -131,7 +132,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stackwise: %s\n", lock.Message().c_str());
     return 1;
   }
-  if (lock.state() == sw::DirectoryLock::State::kHeld) sw::DiskServices(".").RemoveLeftoverTemporaries();
+  // The holder of the lock clears what a killed run left behind.
+  if (lock.MayWrite()) {
+    sw::DiskServices here(".");
+    here.RemoveLeftoverTemporaries();
+    sw::interchange::RecordHistoryJournal(here, "", std::cerr);
+  }
 
   int status = 0;
   std::string farewell;
@@ -145,6 +151,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<sw::Printer> printer = sw::PrinterFromEnvironment();
     printer->SetWaitNotice([&console] { console.Refresh(); });
     sw::DiskServices disk(".");
+    // Where no lock can be made, the collection is browsed and never written.
+    disk.SetReadOnly(!lock.MayWrite());
     sw::SystemShell shell(console);
     sw::Program program({console, sound, *printer, disk, shell}, commandLine);
     sw::WireScreens(program);

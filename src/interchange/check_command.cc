@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <ctime>
 
 #include "text/convert.h"
 #include "interchange/collection.h"
@@ -13,6 +14,7 @@
 #include "data/limits_setting.h"
 #include "data/checklist_file.h"
 #include "data/naming.h"
+#include "interchange/history_record.h"
 
 namespace sw::interchange {
 
@@ -143,11 +145,25 @@ void CheckReportIndex(Findings& found, DiskServices& disk) {
   }
 }
 
-void CheckHistory(Findings& found, const std::string& directory) {
+void CheckHistory(Findings& found, const std::string& directory, std::time_t now) {
   ValueHistory history = ReadValueHistory(directory);
   if (!history.failure.empty()) found.Note(kValueHistoryFile, 0, "", history.failure);
   for (const HistoryWarning& warning : history.warnings)
     found.Note(kValueHistoryFile, 0, "line " + std::to_string(warning.lineNumber), "cannot be read: " + warning.reason);
+  for (const ValueLine& line : history.lines)
+    if (line.time > static_cast<int64_t>(now))
+      found.Note(kValueHistoryFile, 0, "line " + std::to_string(line.lineNumber),
+                 "is dated in the future (" + FormatHistoryTime(line.time, line.offsetMinutes) +
+                     "); the clock may have run ahead");
+}
+
+// What a run that was killed left behind.
+void CheckLeftovers(Findings& found, DiskServices& disk) {
+  for (const std::string& name : disk.LeftoverTemporaries())
+    found.Note(name, 0, "", "a temporary file of a run that was killed; the next command that changes files removes it");
+  if (disk.FileExists(kHistoryJournal))
+    found.Note(kHistoryJournal, 0, "",
+               "the value history of a run that was killed; the next command that changes files records it");
 }
 
 // The cards named otherwise than their set's checklist names their number;
@@ -256,7 +272,8 @@ int CheckCollection(const CommandIo& io, const CheckOptions& options) {
     for (int set = 1; set <= kSetCount; ++set) CheckTextLayout(found, disk, SetFileName(set), kSetFileLines);
     CheckTextLayout(found, disk, kMemoFile, kMemoLines);
     CheckReportIndex(found, disk);
-    CheckHistory(found, io.directory);
+    CheckHistory(found, io.directory, std::time(nullptr));
+    CheckLeftovers(found, disk);
   } catch (const Failure& failure) {
     io.err << "stackwise check: the check stopped: " << FailureWords(failure.code()) << "\n";
     return 1;

@@ -64,9 +64,22 @@ std::set<int> OwnedCards::OfSet(const std::string& cardType, const std::string& 
   return owned;
 }
 
+void OwnedCards::SayUnreadFiles(const char* command, std::ostream& err, int& status) {
+  command_ = command;
+  err_ = &err;
+  status_ = &status;
+}
+
 const std::vector<CardRecord>& OwnedCards::Read(const DataFileName& file) {
   auto& records = records_[file.name];
-  if (!records) records = ReadCards(disk_, file).records;
+  if (records) return *records;
+  FileRecords<CardRecord> read = ReadCards(disk_, file);
+  if (!read.problem.empty() && err_ != nullptr) {
+    *err_ << "stackwise " << command_ << ": " << UpperCase(file.name) << ": " << read.problem
+          << "; its cards count as missing\n";
+    *status_ = 1;
+  }
+  records = std::move(read.records);
   return *records;
 }
 

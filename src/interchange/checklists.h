@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <ostream>
 #include <optional>
 #include <set>
 #include <string>
@@ -42,6 +43,11 @@ class OwnedCards {
  public:
   explicit OwnedCards(DiskServices& disk);
 
+  // From now on each card file that cannot be read whole is said on `err`
+  // ("stackwise COMMAND: FILE: problem; its cards count as missing") and
+  // sets `status` to 1; its cards read count as owned.
+  void SayUnreadFiles(const char* command, std::ostream& err, int& status);
+
   // The numbers of `file` owned; in a Mixed file only those of `maker`
   // (capitals, trimmed) count.
   const std::set<int>& Of(const std::string& file, const std::string& maker);
@@ -53,6 +59,9 @@ class OwnedCards {
   const std::vector<CardRecord>& Read(const DataFileName& file);
 
   DiskServices& disk_;
+  const char* command_ = nullptr;
+  std::ostream* err_ = nullptr;
+  int* status_ = nullptr;
   std::map<std::string, DataFileName> names_;
   std::map<std::string, std::optional<std::vector<CardRecord>>> records_;
   std::map<std::pair<std::string, std::string>, std::optional<std::set<int>>> owned_;

@@ -165,7 +165,7 @@ std::vector<DataFileName> ListDataFiles(DiskServices& disk, bool sets) {
 std::string ReadFileBytes(DiskServices& disk, const std::string& name) {
   // A card file of the table's size is one block; set files take a few.
   constexpr int kBlock = kCardRecordBytes * kCardCapacity;
-  disk.OpenRecordFile(name, 2, kBlock);
+  disk.OpenRecordFileToRead(name, 2, kBlock);
   int64_t length = disk.FileLength(2);
   std::string bytes(static_cast<size_t>((length + kBlock - 1) / kBlock * kBlock), '\0');
   for (int64_t block = 1; block * kBlock <= static_cast<int64_t>(bytes.size()); ++block)

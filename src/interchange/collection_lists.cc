@@ -109,8 +109,7 @@ std::string FoldedRanges(const std::vector<int>& numbers) {
 }
 
 std::vector<WantedSet> FindWantedSets(DiskServices& disk, const Vocabulary& vocabulary, const std::string& onlyCode,
-                                      const char* command, std::ostream& err, int& status) {
-  OwnedCards owned(disk);
+                                      OwnedCards& owned, const char* command, std::ostream& err, int& status) {
   std::vector<WantedSet> wanted;
   ForEachSetFile(disk, onlyCode, [&](const FileRecords<SetRecord>& read) {
     if (!read.problem.empty()) {

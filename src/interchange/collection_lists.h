@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "interchange/checklists.h"
 #include "interchange/collection.h"
 
 namespace sw::interchange {
@@ -84,7 +85,7 @@ struct WantedSet {
 // whose range is no range of card numbers are said and skipped; `status`
 // becomes 1 when a set file could not be read whole.
 std::vector<WantedSet> FindWantedSets(DiskServices& disk, const Vocabulary& vocabulary, const std::string& onlyCode,
-                                      const char* command, std::ostream& err, int& status);
+                                      OwnedCards& owned, const char* command, std::ostream& err, int& status);
 
 // "1, 4-10, 12" for numbers in order.
 std::string FoldedRanges(const std::vector<int>& numbers);

@@ -1,6 +1,7 @@
 #include "interchange/command_steps.h"
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -29,9 +30,15 @@ bool SelectTypeCode(const char* command, const Vocabulary& vocabulary, const std
 
 std::optional<DirectoryLock> LockCollection(const std::string& directory, std::ostream& err) {
   DirectoryLock lock = DirectoryLock::Acquire(directory);
-  if (lock.MayProceed()) return lock;
-  err << lock.Message() << "\n";
-  return std::nullopt;
+  if (!lock.MayWrite()) {
+    err << lock.Message() << "\n";
+    return std::nullopt;
+  }
+  // The holder of the lock clears what a killed run left behind.
+  DiskServices disk(directory);
+  disk.RemoveLeftoverTemporaries();
+  RecordHistoryJournal(disk, "", err);
+  return lock;
 }
 
 bool WriteWholeFile(const char* command, const std::string& path, const std::string& text,
@@ -56,14 +63,10 @@ bool ReadTableFile(const char* command, const std::string& path, const CommandIo
     text.assign(std::istreambuf_iterator<char>(in), {});
     return true;
   }
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (file) {
-    text.resize(static_cast<size_t>(file.tellg()));
-    file.seekg(0);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  }
-  if (!file) {
-    io.err << "stackwise " << command << ": " << path << ": cannot be read\n";
+  // A pipe or a device in place of the table is refused, never waited on.
+  const std::string reason = ReadRegularFile(path, text);
+  if (!reason.empty()) {
+    io.err << "stackwise " << command << ": " << path << ": cannot be read (" << reason << ")\n";
     return false;
   }
   return true;
@@ -83,13 +86,33 @@ bool MayWriteRows(bool dryRun, bool partial, int refused, std::ostream& out) {
 bool SaveDataFiles(const char* command, DiskServices& disk,
                    const std::vector<std::pair<std::string, std::string>>& files,
                    const std::vector<FileValues>& written, const CommandIo& io) {
+  // A file the user made read-only keeps what it has.
+  std::vector<std::string> readOnly;
+  for (const auto& file : files)
+    if (!disk.MayWriteFile(file.first)) readOnly.push_back(file.first);
+  if (!readOnly.empty()) {
+    io.err << "stackwise " << command << ": cannot write";
+    for (const std::string& name : readOnly) io.err << " " << name;
+    io.err << " (read-only); nothing written\n";
+    return false;
+  }
+  // The history lines go into the journal first: a run killed among the
+  // renames leaves them for the next holder of the lock.
+  const std::time_t now = std::time(nullptr);
+  if (!written.empty() && !WriteHistoryJournal(disk, written, now)) {
+    io.err << "stackwise " << command << ": the files cannot be written (" << kHistoryJournal
+           << ": " << disk.LastProblem().reason << ")\n";
+    return false;
+  }
   try {
     disk.ReplaceFiles(files);
   } catch (const Failure& failure) {
     io.err << "stackwise " << command << ": the files cannot be written (" << FailureWords(failure.code()) << ")\n";
+    // A rename that failed leaves the files renamed before it replaced.
+    RecordHistoryJournal(disk, command, io.err);
     return false;
   }
-  RecordWrittenFiles(io.directory, written, command, io.err);
+  if (RecordWrittenFiles(io.directory, written, command, io.err, now)) disk.DiscardFile(kHistoryJournal);
   return true;
 }
 

@@ -37,7 +37,9 @@ bool SelectTypeCode(const char* command, const Vocabulary& vocabulary, const std
                     const CommandIo& io, std::string& code);
 
 // The lock of the collection's directory for a command that changes files,
-// or nullopt once the reason it may not proceed has been said on `err`.
+// or nullopt once the reason it may not proceed has been said on `err` (a
+// directory where no lock can be made is read-only for it). The temporary
+// files a killed run left are removed once the lock is held.
 std::optional<DirectoryLock> LockCollection(const std::string& directory, std::ostream& err);
 
 // Writes `text` to `path` whole: under a temporary name first, renamed over
@@ -59,7 +61,8 @@ bool MayWriteRows(bool dryRun, bool partial, int refused, std::ostream& out);
 
 // Replaces the data `files` (name, whole new bytes) in one safe save and
 // appends the history lines of their `written` values. False once the
-// failure has been said; then no file has changed and nothing is appended.
+// failure has been said; then no file has changed and nothing is appended
+// (a file that is read-only refuses the whole save).
 bool SaveDataFiles(const char* command, DiskServices& disk,
                    const std::vector<std::pair<std::string, std::string>>& files,
                    const std::vector<FileValues>& written, const CommandIo& io);

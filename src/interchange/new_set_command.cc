@@ -69,7 +69,8 @@ int MakeNewSet(const NewSetOptions& options, const CommandIo& io) {
   }
   try {
     if (options.modern) {
-      WriteSetFile(disk, ModernSet(target));
+      UserDefinables modern = ModernSet(target);
+      WriteSetFile(disk, modern);
     } else {
       disk.WriteTextBytes(target, ReadFileBytes(disk, source), DiskServices::Durability::kSynced);
     }

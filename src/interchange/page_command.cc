@@ -113,7 +113,9 @@ json CollectionJson(DiskServices& disk, const Vocabulary& vocabulary, const Comm
 json WantsJson(DiskServices& disk, const Vocabulary& vocabulary, const WantedNames& names, const CommandIo& io,
                int& status) {
   json list = json::array();
-  for (const WantedSet& set : FindWantedSets(disk, vocabulary, "", kCommand, io.err, status)) {
+  OwnedCards owned(disk);
+  owned.SayUnreadFiles(kCommand, io.err, status);
+  for (const WantedSet& set : FindWantedSets(disk, vocabulary, "", owned, kCommand, io.err, status)) {
     json named = json::object();
     if (names)
       for (int number : set.missing)

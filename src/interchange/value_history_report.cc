@@ -117,21 +117,26 @@ std::vector<PeriodValues> AggregateHistory(const std::vector<ValueLine>& lines, 
   std::string wanted = Folded(cardType);
   for (const ValueLine& line : lines)
     if (wanted.empty() || Folded(line.values.cardType) == wanted) counted.push_back(&line);
-  std::stable_sort(counted.begin(), counted.end(),
-                   [](const ValueLine* a, const ValueLine* b) { return a->time < b->time; });
   std::vector<PeriodValues> periods;
   if (counted.empty()) return periods;
+  // The file's order is the order the lines were written in, whatever the
+  // clock said: a line counts no later than any line written after it, so
+  // each file's last line is its value at the end (a clock that once ran
+  // ahead hides no later change).
+  std::vector<int64_t> at(counted.size());
+  int64_t later = INT64_MAX;
+  for (size_t i = counted.size(); i-- > 0;) at[i] = later = std::min(later, counted[i]->time);
 
-  year_month_day last = PeriodStart(LocalDate(counted.back()->time), by);
+  year_month_day last = PeriodStart(LocalDate(at.back()), by);
   std::map<std::string, const FileValues*> latest;
   PeriodValues sum;
   size_t next = 0;
-  for (year_month_day start = PeriodStart(LocalDate(counted.front()->time), by);
+  for (year_month_day start = PeriodStart(LocalDate(at.front()), by);
        sys_days(start) <= sys_days(last); start = NextPeriod(start, by)) {
     sum.period = PeriodName(start, by);
     sum.start = periods.empty() ? LocalMidnight(start) : periods.back().end;
     sum.end = LocalMidnight(NextPeriod(start, by));
-    for (; next < counted.size() && counted[next]->time < sum.end; ++next) {
+    for (; next < counted.size() && at[next] < sum.end; ++next) {
       const FileValues& values = counted[next]->values;
       const FileValues*& held = latest[Folded(values.file)];
       if (held != nullptr) {

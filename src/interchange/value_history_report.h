@@ -29,7 +29,8 @@ struct PeriodValues {
 };
 
 // Every period from the first line's to the last line's (by local time):
-// the sum over files of each file's latest line up to the period's end. A
+// the sum over files of each file's last line written up to the period's
+// end. A line dated after a line written later counts at that later date. A
 // file counts from its first line on. With a card type (any letter case),
 // only the lines of that type count. Empty when no line counts.
 std::vector<PeriodValues> AggregateHistory(const std::vector<ValueLine>& lines, HistoryPeriod by,

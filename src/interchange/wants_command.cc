@@ -46,7 +46,9 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
       !SelectTypeCode("wants", vocabulary, options.cardType, io, onlyCode))
     return 1;
   int status = 0;
-  std::vector<WantedSet> wanted = FindWantedSets(disk, vocabulary, onlyCode, "wants", io.err, status);
+  OwnedCards owned(disk);
+  owned.SayUnreadFiles("wants", io.err, status);
+  std::vector<WantedSet> wanted = FindWantedSets(disk, vocabulary, onlyCode, owned, "wants", io.err, status);
   csv::Writer table;
   std::vector<std::string> header{"card_type", "manufacturer", "year", "set_note", "card_number"};
   if (options.names) header.push_back("name");
@@ -109,7 +111,6 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
   }
   // A checklist whose card file is there is a set being built too.
   if (options.checklists) {
-    OwnedCards owned(disk);
     for (const ChecklistFile& list : ReadChecklists(disk, vocabulary, onlyCode)) {
       if (built.count(UpperCase(list.cardFile.name)) > 0 || !disk.FileExists(list.cardFile.name)) continue;
       if (list.read.checklist.Size() == 0) continue;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/error_handler.h"
@@ -82,6 +84,69 @@ TEST(PrinterTest, FilePrinterAppendsEveryJobToWhatIsThere) {
   printer.Print("third");
   printer.EndJob();
   EXPECT_EQ(dir.Read("PRN.TXT"), "old\r\npage 1\r\n\f\r\npage 2\r\nthird");
+}
+
+// A file or device printer that does not take what is sent (a pipe nobody
+// reads yet, or one whose reader stopped) never holds the program: the
+// wait check is asked while it waits, and a cancel drops the rest of the
+// print until the next one starts.
+TEST(PrinterTest, APrinterThatKeepsTheProgramWaitingAsksTheWaitCheck) {
+  TempDir dir;
+  const std::string path = dir.File("LPT1");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  FilePrinter printer(path);
+  printer.SetFailureHandler([](int code) { FAIL() << "printer failure " << code; });
+  int asked = 0;
+  bool cancel = true;
+  printer.SetWaitCheck([&] { return ++asked >= 3 && cancel; });
+
+  // Nobody reads: the open waits, asking, until the third answer cancels.
+  printer.StartPrint();
+  printer.Line("page 1");
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(printer.TakeCancel());
+  EXPECT_FALSE(printer.TakeCancel()) << "a cancel is told once";
+  printer.Line("more of the cancelled print");
+  EXPECT_EQ(asked, 3) << "what follows a cancel is dropped without waiting";
+  printer.EndJob();
+
+  // A reader that takes nothing: the pipe fills, the write waits in pieces.
+  int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  asked = 0;
+  printer.StartPrint();
+  printer.Print(std::string(1 << 20, 'x'));
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(printer.TakeCancel());
+  printer.EndJob();
+
+  // A reader that drains it slowly: everything arrives, and the check was
+  // asked meanwhile without cancelling.
+  char drop[65536];
+  while (::read(reader, drop, sizeof drop) > 0) {
+  }
+  asked = 0;
+  cancel = false;
+  const size_t total = 1 << 20;
+  size_t got = 0;
+  std::thread drain([&] {
+    ::fcntl(reader, F_SETFL, 0);  // the drain waits for bytes
+    char chunk[4096];
+    while (got < total) {
+      ssize_t n = ::read(reader, chunk, sizeof chunk);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+      ::usleep(200);
+    }
+  });
+  printer.StartPrint();
+  printer.Print(std::string(total, 'y'));
+  printer.EndJob();
+  drain.join();
+  ::close(reader);
+  EXPECT_EQ(got, total);
+  EXPECT_GT(asked, 0);
+  EXPECT_FALSE(printer.TakeCancel());
 }
 
 TEST(PrinterTest, PipedJobEndsAtItsFormFeedAndAtTheEndOfThePrint) {
