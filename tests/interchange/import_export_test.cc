@@ -157,6 +157,12 @@ TEST(ImportExportTest, ADryRunLeavesTheDirectoryAsItWas) {
   EXPECT_NE(result.out.find("FLERBSBL.DRR   1 added"), std::string::npos);
   EXPECT_NE(result.out.find("Nothing written (--dry-run)."), std::string::npos);
   EXPECT_EQ(c.Contents(), before);
+  EXPECT_FALSE(std::filesystem::exists(c.dir.File(kLockFileName)));  // not even a lock file
+  // It reads while another program holds the collection.
+  DirectoryLock other = DirectoryLock::Acquire(c.dir.path());
+  ASSERT_EQ(other.state(), DirectoryLock::State::kHeld);
+  EXPECT_EQ(c.Run({"import", "--dry-run", table}).status, 0);
+  EXPECT_EQ(c.Contents(), before);
 }
 
 TEST(ImportExportTest, RowsAreAddedAndARowEqualToACardThereIsSkipped) {

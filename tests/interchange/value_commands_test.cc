@@ -81,6 +81,22 @@ TEST(RepriceTest, ADryRunOrARefusedRowLeavesEveryFileAsItWas) {
     EXPECT_NE(result.out.find("Nothing written"), std::string::npos) << result.out;
     EXPECT_EQ(collection.Contents(), before) << c.table;
   }
+  {
+    // A dry run writes no list of the unmatched rows, takes no lock and
+    // reads while another program holds the collection.
+    PricedCollection collection;
+    const std::string prices = collection.Table("p.csv", kPrices);
+    auto before = collection.Contents();
+    CommandResult alone = collection.Run({"reprice", prices, "--dry-run", "--unmatched", collection.dir.File("un.csv")});
+    EXPECT_NE(alone.out.find("1 row matched no card"), std::string::npos) << alone.out;
+    EXPECT_EQ(collection.Contents(), before);
+    EXPECT_FALSE(std::filesystem::exists(collection.dir.File(kLockFileName)));
+    DirectoryLock other = DirectoryLock::Acquire(collection.dir.path());
+    ASSERT_EQ(other.state(), DirectoryLock::State::kHeld);
+    CommandResult locked = collection.Run({"reprice", prices, "--dry-run"});
+    EXPECT_NE(locked.out.find("Nothing written (--dry-run)."), std::string::npos) << locked.err;
+    EXPECT_EQ(collection.Contents(), before);
+  }
   // --partial applies the good row beside the refused one.
   PricedCollection collection;
   const std::string prices =
