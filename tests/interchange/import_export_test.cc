@@ -145,6 +145,13 @@ TEST(ImportExportTest, AFullOrDamagedFileRefusesRowsThatReplaceMends) {
     EXPECT_EQ(collection.Run({"import", "--replace", table}).status, 0);
     EXPECT_EQ(collection.dir.Read("TOPSBSBL.D92").size(), 80u);
   }
+  // One card below the limit the row still fits.
+  Collection room;
+  fifty.pop_back();
+  room.dir.Write("TOPSBSBL.D92", BytesOf(fifty));
+  CommandResult filled = room.Run({"import", room.Table("t.csv", kHeader + kGoodRow)});
+  EXPECT_EQ(filled.status, 0) << filled.err;
+  EXPECT_EQ(room.dir.Read("TOPSBSBL.D92").size(), 50 * 80u);
 }
 
 TEST(ImportExportTest, ADryRunLeavesTheDirectoryAsItWas) {

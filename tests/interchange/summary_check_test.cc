@@ -112,5 +112,32 @@ TEST(CheckTest, ReportsOneLineForEachKindOfDamageAndChangesNothing) {
   EXPECT_EQ(sound.Run({"check"}).status, 0);
 }
 
+TEST(CheckTest, AFileAtItsLimitIsSoundAndOneMoreRecordIsNamed) {
+  struct Case {
+    const char* limits;
+    const char* file;
+    int records;
+    std::string finding;
+  } cases[] = {
+      {"--classic", "TOPSBSBL.D92", 50, ""},
+      {"--classic", "TOPSBSBL.D92", 51, "TOPSBSBL.D92: holds 51 cards, more than 50\n"},
+      {"--modern", "TOPSBSBL.D05", 999, ""},
+      {"--modern", "TOPSBSBL.D05", 1000, "TOPSBSBL.D05: holds 1000 cards, more than 999\n"},
+      {"--classic", "TOPSBSBL.SET", 999, ""},
+      {"--classic", "TOPSBSBL.SET", 1000, "TOPSBSBL.SET: holds 1000 sets, more than 999\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.records));
+    Collection collection;
+    ASSERT_EQ(collection.Run({"limits", c.limits}).status, 0);
+    const bool sets = std::string(c.file).ends_with(".SET");
+    collection.dir.Write(c.file, sets ? BytesOf(std::vector<SetRecord>(c.records, MakeSet("1989", 1, 1)))
+                                      : BytesOf(std::vector<CardRecord>(c.records, Card("TOPPS", 1, "", "A", 1, 1, 1))));
+    CommandResult result = collection.Run({"check"});
+    EXPECT_EQ(result.out, c.finding);
+    EXPECT_EQ(result.status, c.finding.empty() ? 0 : 1);
+  }
+}
+
 }  // namespace
 }  // namespace sw::test

@@ -201,6 +201,15 @@ TYPED_TEST(CommandLoopTest, AddIsRefusedInAFullFile) {
   W::Key(t, "A");
   EXPECT_EQ(t.sound.Made(), kRefuse);
   EXPECT_EQ(W::Table(t).Count(), capacity);
+
+  // One record below the limit ADD opens its form.
+  TestProgram room("/S");
+  W::Open(room, this->Records(capacity - 1));
+  room.Keys("{ESC}");
+  ScreenMemory before = room.con.Memory();
+  W::Key(room, "A");
+  EXPECT_TRUE(room.sound.Made().empty());
+  EXPECT_NE(room.con.Memory(), before);
 }
 
 TYPED_TEST(CommandLoopTest, QuitWindowWaitsForYOrN) {
