@@ -14,14 +14,22 @@ std::string CardTypeText(const Vocabulary& vocabulary, const DataFileName& file)
   return HistoryCardType(vocabulary.defs, file.typeCode);
 }
 
-std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary) {
+std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary,
+                                      const char* command, std::ostream& err, bool& whole) {
   std::vector<FileValues> present;
+  auto leftOut = [&](const DataFileName& file, const std::string& why) {
+    if (why.empty()) return false;
+    err << "stackwise " << command << ": " << UpperCase(file.name) << ": " << why << "; not recorded\n";
+    whole = false;
+    return true;
+  };
   ForEachCardFile(disk, "", [&](const FileRecords<CardRecord>& read) {
-    if (OutsideLimits(read.file, vocabulary.limits).empty())
+    if (!leftOut(read.file, OutsideLimits(read.file, vocabulary.limits)) && !leftOut(read.file, read.problem))
       present.push_back(CardFileValues(UpperCase(read.file.name), CardTypeText(vocabulary, read.file), read.records));
   });
   ForEachSetFile(disk, "", [&](const FileRecords<SetRecord>& read) {
-    present.push_back(SetFileValues(UpperCase(read.file.name), CardTypeText(vocabulary, read.file), read.records));
+    if (!leftOut(read.file, read.problem))
+      present.push_back(SetFileValues(UpperCase(read.file.name), CardTypeText(vocabulary, read.file), read.records));
   });
   return present;
 }
@@ -69,9 +77,11 @@ int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io) {
     }
     std::optional<DirectoryLock> lock = LockCollection(io.directory, io.err);
     if (!lock) return 1;
-    if (RecordPresentValues(io.directory, PresentValues(disk, vocabulary), std::time(nullptr), io.out,
-                            io.err) != 0)
-      return 1;
+    bool whole = true;
+    std::vector<FileValues> present = PresentValues(disk, vocabulary, "history", io.err, whole);
+    if (RecordPresentValues(io.directory, present, std::time(nullptr), io.out, io.err) != 0) return 1;
+    int shown = RunHistoryReport(report, io.out, io.err);
+    return whole ? shown : 1;
   }
   return RunHistoryReport(report, io.out, io.err);
 }

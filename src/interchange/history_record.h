@@ -17,8 +17,12 @@ namespace sw::interchange {
 std::string CardTypeText(const Vocabulary& vocabulary, const DataFileName& file);
 
 // The values of every data file of the directory within the collection's
-// limits, read through the collection reader.
-std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary);
+// limits, read through the collection reader. A file outside the limits or
+// not read whole is named on `err` as "stackwise COMMAND: FILE: why" and
+// left out (a value it does not hold is never recorded); `whole` becomes
+// false then.
+std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary,
+                                      const char* command, std::ostream& err, bool& whole);
 
 // Appends the history lines of files a command has just written. A failure
 // is said once on `err`, prefixed by the command's name; it never changes

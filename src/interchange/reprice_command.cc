@@ -397,8 +397,9 @@ class Reprice {
 
  private:
   void Skip(const FileRecords<Record>& read) {
-    // Only files the list names are worth a word.
-    bool named = false;
+    // Only files the list names are worth a word; of a file that could not
+    // be read at all nobody can tell.
+    bool named = read.records.empty() && !read.problem.empty();
     const std::string year = read.file.YearColumn();
     for (const Record& record : read.records) {
       KeyOf(record, read.file, year, key_);

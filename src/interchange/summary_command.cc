@@ -72,12 +72,14 @@ int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
   // Card types in the order of their codes' first place in the list.
   std::vector<std::string> codes;
   std::map<std::string, std::vector<std::string>> cardFiles, setFiles;
+  bool whole = true;
   for (bool sets : {false, true}) {
     for (const DataFileName& file : ListDataFiles(disk, sets)) {
       if (!onlyCode.empty() && file.typeCode != onlyCode) continue;
       std::string outside = OutsideLimits(file, vocabulary.limits);
       if (!outside.empty()) {
         io.err << "stackwise summary: " << UpperCase(file.name) << ": " << outside << "; left out\n";
+        whole = false;
         continue;
       }
       if (std::find(codes.begin(), codes.end(), file.typeCode) == codes.end()) codes.push_back(file.typeCode);
@@ -87,7 +89,6 @@ int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
   std::sort(codes.begin(), codes.end());
   SummaryTable table(options.csv);
   Tally allCards, allSets;
-  bool whole = true;
   // Counts a file into its own tally and, card by card, into the running one.
   auto countFile = [&](const std::string& name, bool sets, Tally& tally, Tally& running) {
     auto file = ParseDataFileName(name);

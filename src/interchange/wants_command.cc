@@ -17,7 +17,7 @@ namespace {
 // manufacturer; each file is read once.
 class OwnedCards {
  public:
-  explicit OwnedCards(DiskServices& disk) : disk_(disk) {
+  OwnedCards(DiskServices& disk, std::ostream& err) : disk_(disk), err_(err) {
     for (const DataFileName& file : ListDataFiles(disk, false)) names_[UpperCase(file.name)] = file;
   }
 
@@ -36,14 +36,25 @@ class OwnedCards {
     return *owned;
   }
 
+  // Whether every card file looked at was read whole.
+  bool Whole() const { return whole_; }
+
  private:
   const std::vector<CardRecord>& Read(const DataFileName& file) {
     auto& records = records_[file.name];
-    if (!records) records = ReadCards(disk_, file).records;
+    if (records) return *records;
+    FileRecords<CardRecord> read = ReadCards(disk_, file);
+    if (!read.problem.empty()) {
+      err_ << "stackwise wants: " << UpperCase(file.name) << ": " << read.problem << "\n";
+      whole_ = false;
+    }
+    records = std::move(read.records);
     return *records;
   }
 
   DiskServices& disk_;
+  std::ostream& err_;
+  bool whole_ = true;
   std::map<std::string, DataFileName> names_;
   std::map<std::string, std::optional<std::vector<CardRecord>>> records_;
   std::map<std::pair<std::string, std::string>, std::optional<std::set<int>>> owned_;
@@ -80,7 +91,7 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
   if (!ReadVocabularyFor("wants", disk, io, VocabularyHint::kNone, vocabulary) ||
       !SelectTypeCode("wants", vocabulary, options.cardType, io, onlyCode))
     return 1;
-  OwnedCards owned(disk);
+  OwnedCards owned(disk, io.err);
   csv::Writer table;
   if (options.csv) table.AddRow({"card_type", "manufacturer", "year", "set_note", "card_number"});
   int status = 0;
@@ -131,7 +142,7 @@ int ListWants(const WantsOptions& options, const CommandIo& io) {
   if (building == 0 && !options.csv)
     io.out << "No set is being built: a set of quantity 0 in a set file (SETs in the selection) names "
               "the cards it wants.\n";
-  return status;
+  return owned.Whole() ? status : 1;
 }
 
 }  // namespace sw::interchange

@@ -141,3 +141,73 @@ TEST(CheckTest, AFileAtItsLimitIsSoundAndOneMoreRecordIsNamed) {
 
 }  // namespace
 }  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+// Every command that reads the collection ends with status 1 when a file it
+// reads was damaged, could not be read or was left out, and names the file;
+// status 0 only when everything was read.
+TEST(ReadersStatusTest, AFileNotReadWholeIsNamedAndEndsWithStatusOne) {
+  const std::string history = "time,file,card_type,records,copies,low_value,high_value\r\n"
+                              "2026-12-23T10:00:00+01:00,TOPSBSBL.D92,Baseball,1,1,1.00,2.00\r\n";
+  struct Setup {
+    const char* name;
+    std::function<void(Collection&)> make;
+    std::string named;  // "" for the sound collection
+  };
+  const std::vector<Setup> setups = {
+      {"sound", [](Collection&) {}, ""},
+      {"damaged", [](Collection& c) { c.dir.Write("TOPSBSBL.D92", c.dir.Read("TOPSBSBL.D92") + "x"); },
+       "TOPSBSBL.D92"},
+      {"unreadable", [](Collection& c) { std::filesystem::create_directory(c.dir.File("TOPSBSBL.D91")); },
+       "TOPSBSBL.D91"},
+      {"outside the limits",
+       [](Collection& c) { c.dir.Write("TOPSBSBL.D05", BytesOf<CardRecord>({Card("TOPPS", 1, "", "A", 2, 1, 1)})); },
+       "TOPSBSBL.D05"},
+      {"a damaged history line",
+       [&](Collection& c) { c.dir.Write("SWVALUE.CSV", history + "2026-12-24,broken\r\n"); }, "SWVALUE.CSV"},
+  };
+  struct Command {
+    std::vector<std::string> args;
+    std::vector<std::string> reads;  // the setups whose file it reads
+  };
+  const std::vector<Command> commands = {
+      {{"summary"}, {"damaged", "unreadable", "outside the limits"}},
+      {{"export"}, {"damaged", "unreadable", "outside the limits"}},
+      {{"trades"}, {"damaged", "unreadable", "outside the limits"}},
+      {{"check"}, {"damaged", "unreadable", "outside the limits", "a damaged history line"}},
+      {{"wants"}, {"damaged", "unreadable"}},
+      {{"reprice", "PRICES.CSV"}, {"damaged", "unreadable"}},
+      {{"history", "--record"}, {"damaged", "unreadable", "outside the limits"}},
+      {{"history"}, {"a damaged history line"}},
+  };
+  for (const Setup& setup : setups) {
+    for (const Command& command : commands) {
+      const bool reads = std::find(command.reads.begin(), command.reads.end(), setup.name) != command.reads.end();
+      if (!setup.named.empty() && !reads) continue;
+      SCOPED_TRACE(std::string(setup.name) + ": " + command.args[0] + (command.args.size() > 1 ? " " + command.args[1] : ""));
+      Collection c;
+      c.dir.Write("TOPSBSBL.D92", BytesOf<CardRecord>({Card("TOPPS", 1, "K.", "Griffey", 2, 1, 2)}));
+      // Sets being built of 1992 and 1991: wants reads both years' files.
+      c.dir.Write("TOPSBSBL.SET", BytesOf<SetRecord>({MakeSet("1992", 0, 1, "1", "5"), MakeSet("1991", 0, 1, "1", "5")}));
+      c.dir.Write("PRICES.CSV", "card_type,manufacturer,year,card_number,low_price,high_price\r\n"
+                                "Baseball,Topps,1992,1,1,3\r\nBaseball,Topps,1991,1,1,3\r\n");
+      if (setup.named != "SWVALUE.CSV") c.dir.Write("SWVALUE.CSV", history);
+      setup.make(c);
+      std::vector<std::string> args = command.args;
+      if (args[0] == "reprice") args[1] = c.dir.File(args[1]);
+      CommandResult result = c.Run(args);
+      if (setup.named.empty()) {
+        EXPECT_EQ(result.status, 0) << result.err;
+        continue;
+      }
+      EXPECT_EQ(result.status, 1) << result.out << result.err;
+      const std::string& said = args[0] == "check" ? result.out : result.err;
+      EXPECT_NE(said.find(setup.named), std::string::npos) << said;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sw::test
