@@ -64,6 +64,40 @@ TEST(SummaryTest, AgreesWithTheFileInfoPanelAndTheMasterReport) {
   EXPECT_EQ(SummaryValue(summary, "Baseball", "sets"), "99.99");
 }
 
+// 1.15 and 0.29 are a hair below their cents in binary, 0.57 x 3 too: a
+// sum cut instead of rounded loses a cent.
+TEST(SummaryTest, TheValueHistoryRoundsToTheCentAndAgreesWithTheSummaryAndFileInfo) {
+  TestProgram t("/S");
+  t.LoadDefaults();
+  const std::vector<std::pair<std::string, CardRecord>> files = {
+      {"TOPSBSBL.D90", Card("TOPPS", 1, "", "A", 1, 0.29, 1.15)},
+      {"TOPSBSBL.D91", Card("TOPPS", 2, "", "B", 1, 1.15, 0.29)},
+      {"TOPSBSBL.D92", Card("TOPPS", 3, "", "C", 3, 0.57, 0.57)},
+  };
+  for (const auto& [name, card] : files) t.dir.Write(name, BytesOf<CardRecord>({card}));
+  auto run = [&](std::vector<std::string> args) {
+    std::ostringstream out, err;
+    EXPECT_EQ(interchange::RunCommand(args, interchange::CommandIo{t.dir.path(), out, err}), 0) << err.str();
+    return out.str();
+  };
+  std::string history = run({"history", "--record", "--csv"});
+  EXPECT_NE(history.find(",3,5,3.15,3.15,\r\n"), std::string::npos) << history;
+  std::string lines = t.dir.Read("SWVALUE.CSV");
+  std::string summary = run({"summary", "--csv"});
+  for (const std::string& value : {"1,1,0.29,1.15", "1,1,1.15,0.29", "1,3,1.71,1.71"})
+    EXPECT_NE(lines.find(value + "\r\n"), std::string::npos) << value << "\n" << lines;
+  EXPECT_EQ(SummaryValue(summary, "Collection", "total"), "3.15");
+  for (const auto& [name, card] : files) {
+    OpenCardFile(t.program.ui, t.disk, t.program.cards, name);
+    ShowTotal(t.program.ui, t.program.cards.totalValue, t.program.cards.totalValue);
+    t.disk.Close(1);
+    const std::string shown = Trim(t.Text(13, 69, 8));
+    EXPECT_EQ(SummaryValue(summary, "Baseball", name), shown) << name;
+    EXPECT_NE(lines.find(name + ",Baseball,1," + std::to_string(card.quantity)), std::string::npos);
+    EXPECT_NE(lines.find(shown + "\r\n"), std::string::npos) << name << " " << shown;
+  }
+}
+
 TEST(SummaryTest, APriceThatIsNoNumberCountsAsNothingAndIsExportedAsNothing) {
   Collection c;
   c.dir.Write("TOPSBSBL.D92",
