@@ -94,6 +94,8 @@ TEST(ImportExportTest, EachRuleRefusesItsRowAndNothingIsWritten) {
       {"Baseball,Topps,1992,12,K.,Griffey,2,0.50,100000,Mint,OF,Rookie", "high price '100000' is not an amount from 0 to 99999.99"},
       {"Baseball,Topps,1992,12,K.,Griffey,2,-1,1.50,Mint,OF,Rookie", "low price '-1' is not an amount"},
       {"Baseball,Topps,1992,12,K.,Griffey,2,0.505,1.50,Mint,OF,Rookie", "low price '0.505' is not an amount"},
+      {"Baseball,Topps,1992,12,K.,Griffey,2,0.50,nan,Mint,OF,Rookie", "high price 'nan' is not an amount"},
+      {"Baseball,Topps,1992,12,K.,Griffey,2,inf,1.50,Mint,OF,Rookie", "low price 'inf' is not an amount"},
       {"Baseball,Topps,1992,12,K.,Griffeyyyyyyyyyyyy,2,0.50,1.50,Mint,OF,Rookie", "last name 'Griffeyyyyyyyyyyyy' is longer than 16 characters"},
       {"Baseball,Topps,1992,12,K.,Nguy\u1EC5n,2,0.50,1.50,Mint,OF,Rookie", "last name 'Nguy\u1EC5n' has a character that code page 437 lacks"},
       {"Baseball,Topps,1992,12,K.,Griffey,2,0.50,1.50,Very Near Mint,OF,Rookie", "Condition 'Very Near Mint' is longer than 10"},
