@@ -166,6 +166,7 @@ class ReportShelf {
     if (p_.viewerNamedOnCommandLine || UpperCase(viewer) == kDefaultViewer) return true;
     std::string directory = FullDirectoryPath(p_.disk.Directory());
     if (p_.viewerTrust.Trusts(directory, viewer)) return true;
+    WarnOfIgnoredTrust();
     ui_.ClearStatusRow(14);
     ui_.PromptTones();
     ui_.CenterText(24, "This collection views reports with " + viewer + ". Run it? (Y/N)");
@@ -175,6 +176,13 @@ class ReportShelf {
     if (answer != 'Y') return false;
     p_.viewerTrust.Remember(directory, viewer);
     return true;
+  }
+
+  // A trusted-viewers file that could have been planted trusts nothing; the
+  // user hears why before being asked.
+  void WarnOfIgnoredTrust() {
+    std::string why = p_.viewerTrust.Ignored();
+    if (!why.empty()) Refuse("trusted-viewers ignored (" + why + ").  Press any key to continue...");
   }
 
   // The report as the shell finds it from the program's working directory,
