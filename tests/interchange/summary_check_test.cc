@@ -199,6 +199,8 @@ TEST(ReadersStatusTest, AFileNotReadWholeIsNamedAndEndsWithStatusOne) {
       {"outside the limits",
        [](Collection& c) { c.dir.Write("TOPSBSBL.D05", BytesOf<CardRecord>({Card("TOPPS", 1, "", "A", 2, 1, 1)})); },
        "TOPSBSBL.D05"},
+      {"a damaged set file", [](Collection& c) { c.dir.Write("TOPSBSBL.SET", c.dir.Read("TOPSBSBL.SET") + "x"); },
+       "TOPSBSBL.SET"},
       {"a damaged history line",
        [&](Collection& c) { c.dir.Write("SWVALUE.CSV", history + "2026-12-24,broken\r\n"); }, "SWVALUE.CSV"},
   };
@@ -207,13 +209,14 @@ TEST(ReadersStatusTest, AFileNotReadWholeIsNamedAndEndsWithStatusOne) {
     std::vector<std::string> reads;  // the setups whose file it reads
   };
   const std::vector<Command> commands = {
-      {{"summary"}, {"damaged", "unreadable", "outside the limits"}},
+      {{"summary"}, {"damaged", "unreadable", "outside the limits", "a damaged set file"}},
       {{"export"}, {"damaged", "unreadable", "outside the limits"}},
+      {{"export", "--sets"}, {"a damaged set file"}},
       {{"trades"}, {"damaged", "unreadable", "outside the limits"}},
-      {{"check"}, {"damaged", "unreadable", "outside the limits", "a damaged history line"}},
-      {{"wants"}, {"damaged", "unreadable"}},
+      {{"check"}, {"damaged", "unreadable", "outside the limits", "a damaged set file", "a damaged history line"}},
+      {{"wants"}, {"damaged", "unreadable", "a damaged set file"}},
       {{"reprice", "PRICES.CSV"}, {"damaged", "unreadable"}},
-      {{"history", "--record"}, {"damaged", "unreadable", "outside the limits"}},
+      {{"history", "--record"}, {"damaged", "unreadable", "outside the limits", "a damaged set file"}},
       {{"history"}, {"a damaged history line"}},
   };
   for (const Setup& setup : setups) {
