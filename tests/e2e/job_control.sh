@@ -26,9 +26,9 @@ for signal in TSTP TTIN TTOU; do
   wait_for "Stopped"
   [[ "$(ps -o stat= -p "$pid")" == T* ]] || fail "SIG$signal: the program was not stopped"
   check_terminal_restored
-  keys -l "clear; echo shell-\$((6 * 7))"
+  keys -l "clear; echo shell-$signal-\$((6 * 7))"
   keys Enter
-  wait_for "shell-42"
+  wait_for "shell-$signal-42"
   keys -l "fg"
   keys Enter
   wait_for "FILE Info"
