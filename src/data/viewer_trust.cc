@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/private_file.h"
+
 namespace sw {
 
 namespace {
@@ -28,29 +30,14 @@ std::string LineOf(const std::string& directory, const std::string& viewer) {
 }
 
 // The file's bytes; the empty text for a missing file, nothing when it
-// cannot be read.
+// cannot be read or is not to be believed.
 std::optional<std::string> ReadAll(const std::string& file) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::string();
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
+  PrivateFileRead read = ReadPrivateFile(file);
+  if (!read.ignored.empty()) return std::nullopt;
+  return read.bytes;
 }
 
+// Only a whole line, byte for byte, trusts.
 bool HoldsLine(const std::string& bytes, const std::string& line) {
   size_t start = 0;
   while (start < bytes.size()) {
@@ -130,6 +117,10 @@ bool ViewerTrust::Remember(const std::string& directory, const std::string& view
   if (bytes->empty()) *bytes = kHeading;
   if (bytes->back() != '\n') *bytes += '\n';
   return ReplaceFile(file_, *bytes + line);
+}
+
+std::string ViewerTrust::Ignored() const {
+  return file_.empty() ? std::string() : ReadPrivateFile(file_).ignored;
 }
 
 std::string FullDirectoryPath(const std::string& directory) {

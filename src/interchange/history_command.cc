@@ -15,23 +15,21 @@ std::string CardTypeText(const Vocabulary& vocabulary, const DataFileName& file)
   return HistoryCardType(vocabulary.defs, file.typeCode);
 }
 
-std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary, std::ostream& err,
-                                      bool& whole) {
+std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary,
+                                      const char* command, std::ostream& err, bool& whole) {
   std::vector<FileValues> present;
-  // A file that cannot be read whole has no present value to record: it is
-  // named and its history stays as it was.
-  auto unread = [&](const auto& read) {
-    if (read.problem.empty()) return false;
-    err << "stackwise history: " << UpperCase(read.file.name) << ": " << read.problem << "; not recorded\n";
+  auto leftOut = [&](const DataFileName& file, const std::string& why) {
+    if (why.empty()) return false;
+    err << "stackwise " << command << ": " << UpperCase(file.name) << ": " << why << "; not recorded\n";
     whole = false;
     return true;
   };
   ForEachCardFile(disk, "", [&](const FileRecords<CardRecord>& read) {
-    if (OutsideLimits(read.file, vocabulary.limits).empty() && !unread(read))
+    if (!leftOut(read.file, OutsideLimits(read.file, vocabulary.limits)) && !leftOut(read.file, read.problem))
       present.push_back(CardFileValues(UpperCase(read.file.name), CardTypeText(vocabulary, read.file), read.records));
   });
   ForEachSetFile(disk, "", [&](const FileRecords<SetRecord>& read) {
-    if (!unread(read))
+    if (!leftOut(read.file, read.problem))
       present.push_back(SetFileValues(UpperCase(read.file.name), CardTypeText(vocabulary, read.file), read.records));
   });
   return present;
@@ -136,9 +134,8 @@ int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io) {
     // Standard output holds the JSON document alone.
     std::ostream& said = options.json ? io.err : io.out;
     bool whole = true;
-    if (RecordPresentValues(io.directory, PresentValues(disk, vocabulary, io.err, whole), std::time(nullptr), said,
-                            io.err) != 0)
-      return 1;
+    std::vector<FileValues> present = PresentValues(disk, vocabulary, "history", io.err, whole);
+    if (RecordPresentValues(io.directory, present, std::time(nullptr), said, io.err) != 0) return 1;
     const int shown = RunHistoryReport(report, io.out, io.err);
     return whole ? shown : 1;
   }

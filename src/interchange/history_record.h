@@ -18,11 +18,12 @@ namespace sw::interchange {
 std::string CardTypeText(const Vocabulary& vocabulary, const DataFileName& file);
 
 // The values of every data file of the directory within the collection's
-// limits, read through the collection reader.
-// A file that cannot be read whole is named on `err`, left out, and clears
-// `whole`.
-std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary, std::ostream& err,
-                                      bool& whole);
+// limits, read through the collection reader. A file outside the limits or
+// not read whole is named on `err` as "stackwise COMMAND: FILE: why" and
+// left out (a value it does not hold is never recorded); `whole` becomes
+// false then.
+std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary,
+                                      const char* command, std::ostream& err, bool& whole);
 
 // The history lines of a save of data files, written before the first file
 // is replaced and removed once they are appended: a run killed between

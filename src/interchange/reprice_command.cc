@@ -380,7 +380,7 @@ class Reprice {
     io_.out << unmatched.size() << (unmatched.size() == 1 ? " row" : " rows") << " matched no "
             << (options.sets ? "set" : "card") << "; " << unpriced << (unpriced == 1 ? " record" : " records")
             << " in the files above priced by no row\n";
-    bool ok = WriteUnmatched(options, unmatched);
+    bool ok = options.dryRun || WriteUnmatched(options, unmatched);
     const int refused = list_.Refused();
     if (options.dryRun) {
       io_.out << "Nothing written (--dry-run).\n";

@@ -267,7 +267,7 @@ int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostr
   }
   std::string title =
       options.cardType.empty() ? "Whole collection" : StoredCardType(history.lines, options.cardType);
-  int status = 0;
+  int status = history.warnings.empty() ? 0 : 1;
   struct Chart {
     const std::string& path;
     ChartFormat format;

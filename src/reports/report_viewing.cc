@@ -169,6 +169,7 @@ class ReportShelf {
     if (p_.viewerNamedOnCommandLine || UpperCase(viewer) == kDefaultViewer) return true;
     std::string directory = FullDirectoryPath(p_.disk.Directory());
     if (p_.viewerTrust.Trusts(directory, viewer)) return true;
+    WarnOfIgnoredTrust();
     ui_.ClearStatusRow(14);
     ui_.PromptTones();
     ui_.CenterText(24, "This collection views reports with " + viewer + ". Run it? (Y/N)");
@@ -189,6 +190,13 @@ class ReportShelf {
     std::string text;
     for (const std::string& line : p_.disk.ReadTextFile(name_)) text += line + "\r\n";
     return TemporaryCopy::Make(name_, FromCp437(text, "UTF-8"));
+  }
+
+  // A trusted-viewers file that could have been planted trusts nothing; the
+  // user hears why before being asked.
+  void WarnOfIgnoredTrust() {
+    std::string why = p_.viewerTrust.Ignored();
+    if (!why.empty()) Refuse("trusted-viewers ignored (" + why + ").  Press any key to continue...");
   }
 
   // The report as the shell finds it from the program's working directory,

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -129,12 +130,19 @@ TEST(PrinterTest, APrinterThatKeepsTheProgramWaitingAsksTheWaitCheck) {
   cancel = false;
   const size_t total = 1 << 20;
   size_t got = 0;
+  std::atomic<bool> ended = false;
   std::thread drain([&] {
     ::fcntl(reader, F_SETFL, 0);  // the drain waits for bytes
     char chunk[4096];
     while (got < total) {
       ssize_t n = ::read(reader, chunk, sizeof chunk);
-      if (n <= 0) break;
+      if (n < 0) break;
+      if (n == 0) {
+        // No writer yet (the printer opens at its first line) or any more.
+        if (ended) break;
+        ::usleep(1000);
+        continue;
+      }
       got += static_cast<size_t>(n);
       ::usleep(200);
     }
@@ -142,6 +150,7 @@ TEST(PrinterTest, APrinterThatKeepsTheProgramWaitingAsksTheWaitCheck) {
   printer.StartPrint();
   printer.Print(std::string(total, 'y'));
   printer.EndJob();
+  ended = true;
   drain.join();
   ::close(reader);
   EXPECT_EQ(got, total);
