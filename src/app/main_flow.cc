@@ -76,7 +76,10 @@ void WorkspaceLoop(Program& p) {
         continue;
       }
       // Waiting for the key blocks; an empty file goes straight into adding.
-      if (!RunCardCommand(p)) EnterWorkspace(p);
+      if (!RunCardCommand(p)) {
+        p.flags.reentry = true;
+        EnterWorkspace(p);
+      }
     } catch (const ResumeWorkspace&) {
       drain = false;  // keys typed ahead stay waiting
     }

@@ -54,7 +54,7 @@ bool AddOneCard(Program& p) {
 
 }  // namespace
 
-void AddCards(Program& p) {
+AfterCommand AddCards(Program& p) {
   Ui& ui = p.ui;
   ui.ClearStatusRow(15);
   ScreenSave beneath = ui.SaveRows(2, 7);
@@ -66,16 +66,16 @@ void AddCards(Program& p) {
   p.editor.finishedByF10 = true;
   ui.RestoreRows(2, 7, beneath);
   if (kept) IndexCards(ui, p.cards);
-  p.flags.redisplay = true;
   DrawHelpLine(p);
+  return AfterCommand::kRedisplay;
 }
 
-void EditCurrentCard(Program& p) {
+AfterCommand EditCurrentCard(Program& p) {
   Ui& ui = p.ui;
   CardTable& table = p.cards;
   if (!HasCurrentCard(table)) {
     ui.RefuseBeep();
-    return;
+    return AfterCommand::kStay;
   }
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
@@ -98,10 +98,10 @@ void EditCurrentCard(Program& p) {
     ShowTotal(ui, table.totalValue, table.totalValue - oldValue + CardValue(card));
   }
   ui.RestoreRows(3, 7, beneath);
-  p.flags.redisplay = true;
   DrawHelpLine(p);
+  return AfterCommand::kRedisplay;
 }
 
-void DeleteCurrentCard(Program& p) { DeleteCommand(p, p.cards, kCardWorkspaceRules); }
+AfterCommand DeleteCurrentCard(Program& p) { return DeleteCommand(p, p.cards, kCardWorkspaceRules); }
 
 }  // namespace sw

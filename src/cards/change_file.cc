@@ -26,14 +26,14 @@ class FileChange {
  public:
   explicit FileChange(Program& p) : p_(p), ui_(p.ui), con_(p.con), remembered_(p.selection) {}
 
-  void Run();
+  AfterCommand Run();
 
  private:
   Outcome ChooseManufacturer();
   Outcome ChooseYear();
   Outcome AcceptIfThere(const std::string& name, bool greetCreated);
   void Accept(const std::string& name);
-  void Restore();
+  AfterCommand Restore();
   void Blank(int firstRow, int lastRow, int column, int width);
   void PrintAt(int row, int column, int fg, int bg, const std::string& text);
 
@@ -81,15 +81,14 @@ void FileChange::Accept(const std::string& name) {
   PrintAt(11, 69, 15, panel, std::string(5, ' '));
   PrintAt(12, 69, 15, panel, std::string(5, ' '));
   PrintAt(13, 69, 15, panel, std::string(8, ' '));
-  p_.flags.reentry = true;
 }
 
-void FileChange::Restore() {
+AfterCommand FileChange::Restore() {
   DrawCardPanel(p_);
   p_.selection = remembered_;
   p_.flags.reentry = false;
   p_.editor.cancelled = true;
-  p_.flags.redisplay = true;
+  return AfterCommand::kRedisplay;
 }
 
 Outcome FileChange::ChooseManufacturer() {
@@ -165,7 +164,7 @@ Outcome FileChange::ChooseYear() {
   }
 }
 
-void FileChange::Run() {
+AfterCommand FileChange::Run() {
   DrawChangeWhich(p_.ui, {{"M", "anufacturer Only"}, {"Y", "ear Only"}, {"O", "ther"}});
   while (true) {
     char key = UpperCase(con_.WaitKey());
@@ -174,23 +173,19 @@ void FileChange::Run() {
       ui_.CancelTones();
       ui_.WipeBox();
       DrawCardPanel(p_);
-      p_.flags.redisplay = true;
       p_.editor.cancelled = true;
-      return;
+      return AfterCommand::kRedisplay;
     }
     Outcome outcome;
     if (key == 'O') {
       ui_.ClearStatusRow(15);
       ui_.WipeBox();
       p_.selection.fileName.clear();
-      p_.flags.reentry = true;
+      p_.flags.reentry = true;  // the selection is entered from the workspace
       if (p_.selectDataFile) p_.selectDataFile(p_);
-      if (p_.editor.cancelled || p_.selection.fileName == remembered_.fileName) {
-        Restore();
-        return;
-      }
+      if (p_.editor.cancelled || p_.selection.fileName == remembered_.fileName) return Restore();
       Accept(p_.selection.fileName);
-      return;
+      return AfterCommand::kLeaveFile;
     }
     if (key == 'M') {
       outcome = ChooseManufacturer();
@@ -201,16 +196,16 @@ void FileChange::Run() {
       ui_.RefuseBeep();
       continue;
     }
-    if (outcome == Outcome::kRestore) Restore();
-    return;
+    if (outcome == Outcome::kRestore) return Restore();
+    return AfterCommand::kLeaveFile;
   }
 }
 
 }  // namespace
 
-void ChangeFile(Program& program) {
+AfterCommand ChangeFile(Program& program) {
   FileChange change(program);
-  change.Run();
+  return change.Run();
 }
 
 }  // namespace sw

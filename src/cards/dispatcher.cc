@@ -28,32 +28,37 @@ constexpr int64_t kShellMemoryNeeded = 60000;
 
 // ALT+C: the open file is saved and left; the workspace is entered again
 // after the report.
-void CreateReportFromWorkspace(Program& p) {
-  LeaveForReport(p, p.cards, p.createReport, kCardWorkspaceRules.reportRunsWithReentry, DrawCardPanel);
+AfterCommand CreateReportFromWorkspace(Program& p) {
+  return LeaveForReport(p, p.cards, p.createReport, kCardWorkspaceRules.reportRunsWithReentry, DrawCardPanel);
 }
 
 // ---- the screens of other parts ------------------------------------------
 
-void ViewReports(Program& p) {
+AfterCommand ViewReports(Program& p) {
   p.printViewReports(p);
   DrawHelpLine(p);
+  return AfterCommand::kStay;
 }
 
-void LoadUserSet(Program& p) {
+AfterCommand LoadUserSet(Program& p) {
   p.loadUserSet(p);
   ShowFieldNames(p);
   DrawHelpLine(p);
+  return AfterCommand::kStay;
 }
 
-void PrintUserDefinables(Program& p) {
+AfterCommand PrintUserDefinables(Program& p) {
   p.printUserDefinables(p);
   DrawHelpLine(p);
+  return AfterCommand::kStay;
 }
 
-void NameEdit(Program& p) {
-  p.nameEditMenu(p, {.redrawAfterFieldNames = {},
-                     .cancelTonesOnFieldChoice = kCardWorkspaceRules.fieldChoiceCancelTones});
+AfterCommand NameEdit(Program& p) {
+  const AfterCommand after = p.nameEditMenu(
+      p, {.redrawAfterFieldNames = {},
+          .cancelTonesOnFieldChoice = kCardWorkspaceRules.fieldChoiceCancelTones});
   DrawHelpLine(p);
+  return after;
 }
 
 // ---- the key table --------------------------------------------------------
@@ -66,12 +71,13 @@ const KeyTable& CardKeyTable() {
         {key::Alt('P'), Wired(&Program::printViewReports, ViewReports)},
         {key::Alt('L'), Wired(&Program::loadUserSet, LoadUserSet)},
         {key::Alt('U'), Wired(&Program::printUserDefinables, PrintUserDefinables)},
-        {key::Alt('X'), [](Program& p) { ShellToDos(p, FreeMemory()); }},
+        {key::Alt('X'), [](Program& p) { return ShellToDos(p, FreeMemory()); }},
         {"C",
          [](Program& p) {
            p.ui.ClearStatusRow(15);
-           ChangeFile(p);
-           if (!p.flags.reentry) DrawHelpLine(p);
+           const AfterCommand after = ChangeFile(p);
+           if (after != AfterCommand::kLeaveFile) DrawHelpLine(p);
+           return after;
          }},
         {"D", DeleteCurrentCard},
         {"E", EditCurrentCard},
@@ -84,6 +90,7 @@ const KeyTable& CardKeyTable() {
            p.ui.ClearStatusRow(15);
            PrintOptions(p, p.lastHeadingFile);
            DrawHelpLine(p);
+           return AfterCommand::kStay;
          }},
       });
   return table;
@@ -91,13 +98,15 @@ const KeyTable& CardKeyTable() {
 
 }  // namespace
 
-void Dispatch(Program& p, const std::string& key) { Dispatch(p, CardKeyTable(), key); }
+AfterCommand Dispatch(Program& p, const std::string& key) {
+  return Dispatch(p, CardKeyTable(), key);
+}
 
 bool RunCardCommand(Program& p) {
   return RunOneCommand(p, p.cards, CardKeyTable(), ShowCurrentCard);
 }
 
-void ShellToDos(Program& p, int64_t freeMemory) {
+AfterCommand ShellToDos(Program& p, int64_t freeMemory) {
   Ui& ui = p.ui;
   ui.ClearStatusRow(15);
   if (!EnoughMemory(kShellMemoryNeeded, freeMemory)) {
@@ -106,7 +115,7 @@ void ShellToDos(Program& p, int64_t freeMemory) {
     p.con.ShowThinCursor();
     p.con.GetKey();
     DrawHelpLine(p);
-    return;
+    return AfterCommand::kStay;
   }
   ShowWorking(p.ui);
   SaveCardFile(p.disk, p.cards, p.selection.fileName);
@@ -133,9 +142,9 @@ void ShellToDos(Program& p, int64_t freeMemory) {
   p.con.HideCursor();
   LoadAtStartup(p);
   ui.RestoreRows(1, kRows, screen);
-  p.flags.reentry = true;
   ui.WipeBox();
   DrawCardPanel(p);
+  return AfterCommand::kLeaveFile;
 }
 
 }  // namespace sw

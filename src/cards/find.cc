@@ -70,6 +70,6 @@ int FindCard(Program& p, int current) {
   return FindMatching(p.cards, search, current);
 }
 
-void FindCardCommand(Program& p) { FindCommand(p, p.cards, kCardWorkspaceRules, FindCard); }
+AfterCommand FindCardCommand(Program& p) { return FindCommand(p, p.cards, kCardWorkspaceRules, FindCard); }
 
 }  // namespace sw

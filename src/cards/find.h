@@ -10,7 +10,7 @@ namespace sw {
 // matches or the search was cancelled (editor.cancelled).
 int FindCard(Program& program, int current);
 // The "F" command: shows the card found, or says that none was.
-void FindCardCommand(Program& program);
+AfterCommand FindCardCommand(Program& program);
 
 // The rules of a card search (see RecordSearch): blank means every field
 // empty or zero; a text field matches when the card's field, trimmed and in

@@ -90,7 +90,7 @@ void RecomputeTotal(Program& p) {
   ShowTotal(p.ui, p.cards.totalValue, p.cards.ComputeTotal());
 }
 
-void MassEditCommand(Program& p) {
+AfterCommand MassEditCommand(Program& p) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
@@ -101,10 +101,10 @@ void MassEditCommand(Program& p) {
   const int remembered = p.cards.current;
   const int field = MassEditPrices(p);
   p.cards.current = remembered;
-  p.flags.redisplay = true;
   ui.RestoreRows(3, 7, beneath);
   if (!p.editor.cancelled && field == kFormHighValue) RecomputeTotal(p);
   DrawHelpLine(p);
+  return AfterCommand::kRedisplay;
 }
 
 }  // namespace sw

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/card_file.h"
+#include "workspace/after_command.h"
 #include "workspace/record_table.h"
 
 namespace sw {
@@ -25,6 +26,6 @@ int MassEditPrices(Program& program);
 void RecomputeTotal(Program& program);
 
 // The "M" command.
-void MassEditCommand(Program& program);
+AfterCommand MassEditCommand(Program& program);
 
 }  // namespace sw

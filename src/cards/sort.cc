@@ -92,8 +92,8 @@ void SortCards(Program& p, int field) {
   }
 }
 
-void SortFile(Program& p) {
-  SortCommand(p, p.cards,
+AfterCommand SortFile(Program& p) {
+  return SortCommand(p, p.cards,
               [](Program& q) {
                 return SelectSortField(q.ui, q.editor, kCardSortPlaces, !q.selection.IsMixed());
               },

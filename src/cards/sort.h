@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/card_file.h"
+#include "workspace/after_command.h"
 #include "workspace/record_table.h"
 #include "widgets/sort_field.h"
 
@@ -55,6 +56,6 @@ void SortCards(Program& program, int field);
 
 // The "S" command: chooses the field, sorts, marks the table changed and
 // shows card 1.
-void SortFile(Program& program);
+AfterCommand SortFile(Program& program);
 
 }  // namespace sw

@@ -75,8 +75,8 @@ int FindSet(Program& p, int current, int count) {
   return FindMatching(p.sets, search, current);
 }
 
-void FindSetCommand(Program& p) {
-  FindCommand(p, p.sets, kSetsWorkspaceRules,
+AfterCommand FindSetCommand(Program& p) {
+  return FindCommand(p, p.sets, kSetsWorkspaceRules,
               [](Program& q, int current) { return FindSet(q, current, q.sets.Count()); });
 }
 
@@ -107,6 +107,6 @@ void SortSets(Program& p, int field) {
   QuickSortKeys(keys, [](float a, float b) { return a < b; }, exchange);
 }
 
-void SortSetFile(Program& p) { SortCommand(p, p.sets, SelectSortField, SortSets); }
+AfterCommand SortSetFile(Program& p) { return SortCommand(p, p.sets, SelectSortField, SortSets); }
 
 }  // namespace sw

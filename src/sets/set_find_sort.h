@@ -18,7 +18,7 @@ bool Matches(const SetRecord& set, const SetSearch& search);
 // the search was cancelled (flags.cancelled).
 int FindSet(Program& program, int current, int count);
 // FIND: shows the set found, or says that none was.
-void FindSetCommand(Program& program);
+AfterCommand FindSetCommand(Program& program);
 
 // The field the user points at with the cursor (Enter and Down go on, Up
 // goes back, F10 chooses); 0 with flags.cancelled after Esc.
@@ -26,6 +26,6 @@ int SelectSortField(Program& program);
 // Orders positions 1 to count by the field, unless flags.cancelled is set.
 void SortSets(Program& program, int field);
 // SORT: chooses the field, sorts and shows set 1.
-void SortSetFile(Program& program);
+AfterCommand SortSetFile(Program& program);
 
 }  // namespace sw

@@ -183,21 +183,21 @@ namespace {
 // Runs a form command under its help window over rows 2 to 7; then the
 // rows come back, the current set is shown again and the help line redrawn.
 template <class Command>
-void UnderFormHelp(Program& p, void (*showHelp)(Ui&), Command command) {
+AfterCommand UnderFormHelp(Program& p, void (*showHelp)(Ui&), Command command) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
   showHelp(ui);
   command();
   ui.RestoreRows(2, 7, beneath);
-  p.flags.redisplay = true;
   DrawHelpLine(p);
+  return AfterCommand::kRedisplay;
 }
 
 }  // namespace
 
-void AddSets(Program& p) {
-  UnderFormHelp(p, ShowAddHelp, [&p] {
+AfterCommand AddSets(Program& p) {
+  return UnderFormHelp(p, ShowAddHelp, [&p] {
     Ui& ui = p.ui;
     SetTable& table = p.sets;
     do {
@@ -223,8 +223,8 @@ void AddSets(Program& p) {
   });
 }
 
-void EditCurrentSet(Program& p) {
-  UnderFormHelp(p, ShowEditHelp, [&p] {
+AfterCommand EditCurrentSet(Program& p) {
+  return UnderFormHelp(p, ShowEditHelp, [&p] {
     SetTable& table = p.sets;
     // The form works on a copy: the table changes only when it is accepted.
     SetRecord set = table.At(table.current);
@@ -241,6 +241,6 @@ void EditCurrentSet(Program& p) {
   });
 }
 
-void DeleteCurrentSet(Program& p) { DeleteCommand(p, p.sets, kSetsWorkspaceRules); }
+AfterCommand DeleteCurrentSet(Program& p) { return DeleteCommand(p, p.sets, kSetsWorkspaceRules); }
 
 }  // namespace sw

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/set_file.h"
+#include "workspace/after_command.h"
 
 namespace sw {
 
@@ -17,11 +18,11 @@ void EditSet(Program& program, SetRecord& set, int& field, bool searchMode);
 // ADD: new sets, each written to the file as soon as its form is accepted;
 // Tab goes on to the next, F10 ends, Esc drops the set being typed.
 // The caller refuses the command when the table is full.
-void AddSets(Program& program);
+AfterCommand AddSets(Program& program);
 // EDIT: the current set on the form, written back unless cancelled.
-void EditCurrentSet(Program& program);
+AfterCommand EditCurrentSet(Program& program);
 // DELETE: after a Y, the current set leaves the table; the file keeps it
 // until it is left, when the changed table is saved whole.
-void DeleteCurrentSet(Program& program);
+AfterCommand DeleteCurrentSet(Program& program);
 
 }  // namespace sw

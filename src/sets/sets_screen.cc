@@ -69,7 +69,6 @@ void ShowCurrentSet(Program& p) {
   SetTable& table = p.sets;
   WrapCurrent(table);
   if (table.Count() > 0) ShowSet(p, table.At(table.current), table.current, table.Count());
-  p.flags.redisplay = false;
 }
 
 

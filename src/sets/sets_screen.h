@@ -63,7 +63,7 @@ void ShowSet(Program& program, const SetRecord& set, int position, int count);
 // Wraps the current position round the table: 0 is the last set, one past
 // the last the first, and an empty table stands at 1.
 void WrapCurrent(SetTable& table);
-// Wraps the current position and shows that set; clears flags.redisplay.
+// Wraps the current position and shows that set.
 void ShowCurrentSet(Program& program);
 
 // A field's value at its place, cut or padded to its width so that nothing

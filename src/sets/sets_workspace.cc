@@ -23,8 +23,8 @@ namespace {
 // ALT+C and ALT+P: the file is saved and closed while the report screen
 // runs, then opened again (meant: the card workspace keeps its file open
 // for ALT+P).
-void LeaveForReports(Program& p, const std::function<void(Program&)>& screen) {
-  LeaveForReport(p, p.sets, screen, kSetsWorkspaceRules.reportRunsWithReentry, DrawSetsWindow);
+AfterCommand LeaveForReports(Program& p, const std::function<void(Program&)>& screen) {
+  return LeaveForReport(p, p.sets, screen, kSetsWorkspaceRules.reportRunsWithReentry, DrawSetsWindow);
 }
 
 // Blanks the old file's title, position, count and total in File Info.
@@ -38,17 +38,16 @@ void BlankFileInfo(Program& p) {
 }
 
 // "C": another file. A new set file or a card file ends the open cycle
-// (flags.reentry); with a card file the main flow takes over.
-void ChangeFileCommand(Program& p) {
+// (kLeaveFile); with a card file the main flow takes over.
+AfterCommand ChangeFileCommand(Program& p) {
   const std::string oldName = p.selection.fileName;
   ChangeSetFile(p);
   if (p.editor.cancelled || p.selection.fileName == oldName) {
     DrawSetsWindow(p);
     p.selection.isSetFile = true;
-    p.flags.redisplay = true;
     p.flags.reentry = false;
     DrawHelpLine(p);
-    return;
+    return AfterCommand::kRedisplay;
   }
   if (p.selection.isSetFile) DrawSetsWindow(p);
   ShowWorking(p.ui);
@@ -58,25 +57,23 @@ void ChangeFileCommand(Program& p) {
   p.ui.ClearStatusRow(15);
   BlankFileInfo(p);
   p.sets.totalValue = 0;
-  p.flags.reentry = true;
   if (!p.selection.isSetFile) {
     p.sets.Clear();
     DrawCardPanel(p);
-    return;
+    return AfterCommand::kLeaveFile;
   }
   ShowFileTitle(p);
+  return AfterCommand::kLeaveFile;
 }
 
-void NameEditCommand(Program& p) {
+AfterCommand NameEditCommand(Program& p) {
   // The sets screen has no card panel: the field names are edited on one
   // drawn over it, and the SETs window comes back afterwards.
-  p.nameEditMenu(p, {.redrawAfterFieldNames =
-                         [](Program& q) {
-                           DrawSetsWindow(q);
-                           q.flags.redisplay = true;
-                         },
-                     .cancelTonesOnFieldChoice = kSetsWorkspaceRules.fieldChoiceCancelTones});
+  const AfterCommand after = p.nameEditMenu(
+      p, {.redrawAfterFieldNames = DrawSetsWindow,
+          .cancelTonesOnFieldChoice = kSetsWorkspaceRules.fieldChoiceCancelTones});
   DrawHelpLine(p);
+  return after;
 }
 
 // ---- the key table ---------------------------------------------------------
@@ -94,10 +91,11 @@ const KeyTable& SetKeyTable() {
            p.ui.ClearStatusRow(15);
            PrintSetOptions(p, p.sets.current, p.sets.Count());
            DrawHelpLine(p);
+           return AfterCommand::kStay;
          }},
         {"S", SortSetFile},
-        {key::Alt('C'), [](Program& p) { LeaveForReports(p, p.createReport); }},
-        {key::Alt('P'), [](Program& p) { LeaveForReports(p, p.printViewReports); }},
+        {key::Alt('C'), [](Program& p) { return LeaveForReports(p, p.createReport); }},
+        {key::Alt('P'), [](Program& p) { return LeaveForReports(p, p.printViewReports); }},
       });
   return table;
 }
@@ -141,7 +139,10 @@ void CommandLoop(Program& p) {
   while (true) {
     try {
       p.con.DrainKeys();
-      if (!RunOneCommand(p, p.sets, SetKeyTable(), ShowCurrentSet)) return;
+      if (!RunOneCommand(p, p.sets, SetKeyTable(), ShowCurrentSet)) {
+        p.flags.reentry = true;
+        return;
+      }
     } catch (const ResumeWorkspace&) {
       if (!ResumeAfterFailure(p, openName)) return;
     }
@@ -150,10 +151,9 @@ void CommandLoop(Program& p) {
 
 }  // namespace
 
-bool RunSetCommand(Program& p, const std::string& key) {
+AfterCommand RunSetCommand(Program& p, const std::string& key) {
   p.flags.reentry = false;  // as each open cycle starts
-  Dispatch(p, SetKeyTable(), key);
-  return !p.flags.reentry;
+  return Dispatch(p, SetKeyTable(), key);
 }
 
 void RunSetsWorkspace(Program& p) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "workspace/after_command.h"
+
 namespace sw {
 
 class Program;
@@ -19,9 +21,8 @@ void RunSetsWorkspace(Program& program);
 void SaveOpenSetFile(Program& program);
 
 // One command of the workspace's key table (the key in capitals; an
-// extended key is character 0 and its scan code). Returns false when the
-// open cycle ends: the file was left and the loop reopens it or, with
-// flags.reentry set, hands a card file to the main flow.
-bool RunSetCommand(Program& program, const std::string& key);
+// extended key is character 0 and its scan code). kLeaveFile ends the open
+// cycle: the loop reopens the file or hands a card file to the main flow.
+AfterCommand RunSetCommand(Program& program, const std::string& key);
 
 }  // namespace sw

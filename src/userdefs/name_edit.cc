@@ -144,7 +144,7 @@ void NameFieldsOnCardScreen(Program& p) {
 
 // Elsewhere a card panel is shown over the screen for the names, and the
 // screen is brought back afterwards.
-void NameFieldsOverScreen(Program& p, const std::function<void(Program&)>& redraw) {
+AfterCommand NameFieldsOverScreen(Program& p, const std::function<void(Program&)>& redraw) {
   ScreenSave top = p.ui.SaveRect(1, 80, 3, 7);
   DrawEditingHelp(p);
   p.ui.ClearStatusRow(15);
@@ -155,7 +155,7 @@ void NameFieldsOverScreen(Program& p, const std::function<void(Program&)>& redra
   p.ui.RestoreRect(1, 80, 3, 7, top);
   p.ui.WipeBox();
   if (redraw) redraw(p);
-  p.flags.redisplay = true;
+  return AfterCommand::kRedisplay;
 }
 
 // The window-data choice line: field 1, 2 or 3.
@@ -177,21 +177,21 @@ void ChooseWindowData(Program& p, const NameEditOptions& options, const ScreenSa
 }
 
 // The second menu line: name the fields or edit their window data.
-void ChooseFieldsTask(Program& p, const NameEditOptions& options, const ScreenSave& menu) {
+AfterCommand ChooseFieldsTask(Program& p, const NameEditOptions& options,
+                              const ScreenSave& menu) {
   PrintChoices(p, {{" [", "N", "ame Fields     "}, {"[", "E", "dit Field Window Data  "}});
   switch (WaitForChoice(p, "NE")) {
     case 'N':
       CloseMenu(p, menu);
       if (options.redrawAfterFieldNames)
-        NameFieldsOverScreen(p, options.redrawAfterFieldNames);
-      else
-        NameFieldsOnCardScreen(p);
-      return;
-    case 'E': ChooseWindowData(p, options, menu); return;
+        return NameFieldsOverScreen(p, options.redrawAfterFieldNames);
+      NameFieldsOnCardScreen(p);
+      return AfterCommand::kStay;
+    case 'E': ChooseWindowData(p, options, menu); return AfterCommand::kStay;
     default:
       p.ui.CancelTones();
       CloseMenu(p, menu);
-      return;
+      return AfterCommand::kStay;
   }
 }
 
@@ -209,7 +209,7 @@ void DrawEditingHelp(Program& p) {
   p.ui.DrawCancelGroup(6, 59);
 }
 
-void NameEditMenu(Program& p, const NameEditOptions& options) {
+AfterCommand NameEditMenu(Program& p, const NameEditOptions& options) {
   ScreenSave menu = p.ui.SaveRect(kMenuLeft, kMenuRight, kMenuTop, kMenuBottom);
   p.ui.ClearStatusRow(15);
   p.ui.DrawWindow({.top = 4, .left = 15, .bottom = 6, .right = 65, .foreground = 15,
@@ -225,16 +225,16 @@ void NameEditMenu(Program& p, const NameEditOptions& options) {
     case 'C':
       CloseMenu(p, menu);
       EditList(p, EditedList::kCardTypes);
-      return;
+      return AfterCommand::kStay;
     case 'M':
       CloseMenu(p, menu);
       EditList(p, EditedList::kManufacturers);
-      return;
-    case 'F': ChooseFieldsTask(p, options, menu); return;
+      return AfterCommand::kStay;
+    case 'F': return ChooseFieldsTask(p, options, menu);
     default:
       p.ui.CancelTones();
       CloseMenu(p, menu);
-      return;
+      return AfterCommand::kStay;
   }
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "workspace/after_command.h"
+
 namespace sw {
 
 class Program;
@@ -18,8 +20,9 @@ enum class EditedList { kCardTypes = 1, kManufacturers = 2 };
 
 // The NAME/EDIT User-Definables menu and whichever editor is chosen, fitted
 // to the screen it opens over. The caller rewrites its row-24 help line
-// afterwards.
-void NameEditMenu(Program& program, const NameEditOptions& options);
+// afterwards. kRedisplay when the screen beneath was drawn again after the
+// field names (the record is then shown again).
+AfterCommand NameEditMenu(Program& program, const NameEditOptions& options);
 
 // The card types (40 in a 10 by 4 grid) or the current set's manufacturers
 // (52, 13 by 4). Restores the rows it covered. Also what ALT+E in the pick

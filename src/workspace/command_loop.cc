@@ -4,14 +4,11 @@
 
 namespace sw {
 
-void Dispatch(Program& p, const KeyTable& table, const std::string& key) {
-  for (const Command& command : table) {
-    if (command.key == key) {
-      command.run(p);
-      return;
-    }
-  }
+AfterCommand Dispatch(Program& p, const KeyTable& table, const std::string& key) {
+  for (const Command& command : table)
+    if (command.key == key) return command.run(p);
   p.ui.RefuseBeep();
+  return AfterCommand::kStay;
 }
 
 bool AskToQuit(Ui& ui, const QuitWindow& window) {

@@ -13,6 +13,7 @@
 
 #include "text/convert.h"
 #include "platform/keys.h"
+#include "workspace/after_command.h"
 #include "workspace/command_window.h"
 #include "workspace/file_info.h"
 #include "workspace/orderly_end.h"
@@ -27,24 +28,24 @@ namespace sw {
 // One entry of a workspace's key table.
 struct Command {
   std::string key;  // in capitals; an extended key is character 0 and its scan code
-  std::function<void(Program&)> run;
+  std::function<AfterCommand(Program&)> run;
 };
 using KeyTable = std::vector<Command>;
 
 // A command that opens a screen of another part through its handler on
 // Program; a program put together without that screen refuses the key.
 template <class Handler>
-std::function<void(Program&)> Wired(Handler Program::*handler, void (*run)(Program&)) {
+std::function<AfterCommand(Program&)> Wired(Handler Program::*handler,
+                                            AfterCommand (*run)(Program&)) {
   return [handler, run](Program& p) {
-    if (p.*handler)
-      run(p);
-    else
-      p.ui.RefuseBeep();
+    if (p.*handler) return run(p);
+    p.ui.RefuseBeep();
+    return AfterCommand::kStay;
   };
 }
 
 // Runs the command of the key; RefuseBeep when the table has none.
-void Dispatch(Program& program, const KeyTable& table, const std::string& key);
+AfterCommand Dispatch(Program& program, const KeyTable& table, const std::string& key);
 
 // The QUIT window; true after Y, false after N. The screen beneath is
 // restored either way.
@@ -96,20 +97,18 @@ void OfferToLeaveEmptyFile(Program& p, RecordTable<Record>& table) {
 // One turn of a command loop, after the waiting keys were dealt with: the
 // key in capitals (an empty file reads "A", so it goes straight into
 // adding), its command, and the current record shown again with `show`
-// when the command asked for it. False when the command left the open file
-// (flags.reentry).
+// when the command asked for it. False when the command left the open file.
 template <class Record>
 bool RunOneCommand(Program& p, RecordTable<Record>& table, const KeyTable& keys,
                    void (*show)(Program&)) {
   p.editor.cancelled = false;
   const bool empty = table.Count() < 1;
   const std::string key = empty ? std::string("A") : UpperCase(p.con.GetKey());
-  Dispatch(p, keys, key);
-  if (p.flags.reentry) return false;
-  if (p.flags.redisplay) {
+  const AfterCommand after = Dispatch(p, keys, key);
+  if (after == AfterCommand::kLeaveFile) return false;
+  if (after == AfterCommand::kRedisplay) {
     WrapCurrent(table);
     show(p);
-    p.flags.redisplay = false;
   }
   if (empty && table.Count() < 1 && p.editor.cancelled) OfferToLeaveEmptyFile(p, table);
   return true;
@@ -117,27 +116,28 @@ bool RunOneCommand(Program& p, RecordTable<Record>& table, const KeyTable& keys,
 
 // Moves the record pointer; the loop wraps it round the file.
 template <class Record>
-void MoveTo(Program& p, RecordTable<Record>& table, int position) {
+AfterCommand MoveTo(Program& p, RecordTable<Record>& table, int position) {
   if (p.ui.SoundOn()) p.ui.Click();
   table.current = position;
-  p.flags.redisplay = true;
+  return AfterCommand::kRedisplay;
 }
 
 // PgDn and PgUp move ten records, and only in a file of ten or more.
 template <class Record>
-void MoveByPage(Program& p, RecordTable<Record>& table, int direction) {
-  if (table.Count() >= 10) MoveTo(p, table, table.current + 10 * direction);
+AfterCommand MoveByPage(Program& p, RecordTable<Record>& table, int direction) {
+  if (table.Count() < 10) return AfterCommand::kStay;
+  return MoveTo(p, table, table.current + 10 * direction);
 }
 
 // "+" and "-": the current record's quantity wraps between 0 and 99 and
 // TOTAL $ follows it.
 template <class Record>
-void ChangeQuantity(Program& p, RecordTable<Record>& table, int step,
-                    const WorkspaceRules& rules) {
+AfterCommand ChangeQuantity(Program& p, RecordTable<Record>& table, int step,
+                            const WorkspaceRules& rules) {
   WrapCurrent(table);
   if (table.Count() < 1) {
     p.ui.RefuseBeep();
-    return;
+    return AfterCommand::kStay;
   }
   p.ui.Click();  // even with sound off
   Record& record = table.At(table.current);
@@ -147,11 +147,11 @@ void ChangeQuantity(Program& p, RecordTable<Record>& table, int step,
   ShowTotal(p.ui, table.totalValue,
             table.totalValue + (quantity - record.quantity) * Countable(record.highValue));
   record.quantity = static_cast<int16_t>(quantity);
-  p.flags.redisplay = true;
   if (rules.quantityWritesAtOnce)
     WriteAtOnce(p.disk, table, table.current);
   else
     table.MarkChanged();
+  return AfterCommand::kRedisplay;
 }
 
 // Saves the open file, the settings and the user-definables, plays the
@@ -172,12 +172,12 @@ template <class Record>
 // file again afterwards. A program put together without the screen
 // refuses the key.
 template <class Record>
-void LeaveForReport(Program& p, RecordTable<Record>& table,
-                    const std::function<void(Program&)>& screen, bool withReentry,
-                    void (*redraw)(Program&)) {
+AfterCommand LeaveForReport(Program& p, RecordTable<Record>& table,
+                            const std::function<void(Program&)>& screen, bool withReentry,
+                            void (*redraw)(Program&)) {
   if (!screen) {
     p.ui.RefuseBeep();
-    return;
+    return AfterCommand::kStay;
   }
   ShowWorking(p.ui);
   SaveTable(p.disk, table, p.selection.fileName);
@@ -186,30 +186,33 @@ void LeaveForReport(Program& p, RecordTable<Record>& table,
   p.ui.WipeBox();
   screen(p);
   redraw(p);
-  p.flags.reentry = true;
+  return AfterCommand::kLeaveFile;
 }
 
 // The entries both key tables have: the six movement keys, "+" and "-",
 // "A" (refused in a full file), "Q" and [ESC] (QUIT) and ALT+Q.
 template <class Record>
 KeyTable SharedCommands(RecordTable<Record> Program::*member, const WorkspaceRules& rules,
-                        void (*add)(Program&)) {
+                        AfterCommand (*add)(Program&)) {
   using Table = const RecordTable<Record>&;
   auto move = [member](int (*where)(Table)) {
     return [member, where](Program& p) {
       RecordTable<Record>& table = p.*member;
-      MoveTo(p, table, where(table));
+      return MoveTo(p, table, where(table));
     };
   };
   auto page = [member](int direction) {
-    return [member, direction](Program& p) { MoveByPage(p, p.*member, direction); };
+    return [member, direction](Program& p) { return MoveByPage(p, p.*member, direction); };
   };
   auto quantity = [member, &rules](int step) {
-    return [member, &rules, step](Program& p) { ChangeQuantity(p, p.*member, step, rules); };
+    return [member, &rules, step](Program& p) {
+      return ChangeQuantity(p, p.*member, step, rules);
+    };
   };
   auto quit = [member, &rules](Program& p) {
     if (AskToQuit(p.ui, rules.quit)) LeaveProgram(p, p.*member, rules);
     DrawHelpLine(p);
+    return AfterCommand::kStay;
   };
   return {
       {ExtendedKey(scan::Down), move([](Table t) { return t.current + 1; })},
@@ -222,15 +225,14 @@ KeyTable SharedCommands(RecordTable<Record> Program::*member, const WorkspaceRul
       {"-", quantity(-1)},
       {"A",
        [member, add](Program& p) {
-         if ((p.*member).IsFull())
-           p.ui.RefuseBeep();
-         else
-           add(p);
+         if (!(p.*member).IsFull()) return add(p);
+         p.ui.RefuseBeep();
+         return AfterCommand::kStay;
        }},
       {"Q", quit},
       {key::kEscape, quit},
       {key::Alt('Q'),
-       [member, &rules](Program& p) {
+       [member, &rules](Program& p) -> AfterCommand {
          p.ui.ClearRow24(rules.leaveRowForeground, p.ui.Scheme().statusBackground);
          LeaveProgram(p, p.*member, rules);
        }},
@@ -241,7 +243,7 @@ KeyTable SharedCommands(RecordTable<Record> Program::*member, const WorkspaceRul
 // stands twice, so the order does not matter.
 template <class Record>
 KeyTable WorkspaceKeys(RecordTable<Record> Program::*member, const WorkspaceRules& rules,
-                       void (*add)(Program&), std::initializer_list<Command> own) {
+                       AfterCommand (*add)(Program&), std::initializer_list<Command> own) {
   KeyTable keys = SharedCommands(member, rules, add);
   keys.insert(keys.end(), own);
   return keys;

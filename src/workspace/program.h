@@ -18,6 +18,7 @@
 #include "data/collection_limits.h"
 #include "data/selection.h"
 #include "data/set_file.h"
+#include "workspace/after_command.h"
 #include "workspace/record_table.h"
 #include "data/userdefs_file.h"
 #include "widgets/editor_flags.h"
@@ -32,10 +33,12 @@ struct Services {
   Shell& shell;
 };
 
-// How the workspace loop and the commands talk to each other.
+// Where the program stands (the commands tell their loop what comes next
+// by what they return).
 struct WorkspaceFlags {
-  bool reentry = false;      // open the selection's file again from the top
-  bool redisplay = false;    // show the current card again after the command
+  // The workspace was left and its file (or the selection's new one) is
+  // entered again; the selection screens run from inside a workspace.
+  bool reentry = false;
   bool inSelection = false;  // the selection screens are running
 };
 
@@ -95,7 +98,8 @@ class Program {
   std::function<void(Program&)> createReport;     // after a report request, ALT+C
   std::function<void(Program&)> runSetsWorkspace; // for a set file
   std::function<void(Program&)> saveOpenSetFile;  // on a hangup
-  std::function<void(Program&, const NameEditOptions&)> nameEditMenu;  // "N"
+  // "N"; kRedisplay when the screen beneath was drawn again.
+  std::function<AfterCommand(Program&, const NameEditOptions&)> nameEditMenu;
   std::function<void(Program&)> printUserDefinables;                   // ALT+U
   // What the pick lists open on ALT+E, ALT+L and ALT+P.
   std::function<void(Program&)> editCardTypes;

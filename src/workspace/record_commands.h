@@ -2,6 +2,7 @@
 // form and the matching rule are the record type's.
 #pragma once
 
+#include "workspace/after_command.h"
 #include "workspace/command_window.h"
 #include "workspace/file_info.h"
 #include "workspace/program.h"
@@ -48,7 +49,7 @@ int FindMatching(const RecordTable<Record>& table, const RecordSearch<Record>& s
 // editor.cancelled. The record found is shown, or the Sorry window says
 // that none was.
 template <class Record>
-void FindCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& rules,
+AfterCommand FindCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& rules,
                  int (*search)(Program&, int current)) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(3, 7);
@@ -69,9 +70,9 @@ void FindCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& r
     ShowSorry(p.ui, "That Card wasn't found - Press any key to continue");
     table.current = remembered;
   }
-  p.flags.redisplay = true;
   ui.RestoreRows(3, 7, beneath);
   DrawHelpLine(p);
+  return AfterCommand::kRedisplay;
 }
 
 // The SORT window over rows 2 to 6 with its help text and cancel group.
@@ -81,21 +82,23 @@ void ShowSortHelp(Ui& ui);
 // editor.cancelled after [ESC]), then record 1 of the sorted table; the
 // file is rewritten when it is left.
 template <class Record>
-void SortCommand(Program& p, RecordTable<Record>& table, int (*chooseField)(Program&),
-                 void (*sort)(Program&, int field)) {
+AfterCommand SortCommand(Program& p, RecordTable<Record>& table, int (*chooseField)(Program&),
+                         void (*sort)(Program&, int field)) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
   ShowSortHelp(ui);
   sort(p, chooseField(p));
+  AfterCommand after = AfterCommand::kStay;
   if (!p.editor.cancelled) {
     table.MarkChanged();
     ui.SuccessTones();
     table.current = 1;
-    p.flags.redisplay = true;
+    after = AfterCommand::kRedisplay;
   }
   ui.RestoreRows(2, 7, beneath);
   DrawHelpLine(p);
+  return after;
 }
 
 // The DELETE question; true after Y, false after N or [ESC]. Other keys
@@ -106,19 +109,21 @@ bool AskToDelete(Ui& ui, const DeleteWindow& window);
 // their order and TOTAL $ follows; the file keeps the record until the
 // changed table is saved whole.
 template <class Record>
-void DeleteCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& rules) {
+AfterCommand DeleteCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& rules) {
   if (table.current < 1 || table.current > table.Count()) {
     p.ui.RefuseBeep();
-    return;
+    return AfterCommand::kStay;
   }
+  AfterCommand after = AfterCommand::kStay;
   if (AskToDelete(p.ui, rules.remove)) {
     const Record& record = table.At(table.current);
     ShowTotal(p.ui, table.totalValue, table.totalValue - record.quantity * Countable(record.highValue));
     table.records.erase(table.records.begin() + (table.current - 1));
     table.MarkChanged();
-    p.flags.redisplay = true;
+    after = AfterCommand::kRedisplay;
   }
   DrawHelpLine(p);
+  return after;
 }
 
 }  // namespace sw

@@ -24,12 +24,12 @@ TEST(AddCardsTest, TabTabF10AddsThreeCardsWritesEachAtOnceAndIndexesOnce) {
   for (int row = 2; row <= 7; ++row) rowsBefore.push_back(w.t.Row(row));
   // Card 7 gets a quantity of 2 and a HI $ of 2.50; 3 and 8 only numbers.
   w.Keys("7{ENTER}{ENTER}{ENTER}++{ENTER}{ENTER}250{TAB}" "3{TAB}" "8{F10}");
-  AddCards(w.program);
+  const AfterCommand after = AddCards(w.program);
 
   EXPECT_EQ(Numbers(w.table), (std::vector<int>{3, 5, 7, 8, 9}));
   EXPECT_TRUE(w.table.changed);  // the new order reaches the file at the save
   EXPECT_EQ(w.table.current, 1);
-  EXPECT_TRUE(w.program.flags.redisplay);
+  EXPECT_EQ(after, AfterCommand::kRedisplay);
   EXPECT_DOUBLE_EQ(w.table.totalValue, 2 + 2 + 2 * 2.5);
   EXPECT_EQ(w.Text(13, 69, 8), "9.00    ");
 
@@ -139,11 +139,11 @@ TEST(EditCardTest, ANewCardNumberReSortsTheTable) {
 TEST(EditCardTest, EscLeavesTheCardTheFileAndTheTotal) {
   CardWorkspace w({Card(5), Card(9)});
   w.Keys("{BS}12{ESC}");
-  EditCurrentCard(w.program);
+  const AfterCommand after = EditCurrentCard(w.program);
   EXPECT_EQ(w.table.At(1), Card(5));
   EXPECT_EQ(w.File(), FileOf({Card(5), Card(9)}));
   EXPECT_DOUBLE_EQ(w.table.totalValue, 4);
-  EXPECT_TRUE(w.program.flags.redisplay);
+  EXPECT_EQ(after, AfterCommand::kRedisplay);
 }
 
 TEST(EditCardTest, AfterASortTheEditWaitsForTheSaveInsteadOfOverwritingAnotherRecord) {
@@ -161,10 +161,10 @@ TEST(DeleteCardTest, YesMovesTheCardToTheEndAndDropsIt) {
   CardWorkspace w({Card(1, "A", 1, 2), Card(2, "B", 3, 1), Card(3, "C", 1, 5)});
   w.table.current = 1;
   w.Keys("xY");
-  Dispatch(w.program, "D");
+  const AfterCommand after = Dispatch(w.program, "D");
   EXPECT_EQ(Numbers(w.table), (std::vector<int>{2, 3}));
   EXPECT_TRUE(w.table.changed);
-  EXPECT_TRUE(w.program.flags.redisplay);
+  EXPECT_EQ(after, AfterCommand::kRedisplay);
   EXPECT_DOUBLE_EQ(w.table.totalValue, 3 + 5);
   EXPECT_EQ(w.t.sound.Made(), kRefuse);  // "x" only beeps
   EXPECT_EQ(w.File(), FileOf({Card(1, "A", 1, 2), Card(2, "B", 3, 1), Card(3, "C", 1, 5)}));

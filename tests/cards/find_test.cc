@@ -84,10 +84,10 @@ struct FindCommandTest : ::testing::Test {
 TEST_F(FindCommandTest, ANameTypedWithEnterFindsTheNextCardContainingIt) {
   w.table.current = 1;
   w.Keys("{DOWN}{DOWN}mit{ENTER}");  // past the card number and the initial
-  FindCardCommand(w.program);
+  const AfterCommand after = FindCardCommand(w.program);
   EXPECT_FALSE(w.program.editor.cancelled);
   EXPECT_EQ(w.table.current, 3);
-  EXPECT_TRUE(w.program.flags.redisplay);
+  EXPECT_EQ(after, AfterCommand::kRedisplay);
   EXPECT_EQ(w.Text(3, 3, 5), std::string(5, ' '));  // rows 3 to 7 restored
   EXPECT_NE(w.t.Row(24).find("[ALT+L] = Load UDs"), std::string::npos);
 }

@@ -36,11 +36,11 @@ struct MassEditTest : ::testing::Test {
 TEST_F(MassEditTest, HighPriceChangeRecomputesTheTotal) {
   w.table.current = 2;
   w.Keys("{DOWN}100{ENTER}" "150{ENTER}" " ");
-  MassEditCommand(w.program);
+  const AfterCommand after = MassEditCommand(w.program);
   EXPECT_EQ(Highs(w.table), (std::vector<double>{1.5, 2, 1.5}));
   EXPECT_TRUE(w.table.changed);
   EXPECT_EQ(w.table.current, 2);
-  EXPECT_TRUE(w.program.flags.redisplay);
+EXPECT_EQ(after, AfterCommand::kRedisplay);
   EXPECT_DOUBLE_EQ(w.table.totalValue, 2 * 1.5 + 2 + 3 * 1.5);
   EXPECT_EQ(w.Text(13, 69, 8), "9.50    ");
   EXPECT_EQ(w.t.backend.KeysLeft(), 0u);

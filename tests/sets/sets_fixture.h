@@ -49,9 +49,9 @@ inline void OpenSets(TestProgram& t, const std::vector<SetRecord>& sets,
 // Runs one command of the sets workspace, then shows the current set as its
 // command loop does. False when the command ended the open cycle.
 inline bool RunKey(TestProgram& t, const std::string& key) {
-  bool stays = RunSetCommand(t.program, key);
-  if (t.program.flags.redisplay) ShowCurrentSet(t.program);
-  return stays;
+  const AfterCommand after = RunSetCommand(t.program, key);
+  if (after == AfterCommand::kRedisplay) ShowCurrentSet(t.program);
+  return after != AfterCommand::kLeaveFile;
 }
 
 inline const std::vector<ToneEvent> kRefuseTones = {{400, 1}, {100, 2}};

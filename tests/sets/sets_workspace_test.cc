@@ -131,7 +131,7 @@ TEST(SetsReportKeysTest, FileIsSavedClosedAndOpenedAgainAroundTheReport) {
   };
   t.Keys("y");
   RunKey(t, "D");
-  EXPECT_FALSE(RunSetCommand(t.program, key::Alt('C')));
+  EXPECT_EQ(RunSetCommand(t.program, key::Alt('C')), AfterCommand::kLeaveFile);
   EXPECT_TRUE(ran);
   EXPECT_EQ(t.program.sets.Count(), 0);
   EXPECT_EQ(t.Text(10, 30, 8), "\xB4 SETs \xC3");
@@ -139,7 +139,7 @@ TEST(SetsReportKeysTest, FileIsSavedClosedAndOpenedAgainAroundTheReport) {
   // Without a report screen in the program the key only beeps.
   t.program.printViewReports = nullptr;
   t.sound.ForgetMade();
-  EXPECT_TRUE(RunSetCommand(t.program, key::Alt('P')));
+  EXPECT_EQ(RunSetCommand(t.program, key::Alt('P')), AfterCommand::kStay);
   EXPECT_EQ(t.sound.Made(), kRefuseTones);
 }
 

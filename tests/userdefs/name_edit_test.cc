@@ -206,10 +206,11 @@ TEST_F(NameEditTest, SetsWorkspaceNamesFieldsOnCardPanelAndRedrawsItsScreen) {
   int redraws = 0;
   auto redraw = [&redraws](Program&) { ++redraws; };
   t.Keys("FN{DOWN}{HOME}Club{TAB}");
-  NameEditMenu(p, {.redrawAfterFieldNames = redraw, .cancelTonesOnFieldChoice = false});
+  const AfterCommand after =
+      NameEditMenu(p, {.redrawAfterFieldNames = redraw, .cancelTonesOnFieldChoice = false});
   EXPECT_EQ(p.defs.fieldNames[1], "Club");
   EXPECT_EQ(redraws, 1);
-  EXPECT_TRUE(p.flags.redisplay);
+  EXPECT_EQ(after, AfterCommand::kRedisplay);
   for (int row = 3; row <= 7; ++row)
     EXPECT_EQ(t.Row(row), std::string(80, static_cast<char>('A' + row))) << row;
 

@@ -41,7 +41,9 @@ struct Workspace<CardRecord> {
     test::OpenCards(t.program, t.dir, cards);
   }
   static CardTable& Table(TestProgram& t) { return t.program.cards; }
-  static void Key(TestProgram& t, const std::string& key) { Dispatch(t.program, key); }
+  static AfterCommand Key(TestProgram& t, const std::string& key) {
+    return Dispatch(t.program, key);
+  }
   static void Show(Program& p) { ShowCurrentCard(p); }
   // What tells the record on screen: the card number.
   static std::string Shown(const TestProgram& t) { return t.Text(11, 36, 3); }
@@ -62,8 +64,10 @@ struct Workspace<SetRecord> {
   }
   static void Open(TestProgram& t, const std::vector<SetRecord>& sets) { test::OpenSets(t, sets); }
   static SetTable& Table(TestProgram& t) { return t.program.sets; }
-  static void Key(TestProgram& t, const std::string& key) {
-    EXPECT_TRUE(RunSetCommand(t.program, key));
+  static AfterCommand Key(TestProgram& t, const std::string& key) {
+    const AfterCommand after = RunSetCommand(t.program, key);
+    EXPECT_NE(after, AfterCommand::kLeaveFile);
+    return after;
   }
   static void Show(Program& p) { ShowCurrentSet(p); }
   static std::string Shown(const TestProgram& t) { return t.Text(12, 37, 4); }
@@ -86,11 +90,10 @@ class CommandLoopTest : public ::testing::Test {
     return records;
   }
   // What the loop does after the command: wrap the position and show it.
-  static void Redisplay(TestProgram& t) {
-    if (!t.program.flags.redisplay) return;
+  static void Redisplay(TestProgram& t, AfterCommand after) {
+    if (after != AfterCommand::kRedisplay) return;
     WrapCurrent(W::Table(t));
     W::Show(t.program);
-    t.program.flags.redisplay = false;
   }
 };
 
@@ -117,13 +120,13 @@ TYPED_TEST(CommandLoopTest, NavigationMovesThePointerAndTheLoopWrapsIt) {
     W::Open(t, this->Records(c.count));
     W::Table(t).current = c.start;
     ScreenMemory before = t.con.Memory();
-    W::Key(t, c.key);
+    const AfterCommand after = W::Key(t, c.key);
     EXPECT_EQ(W::Table(t).current, c.moved);
-    EXPECT_EQ(t.program.flags.redisplay, c.moves);
+    EXPECT_EQ(after == AfterCommand::kRedisplay, c.moves);
     EXPECT_EQ(t.sound.Made(), c.moves ? kClick : std::vector<ToneEvent>{});
     EXPECT_EQ(t.con.Memory(), before);  // the loop shows the record
     EXPECT_FALSE(W::Table(t).changed);
-    this->Redisplay(t);
+    this->Redisplay(t, after);
     EXPECT_EQ(W::Table(t).current, c.shown);
     if (c.moves) {
       const std::string position = BareNumber(c.shown) + "  ";
@@ -149,18 +152,18 @@ TYPED_TEST(CommandLoopTest, QuantityKeysWrapAndTotalFollows) {
     TestProgram t;
     const std::vector<TypeParam> records = {W::Make(1, c.quantity, 2.5), W::Make(2, 3, 10)};
     W::Open(t, records);
-    W::Key(t, c.key);
+    const AfterCommand after = W::Key(t, c.key);
     EXPECT_EQ(W::Table(t).At(1).quantity, c.expected);
     EXPECT_DOUBLE_EQ(W::Table(t).totalValue, 30 + c.expected * 2.5);
     EXPECT_EQ(t.Text(13, 69, 8), c.total);
-    EXPECT_TRUE(t.program.flags.redisplay);
+    EXPECT_EQ(after, AfterCommand::kRedisplay);
     EXPECT_EQ(t.sound.Made(), kClick);
     // The sets write the record at once; the cards keep it for the save.
     std::vector<TypeParam> inFile = records;
     if (W::Rules().quantityWritesAtOnce) inFile[0].quantity = static_cast<int16_t>(c.expected);
     EXPECT_EQ(t.dir.Read(W::kFile), test::FileOf(inFile));
     EXPECT_EQ(W::Table(t).changed, !W::Rules().quantityWritesAtOnce);
-    this->Redisplay(t);
+    this->Redisplay(t, after);
     EXPECT_EQ(W::QuantityShown(t), Picture(c.expected, "##"));
   }
 }
@@ -184,10 +187,9 @@ TYPED_TEST(CommandLoopTest, KeysWithoutACommandOnlyBeep) {
     TestProgram t;
     W::Open(t, this->Records(3));
     ScreenMemory before = t.con.Memory();
-    W::Key(t, key);
+    EXPECT_EQ(W::Key(t, key), AfterCommand::kStay);
     EXPECT_EQ(t.sound.Made(), kRefuse);
     EXPECT_EQ(t.con.Memory(), before);
-    EXPECT_FALSE(t.program.flags.redisplay || t.program.flags.reentry);
   }
 }
 
