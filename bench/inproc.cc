@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/contexts.h"
 #include "app/main_flow.h"
 #include "workspace/program.h"
 #include "app/wiring.h"
@@ -338,7 +339,7 @@ int Sets(const std::string& directory) {
   s.fileName = "TOPSBSBL.SET";
   auto start = SteadyClock::now();
   try {
-    sw::RunSetsWorkspace(b.program);
+    sw::RunSetsWorkspace(SetContextOf(b.program));
   } catch (const sw::KeyScriptEnded&) {
   }
   double flipped = MsSince(start);

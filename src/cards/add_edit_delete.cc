@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "workspace/program.h"
+#include "cards/card_context.h"
 #include "workspace/command_window.h"
 #include "workspace/record_commands.h"
 #include "cards/sort.h"
@@ -23,14 +23,14 @@ bool HasCurrentCard(const CardTable& table) {
 }
 
 // A new card of this file: its manufacturer, everything else blank or 0.
-CardRecord NewCard(const Program& p) {
+CardRecord NewCard(const CardContext& p) {
   CardRecord card;
   card.manufacturer = FixedText(UpperCase(p.selection.manufacturer), 12);
   return card;
 }
 
 // Types one new card at the end of the table; false when it was dropped.
-bool AddOneCard(Program& p) {
+bool AddOneCard(const CardContext& p) {
   CardTable& table = p.cards;
   p.editor.finishedByF10 = false;
   const int remembered = table.Count() + 1;
@@ -54,7 +54,7 @@ bool AddOneCard(Program& p) {
 
 }  // namespace
 
-AfterCommand AddCards(Program& p) {
+AfterCommand AddCards(const CardContext& p) {
   Ui& ui = p.ui;
   ui.ClearStatusRow(15);
   ScreenSave beneath = ui.SaveRows(2, 7);
@@ -70,7 +70,7 @@ AfterCommand AddCards(Program& p) {
   return AfterCommand::kRedisplay;
 }
 
-AfterCommand EditCurrentCard(Program& p) {
+AfterCommand EditCurrentCard(const CardContext& p) {
   Ui& ui = p.ui;
   CardTable& table = p.cards;
   if (!HasCurrentCard(table)) {
@@ -102,6 +102,6 @@ AfterCommand EditCurrentCard(Program& p) {
   return AfterCommand::kRedisplay;
 }
 
-AfterCommand DeleteCurrentCard(Program& p) { return DeleteCommand(p, p.cards, kCardWorkspaceRules); }
+AfterCommand DeleteCurrentCard(const CardContext& p) { return DeleteCommand(p, p.cards, kCardWorkspaceRules); }
 
 }  // namespace sw

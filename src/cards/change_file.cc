@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "workspace/program.h"
+#include "cards/card_context.h"
 #include "workspace/workspace_screen.h"
 #include "text/convert.h"
 #include "platform/keys.h"
@@ -24,7 +24,7 @@ enum class Outcome { kAccept, kRestore, kAgain };
 
 class FileChange {
  public:
-  explicit FileChange(Program& p) : p_(p), ui_(p.ui), con_(p.con), remembered_(p.selection) {}
+  explicit FileChange(const CardContext& p) : p_(p), ui_(p.ui), con_(p.con), remembered_(p.selection) {}
 
   AfterCommand Run();
 
@@ -37,7 +37,7 @@ class FileChange {
   void Blank(int firstRow, int lastRow, int column, int width);
   void PrintAt(int row, int column, int fg, int bg, const std::string& text);
 
-  Program& p_;
+  const CardContext& p_;
   Ui& ui_;
   Console& con_;
   Selection remembered_;
@@ -97,9 +97,9 @@ Outcome FileChange::ChooseManufacturer() {
   while (true) {
     ShowPickPrompt(p_.ui);
     PickContext pick{ui_, p_.editor, p_.defs, {}, true};
-    if (p_.editManufacturers) {
-      Program& p = p_;
-      pick.handlers.editList = [&p] { p.editManufacturers(p); };
+    if (p_.handlers.editManufacturers) {
+      const CardContext& p = p_;
+      pick.handlers.editList = [&p] { p.handlers.editManufacturers(); };
     }
     std::string choice = PickManufacturer(pick, ManufacturerPick::kList);
     if (choice.empty()) return Outcome::kRestore;
@@ -182,7 +182,7 @@ AfterCommand FileChange::Run() {
       ui_.WipeBox();
       p_.selection.fileName.clear();
       p_.flags.reentry = true;  // the selection is entered from the workspace
-      if (p_.selectDataFile) p_.selectDataFile(p_);
+      if (p_.handlers.selectDataFile) p_.handlers.selectDataFile();
       if (p_.editor.cancelled || p_.selection.fileName == remembered_.fileName) return Restore();
       Accept(p_.selection.fileName);
       return AfterCommand::kLeaveFile;
@@ -203,8 +203,8 @@ AfterCommand FileChange::Run() {
 
 }  // namespace
 
-AfterCommand ChangeFile(Program& program) {
-  FileChange change(program);
+AfterCommand ChangeFile(const CardContext& context) {
+  FileChange change(context);
   return change.Run();
 }
 

@@ -6,10 +6,10 @@
 
 namespace sw {
 
-class Program;
+struct CardContext;
 
 // kLeaveFile when a new file was chosen; otherwise editor.cancelled is set
 // and the card comes back (kRedisplay).
-AfterCommand ChangeFile(Program& program);
+AfterCommand ChangeFile(const CardContext& context);
 
 }  // namespace sw

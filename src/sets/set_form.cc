@@ -5,7 +5,7 @@
 
 #include "workspace/command_window.h"
 #include "workspace/record_commands.h"
-#include "workspace/program.h"
+#include "sets/set_context.h"
 #include "workspace/workspace_screen.h"
 #include "text/convert.h"
 #include "workspace/file_info.h"
@@ -33,7 +33,7 @@ double& Amount(SetRecord& set, int field) {
 
 class SetForm {
  public:
-  SetForm(Program& p, SetRecord& set, int& field, bool searchMode)
+  SetForm(const SetContext& p, SetRecord& set, int& field, bool searchMode)
       : p_(p),
         con_(p.con),
         set_(set),
@@ -164,7 +164,7 @@ class SetForm {
     PrintSetValue(con_, field, MoneyText(amount));
   }
 
-  Program& p_;
+  const SetContext& p_;
   Console& con_;
   SetRecord& set_;
   int& field_;
@@ -174,7 +174,7 @@ class SetForm {
 
 }  // namespace
 
-void EditSet(Program& p, SetRecord& set, int& field, bool searchMode) {
+void EditSet(const SetContext& p, SetRecord& set, int& field, bool searchMode) {
   SetForm(p, set, field, searchMode).Run();
 }
 
@@ -183,7 +183,7 @@ namespace {
 // Runs a form command under its help window over rows 2 to 7; then the
 // rows come back, the current set is shown again and the help line redrawn.
 template <class Command>
-AfterCommand UnderFormHelp(Program& p, void (*showHelp)(Ui&), Command command) {
+AfterCommand UnderFormHelp(const SetContext& p, void (*showHelp)(Ui&), Command command) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
@@ -196,7 +196,7 @@ AfterCommand UnderFormHelp(Program& p, void (*showHelp)(Ui&), Command command) {
 
 }  // namespace
 
-AfterCommand AddSets(Program& p) {
+AfterCommand AddSets(const SetContext& p) {
   return UnderFormHelp(p, ShowAddHelp, [&p] {
     Ui& ui = p.ui;
     SetTable& table = p.sets;
@@ -223,7 +223,7 @@ AfterCommand AddSets(Program& p) {
   });
 }
 
-AfterCommand EditCurrentSet(Program& p) {
+AfterCommand EditCurrentSet(const SetContext& p) {
   return UnderFormHelp(p, ShowEditHelp, [&p] {
     SetTable& table = p.sets;
     // The form works on a copy: the table changes only when it is accepted.
@@ -241,6 +241,6 @@ AfterCommand EditCurrentSet(Program& p) {
   });
 }
 
-AfterCommand DeleteCurrentSet(Program& p) { return DeleteCommand(p, p.sets, kSetsWorkspaceRules); }
+AfterCommand DeleteCurrentSet(const SetContext& p) { return DeleteCommand(p, p.sets, kSetsWorkspaceRules); }
 
 }  // namespace sw

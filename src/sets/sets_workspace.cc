@@ -5,7 +5,7 @@
 
 #include "workspace/command_loop.h"
 #include "workspace/orderly_end.h"
-#include "workspace/program.h"
+#include "sets/set_context.h"
 #include "workspace/value_history_lines.h"
 #include "workspace/workspace_screen.h"
 #include "text/convert.h"
@@ -23,12 +23,12 @@ namespace {
 // ALT+C and ALT+P: the file is saved and closed while the report screen
 // runs, then opened again (meant: the card workspace keeps its file open
 // for ALT+P).
-AfterCommand LeaveForReports(Program& p, const std::function<void(Program&)>& screen) {
+AfterCommand LeaveForReports(const SetContext& p, const std::function<void()>& screen) {
   return LeaveForReport(p, p.sets, screen, kSetsWorkspaceRules.reportRunsWithReentry, DrawSetsWindow);
 }
 
 // Blanks the old file's title, position, count and total in File Info.
-void BlankFileInfo(Program& p) {
+void BlankFileInfo(const SetContext& p) {
   p.con.HideCursor();
   p.con.SetColor(15, p.ui.Scheme().panelBackground);
   p.con.PrintAt(9, 60, std::string(17, ' '));
@@ -39,7 +39,7 @@ void BlankFileInfo(Program& p) {
 
 // "C": another file. A new set file or a card file ends the open cycle
 // (kLeaveFile); with a card file the main flow takes over.
-AfterCommand ChangeFileCommand(Program& p) {
+AfterCommand ChangeFileCommand(const SetContext& p) {
   const std::string oldName = p.selection.fileName;
   ChangeSetFile(p);
   if (p.editor.cancelled || p.selection.fileName == oldName) {
@@ -66,11 +66,11 @@ AfterCommand ChangeFileCommand(Program& p) {
   return AfterCommand::kLeaveFile;
 }
 
-AfterCommand NameEditCommand(Program& p) {
+AfterCommand NameEditCommand(const SetContext& p) {
   // The sets screen has no card panel: the field names are edited on one
   // drawn over it, and the SETs window comes back afterwards.
-  const AfterCommand after = p.nameEditMenu(
-      p, {.redrawAfterFieldNames = DrawSetsWindow,
+  const AfterCommand after = p.handlers.nameEditMenu(
+      {.redrawAfterFieldNames = [&p] { DrawSetsWindow(p); },
           .cancelTonesOnFieldChoice = kSetsWorkspaceRules.fieldChoiceCancelTones});
   DrawHelpLine(p);
   return after;
@@ -78,31 +78,33 @@ AfterCommand NameEditCommand(Program& p) {
 
 // ---- the key table ---------------------------------------------------------
 
-const KeyTable& SetKeyTable() {
-  static const KeyTable table = WorkspaceKeys(
-      &Program::sets, kSetsWorkspaceRules, AddSets, {
+SetTable& TableOf(const SetContext& c) { return c.sets; }
+
+const KeyTable<SetContext>& SetKeyTable() {
+  static const KeyTable<SetContext> table = WorkspaceKeys(
+      TableOf, kSetsWorkspaceRules, AddSets, {
         {"C", ChangeFileCommand},
         {"D", DeleteCurrentSet},
         {"E", EditCurrentSet},
         {"F", FindSetCommand},
-        {"N", Wired(&Program::nameEditMenu, NameEditCommand)},
+        {"N", Wired(&ScreenHandlers::nameEditMenu, NameEditCommand)},
         {"P",
-         [](Program& p) {
+         [](const SetContext& p) {
            p.ui.ClearStatusRow(15);
            PrintSetOptions(p, p.sets.current, p.sets.Count());
            DrawHelpLine(p);
            return AfterCommand::kStay;
          }},
         {"S", SortSetFile},
-        {key::Alt('C'), [](Program& p) { return LeaveForReports(p, p.createReport); }},
-        {key::Alt('P'), [](Program& p) { return LeaveForReports(p, p.printViewReports); }},
+        {key::Alt('C'), [](const SetContext& p) { return LeaveForReports(p, p.handlers.createReport); }},
+        {key::Alt('P'), [](const SetContext& p) { return LeaveForReports(p, p.handlers.printViewReports); }},
       });
   return table;
 }
 
 // ---- the open cycle --------------------------------------------------------
 
-void OpenCycle(Program& p) {
+void OpenCycle(const SetContext& p) {
   p.flags.reentry = false;
   OpenSetFile(p.ui, p.disk, p.sets, p.selection.fileName);
   if (p.sets.Count() > 0) ShowSet(p, p.sets.At(1), 1, p.sets.Count());
@@ -114,7 +116,7 @@ void OpenCycle(Program& p) {
 // the handler closed is saved under the name it was opened with (keeping
 // deletions and a sort), and the selection's file is opened afresh. False
 // when the open cycle ends.
-bool ResumeAfterFailure(Program& p, const std::string& openName) {
+bool ResumeAfterFailure(const SetContext& p, const std::string& openName) {
   if (p.disk.IsOpen(1)) {
     DrawSetsWindow(p);
     ShowCurrentSet(p);
@@ -134,7 +136,7 @@ bool ResumeAfterFailure(Program& p, const std::string& openName) {
 // Runs one command per key until a command ends the open cycle. Keys typed
 // ahead are dropped before each, also after a failure (meant: the card
 // workspace keeps them after a failure).
-void CommandLoop(Program& p) {
+void CommandLoop(const SetContext& p) {
   const std::string openName = p.selection.fileName;
   while (true) {
     try {
@@ -151,12 +153,14 @@ void CommandLoop(Program& p) {
 
 }  // namespace
 
-AfterCommand RunSetCommand(Program& p, const std::string& key) {
+AfterCommand RunSetCommand(const SetContext& p, const std::string& key) {
   p.flags.reentry = false;  // as each open cycle starts
   return Dispatch(p, SetKeyTable(), key);
 }
 
-void RunSetsWorkspace(Program& p) {
+void EnterSetsWorkspace(const SetContext& p) { DrawMassEditItem(p, false); }
+
+void RunSetsWorkspace(const SetContext& p) {
   DrawSetsWindow(p);
   p.sets.totalValue = 0;
   do {
@@ -165,7 +169,7 @@ void RunSetsWorkspace(Program& p) {
   } while (p.selection.isSetFile);
 }
 
-void SaveOpenSetFile(Program& p) {
+void SaveOpenSetFile(const SetContext& p) {
   // The table belongs to the set file open as file 1, whatever the
   // selection holds by now (Change FILE may be half way through).
   if (!p.disk.IsOpen(1)) return;

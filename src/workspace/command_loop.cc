@@ -4,13 +4,6 @@
 
 namespace sw {
 
-AfterCommand Dispatch(Program& p, const KeyTable& table, const std::string& key) {
-  for (const Command& command : table)
-    if (command.key == key) return command.run(p);
-  p.ui.RefuseBeep();
-  return AfterCommand::kStay;
-}
-
 bool AskToQuit(Ui& ui, const QuitWindow& window) {
   Console& con = ui.console();
   const int top = window.top;
@@ -34,7 +27,7 @@ bool AskToQuit(Ui& ui, const QuitWindow& window) {
   return key == "Y";
 }
 
-bool AskToLeaveEmptyFile(Program& p) {
+bool AskToLeaveEmptyFile(const WorkspaceContext& p) {
   p.ui.ChoiceTones();
   p.ui.StatusMessage("Leave this empty file? (Y/N)");
   p.con.ShowThinCursor();
@@ -54,7 +47,7 @@ bool RemoveIfEmpty(DiskServices& disk, const std::string& fileName, int recordBy
   return empty && !disk.FileExists(fileName);
 }
 
-void ReturnToSelection(Program& p) {
+void ReturnToSelection(const WorkspaceContext& p) {
   p.disk.CloseAll();
   p.flags.reentry = false;
   p.ui.ClearStatusRow(15);

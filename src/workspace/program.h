@@ -1,6 +1,7 @@
 // The program-wide state: the platform services, the screen toolkit, the
-// selection, the open file's table and the workspace flags. Every screen
-// works on one Program; tests build as many as they like.
+// selection, the open file's table and the workspace flags. Every
+// screen is handed the part of it it works on (a context); tests build as
+// many programs as they like.
 #pragma once
 
 #include <functional>
@@ -18,7 +19,7 @@
 #include "data/collection_limits.h"
 #include "data/selection.h"
 #include "data/set_file.h"
-#include "workspace/after_command.h"
+#include "workspace/contexts.h"
 #include "workspace/record_table.h"
 #include "data/userdefs_file.h"
 #include "widgets/editor_flags.h"
@@ -33,27 +34,6 @@ struct Services {
   Shell& shell;
 };
 
-// Where the program stands (the commands tell their loop what comes next
-// by what they return).
-struct WorkspaceFlags {
-  // The workspace was left and its file (or the selection's new one) is
-  // entered again; the selection screens run from inside a workspace.
-  bool reentry = false;
-  bool inSelection = false;  // the selection screens are running
-};
-
-class Program;
-
-// How the NAME/EDIT menu fits the screen it is opened over.
-struct NameEditOptions {
-  // Empty where the card panel is on the screen and the field names are
-  // edited in it. Otherwise the panel is drawn over the screen for the
-  // editing, and this redraws the screen afterwards.
-  std::function<void(Program&)> redrawAfterFieldNames;
-  // Whether [ESC] at the field-choice line of the window data sounds the
-  // cancel tones (it is silent over the sets screen).
-  bool cancelTonesOnFieldChoice = true;
-};
 
 class Program {
  public:
@@ -93,10 +73,10 @@ class Program {
   std::string lastSetHeadingFile;
 
   // The screens of the level above, wired in by the program's set-up
-  // (app/wiring.cc): the workspaces and the other screens meet only here.
+  // (app/wiring.cc): the workspaces and the other screens meet only here,
+  // each screen handed the context of its own (app/contexts.h).
   std::function<void(Program&)> selectDataFile;   // fills `selection`
   std::function<void(Program&)> createReport;     // after a report request, ALT+C
-  std::function<void(Program&)> runSetsWorkspace; // for a set file
   std::function<void(Program&)> saveOpenSetFile;  // on a hangup
   // "N"; kRedisplay when the screen beneath was drawn again.
   std::function<AfterCommand(Program&, const NameEditOptions&)> nameEditMenu;
@@ -109,5 +89,11 @@ class Program {
   // The closing animation of the orderly end.
   std::function<void(Ui&)> farewell;
 };
+
+// The engine's view of the program, with the handlers above as screens a
+// command may open and the program's own steps (the settings, the end).
+WorkspaceContext WorkspaceContextOf(Program& program);
+// What the workspace screen is drawn from.
+WorkspaceView ViewOf(Program& program);
 
 }  // namespace sw

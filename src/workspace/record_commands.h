@@ -5,7 +5,7 @@
 #include "workspace/after_command.h"
 #include "workspace/command_window.h"
 #include "workspace/file_info.h"
-#include "workspace/program.h"
+#include "workspace/contexts.h"
 #include "workspace/record_table.h"
 #include "workspace/workspace_rules.h"
 #include "workspace/workspace_screen.h"
@@ -44,13 +44,13 @@ int FindMatching(const RecordTable<Record>& table, const RecordSearch<Record>& s
                        [&search](const Record& record) { return Matches(record, search); });
 }
 
-// FIND: the window over rows 3 to 6 and `search`, the record type's search
-// form, which gives the position found, 0 when none matches, or sets
+// FIND: the window over rows 3 to 6 and `search(context, current)`, the
+// record type's search form, which gives the position found, 0 when none matches, or sets
 // editor.cancelled. The record found is shown, or the Sorry window says
 // that none was.
-template <class Record>
-AfterCommand FindCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& rules,
-                 int (*search)(Program&, int current)) {
+template <class Context, class Record, class Search>
+AfterCommand FindCommand(const Context& p, RecordTable<Record>& table, const WorkspaceRules& rules,
+                         Search search) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
@@ -81,9 +81,9 @@ void ShowSortHelp(Ui& ui);
 // SORT: the window, the record type's field chooser and sort (both see
 // editor.cancelled after [ESC]), then record 1 of the sorted table; the
 // file is rewritten when it is left.
-template <class Record>
-AfterCommand SortCommand(Program& p, RecordTable<Record>& table, int (*chooseField)(Program&),
-                         void (*sort)(Program&, int field)) {
+template <class Context, class Record, class ChooseField, class Sort>
+AfterCommand SortCommand(const Context& p, RecordTable<Record>& table, ChooseField chooseField,
+                         Sort sort) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
@@ -109,7 +109,7 @@ bool AskToDelete(Ui& ui, const DeleteWindow& window);
 // their order and TOTAL $ follows; the file keeps the record until the
 // changed table is saved whole.
 template <class Record>
-AfterCommand DeleteCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& rules) {
+AfterCommand DeleteCommand(const WorkspaceContext& p, RecordTable<Record>& table, const WorkspaceRules& rules) {
   if (table.current < 1 || table.current > table.Count()) {
     p.ui.RefuseBeep();
     return AfterCommand::kStay;

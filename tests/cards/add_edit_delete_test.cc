@@ -24,7 +24,7 @@ TEST(AddCardsTest, TabTabF10AddsThreeCardsWritesEachAtOnceAndIndexesOnce) {
   for (int row = 2; row <= 7; ++row) rowsBefore.push_back(w.t.Row(row));
   // Card 7 gets a quantity of 2 and a HI $ of 2.50; 3 and 8 only numbers.
   w.Keys("7{ENTER}{ENTER}{ENTER}++{ENTER}{ENTER}250{TAB}" "3{TAB}" "8{F10}");
-  const AfterCommand after = AddCards(w.program);
+  const AfterCommand after = AddCards(CardContextOf(w.program));
 
   EXPECT_EQ(Numbers(w.table), (std::vector<int>{3, 5, 7, 8, 9}));
   EXPECT_TRUE(w.table.changed);  // the new order reaches the file at the save
@@ -44,7 +44,7 @@ TEST(AddCardsTest, TabTabF10AddsThreeCardsWritesEachAtOnceAndIndexesOnce) {
 TEST(AddCardsTest, EscDropsTheCardBeingTypedAndSkipsIndexing) {
   CardWorkspace w({Card(5), Card(9)});
   w.Keys("7{TAB}" "3{ESC}");
-  AddCards(w.program);
+  AddCards(CardContextOf(w.program));
   EXPECT_EQ(Numbers(w.table), (std::vector<int>{5, 9, 7}));  // 7 waits for the next indexing
   EXPECT_FALSE(w.table.changed);
   EXPECT_EQ(w.table.current, 4);  // past the end: the workspace shows card 1
@@ -54,7 +54,7 @@ TEST(AddCardsTest, EscDropsTheCardBeingTypedAndSkipsIndexing) {
 TEST(AddCardsTest, EscOnTheFirstCardChangesNothingAndRestoresTheScreen) {
   CardWorkspace w({Card(5), Card(9)});
   w.Keys("12");
-  EXPECT_THROW(AddCards(w.program), KeyScriptEnded);  // stop inside the form
+  EXPECT_THROW(AddCards(CardContextOf(w.program)), KeyScriptEnded);  // stop inside the form
   EXPECT_EQ(w.Text(2, 5, 7), "\xB4 ADD \xC3");
   std::string help = "Type details in each desired field.  Use [\x19], [\x18], [\x1B], [\x1A], [Home],";
   EXPECT_EQ(w.Text(3, 7, static_cast<int>(help.size())), help);
@@ -68,7 +68,7 @@ TEST(AddCardsTest, EscOnTheFirstCardChangesNothingAndRestoresTheScreen) {
   std::vector<std::string> rowsBefore;
   for (int row = 2; row <= 7; ++row) rowsBefore.push_back(again.t.Row(row));
   again.Keys("12{ESC}");
-  AddCards(again.program);
+  AddCards(CardContextOf(again.program));
   EXPECT_EQ(again.table.Count(), 2);
   EXPECT_EQ(again.table.current, 3);
   EXPECT_DOUBLE_EQ(again.table.totalValue, 4);
@@ -82,7 +82,7 @@ TEST(AddCardsTest, AFileOf49CardsTakesOneMore) {
   for (int i = 1; i <= 49; ++i) cards.push_back(Card(i * 2));
   CardWorkspace w(cards);
   w.Keys("7{TAB}");  // Tab would start another card, but the table is full
-  AddCards(w.program);
+  AddCards(CardContextOf(w.program));
   EXPECT_EQ(w.table.Count(), kCardCapacity);
   EXPECT_EQ(w.t.backend.KeysLeft(), 0u);
   EXPECT_EQ(w.table.At(4).number, 7);
@@ -96,7 +96,7 @@ TEST(AddCardsTest, UnderModernLimitsAFileOf50TakesMore) {
   w.program.limits = CollectionLimits::Modern(2026);
   OpenCardFile(w.program.ui, w.t.disk, w.table, test::kCardFileName, w.program.limits);
   w.Keys("7{TAB}9{F10}");
-  AddCards(w.program);
+  AddCards(CardContextOf(w.program));
   EXPECT_EQ(w.table.Count(), 52);
   EXPECT_EQ(w.t.backend.KeysLeft(), 0u);
 }
@@ -117,7 +117,7 @@ TEST(EditCardTest, APriceEditIsWrittenAtOnceAndKeepsThePosition) {
   w.table.current = 1;
   // From the card number past the initial, name, quantity and LO $ to HI $.
   w.Keys("{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}" "450{F10}");
-  EditCurrentCard(w.program);
+  EditCurrentCard(CardContextOf(w.program));
   CardRecord edited = Card(5, "Ruth", 2, 4.5);
   EXPECT_EQ(w.table.At(1), edited);
   EXPECT_EQ(w.File(), FileOf({edited, Card(9, "Cobb", 1, 1)}));
@@ -130,7 +130,7 @@ TEST(EditCardTest, APriceEditIsWrittenAtOnceAndKeepsThePosition) {
 TEST(EditCardTest, ANewCardNumberReSortsTheTable) {
   CardWorkspace w({Card(5), Card(9)});
   w.Keys("{BS}12{TAB}");
-  EditCurrentCard(w.program);
+  EditCurrentCard(CardContextOf(w.program));
   EXPECT_EQ(Numbers(w.table), (std::vector<int>{9, 12}));
   EXPECT_TRUE(w.table.changed);
   EXPECT_EQ(w.File(), FileOf({Card(12), Card(9)}));
@@ -139,7 +139,7 @@ TEST(EditCardTest, ANewCardNumberReSortsTheTable) {
 TEST(EditCardTest, EscLeavesTheCardTheFileAndTheTotal) {
   CardWorkspace w({Card(5), Card(9)});
   w.Keys("{BS}12{ESC}");
-  const AfterCommand after = EditCurrentCard(w.program);
+  const AfterCommand after = EditCurrentCard(CardContextOf(w.program));
   EXPECT_EQ(w.table.At(1), Card(5));
   EXPECT_EQ(w.File(), FileOf({Card(5), Card(9)}));
   EXPECT_DOUBLE_EQ(w.table.totalValue, 4);
@@ -151,7 +151,7 @@ TEST(EditCardTest, AfterASortTheEditWaitsForTheSaveInsteadOfOverwritingAnotherRe
   std::swap(w.table.At(1), w.table.At(2));  // as a sort by name leaves it
   w.table.MarkChanged();
   w.Keys("{BS}12{TAB}");
-  EditCurrentCard(w.program);
+  EditCurrentCard(CardContextOf(w.program));
   EXPECT_EQ(w.File(), FileOf({Card(5, "Zed"), Card(9, "Abel")}));
   SaveCardFile(w.t.disk, w.table, test::kCardFileName);
   EXPECT_EQ(w.File(), FileOf({Card(5, "Zed"), Card(12, "Abel")}));
@@ -161,7 +161,7 @@ TEST(DeleteCardTest, YesMovesTheCardToTheEndAndDropsIt) {
   CardWorkspace w({Card(1, "A", 1, 2), Card(2, "B", 3, 1), Card(3, "C", 1, 5)});
   w.table.current = 1;
   w.Keys("xY");
-  const AfterCommand after = Dispatch(w.program, "D");
+  const AfterCommand after = Dispatch(CardContextOf(w.program), "D");
   EXPECT_EQ(Numbers(w.table), (std::vector<int>{2, 3}));
   EXPECT_TRUE(w.table.changed);
   EXPECT_EQ(after, AfterCommand::kRedisplay);
@@ -177,7 +177,7 @@ TEST(DeleteCardTest, NoAndEscRestoreTheScreenAndKeepTheCard) {
     CardWorkspace w({Card(1), Card(2)});
     ScreenMemory before = w.t.con.Memory();
     w.Keys(answer);
-    DeleteCurrentCard(w.program);
+    DeleteCurrentCard(CardContextOf(w.program));
     EXPECT_EQ(w.table.Count(), 2);
     EXPECT_FALSE(w.table.changed);
     EXPECT_EQ(w.t.con.Memory(), before);
@@ -186,7 +186,7 @@ TEST(DeleteCardTest, NoAndEscRestoreTheScreenAndKeepTheCard) {
 
 TEST(DeleteCardTest, WindowAndTones) {
   CardWorkspace w({Card(1)}, false, "");
-  EXPECT_THROW(DeleteCurrentCard(w.program), KeyScriptEnded);
+  EXPECT_THROW(DeleteCurrentCard(CardContextOf(w.program)), KeyScriptEnded);
   EXPECT_EQ(w.t.sound.Made(), (std::vector<ToneEvent>{{550, 2}, {400, 2}}));
   EXPECT_EQ(w.Text(2, 17, 10), "\xB4 DELETE \xC3");
   EXPECT_EQ(w.Text(5, 18, 44), "on to it.  Which would you like to do [Y/N]?");
@@ -197,7 +197,7 @@ TEST(DeleteCardTest, DeletingTheOnlyCardSendsTheWorkspaceIntoAdding) {
   w.Keys("Y" "6{F10}");
   EXPECT_THROW(
       {
-        Dispatch(w.program, "D");
+        Dispatch(CardContextOf(w.program), "D");
         WorkspaceLoop(w.program);
       },
       KeyScriptEnded);

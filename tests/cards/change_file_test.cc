@@ -37,7 +37,7 @@ TEST_F(ChangeFileTest, AnotherYearSavesTheOpenFileFirst) {
   t.program.cards.At(1).quantity = 3;
   t.program.cards.MarkChanged();
   t.Keys("Y{DOWN}{DOWN}{ENTER}");  // 1990 exists
-  EXPECT_EQ(ChangeFile(t.program), AfterCommand::kLeaveFile);
+  EXPECT_EQ(ChangeFile(CardContextOf(t.program)), AfterCommand::kLeaveFile);
   EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.D90");
   EXPECT_EQ(t.program.selection.year, "1990");
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), OneCard(3));
@@ -50,14 +50,14 @@ TEST_F(ChangeFileTest, AnotherYearSavesTheOpenFileFirst) {
 
 TEST_F(ChangeFileTest, TheRareCardsKeepTheFirstEightCharacters) {
   t.Keys("Y{END}{ENTER}Y");  // <RARE> does not exist yet: create it
-  EXPECT_EQ(ChangeFile(t.program), AfterCommand::kLeaveFile);
+  EXPECT_EQ(ChangeFile(CardContextOf(t.program)), AfterCommand::kLeaveFile);
   EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.DRR");
   EXPECT_EQ(t.program.selection.year, "<RARE>");
 }
 
 TEST_F(ChangeFileTest, TheYearsEndWith1950BeforeTheRareCards) {
   t.Keys("Y{END}{UP}{ENTER}Y");  // 1950 does not exist yet: create it
-  ChangeFile(t.program);
+  ChangeFile(CardContextOf(t.program));
   EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.D50");
   EXPECT_EQ(t.program.selection.year, "1950");
 }
@@ -74,7 +74,7 @@ TEST_F(ChangeFileTest, ModernLimitsOfferTheYearsUpToTheCurrentOne) {
                {"Y" + down21 + "{ENTER}Y", "TOPSBSBL.D05", "2005"}};
   for (const Case& c : cases) {
     t.Keys(c.keys);
-    ChangeFile(t.program);
+    ChangeFile(CardContextOf(t.program));
     EXPECT_EQ(t.program.selection.fileName, c.fileName) << c.keys;
     EXPECT_EQ(t.program.selection.year, c.year) << c.keys;
     t.program.selection.fileName = "TOPSBSBL.D87";
@@ -83,7 +83,7 @@ TEST_F(ChangeFileTest, ModernLimitsOfferTheYearsUpToTheCurrentOne) {
 
 TEST_F(ChangeFileTest, RefusingToCreateThenEscapeKeepsEverything) {
   t.Keys("Y{ENTER}N{ESC}");  // 1992 is missing: N, then Esc in the list
-  EXPECT_EQ(ChangeFile(t.program), AfterCommand::kRedisplay);
+  EXPECT_EQ(ChangeFile(CardContextOf(t.program)), AfterCommand::kRedisplay);
   EXPECT_FALSE(t.program.flags.reentry);
   EXPECT_TRUE(t.program.editor.cancelled);
   EXPECT_EQ(t.program.selection.year, "1987");
@@ -92,7 +92,7 @@ TEST_F(ChangeFileTest, RefusingToCreateThenEscapeKeepsEverything) {
 
 TEST_F(ChangeFileTest, TheOpenManufacturerChangesNothing) {
   t.Keys("M{ENTER}");  // Topps is the first entry
-  EXPECT_EQ(ChangeFile(t.program), AfterCommand::kRedisplay);
+  EXPECT_EQ(ChangeFile(CardContextOf(t.program)), AfterCommand::kRedisplay);
   EXPECT_FALSE(t.program.flags.reentry);
   EXPECT_TRUE(t.program.editor.cancelled);
   EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.D87");
@@ -100,7 +100,7 @@ TEST_F(ChangeFileTest, TheOpenManufacturerChangesNothing) {
 
 TEST_F(ChangeFileTest, AnotherManufacturerTakesItsCode) {
   t.Keys("M{DOWN}{DOWN}{ENTER}Y");  // Fleer, created on Y
-  EXPECT_EQ(ChangeFile(t.program), AfterCommand::kLeaveFile);
+  EXPECT_EQ(ChangeFile(CardContextOf(t.program)), AfterCommand::kLeaveFile);
   EXPECT_EQ(t.program.selection.fileName, "FLERBSBL.D87");
   EXPECT_EQ(TrimRight(t.program.selection.manufacturer), "FLEER");
 }
@@ -130,7 +130,7 @@ TEST(ChangeFileTonesTest, ANewManufacturerFileGreetsAlsoWhenCreated) {
          .year = "1987", .fileName = "TOPSBSBL.D87", .isSetFile = false};
     OpenCardFile(t.program.ui, t.disk, t.program.cards, s.fileName);
     t.Keys(c.keys);
-    EXPECT_EQ(ChangeFile(t.program), AfterCommand::kLeaveFile);
+    EXPECT_EQ(ChangeFile(CardContextOf(t.program)), AfterCommand::kLeaveFile);
     const auto& tones = t.sound.Made();
     ASSERT_GE(tones.size(), c.last.size());
     EXPECT_EQ(std::vector<ToneEvent>(tones.end() - static_cast<long>(c.last.size()), tones.end()),
@@ -140,7 +140,7 @@ TEST(ChangeFileTonesTest, ANewManufacturerFileGreetsAlsoWhenCreated) {
 
 TEST_F(ChangeFileTest, OtherKeysBeepAndEscapeCancels) {
   t.Keys("X{ESC}");
-  EXPECT_EQ(ChangeFile(t.program), AfterCommand::kRedisplay);
+  EXPECT_EQ(ChangeFile(CardContextOf(t.program)), AfterCommand::kRedisplay);
   EXPECT_TRUE(t.program.editor.cancelled);
   EXPECT_FALSE(t.program.flags.reentry);
   ASSERT_GE(t.sound.Made().size(), 2u);

@@ -58,8 +58,8 @@ TEST(CardShellTest, SavesRunsTheShellAndComesBackToTheSameDirectory) {
   test::OpenCards(program, t.dir, {Card(1, 1, 2)});
   std::filesystem::path directory = std::filesystem::current_path();
 
-  Dispatch(program, "+");
-  const AfterCommand after = Dispatch(program, key::Alt('X'));
+  Dispatch(CardContextOf(program), "+");
+  const AfterCommand after = Dispatch(CardContextOf(program), key::Alt('X'));
 
   EXPECT_EQ(shell.commands, std::vector<std::string>{""});
   EXPECT_EQ(shell.hint, "Typing \"exit [ENTER]\" returns you to STACKWISE.");
@@ -74,12 +74,12 @@ TEST(CardShellTest, SavesRunsTheShellAndComesBackToTheSameDirectory) {
 TEST(CardShellTest, RefusedWithTooLittleMemory) {
   TestProgram t;
   OpenWorkspace(t, Cards(2));
-  EXPECT_THROW(ShellToDos(t.program, 59999), KeyScriptEnded);
+  EXPECT_THROW(ShellToDos(CardContextOf(t.program), 59999), KeyScriptEnded);
   EXPECT_EQ(Trim(t.Row(24)), "Not enough memory for 'Shell to DOS'.  Press any key...");
   EXPECT_EQ(t.sound.Made(), std::vector<ToneEvent>({{550, 4}, {400, 4}}));
 
   t.Keys("x");
-  EXPECT_EQ(ShellToDos(t.program, 59999), AfterCommand::kStay);
+  EXPECT_EQ(ShellToDos(CardContextOf(t.program), 59999), AfterCommand::kStay);
   EXPECT_TRUE(t.shell.commands.empty());
   EXPECT_EQ(t.program.cards.Count(), 2);
   EXPECT_NE(t.Row(24).find("[ALT+L] = Load UDs"), std::string::npos);

@@ -104,7 +104,6 @@ void ExpectDiskErrorScreen(const TestProgram& t, const std::string& detail) {
 // A collection with a card file and a set file, started past the title
 // and sent straight into the selected file.
 struct Collection : TestProgram {
-  Collection() { program.runSetsWorkspace = RunSetsWorkspace; }
   // The files, written once the directory has the disk it is tested on.
   void Populate() {
     InstallDefaults();

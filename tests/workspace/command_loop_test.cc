@@ -42,9 +42,9 @@ struct Workspace<CardRecord> {
   }
   static CardTable& Table(TestProgram& t) { return t.program.cards; }
   static AfterCommand Key(TestProgram& t, const std::string& key) {
-    return Dispatch(t.program, key);
+    return Dispatch(CardContextOf(t.program), key);
   }
-  static void Show(Program& p) { ShowCurrentCard(p); }
+  static void Show(Program& p) { ShowCurrentCard(CardContextOf(p)); }
   // What tells the record on screen: the card number.
   static std::string Shown(const TestProgram& t) { return t.Text(11, 36, 3); }
   static std::string MarkOf(int n) { return Picture(n, "###"); }
@@ -65,11 +65,11 @@ struct Workspace<SetRecord> {
   static void Open(TestProgram& t, const std::vector<SetRecord>& sets) { test::OpenSets(t, sets); }
   static SetTable& Table(TestProgram& t) { return t.program.sets; }
   static AfterCommand Key(TestProgram& t, const std::string& key) {
-    const AfterCommand after = RunSetCommand(t.program, key);
+    const AfterCommand after = RunSetCommand(SetContextOf(t.program), key);
     EXPECT_NE(after, AfterCommand::kLeaveFile);
     return after;
   }
-  static void Show(Program& p) { ShowCurrentSet(p); }
+  static void Show(Program& p) { ShowCurrentSet(SetContextOf(p)); }
   static std::string Shown(const TestProgram& t) { return t.Text(12, 37, 4); }
   static std::string MarkOf(int n) { return std::to_string(1960 + n); }
   static std::string QuantityShown(const TestProgram& t) { return t.Text(16, 48, 2); }
@@ -275,7 +275,7 @@ TYPED_TEST(CommandLoopTest, YesAndAltQSaveAndEndTheProgram) {
 template <class Record>
 void StartHistory(TestProgram& t, const std::vector<Record>& records) {
   const std::string file = Workspace<Record>::kFile;
-  ASSERT_EQ(AppendValueHistory(t.dir.path(), {ValuesOfFile(t.program, file, records)}, 1000).outcome,
+  ASSERT_EQ(AppendValueHistory(t.dir.path(), {ValuesOfFile(WorkspaceContextOf(t.program), file, records)}, 1000).outcome,
             HistoryAppend::Outcome::kWritten);
 }
 
@@ -316,14 +316,14 @@ TYPED_TEST(CommandLoopTest, AHistoryThatCannotBeWrittenIsSaidOnceAndTheSaveStand
   std::filesystem::create_directory(t.dir.File("SWVALUE.CSV"));  // no file can be written there
   const std::string message = "SWVALUE.CSV not written: ";
   // Said on row 24, once a run.
-  AppendLeftFiles(t.program, {ValuesOfFile(t.program, W::kFile, this->Records(2))}, true);
+  AppendLeftFiles(WorkspaceContextOf(t.program), {ValuesOfFile(WorkspaceContextOf(t.program), W::kFile, this->Records(2))}, true);
   const size_t at = t.Row(24).find(message);
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(t.Attr(24, static_cast<int>(at) + 1),
             Attribute(15, t.program.ui.Scheme().statusBackground));
-  DrawHelpLine(t.program);
+  DrawHelpLine(ViewOf(t.program));
   const std::string help = t.Row(24);
-  AppendLeftFiles(t.program, {ValuesOfFile(t.program, W::kFile, this->Records(1))}, true);
+  AppendLeftFiles(WorkspaceContextOf(t.program), {ValuesOfFile(WorkspaceContextOf(t.program), W::kFile, this->Records(1))}, true);
   EXPECT_EQ(t.Row(24), help);
 
   // A fresh run says it at QUIT, after the save.
