@@ -241,7 +241,7 @@ int Report(const std::string& directory) {
   s.year = "1992";
   auto start = SteadyClock::now();
   try {
-    sw::CreateReport(b.program);
+    sw::CreateReport(ReportContextOf(b.program));
   } catch (const sw::KeyScriptEnded&) {
   }
   double total = MsSince(start);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "cards/card_context.h"
+#include "reports/report_context.h"
+#include "select/select_context.h"
 #include "sets/set_context.h"
 #include "userdefs/userdefs_context.h"
 
@@ -13,5 +15,8 @@ class Program;
 CardContext CardContextOf(Program& program);
 SetContext SetContextOf(Program& program);
 UserDefsContext UserDefsContextOf(Program& program);
+ReportContext ReportContextOf(Program& program);
+ReportShelfContext ReportShelfContextOf(Program& program);
+SelectContext SelectContextOf(Program& program);
 
 }  // namespace sw

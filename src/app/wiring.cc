@@ -14,7 +14,7 @@
 namespace sw {
 
 void WireScreens(Program& program) {
-  program.selectDataFile = SelectDataFile;
+  program.selectDataFile = [](Program& p) { SelectDataFile(SelectContextOf(p)); };
   program.editCardTypes = [](Program& p) {
     EditList(UserDefsContextOf(p), EditedList::kCardTypes);
   };
@@ -22,8 +22,8 @@ void WireScreens(Program& program) {
     EditList(UserDefsContextOf(p), EditedList::kManufacturers);
   };
   program.loadUserSet = [](Program& p) { UserSetScreen(UserDefsContextOf(p)); };
-  program.createReport = CreateReport;
-  program.printViewReports = PrintViewReports;
+  program.createReport = [](Program& p) { CreateReport(ReportContextOf(p)); };
+  program.printViewReports = [](Program& p) { PrintViewReports(ReportShelfContextOf(p)); };
   program.saveOpenSetFile = [](Program& p) { SaveOpenSetFile(SetContextOf(p)); };
   program.nameEditMenu = [](Program& p, const NameEditOptions& options) {
     return NameEditMenu(UserDefsContextOf(p), options);

@@ -26,7 +26,7 @@ std::function<void()> Bound(Program& p, const std::function<void(Program&)>& han
 
 }  // namespace
 
-WorkspaceContext WorkspaceContextOf(Program& p) {
+ScreenHandlers HandlersOf(Program& p) {
   ScreenHandlers handlers{
       .selectDataFile = Bound(p, p.selectDataFile),
       .createReport = Bound(p, p.createReport),
@@ -41,15 +41,22 @@ WorkspaceContext WorkspaceContextOf(Program& p) {
     handlers.nameEditMenu = [&p](const NameEditOptions& options) {
       return p.nameEditMenu(p, options);
     };
-  ProgramSteps steps{
+  return handlers;
+}
+
+ProgramSteps StepsOf(Program& p) {
+  return ProgramSteps{
       .saveSettings = [&p] { SaveSettingsAndDefinables(p); },
       .loadSettings = [&p] { LoadAtStartup(p); },
       .finish = [&p] { FinishProgram(p); },
   };
-  return WorkspaceContext{p.con,        p.ui,       p.disk,   p.printer,
-                          p.selection,  p.editor,   p.defs,   p.limits,
-                          p.flags,      p.historyFailureSaid, p.startupRows,
-                          std::move(handlers), std::move(steps)};
+}
+
+WorkspaceContext WorkspaceContextOf(Program& p) {
+  return WorkspaceContext{p.con,       p.ui,     p.disk, p.printer,
+                          p.selection, p.editor, p.defs, p.limits,
+                          p.flags,     p.historyFailureSaid, p.startupRows,
+                          HandlersOf(p), StepsOf(p)};
 }
 
 WorkspaceView ViewOf(Program& p) { return {p.con, p.ui, p.selection, p.defs, p.limits}; }

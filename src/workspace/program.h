@@ -90,6 +90,10 @@ class Program {
   std::function<void(Ui&)> farewell;
 };
 
+// The handlers above as screens of no arguments, each empty where the
+// program has none; the program's own steps (the settings, the end).
+ScreenHandlers HandlersOf(Program& program);
+ProgramSteps StepsOf(Program& program);
 // The engine's view of the program, with the handlers above as screens a
 // command may open and the program's own steps (the settings, the end).
 WorkspaceContext WorkspaceContextOf(Program& program);

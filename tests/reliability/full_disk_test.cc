@@ -317,7 +317,7 @@ struct SmallDiskReport : Collection {
     spec.memo = "Full disk";
     spec.files = {kCardFile};
     reporting::SavedArea info(program.ui, 15, 67, 8, 17);
-    RunReport(program, spec, freeSpace, info);
+    RunReport(ReportContextOf(program), spec, freeSpace, info);
   }
 };
 
