@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "workspace/command_loop.h"
-#include "workspace/orderly_end.h"
-#include "workspace/settings_loading.h"
 #include "cards/card_context.h"
 #include "cards/add_edit_delete.h"
 #include "cards/card_screen.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "workspace/command_loop.h"
-#include "workspace/orderly_end.h"
 #include "sets/set_context.h"
 #include "workspace/value_history_lines.h"
 #include "workspace/workspace_screen.h"
