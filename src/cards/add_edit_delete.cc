@@ -102,6 +102,8 @@ AfterCommand EditCurrentCard(const CardContext& p) {
   return AfterCommand::kRedisplay;
 }
 
-AfterCommand DeleteCurrentCard(const CardContext& p) { return DeleteCommand(p, p.cards, kCardWorkspaceRules); }
+AfterCommand DeleteCurrentCard(const CardContext& p) {
+  return DeleteCommand(p, p.cards, kCardWorkspaceRules);
+}
 
 }  // namespace sw

@@ -27,7 +27,8 @@ constexpr int64_t kShellMemoryNeeded = 60000;
 // ALT+C: the open file is saved and left; the workspace is entered again
 // after the report.
 AfterCommand CreateReportFromWorkspace(const CardContext& p) {
-  return LeaveForReport(p, p.cards, p.handlers.createReport, kCardWorkspaceRules.reportRunsWithReentry, DrawCardPanel);
+  return LeaveForReport(p, p.cards, p.handlers.createReport,
+                        kCardWorkspaceRules.reportRunsWithReentry, DrawCardPanel);
 }
 
 // ---- the screens of other parts ------------------------------------------
@@ -54,7 +55,7 @@ AfterCommand PrintUserDefinables(const CardContext& p) {
 AfterCommand NameEdit(const CardContext& p) {
   const AfterCommand after = p.handlers.nameEditMenu(
       {.redrawAfterFieldNames = {},
-          .cancelTonesOnFieldChoice = kCardWorkspaceRules.fieldChoiceCancelTones});
+       .cancelTonesOnFieldChoice = kCardWorkspaceRules.fieldChoiceCancelTones});
   DrawHelpLine(p);
   return after;
 }

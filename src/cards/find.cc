@@ -70,6 +70,8 @@ int FindCard(const CardContext& p, int current) {
   return FindMatching(p.cards, search, current);
 }
 
-AfterCommand FindCardCommand(const CardContext& p) { return FindCommand(p, p.cards, kCardWorkspaceRules, FindCard); }
+AfterCommand FindCardCommand(const CardContext& p) {
+  return FindCommand(p, p.cards, kCardWorkspaceRules, FindCard);
+}
 
 }  // namespace sw

@@ -241,6 +241,8 @@ AfterCommand EditCurrentSet(const SetContext& p) {
   });
 }
 
-AfterCommand DeleteCurrentSet(const SetContext& p) { return DeleteCommand(p, p.sets, kSetsWorkspaceRules); }
+AfterCommand DeleteCurrentSet(const SetContext& p) {
+  return DeleteCommand(p, p.sets, kSetsWorkspaceRules);
+}
 
 }  // namespace sw

@@ -23,7 +23,8 @@ namespace {
 // runs, then opened again (meant: the card workspace keeps its file open
 // for ALT+P).
 AfterCommand LeaveForReports(const SetContext& p, const std::function<void()>& screen) {
-  return LeaveForReport(p, p.sets, screen, kSetsWorkspaceRules.reportRunsWithReentry, DrawSetsWindow);
+  return LeaveForReport(p, p.sets, screen, kSetsWorkspaceRules.reportRunsWithReentry,
+                        DrawSetsWindow);
 }
 
 // Blanks the old file's title, position, count and total in File Info.
@@ -70,7 +71,7 @@ AfterCommand NameEditCommand(const SetContext& p) {
   // drawn over it, and the SETs window comes back afterwards.
   const AfterCommand after = p.handlers.nameEditMenu(
       {.redrawAfterFieldNames = [&p] { DrawSetsWindow(p); },
-          .cancelTonesOnFieldChoice = kSetsWorkspaceRules.fieldChoiceCancelTones});
+       .cancelTonesOnFieldChoice = kSetsWorkspaceRules.fieldChoiceCancelTones});
   DrawHelpLine(p);
   return after;
 }
@@ -95,8 +96,10 @@ const KeyTable<SetContext>& SetKeyTable() {
            return AfterCommand::kStay;
          }},
         {"S", SortSetFile},
-        {key::Alt('C'), [](const SetContext& p) { return LeaveForReports(p, p.handlers.createReport); }},
-        {key::Alt('P'), [](const SetContext& p) { return LeaveForReports(p, p.handlers.printViewReports); }},
+        {key::Alt('C'),
+         [](const SetContext& p) { return LeaveForReports(p, p.handlers.createReport); }},
+        {key::Alt('P'),
+         [](const SetContext& p) { return LeaveForReports(p, p.handlers.printViewReports); }},
       });
   return table;
 }

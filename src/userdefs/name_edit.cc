@@ -102,7 +102,8 @@ EntryPlace GridCell(int index, int gridRows) {
 }
 
 // The list window with every entry in its cell, then the editing loop.
-void EditGrid(const UserDefsContext& p, const ListLayout& layout, std::span<std::string> entries, int width) {
+void EditGrid(const UserDefsContext& p, const ListLayout& layout, std::span<std::string> entries,
+              int width) {
   const int count = static_cast<int>(entries.size());
   DrawListWindow(p, layout, count);
   p.con.SetColor(14, p.ui.Pick(1, 0));
@@ -160,7 +161,8 @@ AfterCommand NameFieldsOverScreen(const UserDefsContext& p, const std::function<
 }
 
 // The window-data choice line: field 1, 2 or 3.
-void ChooseWindowData(const UserDefsContext& p, const NameEditOptions& options, const ScreenSave& menu) {
+void ChooseWindowData(const UserDefsContext& p, const NameEditOptions& options,
+                      const ScreenSave& menu) {
   PrintChoices(p, {{" [", "1", "st Field     "}, {"[", "2", "nd Field     "},
                    {"[", "3", "rd Field "}});
   p.ui.ChoiceTones();
