@@ -324,12 +324,18 @@ ValueHistory ReadValueHistory(const std::string& directory) {
   ValueHistory history;
   try {
     std::string path = DiskServices(directory).PathOf(kValueHistoryFile);
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // O_NONBLOCK: a pipe planted as the history must not stop the program.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
       if (errno != ENOENT) history.failure = path + ": " + ErrnoText(errno);
       return history;
     }
     FileDescriptor file(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      history.failure = path + ": not a regular file";
+      return history;
+    }
     std::string text;
     char buffer[65536];
     for (;;) {
@@ -421,7 +427,8 @@ HistoryAppend AppendValueHistory(const std::string& directory,
     int err = faulty("open");
     int fd = -1;
     if (err == 0) {
-      fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+      fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                  0644);
       if (fd < 0) err = errno;
     }
     if (err != 0) return Failed(ErrnoText(err));

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "text/convert.h"
-#include "interchange/columns.h"
+#include "data/columns.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "data/csv_table.h"
@@ -397,8 +397,10 @@ class Reprice {
 
  private:
   void Skip(const FileRecords<Record>& read) {
-    // Only files the list names are worth a word.
-    bool named = false;
+    // A file that cannot be read may hold cards the list prices: it is
+    // always named. Of the others, only files the list names are worth a
+    // word.
+    bool named = !read.problem.empty();
     const std::string year = read.file.YearColumn();
     for (const Record& record : read.records) {
       KeyOf(record, read.file, year, key_);
@@ -460,22 +462,18 @@ class Reprice {
   std::string key_;  // the key of the record being matched
 };
 
-bool ReadListText(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  text.clear();
-  char chunk[1 << 16];
-  while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
-    text.append(chunk, static_cast<size_t>(file.gcount()));
-  return !file.bad();
+// A pipe or a device in place of the list is refused without waiting on it.
+bool ReadListText(const std::string& path, std::string& text, std::string& reason) {
+  reason = ReadRegularFile(path, text);
+  return reason.empty();
 }
 
 }  // namespace
 
 int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
-  std::string text;
-  if (!ReadListText(options.table, text)) {
-    io.err << "stackwise reprice: " << options.table << ": cannot be read\n";
+  std::string text, reason;
+  if (!ReadListText(options.table, text, reason)) {
+    io.err << "stackwise reprice: " << options.table << ": cannot be read (" << reason << ")\n";
     return 1;
   }
   csv::Table table = csv::Parse(text);

@@ -47,10 +47,17 @@ std::function<AfterCommand(const Context&)> Wired(Handler ScreenHandlers::*handl
   };
 }
 
-// Runs the command of the key; RefuseBeep when the table has none.
+// The refusal of Dispatch: a key that would change a file that cannot be
+// written (a read-only collection, or an open file no one may write) is
+// refused on row 24; true when the key was refused.
+bool RefusedAsReadOnly(const WorkspaceContext& workspace, const std::string& key);
+
+// Runs the command of the key; RefuseBeep when the table has none. A key
+// refused as read-only runs nothing.
 template <class Context>
 AfterCommand Dispatch(const Context& context, const KeyTable<Context>& table,
                       const std::string& key) {
+  if (RefusedAsReadOnly(context, key)) return AfterCommand::kStay;
   for (const Command<Context>& command : table)
     if (command.key == key) return command.run(context);
   context.ui.RefuseBeep();
@@ -112,7 +119,8 @@ template <class Context, class Record>
 bool RunOneCommand(const Context& p, RecordTable<Record>& table, const KeyTable<Context>& keys,
                    void (*show)(const Context&)) {
   p.editor.cancelled = false;
-  const bool empty = table.Count() < 1;
+  // A file that cannot be written is browsed: an empty one waits for a key.
+  const bool empty = table.Count() < 1 && p.disk.CanWrite(1) && !p.disk.ReadOnly();
   const std::string key = empty ? std::string("A") : UpperCase(p.con.GetKey());
   const AfterCommand after = Dispatch(p, keys, key);
   if (after == AfterCommand::kLeaveFile) return false;

@@ -20,6 +20,7 @@ bool PrinterReady(const WorkspaceContext& p) {
   p.con.ShowThinCursor();
   std::string key = p.con.GetKey();
   ui.ClearStatusRow(15);
+  p.printer.StartPrint();
   if (key != key::kEscape) return true;
   ui.CancelTones();
   return false;
@@ -128,7 +129,7 @@ void StartListPrint(const WorkspaceContext& p, const std::vector<std::string>& h
 
 bool PrintCancelled(const WorkspaceContext& p) {
   // What was printed stays printed.
-  if (p.con.PollKey() != key::kEscape) return false;
+  if (!p.printer.TakeCancel() && p.con.PollKey() != key::kEscape) return false;
   p.printer.EndJob();
   p.ui.ClearStatusRow(15);
   return true;

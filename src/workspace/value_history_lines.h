@@ -27,10 +27,12 @@ FileValues ValuesOfFile(const WorkspaceContext& workspace, const std::string& fi
 // row 24 for a moment, and the program goes on.
 void AppendLeftFiles(const WorkspaceContext& workspace, const std::vector<FileValues>& values, bool tell);
 
-// A data file the program leaves, saved with the table's records.
+// A data file the program leaves, saved with the table's records; nothing
+// when the save left the file without them.
 template <class Record>
 void RecordLeftFile(const WorkspaceContext& p, const RecordTable<Record>& table, const std::string& fileName,
                     bool tell = true) {
+  if (table.notInFile) return;
   AppendLeftFiles(p, {ValuesOfFile(p, fileName, table.records)}, tell);
 }
 
