@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "workspace/program.h"
+#include "reports/report_context.h"
 #include "platform/keys.h"
 #include "text/convert.h"
 #include "platform/shell.h"
@@ -60,7 +60,7 @@ bool NamesAReport(std::string_view line) {
 
 class ReportShelf {
  public:
-  explicit ReportShelf(Program& p) : p_(p), ui_(p.ui), con_(p.con) {}
+  explicit ReportShelf(const ReportShelfContext& p) : p_(p), ui_(p.ui), con_(p.con) {}
 
   void Run() {
     if (!p_.disk.FileExists(kReportIndexFile)) {
@@ -223,7 +223,7 @@ class ReportShelf {
     ui_.ClearStatusRow();
   }
 
-  Program& p_;
+  const ReportShelfContext& p_;
   Ui& ui_;
   Console& con_;
   std::string name_;
@@ -231,7 +231,7 @@ class ReportShelf {
 
 }  // namespace
 
-void PrintViewReports(Program& program) { ReportShelf(program).Run(); }
+void PrintViewReports(const ReportShelfContext& context) { ReportShelf(context).Run(); }
 
 std::string ShellQuote(std::string_view text) {
   std::string quoted = "'";

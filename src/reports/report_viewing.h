@@ -8,10 +8,10 @@
 
 namespace sw {
 
-class Program;
+struct ReportShelfContext;
 
 // The ALT+P command. Leaves rows 3 to 23 as it found them and row 24 cleared.
-void PrintViewReports(Program& program);
+void PrintViewReports(const ReportShelfContext& context);
 
 // The text as one word for /bin/sh, in single quotes whatever it holds.
 std::string ShellQuote(std::string_view text);

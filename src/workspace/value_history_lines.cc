@@ -19,17 +19,17 @@ std::string TypeCodeOf(const std::string& fileName) {
 
 }  // namespace
 
-FileValues ValuesOfFile(const Program& p, const std::string& fileName,
+FileValues ValuesOfFile(const WorkspaceContext& p, const std::string& fileName,
                         const std::vector<CardRecord>& cards) {
   return CardFileValues(UpperCase(fileName), HistoryCardType(p.defs, TypeCodeOf(fileName)), cards);
 }
 
-FileValues ValuesOfFile(const Program& p, const std::string& fileName,
+FileValues ValuesOfFile(const WorkspaceContext& p, const std::string& fileName,
                         const std::vector<SetRecord>& sets) {
   return SetFileValues(UpperCase(fileName), HistoryCardType(p.defs, TypeCodeOf(fileName)), sets);
 }
 
-void AppendLeftFiles(Program& p, const std::vector<FileValues>& values, bool tell) {
+void AppendLeftFiles(const WorkspaceContext& p, const std::vector<FileValues>& values, bool tell) {
   HistoryAppend result = AppendValueHistory(p.disk.Directory(), values, std::time(nullptr));
   if (result.outcome != HistoryAppend::Outcome::kFailed || !tell || p.historyFailureSaid) return;
   p.historyFailureSaid = true;
@@ -38,7 +38,7 @@ void AppendLeftFiles(Program& p, const std::vector<FileValues>& values, bool tel
   p.con.Pause(kFailureSeconds);
 }
 
-void RecordRemovedFile(Program& p, const std::string& fileName) {
+void RecordRemovedFile(const WorkspaceContext& p, const std::string& fileName) {
   AppendLeftFiles(p, {FileValues{UpperCase(fileName), HistoryCardType(p.defs, TypeCodeOf(fileName))}},
                   true);
 }

@@ -57,7 +57,7 @@ TEST(SummaryTest, AgreesWithTheFileInfoPanelAndTheMasterReport) {
   spec.files = BuildFileTable(t.disk, "BSBL");
   t.Keys("N");  // no printed copy
   reporting::SavedArea info(t.program.ui, 15, 67, 8, 17);
-  RunReport(t.program, spec, INT32_MAX, info);
+  RunReport(ReportContextOf(t.program), spec, INT32_MAX, info);
   std::string index = t.dir.Read("SWREPORT.DAT");
   ASSERT_GE(index.size(), 62u);
   EXPECT_EQ(SummaryValue(summary, "Baseball", "cards"), Trim(index.substr(54, 8)));

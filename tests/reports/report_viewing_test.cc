@@ -40,7 +40,7 @@ TEST(PrintViewReportsTest, ViewRunsTheViewerOnTheChosenFile) {
   t.program.viewerNamedOnCommandLine = true;  // /VIEW=TRUE
   t.Keys("{DOWN}{ENTER}V");
   ScreenMemory before = t.con.Memory();
-  PrintViewReports(t.program);
+  PrintViewReports(ReportShelfContextOf(t.program));
   ASSERT_EQ(t.shell.commands.size(), 1u);
   EXPECT_EQ(t.shell.commands[0], "true '" + t.dir.File("SWREPORT.002") + "'");
   EXPECT_TRUE(
@@ -50,7 +50,7 @@ TEST(PrintViewReportsTest, ViewRunsTheViewerOnTheChosenFile) {
 TEST(PrintViewReportsTest, PrintSendsPagesWithoutAFinalFormFeed) {
   StoredReports t;
   t.Keys("{ENTER}P ");
-  PrintViewReports(t.program);
+  PrintViewReports(ReportShelfContextOf(t.program));
   const std::string& out = t.printer.Output();
   EXPECT_NE(out.find(std::string(37, ' ') + "Page 1 \r\n\f\r\n"), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - 9), "Page 2 \r\n");
@@ -75,7 +75,7 @@ TEST(PrintViewReportsTest, RefusalsAndMessages) {
     if (!c.index.empty()) t.dir.Write("SWREPORT.DAT", c.index);
     t.Keys(c.keys);
     // The keys run out at the message's wait.
-    EXPECT_THROW(PrintViewReports(t.program), KeyScriptEnded) << c.what;
+    EXPECT_THROW(PrintViewReports(ReportShelfContextOf(t.program)), KeyScriptEnded) << c.what;
     EXPECT_EQ(Trim(t.Row(24)), c.message) << c.what;
     EXPECT_TRUE(t.shell.commands.empty());
   }
@@ -84,7 +84,7 @@ TEST(PrintViewReportsTest, RefusalsAndMessages) {
 TEST(PrintViewReportsTest, OtherKeysAtTheQuestionAreRefused) {
   StoredReports t;
   t.Keys("{ENTER}X{ESC}");
-  PrintViewReports(t.program);
+  PrintViewReports(ReportShelfContextOf(t.program));
   EXPECT_EQ(t.backend.KeysLeft(), 0u);
   const std::vector<ToneEvent>& made = t.sound.Made();
   EXPECT_NE(std::find(made.begin(), made.end(), ToneEvent{100, 2}), made.end());  // refused
@@ -116,16 +116,16 @@ TEST(ViewerTrustTest, AskedOncePerDirectoryAndNoMeansThePager) {
   PlantedViewer t;
   t.Keys("{DOWN}{ENTER}V");
   // The keys run out at the question.
-  EXPECT_THROW(PrintViewReports(t.program), KeyScriptEnded);
+  EXPECT_THROW(PrintViewReports(ReportShelfContextOf(t.program)), KeyScriptEnded);
   EXPECT_EQ(Trim(t.Row(24)), kQuestion);
   EXPECT_TRUE(t.shell.commands.empty());
 
   t.Keys("{DOWN}{ENTER}VN");
-  PrintViewReports(t.program);
+  PrintViewReports(ReportShelfContextOf(t.program));
   t.Keys("{DOWN}{ENTER}VY");
-  PrintViewReports(t.program);
+  PrintViewReports(ReportShelfContextOf(t.program));
   t.Keys("{DOWN}{ENTER}V");  // trusted now: no question
-  PrintViewReports(t.program);
+  PrintViewReports(ReportShelfContextOf(t.program));
   EXPECT_EQ(t.shell.commands, (std::vector<std::string>{"test-pager " + t.Shown(),
                                                          "sh " + t.Shown(), "sh " + t.Shown()}));
   EXPECT_EQ(t.backend.KeysLeft(), 0u);
@@ -134,7 +134,7 @@ TEST(ViewerTrustTest, AskedOncePerDirectoryAndNoMeansThePager) {
   PlantedViewer copy;
   copy.program.viewerTrust = t.program.viewerTrust;
   copy.Keys("{DOWN}{ENTER}V");
-  EXPECT_THROW(PrintViewReports(copy.program), KeyScriptEnded);
+  EXPECT_THROW(PrintViewReports(ReportShelfContextOf(copy.program)), KeyScriptEnded);
   EXPECT_EQ(Trim(copy.Row(24)), kQuestion);
 }
 
@@ -154,7 +154,7 @@ TEST(ViewerTrustTest, NoQuestionForTheUsersOwnChoice) {
     t.program.settings.reportViewer = c.viewer;
     t.program.viewerNamedOnCommandLine = c.namedOnCommandLine;
     t.Keys("{DOWN}{ENTER}V");
-    PrintViewReports(t.program);
+    PrintViewReports(ReportShelfContextOf(t.program));
     EXPECT_EQ(t.shell.commands, std::vector<std::string>{c.command + " " + t.Shown()}) << c.what;
   }
 }
@@ -165,7 +165,7 @@ TEST(ViewerTrustTest, AnUnreadableTrustFileAsksEveryTime) {
   std::filesystem::create_directories(t.TrustFile());  // a folder where the file belongs
   for (int time = 0; time < 2; ++time) {
     t.Keys("{DOWN}{ENTER}VY");
-    PrintViewReports(t.program);
+    PrintViewReports(ReportShelfContextOf(t.program));
     EXPECT_EQ(t.backend.KeysLeft(), 0u);  // the Y went to a question
   }
   EXPECT_EQ(t.shell.commands, std::vector<std::string>(2, "sh " + t.Shown()));
@@ -176,16 +176,16 @@ TEST(ViewerTrustTest, AnUnreadableTrustFileAsksEveryTime) {
 TEST(ViewerTrustTest, ATrustFileOthersMayWriteIsIgnoredWithAWarning) {
   PlantedViewer t;
   t.Keys("{DOWN}{ENTER}VY");
-  PrintViewReports(t.program);  // trusted from now on
+  PrintViewReports(ReportShelfContextOf(t.program));  // trusted from now on
   ASSERT_EQ(::chmod(t.TrustFile().c_str(), 0666), 0);
   t.Keys("{DOWN}{ENTER}V");
-  EXPECT_THROW(PrintViewReports(t.program), KeyScriptEnded);
+  EXPECT_THROW(PrintViewReports(ReportShelfContextOf(t.program)), KeyScriptEnded);
   EXPECT_EQ(Trim(t.Row(24)), "trusted-viewers ignored (writable by others).  Press any key to continue...");
   t.Keys("{DOWN}{ENTER}V ");
-  EXPECT_THROW(PrintViewReports(t.program), KeyScriptEnded);
+  EXPECT_THROW(PrintViewReports(ReportShelfContextOf(t.program)), KeyScriptEnded);
   EXPECT_EQ(Trim(t.Row(24)), kQuestion);
   t.Keys("{DOWN}{ENTER}V N");
-  PrintViewReports(t.program);
+  PrintViewReports(ReportShelfContextOf(t.program));
   EXPECT_EQ(t.shell.commands, (std::vector<std::string>{"sh " + t.Shown(), "test-pager " + t.Shown()}));
 }
 
