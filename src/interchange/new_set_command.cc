@@ -26,7 +26,7 @@ int MakeNewSet(const NewSetOptions& options, const CommandIo& io) {
     return 1;
   }
   try {
-    disk.WriteTextBytes(target, ReadFileBytes(disk, source), DiskServices::Durability::kSynced);
+    disk.WriteTextBytes(target, ReadFileBytes(disk, source), Durability::kFlushed);
     // The set screen shows each set's memo line beside its number.
     SetMemos memos;
     if (disk.FileExists(kMemoFile)) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/file_door.h"
 
 namespace sw {
 
@@ -55,11 +56,11 @@ class DiskServices {
    private:
     DiskServices& disk_;
   };
-  // For tests: called before each system call with the operation's name
-  // ("open", "write", "read", "fsync", "rename", "unlink") and the file
-  // name; a non-zero errno makes the operation fail with it.
-  using FaultHook = std::function<int(const std::string& operation, const std::string& name)>;
-  void SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
+  // For tests: sets the program's one file fault hook (platform/file_door.h)
+  // until another is set or these services end; it sees the operations of
+  // every file, these services' own by the names they were given.
+  using FaultHook = FileFaultHook;
+  void SetFaultHook(FaultHook hook);
 
   const std::string& Directory() const { return directory_; }
 
@@ -105,10 +106,9 @@ class DiskServices {
   // Replaces the file with these lines, each written with CR LF. The new
   // contents reach the disk before they replace the old.
   void WriteTextFile(const std::string& name, const std::vector<std::string>& lines);
-  // Whether a whole-file write waits for the disk. A file that can be made
-  // again from the others (a report) need not: it still replaces the old
-  // file in one step, but a crash may lose the newest copy.
-  enum class Durability { kSynced, kUnsynced };
+  // Whether a whole-file write waits for the disk (platform/file_door.h):
+  // a file that can be made again from the others (a report) need not.
+  using Durability = sw::Durability;
   // The same for text already joined, its CR LF line ends included: a long
   // report is written without being split into lines and joined again.
   void WriteTextBytes(const std::string& name, const std::string& text, Durability durability);
@@ -181,20 +181,17 @@ class DiskServices {
   // in `reason` (errno in `err`, 0 for a refusal).
   int OpenRegular(const std::string& path, int flags, int& err, std::string& reason);
   void SyncDirectory();
+  // Hands a file door's failure to the handler: a refusal as permission
+  // denied, an errno as its code.
+  void FailOutcome(const FileOutcome& outcome, const std::string& name);
 
   std::string directory_;
   RecordFile files_[2];
   FailureHandler onFailure_;
-  FaultHook faultHook_;
+  bool setFaultHook_ = false;
   Problem problem_;
   int throwFailures_ = 0;
 };
-
-// The reason of a failing system call in words for the user.
-std::string ReasonForErrno(int err);
-// What a file that is not a regular one is, in words: "a symbolic link",
-// "a directory", "a device", "a pipe", "a socket".
-std::string KindOfFile(unsigned mode);
 
 // True for the names of the program's temporary files ("SW" and six
 // letters or digits, ".TMP"; text files' hidden, with a leading "."). A
