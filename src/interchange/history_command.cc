@@ -1,8 +1,7 @@
 // stackwise history: the value history as a table, CSV or chart, and
 // --record, which starts or continues it with the present values.
-#include <ctime>
-
 #include "text/convert.h"
+#include "platform/clock.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "interchange/history_record.h"
@@ -29,7 +28,7 @@ std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& voca
 void RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
                         const std::string& command, std::ostream& err) {
   if (written.empty()) return;
-  HistoryAppend result = AppendValueHistory(directory, written, std::time(nullptr));
+  HistoryAppend result = AppendValueHistory(directory, written, WallTime());
   if (result.outcome == HistoryAppend::Outcome::kFailed)
     err << "stackwise " << command << ": " << result.Message() << "\n";
 }
@@ -69,7 +68,7 @@ int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io) {
     }
     std::optional<DirectoryLock> lock = LockCollection(io.directory, io.err);
     if (!lock) return 1;
-    if (RecordPresentValues(io.directory, PresentValues(disk, vocabulary), std::time(nullptr), io.out,
+    if (RecordPresentValues(io.directory, PresentValues(disk, vocabulary), WallTime(), io.out,
                             io.err) != 0)
       return 1;
   }

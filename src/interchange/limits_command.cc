@@ -85,7 +85,7 @@ int SwitchTo(LimitsKind kind, const LimitsOptions& options, std::ostream& out,
 
 std::vector<std::string> FilesBeyondClassicLimits(DiskServices& disk) {
   std::vector<std::string> lines;
-  for (const std::string& name : disk.FindFiles("????????.D??")) {
+  for (const std::string& name : disk.FindFiles(kAnyCardFile)) {
     if (YearOfFileName(name, CollectionLimits::Modern(0)).kind == FileYear::Kind::kNone) continue;
     std::error_code ec;
     const std::filesystem::path path = disk.PathOf(name);

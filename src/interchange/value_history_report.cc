@@ -11,6 +11,7 @@
 #include <map>
 
 #include "interchange/history_chart.h"
+#include "platform/clock.h"
 
 namespace sw {
 
@@ -29,22 +30,15 @@ std::string Folded(const std::string& text) {
 }
 
 year_month_day LocalDate(int64_t time) {
-  std::time_t t = static_cast<std::time_t>(time);
-  std::tm local{};
-  ::localtime_r(&t, &local);
-  return year_month_day{std::chrono::year(local.tm_year + 1900),
-                        std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
-                        std::chrono::day(static_cast<unsigned>(local.tm_mday))};
+  LocalTime local = LocalTimeAt(time);
+  return year_month_day{std::chrono::year(local.year), std::chrono::month(static_cast<unsigned>(local.month)),
+                        std::chrono::day(static_cast<unsigned>(local.day))};
 }
 
 // The first second of a day in local time.
 int64_t LocalMidnight(year_month_day date) {
-  std::tm local{};
-  local.tm_year = static_cast<int>(date.year()) - 1900;
-  local.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
-  local.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
-  local.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&local));
+  return MomentOfLocal(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                       static_cast<int>(static_cast<unsigned>(date.day())));
 }
 
 year_month_day PeriodStart(year_month_day date, HistoryPeriod by) {
@@ -263,7 +257,7 @@ int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostr
 }
 
 int RecordPresentValues(const std::string& directory, const std::vector<FileValues>& present,
-                        std::time_t now, std::ostream& out, std::ostream& err) {
+                        int64_t now, std::ostream& out, std::ostream& err) {
   HistoryAppend result = AppendValueHistory(directory, present, now);
   if (result.outcome == HistoryAppend::Outcome::kFailed) {
     err << result.Message() << "\n";

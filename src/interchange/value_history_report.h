@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -74,7 +73,7 @@ int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostr
 // collection's history can start at once) and says what it did. Returns 0,
 // or 1 when the line could not be written. The caller holds the lock.
 int RecordPresentValues(const std::string& directory, const std::vector<FileValues>& present,
-                        std::time_t now, std::ostream& out, std::ostream& err);
+                        int64_t now, std::ostream& out, std::ostream& err);
 
 // "800x400" into a chart size (each side 100 to 10000); false otherwise.
 bool ParseChartSize(const std::string& text, int& width, int& height);

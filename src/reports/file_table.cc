@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "text/convert.h"
+#include "data/naming.h"
 
 namespace sw {
 
@@ -43,7 +44,7 @@ std::vector<std::string> ListDirectory(DiskServices& disk, std::string pattern) 
 std::vector<std::string> BuildFileTable(DiskServices& disk, std::string_view cardTypeCode,
                                         const CollectionLimits& limits) {
   std::vector<std::string> table;
-  const std::string pattern = "????" + std::string(cardTypeCode) + ".D??";
+  const std::string pattern = CardFilesPattern(cardTypeCode);
   for (const std::string& entry : ListDirectory(disk, pattern)) {
     table.push_back(UpperCase(TrimRight(entry.substr(0, 8)) + "." + TrimRight(entry.substr(9))));
   }

@@ -1,8 +1,7 @@
 #include "workspace/value_history_lines.h"
 
-#include <ctime>
-
 #include "text/convert.h"
+#include "platform/clock.h"
 
 namespace sw {
 
@@ -30,7 +29,7 @@ FileValues ValuesOfFile(const Program& p, const std::string& fileName,
 }
 
 void AppendLeftFiles(Program& p, const std::vector<FileValues>& values, bool tell) {
-  HistoryAppend result = AppendValueHistory(p.disk.Directory(), values, std::time(nullptr));
+  HistoryAppend result = AppendValueHistory(p.disk.Directory(), values, WallTime());
   if (result.outcome != HistoryAppend::Outcome::kFailed || !tell || p.historyFailureSaid) return;
   p.historyFailureSaid = true;
   // The reason may name a long path: the row keeps what fits.
