@@ -14,6 +14,7 @@
 #include "app/main_flow.h"
 #include "workspace/program.h"
 #include "app/wiring.h"
+#include "data/output_paths.h"
 #include "platform/directory_lock.h"
 #include "platform/disk.h"
 #include "platform/terminal.h"
@@ -143,6 +144,8 @@ int main(int argc, char** argv) {
     if (const char* log = std::getenv("STACKWISE_TONELOG")) sound.SetLogFile(log);
     std::unique_ptr<sw::Printer> printer = sw::PrinterFromEnvironment();
     printer->SetWaitNotice([&console] { console.Refresh(); });
+    // The printer never writes onto one of the collection's own files.
+    printer->SetOutputCheck([](const std::string& path) { return sw::RefusedOutput(path, "."); });
     sw::DiskServices disk(".");
     sw::SystemShell shell(console);
     sw::Program program({console, sound, *printer, disk, shell}, commandLine);

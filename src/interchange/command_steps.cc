@@ -1,7 +1,7 @@
 #include "interchange/command_steps.h"
 
-#include <cstdio>
-#include <fstream>
+#include "platform/file_door.h"
+#include "data/output_paths.h"
 
 namespace sw::interchange {
 
@@ -32,18 +32,19 @@ std::optional<DirectoryLock> LockCollection(const std::string& directory, std::o
   return std::nullopt;
 }
 
+bool MayWriteOutput(const char* command, const std::string& path, const CommandIo& io) {
+  std::string refusal = RefusedOutput(path, io.directory);
+  if (refusal.empty()) return true;
+  io.err << "stackwise " << command << ": " << path << ": " << refusal << "\n";
+  return false;
+}
+
 bool WriteWholeFile(const char* command, const std::string& path, const std::string& text,
                     const CommandIo& io) {
-  std::string temporary = path + ".tmp";
-  bool written = false;
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    written = static_cast<bool>(file.flush());
-  }
-  if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  std::remove(temporary.c_str());
-  io.err << "stackwise " << command << ": " << path << ": cannot be written\n";
+  if (!MayWriteOutput(command, path, io)) return false;
+  FileOutcome written = ReplaceWhole(path, text, Durability::kFlushed);
+  if (written.Ok()) return true;
+  io.err << "stackwise " << command << ": " << path << ": cannot be written (" << written.reason << ")\n";
   return false;
 }
 

@@ -12,6 +12,7 @@
 
 #include "interchange/history_chart.h"
 #include "platform/clock.h"
+#include "data/output_paths.h"
 
 namespace sw {
 
@@ -246,8 +247,10 @@ int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostr
   };
   for (Chart chart : {Chart{options.svgFile, ChartFormat::kSvg}, Chart{options.pngFile, ChartFormat::kPng}}) {
     if (chart.path.empty()) continue;
-    std::string failure = WriteHistoryChart(chart.path, chart.format, periods, options.by, title,
-                                            options.width, options.height);
+    std::string failure = RefusedOutput(chart.path, options.directory);
+    if (failure.empty())
+      failure = WriteHistoryChart(chart.path, chart.format, periods, options.by, title, options.width,
+                                  options.height);
     if (!failure.empty()) {
       err << chart.path << ": " << failure << "\n";
       status = 1;

@@ -115,16 +115,21 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int WriteAll(int fd, std::string_view bytes, const std::string& name) {
-  while (!bytes.empty()) {
-    if (int err = FileFault("write", name); err != 0) return err;
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+int WriteAll(int fd, std::string_view bytes, const std::string& name, size_t* written) {
+  size_t done = 0;
+  int err = 0;
+  while (done < bytes.size()) {
+    if ((err = FileFault("write", name)) != 0) break;
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    bytes.remove_prefix(static_cast<size_t>(n));
+    if (n <= 0) {
+      err = n < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<size_t>(n);
   }
-  return 0;
+  if (written != nullptr) *written = done;
+  return err;
 }
 
 FileOutcome ReplaceWhole(const std::string& path, std::string_view bytes, Durability durability,
@@ -311,10 +316,11 @@ bool MakePrivateFolder(const std::string& folder) {
   return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
+std::optional<FileIdentity> IdentityOf(const std::string& path, bool followLink) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  if ((followLink ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                      static_cast<uint64_t>(st.st_nlink)};
 }
 
 std::string FullPathOf(const std::string& folder) {

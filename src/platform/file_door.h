@@ -70,8 +70,8 @@ std::string FolderOf(const std::string& path);
 
 // Writes every byte to an open file, going on after a short write; the
 // errno of the write that failed, else 0. The hook sees each write as
-// "write" of `name`.
-int WriteAll(int fd, std::string_view bytes, const std::string& name);
+// "write" of `name`. `written`, when given, gets how many bytes went.
+int WriteAll(int fd, std::string_view bytes, const std::string& name, size_t* written = nullptr);
 
 // Replaces the file at `path` with `bytes` in one rename: the bytes go to a
 // fresh temporary of the folder, created exclusively (never through a name
@@ -123,14 +123,18 @@ int OpenForAppend(const std::string& path, FileOutcome& outcome);
 // as needed); false when it is not there afterwards.
 bool MakePrivateFolder(const std::string& folder);
 
-// What a path names: its device and inode, found without following a link
-// at the end. Nothing when there is no such entry.
+// What a path names: its device and inode (and how many names the file
+// has), found without following a link at the end unless asked to.
+// Nothing when there is no such entry.
 struct FileIdentity {
   uint64_t device = 0;
   uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
+  uint64_t names = 1;
+  bool SameFileAs(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode;
+  }
 };
-std::optional<FileIdentity> IdentityOf(const std::string& path);
+std::optional<FileIdentity> IdentityOf(const std::string& path, bool followLink = false);
 
 // The full path of a folder, links resolved; empty when it cannot be found.
 std::string FullPathOf(const std::string& folder);

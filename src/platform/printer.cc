@@ -7,9 +7,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
+
+#include "platform/clock.h"
+#include "platform/file_door.h"
 
 namespace sw {
 
@@ -18,16 +21,6 @@ namespace {
 // What /bin/sh exits with when it cannot run the command it was given.
 constexpr int kCannotExecute = 126;
 constexpr int kCommandNotFound = 127;
-
-// Writes until done or until the reader goes away (EPIPE) or fails.
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
 
 // The child's side: the job on standard input, output thrown away, the
 // signals as a program expects them. Only async-signal-safe calls here.
@@ -67,7 +60,8 @@ int RunPrintCommand(const std::string& command, std::string_view job) {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, &previous);
-  WriteAll(fds[1], job);
+  // Until done, or until the reader goes away (EPIPE) or fails.
+  WriteAll(fds[1], job, command);
   ::close(fds[1]);
   ::sigaction(SIGPIPE, &previous, nullptr);
   int status = 0;
@@ -92,21 +86,18 @@ int PrinterCodeForErrno(int err) {
 
 // The name of a job's PDF in a folder: the local date and time, and from
 // the second try on a number.
-std::string PdfNameInFolder(const std::tm& now, int attempt) {
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "PRINT-%Y%m%d-%H%M%S", &now);
+std::string PdfNameInFolder(const LocalTime& now, int attempt) {
+  char stamp[40];
+  std::snprintf(stamp, sizeof stamp, "PRINT-%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day,
+                now.hour, now.minute, now.second);
   std::string name = stamp;
   if (attempt > 1) name += "-" + std::to_string(attempt);
   return name + ".pdf";
 }
 
-// Writes the pages into a file opened for it; on failure the file goes.
-int WritePdfTo(int fd, const std::string& path, const std::vector<PrintedPage>& pages,
-               Paper paper) {
-  int err = WritePdf(fd, pages, paper);
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err != 0) ::unlink(path.c_str());
-  return err;
+// A file door's failure as a printer failure code.
+int PrinterCodeFor(const FileOutcome& outcome) {
+  return outcome.error != 0 ? PrinterCodeForErrno(outcome.error) : kDeviceUnavailable;
 }
 
 }  // namespace
@@ -130,28 +121,22 @@ FilePrinter::~FilePrinter() { EndJob(); }
 
 void FilePrinter::Send(std::string_view text) {
   while (true) {
-    if (fd_ < 0) {
+    int code = 0;
+    if (fd_ < 0 && Refuses(path_)) {
+      code = kDeviceUnavailable;
+    } else if (fd_ < 0) {
       NoticeWait();
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+      FileOutcome opened;
+      fd_ = OpenForAppend(path_, opened);
+      if (fd_ < 0) code = PrinterCodeFor(opened);
     }
-    int err = 0;
-    if (fd_ < 0) {
-      err = errno;
-    } else {
+    if (fd_ >= 0) {
       size_t done = 0;
-      while (done < text.size()) {
-        ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-        if (n < 0) {
-          if (errno == EINTR) continue;
-          err = errno;
-          break;
-        }
-        done += static_cast<size_t>(n);
-      }
+      int err = WriteAll(fd_, text, BaseName(path_), &done);
       if (err == 0) return;
       text.remove_prefix(done);
+      code = PrinterCodeForErrno(err);
     }
-    int code = PrinterCodeForErrno(err);
     if (fd_ >= 0) {
       ::close(fd_);
       fd_ = -1;
@@ -197,42 +182,29 @@ int PdfPrinter::WriteJob() const {
   if (pages.empty()) return 0;
   struct stat target {};
   bool folder = ::stat(path_.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
-  return folder ? WriteIntoFolder(pages) : ReplaceFile(pages);
+  if (!folder && Refuses(path_)) return kDeviceUnavailable;
+  std::string pdf;
+  if (int err = RenderPdf(pages, paper_, pdf); err != 0) return PrinterCodeForErrno(err);
+  return folder ? WriteIntoFolder(pdf) : ReplaceFile(pdf);
 }
 
-int PdfPrinter::WriteIntoFolder(const std::vector<PrintedPage>& pages) const {
-  std::time_t now = std::time(nullptr);
-  std::tm local {};
-  ::localtime_r(&now, &local);
+// A PDF can be printed again: written unflushed, whole or not at all.
+int PdfPrinter::WriteIntoFolder(const std::string& pdf) const {
+  const LocalTime now = LocalTimeAt(WallTime());
   for (int attempt = 1;; ++attempt) {
-    std::string path = path_ + "/" + PdfNameInFolder(local, attempt);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return PrinterCodeForErrno(errno);
-    int err = WritePdfTo(fd, path, pages, paper_);
-    return err == 0 ? 0 : PrinterCodeForErrno(err);
+    bool taken = false;
+    FileOutcome written =
+        CreateNew(path_ + "/" + PdfNameInFolder(now, attempt), pdf, Durability::kUnflushed, taken);
+    if (taken) continue;
+    return written.Ok() ? 0 : PrinterCodeFor(written);
   }
 }
 
 // Through a fresh name beside the file, renamed over it when complete: a
 // reader never sees half a PDF.
-int PdfPrinter::ReplaceFile(const std::vector<PrintedPage>& pages) const {
-  size_t slash = path_.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash);
-  std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  std::string temporary = folder + "/." + name + ".XXXXXX";
-  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return PrinterCodeForErrno(errno);
-  // mkostemp makes the file private; the PDF gets the mode a new file gets.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0644 & ~mask);
-  int err = WritePdfTo(fd, temporary, pages, paper_);
-  if (err == 0 && ::rename(temporary.c_str(), path_.c_str()) != 0) {
-    err = errno;
-    ::unlink(temporary.c_str());
-  }
-  return err == 0 ? 0 : PrinterCodeForErrno(err);
+int PdfPrinter::ReplaceFile(const std::string& pdf) const {
+  FileOutcome written = ReplaceWhole(path_, pdf, Durability::kUnflushed);
+  return written.Ok() ? 0 : PrinterCodeFor(written);
 }
 
 void MemoryPrinter::Send(std::string_view text) {

@@ -22,6 +22,11 @@ class Printer {
   // opened, a job going to its command), so the screen shows meanwhile what
   // the program is doing.
   void SetWaitNotice(std::function<void()> notice) { onWait_ = std::move(notice); }
+  // Says why a file path may not take the printer's output (one of the
+  // collection's own files), empty when it may. A refused path is an
+  // unavailable printer (68), and nothing is written.
+  using OutputCheck = std::function<std::string(const std::string& path)>;
+  void SetOutputCheck(OutputCheck check) { outputCheck_ = std::move(check); }
 
   // Sends the characters as they are.
   void Print(std::string_view text) { Send(text); }
@@ -40,13 +45,17 @@ class Printer {
   void NoticeWait() {
     if (onWait_) onWait_();
   }
+  bool Refuses(const std::string& path) const { return outputCheck_ && !outputCheck_(path).empty(); }
 
  private:
   FailureHandler onFailure_;
   std::function<void()> onWait_;
+  OutputCheck outputCheck_;
 };
 
-// Appends to a file (or device) path; PRN.TXT by default.
+// Appends to a file (or character device) path; PRN.TXT by default. The
+// file is opened without following a link; a link, a pipe or a directory
+// in its place is an unavailable printer.
 class FilePrinter : public Printer {
  public:
   explicit FilePrinter(std::string path) : path_(std::move(path)) {}
@@ -83,7 +92,8 @@ class PipePrinter : public Printer {
 // Gathers a job and writes it as a PDF when the job ends. When the path is
 // a folder, each job becomes a new file there, PRINT-YYYYMMDD-HHMMSS.pdf
 // (with -2, -3 ... when that name is taken: no file is ever replaced);
-// otherwise the path is the file, replaced whole by each job. A PDF that
+// otherwise the path is the file, replaced whole by each job (never
+// through a link: a link there is refused). A PDF that
 // cannot be written is a printer failure: no folder or no right to write in
 // it is an unavailable printer (68), a full disk out of paper (27).
 class PdfPrinter : public Printer {
@@ -98,8 +108,8 @@ class PdfPrinter : public Printer {
  private:
   // 0 when the job was written, else the printer failure code.
   int WriteJob() const;
-  int WriteIntoFolder(const std::vector<PrintedPage>& pages) const;
-  int ReplaceFile(const std::vector<PrintedPage>& pages) const;
+  int WriteIntoFolder(const std::string& pdf) const;
+  int ReplaceFile(const std::string& pdf) const;
 
   std::string path_;
   Paper paper_;
