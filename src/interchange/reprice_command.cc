@@ -473,6 +473,8 @@ bool ReadListText(const std::string& path, std::string& text) {
 }  // namespace
 
 int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
+  // Refused before anything is read or changed.
+  if (!options.unmatched.empty() && !MayWriteOutput("reprice", options.unmatched, io)) return 1;
   std::string text;
   if (!ReadListText(options.table, text)) {
     io.err << "stackwise reprice: " << options.table << ": cannot be read\n";

@@ -285,15 +285,18 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-int OpenForAppend(const std::string& path, FileOutcome& outcome) {
+int OpenForAppend(const std::string& path, FileOutcome& outcome, bool& created) {
   outcome = {};
+  created = false;
   const std::string name = BaseName(path);
   if (int err = FileFault("open", name); err != 0) {
     outcome = FileOutcome::Failed(err);
     return -1;
   }
-  int fd = ::open(path.c_str(),
-                  O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+  created = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kFlags);
   if (fd < 0) {
     outcome = FileOutcome::Failed(errno);
     return -1;
@@ -307,6 +310,8 @@ int OpenForAppend(const std::string& path, FileOutcome& outcome) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
+
+void DiscardPath(const std::string& path) { ::unlink(path.c_str()); }
 
 bool MakePrivateFolder(const std::string& folder) {
   struct stat st {};

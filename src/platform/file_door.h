@@ -116,8 +116,11 @@ void SyncFolder(const std::string& folder);
 // Opens a file for appending, created when missing, never through a link;
 // a character device (a printer's) is taken as it is, anything else that
 // is not a regular file is refused. The descriptor, or -1 with the
-// outcome's words.
-int OpenForAppend(const std::string& path, FileOutcome& outcome);
+// outcome's words; `created` says whether this open made the file.
+int OpenForAppend(const std::string& path, FileOutcome& outcome, bool& created);
+// Removes a file by its path, reporting nothing: the clean-up after a
+// failure already on its way.
+void DiscardPath(const std::string& path);
 
 // Makes a folder readable by its user only when it is missing (its parents
 // as needed); false when it is not there afterwards.

@@ -127,15 +127,19 @@ void FilePrinter::Send(std::string_view text) {
     } else if (fd_ < 0) {
       NoticeWait();
       FileOutcome opened;
-      fd_ = OpenForAppend(path_, opened);
+      fd_ = OpenForAppend(path_, opened, madeEmpty_);
       if (fd_ < 0) code = PrinterCodeFor(opened);
     }
     if (fd_ >= 0) {
       size_t done = 0;
       int err = WriteAll(fd_, text, BaseName(path_), &done);
+      if (done > 0) madeEmpty_ = false;
       if (err == 0) return;
       text.remove_prefix(done);
       code = PrinterCodeForErrno(err);
+      // A printer file that a failed job made is not left behind empty.
+      if (madeEmpty_) DiscardPath(path_);
+      madeEmpty_ = false;
     }
     if (fd_ >= 0) {
       ::close(fd_);

@@ -69,6 +69,7 @@ class FilePrinter : public Printer {
  private:
   std::string path_;
   int fd_ = -1;
+  bool madeEmpty_ = false;  // this job made the file, and nothing is in it yet
 };
 
 // Gathers a job and pipes it to a command (run by /bin/sh) when the job
