@@ -1,5 +1,4 @@
 // stackwise import: a table's rows into the data files their names give.
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -7,6 +6,7 @@
 #include <set>
 
 #include "text/convert.h"
+#include "platform/file_door.h"
 #include "interchange/collection.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
@@ -185,13 +185,7 @@ bool ReadTableText(const ImportOptions& options, const CommandIo& io, std::istre
     text.assign(std::istreambuf_iterator<char>(in), {});
     return true;
   }
-  std::ifstream file(options.table, std::ios::binary | std::ios::ate);
-  if (file) {
-    text.resize(static_cast<size_t>(file.tellg()));
-    file.seekg(0);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  }
-  if (!file) {
+  if (!ReadNamedFile(options.table, text).Ok()) {
     io.err << "stackwise import: " << options.table << ": cannot be read\n";
     return false;
   }

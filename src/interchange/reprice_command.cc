@@ -1,7 +1,6 @@
 // stackwise reprice: the low and high prices of the cards (or sets) of the
 // collection from a price list, matched by card type, the record's own
 // manufacturer, year and number.
-#include <fstream>
 #include <iterator>
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "text/convert.h"
+#include "platform/file_door.h"
 #include "interchange/columns.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
@@ -460,15 +460,7 @@ class Reprice {
   std::string key_;  // the key of the record being matched
 };
 
-bool ReadListText(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  text.clear();
-  char chunk[1 << 16];
-  while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
-    text.append(chunk, static_cast<size_t>(file.gcount()));
-  return !file.bad();
-}
+bool ReadListText(const std::string& path, std::string& text) { return ReadNamedFile(path, text).Ok(); }
 
 }  // namespace
 

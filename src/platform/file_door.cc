@@ -237,15 +237,17 @@ FileOutcome CreateNew(const std::string& path, std::string_view bytes, Durabilit
   return {};
 }
 
-FileOutcome ReadWhole(const std::string& path, std::string& bytes, const std::string& givenName,
-                      bool* missing) {
-  const std::string name = NameFor(path, givenName);
+namespace {
+
+FileOutcome ReadRegular(const std::string& path, std::string& bytes, const std::string& name,
+                        bool* missing, bool followLink) {
   if (missing != nullptr) *missing = false;
   bytes.clear();
   int err = FileFault("open", name);
   if (err != 0) return FileOutcome::Failed(err);
   // O_NONBLOCK: a planted pipe must not stop the program in open().
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int fd = ::open(path.c_str(),
+                  O_RDONLY | (followLink ? 0 : O_NOFOLLOW) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     err = errno;
     if (err == ENOENT && missing != nullptr) {
@@ -276,6 +278,17 @@ FileOutcome ReadWhole(const std::string& path, std::string& bytes, const std::st
     return FileOutcome::Failed(err);
   }
   return {};
+}
+
+}  // namespace
+
+FileOutcome ReadWhole(const std::string& path, std::string& bytes, const std::string& givenName,
+                      bool* missing) {
+  return ReadRegular(path, bytes, NameFor(path, givenName), missing, false);
+}
+
+FileOutcome ReadNamedFile(const std::string& path, std::string& bytes) {
+  return ReadRegular(path, bytes, BaseName(path), nullptr, true);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -326,6 +339,17 @@ std::optional<FileIdentity> IdentityOf(const std::string& path, bool followLink)
   if ((followLink ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) return std::nullopt;
   return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
                       static_cast<uint64_t>(st.st_nlink)};
+}
+
+std::optional<int64_t> RegularFileSize(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string FullPathOf(const std::string& folder) {

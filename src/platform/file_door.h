@@ -103,6 +103,11 @@ FileOutcome CreateNew(const std::string& path, std::string_view bytes, Durabilit
 FileOutcome ReadWhole(const std::string& path, std::string& bytes, const std::string& name = {},
                       bool* missing = nullptr);
 
+// Reads a whole regular file the user named (a table to import, a price
+// list): a link is followed, since reading through one writes nothing, but
+// a pipe, a device or a directory is still refused at once.
+FileOutcome ReadNamedFile(const std::string& path, std::string& bytes);
+
 // The reason of a failing system call in words for the user.
 std::string ReasonForErrno(int err);
 // What a file that is not a regular one is, in words: "a symbolic link",
@@ -138,6 +143,12 @@ struct FileIdentity {
   }
 };
 std::optional<FileIdentity> IdentityOf(const std::string& path, bool followLink = false);
+
+// The size of a regular file (a link followed); nothing for anything else
+// or a file that cannot be found.
+std::optional<int64_t> RegularFileSize(const std::string& path);
+// Whether the path is a folder (a link followed).
+bool IsFolder(const std::string& path);
 
 // The full path of a folder, links resolved; empty when it cannot be found.
 std::string FullPathOf(const std::string& folder);
