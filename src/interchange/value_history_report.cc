@@ -1,17 +1,15 @@
 #include "interchange/value_history_report.h"
 
-#include <langinfo.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <map>
 
 #include "interchange/history_chart.h"
 #include "platform/clock.h"
+#include "platform/locale.h"
 #include "data/output_paths.h"
 
 namespace sw {
@@ -182,13 +180,6 @@ std::string HistoryCsv(const std::vector<PeriodValues>& periods) {
            FormatCents(p.lowCents) + "," + FormatCents(p.highCents) + "," +
            (p.changeCents ? FormatCents(*p.changeCents) : "") + "\r\n";
   return csv;
-}
-
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = ::nl_langinfo(CODESET);
-  return codeset != nullptr &&
-         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 std::string HistorySparkline(const std::vector<PeriodValues>& periods, SparkGlyphs glyphs) {

@@ -41,9 +41,6 @@ std::string HistoryTable(const std::vector<PeriodValues>& periods);
 std::string HistoryCsv(const std::vector<PeriodValues>& periods);
 
 enum class SparkGlyphs { kFromLocale, kBlocks, kAscii };
-// True when the locale's character set is UTF-8 (the locale is taken from
-// the environment first).
-bool LocaleIsUtf8();
 // One character per period for its high value, from the lowest to the
 // highest of them: the eight blocks, or _.-=+*#@ in ASCII.
 std::string HistorySparkline(const std::vector<PeriodValues>& periods, SparkGlyphs glyphs);
