@@ -151,7 +151,7 @@ Outcome FileChange::ChooseYear() {
       name = WithYearCode(fileName, "RR");
     } else {
       std::string digits = choice.substr(3, 2);
-      if (fileName.size() >= 2 && fileName.substr(fileName.size() - 2) == digits)
+      if (YearCodeOf(fileName) == digits)
         return Outcome::kRestore;
       p_.selection.year = Trim(choice);
       name = WithYearCode(fileName, digits);

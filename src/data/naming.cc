@@ -90,7 +90,19 @@ std::optional<DataFileName> ParseDataFileName(std::string_view name) {
   return parsed;
 }
 
-bool IsMixedFileName(std::string_view name) { return UpperCase(name.substr(0, 4)) == kMixedCode; }
+std::string ManufacturerCodeOf(std::string_view name) {
+  return name.size() < 4 ? std::string() : UpperCase(name.substr(0, 4));
+}
+
+std::string TypeCodeOf(std::string_view name) {
+  return name.size() < 8 ? std::string() : UpperCase(name.substr(4, 4));
+}
+
+std::string YearCodeOf(std::string_view name) {
+  return name.size() < 2 ? std::string() : UpperCase(name.substr(name.size() - 2));
+}
+
+bool IsMixedFileName(std::string_view name) { return ManufacturerCodeOf(name) == kMixedCode; }
 
 bool IsSetFileName(std::string_view name) {
   return name.size() >= 4 && UpperCase(name.substr(name.size() - 4)) == ".SET";

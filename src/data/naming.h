@@ -65,6 +65,13 @@ struct DataFileName {
 // The parts of a name of the form ????????.D?? or ????????.SET (any case);
 // nullopt for any other name.
 std::optional<DataFileName> ParseDataFileName(std::string_view name);
+// The parts of a name by their places alone, in capitals, for names a
+// pattern already picked (????BSBL.D??): the manufacturer code (the first
+// four characters), the card-type code (the next four) and the year code
+// (the last two: "92", "RR"); "" for a name too short to have it.
+std::string ManufacturerCodeOf(std::string_view name);
+std::string TypeCodeOf(std::string_view name);
+std::string YearCodeOf(std::string_view name);
 // Whether a name (any case) is a Mixed file's, or a set file's.
 bool IsMixedFileName(std::string_view name);
 bool IsSetFileName(std::string_view name);

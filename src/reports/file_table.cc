@@ -11,11 +11,7 @@ namespace sw {
 
 namespace {
 
-std::string_view LastTwo(std::string_view name) {
-  return name.size() < 2 ? name : name.substr(name.size() - 2);
-}
-
-int YearNumber(std::string_view name) { return static_cast<int>(TextNumber(LastTwo(name))); }
+int YearNumber(std::string_view name) { return static_cast<int>(TextNumber(YearCodeOf(name))); }
 
 std::string DirectoryEntry(const std::string& name) {
   size_t dot = name.find('.');
@@ -65,14 +61,12 @@ void SortByYear(std::vector<std::string>& table) {
 
 std::vector<std::string> FilesOfYear(const std::vector<std::string>& table,
                                      std::string_view yearCode) {
-  return NamesWhere(table, [&](const std::string& name) { return LastTwo(name) == yearCode; });
+  return NamesWhere(table, [&](const std::string& name) { return YearCodeOf(name) == yearCode; });
 }
 
 std::vector<std::string> FilesOfManufacturer(const std::vector<std::string>& table,
                                              std::string_view code) {
-  return NamesWhere(table, [&](const std::string& name) {
-    return std::string_view(name).substr(0, 4) == code;
-  });
+  return NamesWhere(table, [&](const std::string& name) { return ManufacturerCodeOf(name) == code; });
 }
 
 }  // namespace sw

@@ -2,6 +2,7 @@
 
 #include "text/convert.h"
 #include "platform/clock.h"
+#include "data/naming.h"
 
 namespace sw {
 
@@ -10,11 +11,6 @@ namespace {
 // How long the failure is seen on row 24 before the program goes on (a key
 // goes on at once); the next screen that draws the row replaces it.
 constexpr double kFailureSeconds = 3;
-
-// TOPSBSBL.D92 names the card type BSBL.
-std::string TypeCodeOf(const std::string& fileName) {
-  return fileName.size() >= 8 ? UpperCase(fileName.substr(4, 4)) : std::string();
-}
 
 }  // namespace
 

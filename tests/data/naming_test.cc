@@ -80,5 +80,31 @@ TEST(NamingTest, DataFileNamesComposeAndReadBack) {
   EXPECT_FALSE(NameMatches(CardFilesPattern("BSBL"), "TOPSBSBL.SET"));
 }
 
+// The parts the file table and the history lines read by their places: in
+// capitals whatever the case on the disk, nothing for a name too short.
+TEST(NamingTest, PartsOfANameByTheirPlaces) {
+  struct Case {
+    const char* name;
+    const char* manufacturerCode;
+    const char* typeCode;
+    const char* yearCode;
+    bool mixed;
+  } cases[] = {
+      {"TOPSBSBL.D92", "TOPS", "BSBL", "92", false},
+      {"mixdhock.drr", "MIXD", "HOCK", "RR", true},
+      {"FLERFOOT.SET", "FLER", "FOOT", "ET", false},
+      {"TOPSBSBL.D9X", "TOPS", "BSBL", "9X", false},
+      {"TOPSBSB", "TOPS", "", "SB", false},
+      {"MIX", "", "", "IX", false},
+      {"", "", "", "", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ManufacturerCodeOf(c.name), c.manufacturerCode) << c.name;
+    EXPECT_EQ(TypeCodeOf(c.name), c.typeCode) << c.name;
+    EXPECT_EQ(YearCodeOf(c.name), c.yearCode) << c.name;
+    EXPECT_EQ(IsMixedFileName(c.name), c.mixed) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace sw
