@@ -324,6 +324,33 @@ int OpenForAppend(const std::string& path, FileOutcome& outcome, bool& created) 
   return fd;
 }
 
+int OpenToRewrite(const std::string& path, FileOutcome& outcome) {
+  outcome = {};
+  if (int err = FileFault("open", BaseName(path)); err != 0) {
+    outcome = FileOutcome::Failed(err);
+    return -1;
+  }
+  // Not emptied by open(): a device or a pipe in its place is refused first.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    outcome = FileOutcome::Failed(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    outcome = FileOutcome::Refused(NotRegular(KindOfFile(st.st_mode)));
+    return -1;
+  }
+  if (::ftruncate(fd, 0) != 0) {
+    outcome = FileOutcome::Failed(errno);
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 void DiscardPath(const std::string& path) { ::unlink(path.c_str()); }
 
 bool MakePrivateFolder(const std::string& folder) {

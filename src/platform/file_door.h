@@ -123,6 +123,12 @@ void SyncFolder(const std::string& folder);
 // is not a regular file is refused. The descriptor, or -1 with the
 // outcome's words; `created` says whether this open made the file.
 int OpenForAppend(const std::string& path, FileOutcome& outcome, bool& created);
+// Opens a regular file to be written from its start (created when
+// missing, emptied when there), never through a link: for output that
+// grows while the program runs, such as a recording of the tones. Anything
+// that is not a regular file is refused. The descriptor, or -1 with the
+// outcome's words.
+int OpenToRewrite(const std::string& path, FileOutcome& outcome);
 // Removes a file by its path, reporting nothing: the clean-up after a
 // failure already on its way.
 void DiscardPath(const std::string& path);
