@@ -82,4 +82,14 @@ bool IsSetFileName(std::string_view name);
 std::string DataFileOf(std::string_view cardType, std::string_view manufacturer,
                        std::string_view yearColumn);
 
+// The checklist of a card or rare-cards file: the same base name, the
+// extension ".C" followed by the year's two digits or "RR" (TOPSBSBL.D87
+// gives TOPSBSBL.C87), in capitals; "" for a name that is no card file's.
+// No other file of a collection is named so.
+std::string ChecklistFileName(std::string_view cardFile);
+// The card file a checklist's name belongs to; "" for any other name.
+std::string CardFileOfChecklist(std::string_view checklistFile);
+// Every checklist of a collection matches this.
+inline constexpr std::string_view kChecklistPattern = "????????.C??";
+
 }  // namespace sw

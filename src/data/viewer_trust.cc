@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/file_door.h"
+#include "platform/private_file.h"
 
 namespace sw {
 
@@ -24,14 +25,14 @@ std::string LineOf(const std::string& directory, const std::string& viewer) {
 }
 
 // The file's bytes; the empty text for a missing file, nothing when it
-// cannot be read (a link or a pipe in its place included).
+// cannot be read or is not to be believed.
 std::optional<std::string> ReadAll(const std::string& file) {
-  std::string bytes;
-  bool missing = false;
-  if (!ReadWhole(file, bytes, {}, &missing).Ok()) return std::nullopt;
-  return bytes;
+  PrivateFileRead read = ReadPrivateFile(file);
+  if (!read.ignored.empty()) return std::nullopt;
+  return read.bytes;
 }
 
+// Only a whole line, byte for byte, trusts.
 bool HoldsLine(const std::string& bytes, const std::string& line) {
   size_t start = 0;
   while (start < bytes.size()) {
@@ -78,6 +79,10 @@ bool ViewerTrust::Remember(const std::string& directory, const std::string& view
   if (bytes->empty()) *bytes = kHeading;
   if (bytes->back() != '\n') *bytes += '\n';
   return ReplaceFile(file_, *bytes + line);
+}
+
+std::string ViewerTrust::Ignored() const {
+  return file_.empty() ? std::string() : ReadPrivateFile(file_).ignored;
 }
 
 std::string FullDirectoryPath(const std::string& directory) { return FullPathOf(directory); }

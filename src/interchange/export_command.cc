@@ -61,6 +61,7 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
   csv::Writer table;
   table.AddRow(options.sets ? SetHeader() : CardHeader(vocabulary));
   bool whole = true;
+  bool leftOut = false;  // a file outside the limits: the table goes without it
   // A file's rows. A damaged price cannot be written as one: the table gets
   // 0.00, as the totals count it, and the user hears of it.
   auto addRows = [&](const auto& read) {
@@ -86,6 +87,7 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
       std::string outside = OutsideLimits(read.file, vocabulary.limits);
       if (!outside.empty()) {
         io.err << "stackwise export: " << read.file.name << ": " << outside << "; left out\n";
+        leftOut = true;
         return;
       }
       addRows(read);
@@ -95,7 +97,10 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
     io.err << "stackwise export: nothing written: not every data file could be read whole\n";
     return 1;
   }
-  return WriteTable(table.Text(), options.output, io) ? 0 : 1;
+  const std::string& text = table.Text();
+  const bool written = options.bom ? WriteTable("\xEF\xBB\xBF" + text, options.output, io)
+                                   : WriteTable(text, options.output, io);
+  return written && !leftOut ? 0 : 1;
 }
 
 }  // namespace sw::interchange

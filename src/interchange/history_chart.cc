@@ -86,18 +86,23 @@ void DrawText(cairo_t* cr, const std::string& text, double x, double y, Align al
   cairo_show_text(cr, text.c_str());
 }
 
-// $1,234 or, for steps below a dollar, $1,234.50.
-std::string Dollars(double value, bool cents) {
-  bool negative = value < 0;
-  double magnitude = std::fabs(value);
-  long long whole = static_cast<long long>(cents ? std::floor(magnitude + 0.005) : std::llround(magnitude));
+// "$" and the whole dollars in groups of three: -$1,234.
+std::string WholeDollars(bool negative, long long whole) {
   std::string digits = std::to_string(whole);
   std::string grouped;
   for (size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
     grouped += digits[i];
   }
-  std::string text = (negative ? "-$" : "$") + grouped;
+  return (negative ? "-$" : "$") + grouped;
+}
+
+// $1,234 or, for steps below a dollar, $1,234.50.
+std::string Dollars(double value, bool cents) {
+  bool negative = value < 0;
+  double magnitude = std::fabs(value);
+  long long whole = static_cast<long long>(cents ? std::floor(magnitude + 0.005) : std::llround(magnitude));
+  std::string text = WholeDollars(negative, whole);
   if (cents) {
     int hundredths = static_cast<int>(std::llround((magnitude - static_cast<double>(whole)) * 100));
     hundredths = std::clamp(hundredths, 0, 99);
@@ -277,8 +282,8 @@ class ChartPainter {
       widest = std::max(widest, TextWidth(cr_, Dollars(v, cents_)));
     left_ = S(24) + widest + S(12);
     SetFont(cr_, S(12), true);
-    double label = std::max(TextWidth(cr_, Dollars(static_cast<double>(periods_.back().highCents) / 100, true)),
-                            TextWidth(cr_, Dollars(static_cast<double>(periods_.back().lowCents) / 100, true)));
+    double label = std::max(TextWidth(cr_, DollarLabel(periods_.back().highCents)),
+                            TextWidth(cr_, DollarLabel(periods_.back().lowCents)));
     right_ = width_ - S(28) - label;
   }
 
@@ -423,7 +428,7 @@ class ChartPainter {
       cairo_arc(cr_, x, Y(cents), S(2), 0, 2 * M_PI);
       cairo_fill(cr_);
       SetColour(cr_, colour);
-      DrawText(cr_, Dollars(static_cast<double>(cents) / 100, true), x + S(10), y + S(4), Align::kLeft);
+      DrawText(cr_, DollarLabel(cents), x + S(10), y + S(4), Align::kLeft);
     }
   }
 
@@ -448,10 +453,12 @@ using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
 }  // namespace
 
-std::string WriteHistoryChart(const std::string& path, ChartFormat format,
-                              const std::vector<PeriodValues>& periods, HistoryPeriod by,
-                              const std::string& title, int width, int height) {
-  if (periods.empty()) return "no values to draw";
+std::string DrawHistoryChart(ChartFormat format, const std::vector<PeriodValues>& periods, HistoryPeriod by,
+                             const std::string& title, int width, int height, std::string& failure) {
+  if (periods.empty()) {
+    failure = "no values to draw";
+    return "";
+  }
   std::string bytes;
   Surface surface(format == ChartFormat::kSvg
                       ? cairo_svg_surface_create_for_stream(AppendBytes, &bytes, width, height)
@@ -462,19 +469,41 @@ std::string WriteHistoryChart(const std::string& path, ChartFormat format,
   {
     Context cr(cairo_create(surface.get()), cairo_destroy);
     ChartPainter(cr.get(), periods, by, title, width, height).Paint();
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(cairo_status(cr.get()));
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
+      failure = cairo_status_to_string(cairo_status(cr.get()));
+      return "";
+    }
   }
   cairo_status_t status = CAIRO_STATUS_SUCCESS;
   if (format == ChartFormat::kPng)
     status = cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &bytes);
   cairo_surface_finish(surface.get());
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
-  if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    failure = cairo_status_to_string(status);
+    return "";
+  }
+  return bytes;
+}
+
+std::string WriteHistoryChart(const std::string& path, ChartFormat format,
+                              const std::vector<PeriodValues>& periods, HistoryPeriod by,
+                              const std::string& title, int width, int height) {
+  std::string failure;
+  std::string bytes = DrawHistoryChart(format, periods, by, title, width, height, failure);
+  if (!failure.empty()) return failure;
 
   // A chart can be drawn again from the history: replaced whole, unflushed.
   FileOutcome written = ReplaceWhole(path, bytes, Durability::kUnflushed);
   if (written.Ok()) return {};
   return written.error != 0 ? std::strerror(written.error) : written.reason;
+}
+
+std::string DollarLabel(int64_t cents) {
+  const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+  const unsigned hundredths = static_cast<unsigned>(magnitude % 100);
+  return WholeDollars(cents < 0, static_cast<long long>(magnitude / 100)) + "." +
+         static_cast<char>('0' + hundredths / 10) + static_cast<char>('0' + hundredths % 10);
 }
 
 }  // namespace sw

@@ -3,6 +3,7 @@
 // with cairo as an SVG or PNG file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,14 @@ enum class ChartFormat { kSvg, kPng };
 std::string WriteHistoryChart(const std::string& path, ChartFormat format,
                               const std::vector<PeriodValues>& periods, HistoryPeriod by,
                               const std::string& title, int width, int height);
+
+// The same chart's bytes (an SVG document or a PNG image); empty, with the
+// reason in `failure`, when it cannot be drawn.
+std::string DrawHistoryChart(ChartFormat format, const std::vector<PeriodValues>& periods, HistoryPeriod by,
+                             const std::string& title, int width, int height, std::string& failure);
+
+// A latest value as the chart labels it, from its whole cents:
+// "$1,234.05", "-$0.29".
+std::string DollarLabel(int64_t cents);
 
 }  // namespace sw

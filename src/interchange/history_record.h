@@ -3,10 +3,12 @@
 // failure is said once and never fails the command.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "interchange/collection.h"
 #include "data/value_history.h"
 
@@ -17,13 +19,33 @@ namespace sw::interchange {
 std::string CardTypeText(const Vocabulary& vocabulary, const DataFileName& file);
 
 // The values of every data file of the directory within the collection's
-// limits, read through the collection reader.
-std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary);
+// limits, read through the collection reader. A file outside the limits or
+// not read whole is named on `err` as "stackwise COMMAND: FILE: why" and
+// left out (a value it does not hold is never recorded); `whole` becomes
+// false then.
+std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary,
+                                      const char* command, std::ostream& err, bool& whole);
+
+// The history lines of a save of data files, written before the first file
+// is replaced and removed once they are appended: a run killed between
+// the replacing and the append leaves them for the next holder of the lock.
+inline constexpr const char* kHistoryJournal = "SWVALUE.JNL";
+
+// Writes the journal of the lines `written` will need; false when it
+// cannot be written (then no file may be replaced).
+bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& written, int64_t now);
+// Appends the journal's lines of the files that hold its values now (those
+// a killed or failed save did replace), with the journal's time, and
+// removes the journal. A failure is said on `err` ("stackwise COMMAND: ...",
+// or "stackwise: ..." without a command) and keeps the journal.
+void RecordHistoryJournal(DiskServices& disk, const std::string& command, std::ostream& err);
 
 // Appends the history lines of files a command has just written. A failure
 // is said once on `err`, prefixed by the command's name; it never changes
 // the command's outcome. The caller holds the directory lock.
-void RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
-                        const std::string& command, std::ostream& err);
+// False when the append failed. `now` is the lines' time.
+bool RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
+                        const std::string& command, std::ostream& err,
+                        int64_t now = WallTime());
 
 }  // namespace sw::interchange

@@ -20,6 +20,7 @@ namespace {
 
 struct FileTally {
   int added = 0, skipped = 0, refused = 0;
+  int changed = 0, removed = 0;  // with --update and --replace
 };
 
 // One data file as the import builds it: the bytes it held and the bytes it
@@ -29,7 +30,11 @@ struct Target {
   std::string after;
   std::string damage;  // why the file cannot take rows, if it cannot
   FileTally tally;
+  std::vector<bool> updated;  // --update: the records of `after` a row has matched
 };
+
+// Text compared as the screens compare it: blanks around and letter case aside.
+std::string Folded(std::string_view text) { return UpperCase(Trim(text)); }
 
 template <typename Record>
 struct Traits;
@@ -43,6 +48,21 @@ struct Traits<CardRecord> {
     size_t rest = 0;
     return CardFileValues(std::move(file), std::move(type), DecodeCards(bytes, &rest));
   }
+  // The same card of a file: its number, maker and name, in any letter case.
+  static bool SameOne(const CardRecord& a, const CardRecord& b) {
+    return a.number == b.number && Folded(a.manufacturer) == Folded(b.manufacturer) &&
+           Folded(a.initial) == Folded(b.initial) && Folded(a.lastName) == Folded(b.lastName);
+  }
+  // What a row of an update changes: the columns the table has of quantity,
+  // prices and user fields.
+  static CardRecord Updated(CardRecord card, const CardRecord& row, const CardColumns& at) {
+    if (at.quantity) card.quantity = row.quantity;
+    if (at.lowPrice) card.lowValue = row.lowValue;
+    if (at.highPrice) card.highValue = row.highValue;
+    for (size_t f = 0; f < card.userFields.size(); ++f)
+      if (at.userFields[f]) card.userFields[f] = row.userFields[f];
+    return card;
+  }
 };
 template <>
 struct Traits<SetRecord> {
@@ -52,6 +72,18 @@ struct Traits<SetRecord> {
   static FileValues Values(std::string file, std::string type, std::string_view bytes) {
     size_t rest = 0;
     return SetFileValues(std::move(file), std::move(type), DecodeSets(bytes, &rest));
+  }
+  // The same set: its maker, year, note and range.
+  static bool SameOne(const SetRecord& a, const SetRecord& b) {
+    return Folded(a.manufacturer) == Folded(b.manufacturer) && Folded(a.year) == Folded(b.year) &&
+           Folded(a.note) == Folded(b.note) && Folded(a.firstNumber) == Folded(b.firstNumber) &&
+           Folded(a.lastNumber) == Folded(b.lastNumber);
+  }
+  static SetRecord Updated(SetRecord set, const SetRecord& row, const SetColumns& at) {
+    if (at.quantity) set.quantity = row.quantity;
+    if (at.lowPrice) set.lowValue = row.lowValue;
+    if (at.highPrice) set.highValue = row.highValue;
+    return set;
   }
 };
 
@@ -66,10 +98,13 @@ class Import {
     for (const std::string& name : disk.FindFiles("*.*")) existing_.insert(UpperCase(name));
   }
 
-  // Takes one parsed row (or its refusal) of the given line.
-  void Take(int line, ParsedRow<Record> row) {
+  // Takes one parsed row (or its refusal) of the given line; `at` are the
+  // table's columns.
+  template <typename Columns>
+  void Take(int line, ParsedRow<Record> row, const Columns& at) {
     Target* target = row.file.empty() ? nullptr : &TargetOf(row.file);
     if (row.error.empty() && target && !target->damage.empty()) row.error = target->damage;
+    if (row.error.empty() && target && options_.update && Update(*target, row.record, at)) return;
     if (row.error.empty() && target && Count(target->after) >= capacity_) {
       row.error = row.file + " would hold more than " + std::to_string(capacity_) +
                   " " + Traits<Record>::kWhat;
@@ -82,26 +117,24 @@ class Import {
     }
     auto encoded = row.record.Encode();
     std::string_view record(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-    if (!options_.replace && Holds(target->before, record)) {
+    if (!options_.replace && !options_.update && Holds(target->before, record)) {
       ++target->tally.skipped;
       return;
     }
     target->after.append(record);
+    if (options_.update) target->updated.push_back(true);  // no later row updates an added card
     ++target->tally.added;
   }
 
   // The summary, and the files written when that is allowed. The exit status.
   int Finish() {
-    for (const auto& [name, target] : targets_) Report(name, target.tally);
+    for (auto& [name, target] : targets_) {
+      if (options_.replace) CountReplaced(target);
+      Report(name, target.tally);
+    }
     if (unplaced_.refused > 0) Report("(no data file)", unplaced_);
     if (targets_.empty() && unplaced_.refused == 0) io_.out << "The table has no rows.\n";
-    bool write = !options_.dryRun && (refused_ == 0 || options_.partial);
-    if (options_.dryRun) {
-      io_.out << "Nothing written (--dry-run).\n";
-    } else if (!write) {
-      io_.out << "Nothing written: " << refused_ << (refused_ == 1 ? " row" : " rows")
-              << " refused (--partial imports the others).\n";
-    }
+    bool write = MayWriteRows(options_.dryRun, options_.partial, refused_, io_.out);
     if (write && !WriteFiles()) return 1;
     return refused_ == 0 ? 0 : 1;
   }
@@ -122,6 +155,57 @@ class Import {
       files.emplace_back(name, std::move(target.after));
     }
     return SaveDataFiles("import", disk_, files, written, io_);
+  }
+
+  // --update: the first record of the file that is the row's card and no
+  // row has matched yet takes the row's values. False when none is.
+  template <typename Columns>
+  bool Update(Target& target, const Record& row, const Columns& at) {
+    const size_t bytes = Traits<Record>::kBytes;
+    target.updated.resize(target.after.size() / bytes);  // the file's own records, not matched yet
+    for (size_t i = 0; i < target.updated.size(); ++i) {
+      if (target.updated[i]) continue;
+      Record held = Record::Decode(reinterpret_cast<const uint8_t*>(target.after.data() + i * bytes));
+      if (!Traits<Record>::SameOne(held, row)) continue;
+      target.updated[i] = true;
+      Record updated = Traits<Record>::Updated(held, row, at);
+      if (updated == held) {
+        ++target.tally.skipped;
+        return true;
+      }
+      auto encoded = updated.Encode();
+      target.after.replace(i * bytes, bytes, reinterpret_cast<const char*>(encoded.data()), bytes);
+      ++target.tally.changed;
+      return true;
+    }
+    return false;
+  }
+
+  // --replace: what the file's new records are to its old ones. A record
+  // there before is kept, one of the same card with other values changed;
+  // the other new records are added and the other old ones removed.
+  static void CountReplaced(Target& target) {
+    const size_t bytes = Traits<Record>::kBytes;
+    auto records = [bytes](const std::string& file) {
+      std::vector<Record> list;
+      for (size_t at = 0; at + bytes <= file.size(); at += bytes)
+        list.push_back(Record::Decode(reinterpret_cast<const uint8_t*>(file.data() + at)));
+      return list;
+    };
+    std::vector<Record> before = records(target.before), after = records(target.after);
+    std::vector<bool> oldUsed(before.size()), newUsed(after.size());
+    int kept = 0, changed = 0;
+    auto pair = [&](auto same, int& count) {
+      for (size_t n = 0; n < after.size(); ++n)
+        for (size_t o = 0; o < before.size() && !newUsed[n]; ++o)
+          if (!oldUsed[o] && same(before[o], after[n])) oldUsed[o] = newUsed[n] = true, ++count;
+    };
+    pair([](const Record& a, const Record& b) { return a == b; }, kept);
+    pair([](const Record& a, const Record& b) { return Traits<Record>::SameOne(a, b); }, changed);
+    target.tally.skipped = kept;
+    target.tally.changed = changed;
+    target.tally.added = static_cast<int>(after.size()) - kept - changed;
+    target.tally.removed = static_cast<int>(before.size()) - kept - changed;
   }
 
   static int Count(const std::string& bytes) { return static_cast<int>(bytes.size() / Traits<Record>::kBytes); }
@@ -162,8 +246,12 @@ class Import {
   }
 
   void Report(const std::string& name, const FileTally& tally) {
-    io_.out << FixedText(name, 14) << " " << tally.added << " added, " << tally.skipped
-            << " skipped, " << tally.refused << " refused\n";
+    io_.out << FixedText(name, 14) << " " << tally.added << " added, ";
+    if (options_.replace || options_.update)
+      io_.out << tally.changed << " changed, " << tally.removed << " removed, " << tally.skipped << " unchanged, ";
+    else
+      io_.out << tally.skipped << " skipped, ";
+    io_.out << tally.refused << " refused\n";
   }
 
   DiskServices& disk_;
@@ -178,20 +266,6 @@ class Import {
   int refused_ = 0;
 };
 
-bool ReadTableText(const ImportOptions& options, const CommandIo& io, std::istream* input,
-                   std::string& text) {
-  if (options.table == "-") {
-    std::istream& in = input ? *input : std::cin;
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    return true;
-  }
-  if (!ReadNamedFile(options.table, text).Ok()) {
-    io.err << "stackwise import: " << options.table << ": cannot be read\n";
-    return false;
-  }
-  return true;
-}
-
 // The rows of a table after its header: each parsed by `parse` and taken by
 // an import into the files of its kind of record.
 template <typename Record, typename Columns, typename Parse>
@@ -200,7 +274,7 @@ class RowSink {
   RowSink(Columns at, Parse parse, DiskServices& disk, const ImportOptions& options, const CommandIo& io,
           const Vocabulary& vocabulary)
       : at_(std::move(at)), parse_(parse), import_(disk, options, io, vocabulary) {}
-  void Take(const csv::Row& row) { import_.Take(row.line, parse_(row.fields, at_)); }
+  void Take(const csv::Row& row) { import_.Take(row.line, parse_(row.fields, at_), at_); }
   int Finish() { return import_.Finish(); }
 
  private:
@@ -235,7 +309,7 @@ Header ReadHeader(const csv::Columns& columns, const Vocabulary& vocabulary) {
 
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input) {
   std::string text;
-  if (!ReadTableText(options, io, input, text)) return 1;
+  if (!ReadTableFile("import", options.table, io, input, text)) return 1;
   // A dry run changes nothing, not even by leaving a lock file behind.
   std::optional<DirectoryLock> lock;
   if (!options.dryRun && !(lock = LockCollection(io.directory, io.err))) return 1;

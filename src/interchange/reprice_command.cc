@@ -1,7 +1,6 @@
 // stackwise reprice: the low and high prices of the cards (or sets) of the
 // collection from a price list, matched by card type, the record's own
 // manufacturer, year and number.
-#include <iterator>
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -10,7 +9,7 @@
 
 #include "text/convert.h"
 #include "platform/file_door.h"
-#include "interchange/columns.h"
+#include "data/columns.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "data/csv_table.h"
@@ -380,7 +379,7 @@ class Reprice {
     io_.out << unmatched.size() << (unmatched.size() == 1 ? " row" : " rows") << " matched no "
             << (options.sets ? "set" : "card") << "; " << unpriced << (unpriced == 1 ? " record" : " records")
             << " in the files above priced by no row\n";
-    bool ok = WriteUnmatched(options, unmatched);
+    bool ok = options.dryRun || WriteUnmatched(options, unmatched);
     const int refused = list_.Refused();
     if (options.dryRun) {
       io_.out << "Nothing written (--dry-run).\n";
@@ -397,8 +396,10 @@ class Reprice {
 
  private:
   void Skip(const FileRecords<Record>& read) {
-    // Only files the list names are worth a word.
-    bool named = false;
+    // A file that cannot be read may hold cards the list prices: it is
+    // always named. Of the others, only files the list names are worth a
+    // word.
+    bool named = !read.problem.empty();
     const std::string year = read.file.YearColumn();
     for (const Record& record : read.records) {
       KeyOf(record, read.file, year, key_);
@@ -460,16 +461,20 @@ class Reprice {
   std::string key_;  // the key of the record being matched
 };
 
-bool ReadListText(const std::string& path, std::string& text) { return ReadNamedFile(path, text).Ok(); }
+// A pipe or a device in place of the list is refused without waiting on it.
+bool ReadListText(const std::string& path, std::string& text, std::string& reason) {
+  reason = ReadNamedFile(path, text).reason;
+  return reason.empty();
+}
 
 }  // namespace
 
 int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
   // Refused before anything is read or changed.
   if (!options.unmatched.empty() && !MayWriteOutput("reprice", options.unmatched, io)) return 1;
-  std::string text;
-  if (!ReadListText(options.table, text)) {
-    io.err << "stackwise reprice: " << options.table << ": cannot be read\n";
+  std::string text, reason;
+  if (!ReadListText(options.table, text, reason)) {
+    io.err << "stackwise reprice: " << options.table << ": cannot be read (" << reason << ")\n";
     return 1;
   }
   csv::Table table = csv::Parse(text);

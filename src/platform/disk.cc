@@ -63,10 +63,20 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The permissions of the file at `path`, or those of a new file when there
+// is no regular file: a file saved keeps its mode (a private 0600 stays
+// private), a new one follows the umask.
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  return NewFileMode();
+}
+
 }  // namespace
 
 bool IsTemporaryName(const std::string& name) {
-  std::string base = !name.empty() && name[0] == '.' ? name.substr(1) : name;
+  if (name.empty() || name[0] != '.') return false;
+  const std::string base = name.substr(1);
   if (base.size() != 12 || base.compare(0, 2, "SW") != 0 || base.compare(8, 4, ".TMP") != 0)
     return false;
   return std::all_of(base.begin() + 2, base.begin() + 8,
@@ -183,9 +193,22 @@ const DiskServices::RecordFile* DiskServices::FindFile(int number) const {
   return &files_[number == 2 ? 1 : 0];
 }
 
-bool DiskServices::IsOpen(int number) const { return FindFile(number)->fd >= 0; }
+bool DiskServices::IsOpen(int number) const {
+  return FindFile(number)->fd >= 0 || FindFile(number)->absent;
+}
 
 std::string DiskServices::OpenName(int number) const { return FindFile(number)->name; }
+
+namespace {
+
+// A file nobody may write (mode 444, the read-only flag of a DOS copy) is
+// read only, by root too.
+bool WithoutWritePermission(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+}  // namespace
 
 void DiskServices::OpenRecordFile(const std::string& name, int number, int recordLength,
                                   bool truncate) {
@@ -196,10 +219,26 @@ void DiskServices::OpenRecordFile(const std::string& name, int number, int recor
     int err = Fault("open", name);
     int fd = -1;
     std::string reason;
-    if (err == 0) fd = OpenRegular(path, O_RDWR | O_CREAT | (truncate ? O_TRUNC : 0), err, reason);
-    else reason = ReasonForErrno(err);
+    bool readOnly = readOnly_ || WithoutWritePermission(path);
+    if (err == 0 && !readOnly) {
+      fd = OpenRegular(path, O_RDWR | O_CREAT | (truncate ? O_TRUNC : 0), err, reason);
+      if (fd < 0 && (err == EACCES || err == EPERM || err == EROFS) && ::access(path.c_str(), F_OK) == 0)
+        readOnly = true;
+    }
+    if (readOnly && (err == 0 || err == EACCES || err == EPERM || err == EROFS)) {
+      err = 0;
+      fd = OpenRegular(path, O_RDONLY, err, reason);
+      if (fd < 0 && err == ENOENT && readOnly_) {
+        file = RecordFile{-1, recordLength, name, path, false, true, true, {}};
+        return;
+      }
+    } else if (err != 0 && reason.empty()) {
+      reason = ReasonForErrno(err);
+    }
     if (fd >= 0) {
-      file = RecordFile{fd, recordLength, name, path, false};
+      struct stat st {};
+      ::fstat(fd, &st);
+      file = RecordFile{fd, recordLength, name, path, false, readOnly, false, FingerprintOf(&st)};
       return;
     }
     if (err != 0) {
@@ -209,6 +248,67 @@ void DiskServices::OpenRecordFile(const std::string& name, int number, int recor
     problem_ = ProblemOf(name, reason, true, number);
     Raise(kPermissionDenied);
   }
+}
+
+void DiskServices::OpenRecordFileToRead(const std::string& name, int number, int recordLength) {
+  RecordFile& file = File(number);
+  Close(number);
+  while (true) {
+    std::string path = PathOf(name);
+    int err = Fault("open", name);
+    std::string reason;
+    int fd = err == 0 ? OpenRegular(path, O_RDONLY, err, reason) : -1;
+    if (fd >= 0) {
+      struct stat st {};
+      ::fstat(fd, &st);
+      file = RecordFile{fd, recordLength, name, path, false, true, false, FingerprintOf(&st)};
+      return;
+    }
+    if (err != 0) {
+      FailErrno(err, name, number);
+      continue;
+    }
+    problem_ = ProblemOf(name, reason, true, number);
+    Raise(kPermissionDenied);
+  }
+}
+
+bool DiskServices::CanWrite(int number) const { return !FindFile(number)->readOnly; }
+
+DiskServices::Fingerprint DiskServices::FingerprintOf(const void* status) {
+  return StampOfStatus(status);
+}
+
+bool DiskServices::ChangedOutside(int number) {
+  const RecordFile& file = File(number);
+  if (file.fd < 0 || file.temporary) return false;
+  std::optional<FileStamp> now = StampOf(file.path);
+  if (!now) return false;
+  return !now->regular || !(*now == file.seen);
+}
+
+bool DiskServices::TextChangedOutside(const std::string& name) {
+  auto seen = textSeen_.find(Upper(name));
+  if (seen == textSeen_.end()) return false;
+  std::optional<FileStamp> now = StampOf(PathOf(name));
+  if (!now) return false;
+  return !now->regular || !(*now == seen->second);
+}
+
+std::string DiskServices::WriteKeptCopy(const std::string& name, const std::string& bytes) {
+  const std::string actual = PathOf(name).substr(directory_.size() + 1);
+  std::string base, ext;
+  SplitName(Upper(actual), base, ext);
+  const std::string keptExt = "K" + (ext.size() > 1 ? ext.substr(1) : std::string());
+  const std::string kept = WriteExclusive(
+      [&](int n) {
+        if (n == 1) return base + "." + keptExt;
+        const std::string count = (n < 10 ? "0" : "") + std::to_string(n);
+        return base.substr(0, std::min<size_t>(base.size(), 8 - count.size())) + count + "." + keptExt;
+      },
+      bytes, ModeOf(PathOf(name)));
+  if (keptCopyNotice_ && throwFailures_ == 0) keptCopyNotice_(actual, kept);
+  return kept;
 }
 
 void DiskServices::OpenTemporaryRecordFile(const std::string& role, int number, int recordLength,
@@ -224,11 +324,11 @@ void DiskServices::OpenTemporaryRecordFile(const std::string& role, int number, 
     if (err == 0) {
       // mkostemps creates with O_CREAT | O_EXCL: never through a name that
       // exists, a planted link included.
-      std::string path = directory_ + "/SWXXXXXX.TMP";
+      std::string path = directory_ + "/.SWXXXXXX.TMP";
       int fd = ::mkostemps(path.data(), 4, O_CLOEXEC);
       if (fd >= 0) {
         ::fchmod(fd, mode);
-        file = RecordFile{fd, recordLength, role, path, true};
+        file = RecordFile{fd, recordLength, role, path, true, false, false, {}};
         return;
       }
       err = errno;
@@ -266,6 +366,7 @@ void DiskServices::DiscardTemporary(int number) {
 
 int64_t DiskServices::FileLength(int number) {
   RecordFile& file = File(number);
+  if (file.absent) return 0;
   struct stat st {};
   while (::fstat(file.fd, &st) != 0) FailErrno(errno, file.name);
   return static_cast<int64_t>(st.st_size);
@@ -275,7 +376,7 @@ void DiskServices::GetRecord(int number, int64_t record, void* buffer) {
   RecordFile& file = File(number);
   auto* bytes = static_cast<char*>(buffer);
   std::memset(bytes, 0, static_cast<size_t>(file.recordLength));
-  while (true) {
+  while (!file.absent) {
     int err = Fault("read", file.name);
     if (err == 0) {
       off_t at = static_cast<off_t>((record - 1) * file.recordLength);
@@ -321,12 +422,20 @@ std::string DiskServices::ReadWholeFile(int number) {
 
 std::string DiskServices::WriteBackup(const std::string& name, const std::string& bytes) {
   const std::string base = PathOf(name).substr(directory_.size() + 1);
+  return WriteExclusive(
+      [&](int n) { return base + (n == 1 ? "" : "." + std::to_string(n)) + ".BAK"; }, bytes,
+      ModeOf(PathOf(name)));
+}
+
+std::string DiskServices::WriteExclusive(const std::function<std::string(int)>& nameFor,
+                                         const std::string& bytes, unsigned mode) {
   for (int n = 1;; ++n) {
-    const std::string backup = base + (n == 1 ? "" : "." + std::to_string(n)) + ".BAK";
+    const std::string backup = nameFor(n);
     bool taken = false;
-    FileOutcome written = CreateNew(directory_ + "/" + backup, bytes, Durability::kFlushed, taken, backup);
+    FileOutcome written =
+        CreateNew(directory_ + "/" + backup, bytes, Durability::kFlushed, taken, backup, mode);
     if (written.Ok()) return backup;
-    if (taken) continue;  // an older backup, or a name taken
+    if (taken) continue;  // an older one, or a name taken
     FailOutcome(written, backup);
     --n;  // tried again after the handler returned
   }
@@ -338,6 +447,11 @@ void DiskServices::PutRecord(int number, int64_t record, const void* buffer) {
 
 void DiskServices::PutRecords(int number, int64_t firstRecord, const void* buffer, size_t count) {
   RecordFile& file = File(number);
+  while (file.readOnly) {
+    problem_ = ProblemOf(file.name, ReasonForErrno(EROFS), false, number);
+    problem_.recordWrite = true;
+    Raise(kPermissionDenied);
+  }
   const auto* bytes = static_cast<const char*>(buffer);
   size_t total = count * static_cast<size_t>(file.recordLength);
   off_t at = static_cast<off_t>((firstRecord - 1) * file.recordLength);
@@ -355,6 +469,9 @@ void DiskServices::PutRecords(int number, int64_t firstRecord, const void* buffe
     }
     FailErrno(err, file.name, 0, !file.temporary);
   }
+  // The file as this program wrote it: its own writes are no outside change.
+  struct stat st {};
+  if (!file.temporary && ::fstat(file.fd, &st) == 0) file.seen = FingerprintOf(&st);
 }
 
 void DiskServices::Flush(int number) {
@@ -376,6 +493,7 @@ void DiskServices::Close(int number) {
   file = RecordFile{};
 }
 
+
 void DiskServices::CloseAll() {
   Close(1);
   Close(2);
@@ -384,8 +502,12 @@ void DiskServices::CloseAll() {
 std::vector<std::string> DiskServices::ReadTextFile(const std::string& name) {
   std::string bytes;
   while (true) {
-    FileOutcome read = ReadWhole(PathOf(name), bytes, name);
-    if (read.Ok()) break;
+    FileStamp stamp;
+    FileOutcome read = ReadWhole(PathOf(name), bytes, name, nullptr, &stamp);
+    if (read.Ok()) {
+      textSeen_[Upper(name)] = stamp;
+      break;
+    }
     FailOutcome(read, name);
   }
   std::vector<std::string> lines;
@@ -412,10 +534,24 @@ std::vector<std::string> DiskServices::ReadTextFile(const std::string& name) {
 // the file; the fault hook sees the file's name, as for every other
 // operation.
 void DiskServices::WriteWhole(const std::string& name, const std::string& bytes,
-                              Durability durability) {
+                              Durability durability, bool exactName) {
+  if (TextChangedOutside(name)) {
+    // Neither change is lost: the other program's file stays, this one's
+    // lines go beside it.
+    WriteKeptCopy(name, bytes);
+    textSeen_.erase(Upper(name));
+    return;
+  }
   while (true) {
-    FileOutcome written = ReplaceWhole(PathOf(name), bytes, durability, name);
-    if (written.Ok()) return;
+    const std::string path = exactName ? directory_ + "/" + name : PathOf(name);
+    FileOutcome written = ReplaceWhole(path, bytes, durability, name);
+    if (written.Ok()) {
+      // The file as this program wrote it: its own write is no outside change.
+      if (textSeen_.count(Upper(name)) > 0) {
+        if (std::optional<FileStamp> stamp = StampOf(path)) textSeen_[Upper(name)] = *stamp;
+      }
+      return;
+    }
     FailOutcome(written, name);
   }
 }
@@ -438,6 +574,11 @@ void DiskServices::WriteTextFile(const std::string& name, const std::vector<std:
 void DiskServices::WriteTextBytes(const std::string& name, const std::string& text,
                                   Durability durability) {
   WriteWhole(name, text, durability);
+}
+
+void DiskServices::WriteNamedFile(const std::string& name, const std::string& bytes,
+                                  Durability durability) {
+  WriteWhole(name, bytes, durability, true);
 }
 
 void DiskServices::AppendTextFile(const std::string& name, const std::vector<std::string>& lines) {
@@ -506,6 +647,7 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
     return directory_ + "/" + (found != byCapitals.end() ? found->second : wanted);
   };
   const std::string copyTemplate = directory_ + "/.SWXXXXXX.TMP";
+  const mode_t newMode = NewFileMode();
   while (true) {
     std::vector<std::string> copies;
     int err = 0;
@@ -522,7 +664,11 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
         err = errno;
         break;
       }
-      ::fchmod(fd, NewFileMode());
+      // Each file keeps its mode; a new one follows the umask.
+      struct stat target {};
+      ::fchmod(fd, ::lstat(pathOf(name).c_str(), &target) == 0 && S_ISREG(target.st_mode)
+                       ? (target.st_mode & 07777)
+                       : newMode);
       copies.push_back(copy);
       err = WriteAll(fd, bytes, name);
       ::close(fd);
@@ -577,14 +723,20 @@ void DiskServices::RenameFile(const std::string& oldName, const std::string& new
   }
 }
 
-void DiskServices::RemoveLeftoverTemporaries() {
-  DIR* dir = ::opendir(directory_.c_str());
-  if (dir == nullptr) return;
+std::vector<std::string> DiskServices::LeftoverTemporaries() {
   std::vector<std::string> leftovers;
+  DIR* dir = ::opendir(directory_.c_str());
+  if (dir == nullptr) return leftovers;
   while (dirent* entry = ::readdir(dir))
     if (IsTemporaryName(entry->d_name)) leftovers.push_back(entry->d_name);
   ::closedir(dir);
-  for (const std::string& name : leftovers) ::unlink((directory_ + "/" + name).c_str());
+  std::sort(leftovers.begin(), leftovers.end());
+  return leftovers;
+}
+
+void DiskServices::RemoveLeftoverTemporaries() {
+  if (readOnly_) return;
+  for (const std::string& name : LeftoverTemporaries()) ::unlink((directory_ + "/" + name).c_str());
 }
 
 std::string DiskServices::WhyUnreadable(const std::string& name) {
@@ -600,6 +752,13 @@ bool DiskServices::NameTaken(const std::string& name) {
   if (name.empty() || name.size() > 79) return false;
   struct stat st {};
   return ::lstat(PathOf(name).c_str(), &st) == 0;
+}
+
+bool DiskServices::MayWriteFile(const std::string& name) {
+  const std::string path = PathOf(name);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return true;
+  return !readOnly_ && !WithoutWritePermission(path) && ::access(path.c_str(), W_OK) == 0;
 }
 
 bool DiskServices::FileExists(const std::string& name) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,10 +65,27 @@ class DiskServices {
 
   const std::string& Directory() const { return directory_; }
 
+  // A read-only collection (one whose lock cannot be made): every file is
+  // opened for reading only, a missing record file reads as an empty one
+  // and nothing is created, written or removed.
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  bool ReadOnly() const { return readOnly_; }
+
   // Record files: number 1 is the file being worked on, 2 a temporary copy.
-  // A missing file is created empty; `truncate` empties an existing one.
+  // A missing file is created empty; `truncate` empties an existing one. A
+  // file that cannot be written (no write permission for anyone, or none
+  // for this user, or on a read-only disk) is opened for reading only.
   void OpenRecordFile(const std::string& name, int number, int recordLength,
                       bool truncate = false);
+  // Opens an existing record file for reading only; a missing one is
+  // failure 53.
+  void OpenRecordFileToRead(const std::string& name, int number, int recordLength);
+  // False when record file `number` was opened for reading only.
+  bool CanWrite(int number) const;
+  // True when record file `number` is no longer the file as this program
+  // read or last wrote it: another program replaced it or wrote into it.
+  // A file removed meanwhile is not changed (nothing would be overwritten).
+  bool ChangedOutside(int number);
   int64_t FileLength(int number);
   // A fresh, empty record file as file `number`, under a name no file had
   // (created exclusively in the directory, never through an existing name).
@@ -90,6 +108,17 @@ class DiskServices {
   // taken, to the first free "NAME.2.BAK", "NAME.3.BAK" ...: never over an
   // older backup, created exclusively. Returns the name written.
   std::string WriteBackup(const std::string& name, const std::string& bytes);
+  // Writes `bytes` to a new file beside `name` that says it holds this
+  // program's copy of a file changed outside: the extension's first letter
+  // becomes K (TOPSBSBL.D92 gives TOPSBSBL.K92, SW_USER.DAT SW_USER.KAT),
+  // and when that is taken the name's last two letters count on
+  // (TOPSBS02.K92, ...). Created exclusively, never over a file; the
+  // notice hears of it. Returns the name written.
+  std::string WriteKeptCopy(const std::string& name, const std::string& bytes);
+  // Told of each copy kept beside a file changed outside (not while
+  // failures are thrown: nobody is at the screen then).
+  using KeptCopyNotice = std::function<void(const std::string& name, const std::string& kept)>;
+  void SetKeptCopyNotice(KeptCopyNotice notice) { keptCopyNotice_ = std::move(notice); }
   // Writes a run of records in one go (the whole table of a save).
   void PutRecords(int number, int64_t firstRecord, const void* buffer, size_t count);
   // Pushes the file's data to the disk.
@@ -104,7 +133,9 @@ class DiskServices {
   // A missing file is failure 53.
   std::vector<std::string> ReadTextFile(const std::string& name);
   // Replaces the file with these lines, each written with CR LF. The new
-  // contents reach the disk before they replace the old.
+  // contents reach the disk before they replace the old. A file this
+  // program read and another program changed since is not replaced: the
+  // lines go to a kept copy beside it (WriteKeptCopy).
   void WriteTextFile(const std::string& name, const std::vector<std::string>& lines);
   // Whether a whole-file write waits for the disk (platform/file_door.h):
   // a file that can be made again from the others (a report) need not.
@@ -112,6 +143,9 @@ class DiskServices {
   // The same for text already joined, its CR LF line ends included: a long
   // report is written without being split into lines and joined again.
   void WriteTextBytes(const std::string& name, const std::string& text, Durability durability);
+  // The same under exactly `name`, its letter case kept, without looking for
+  // a file of another case: a file the user names, not one of the collection.
+  void WriteNamedFile(const std::string& name, const std::string& bytes, Durability durability);
   // Appends lines to a file, creating it. All or nothing: a failed append
   // leaves the file as it was, so no half line is ever glued to the next.
   void AppendTextFile(const std::string& name, const std::vector<std::string>& lines);
@@ -131,10 +165,15 @@ class DiskServices {
   // Renames in one step, replacing a file of the new name.
   void RenameFile(const std::string& oldName, const std::string& newName);
   bool FileExists(const std::string& name);
+  // False for a file of the directory no one may write (mode 444, a DOS
+  // copy's read-only flag) or this user may not; true for a missing one.
+  bool MayWriteFile(const std::string& name);
   // Removes the temporary files that programs which died in a save left
   // behind. Only for the holder of the directory's lock: no save of another
   // program can be running then.
   void RemoveLeftoverTemporaries();
+  // The names of the temporary files left in the directory.
+  std::vector<std::string> LeftoverTemporaries();
   // True when the directory has an entry of that name of any kind (a file
   // that cannot be read, a directory, a link): a name that is taken.
   bool NameTaken(const std::string& name);
@@ -159,13 +198,26 @@ class DiskServices {
   std::string PathOf(const std::string& name);
 
  private:
+  // What identifies a file's contents as read: a file replaced, written or
+  // touched since differs in it.
+  using Fingerprint = FileStamp;
   struct RecordFile {
     int fd = -1;
     int recordLength = 0;
     std::string name;
     std::string path;  // where a temporary file really is
     bool temporary = false;
+    bool readOnly = false;
+    bool absent = false;  // a missing file of a read-only collection
+    Fingerprint seen;
   };
+  static Fingerprint FingerprintOf(const void* stat);
+  // True when a text file read before is no longer as it was read.
+  bool TextChangedOutside(const std::string& name);
+  // Creates the first free name `nameFor(1)`, `nameFor(2)`, ... exclusively
+  // and writes `bytes` into it; returns the name.
+  std::string WriteExclusive(const std::function<std::string(int)>& nameFor, const std::string& bytes,
+                             unsigned mode);
   RecordFile& File(int number);
   const RecordFile* FindFile(int number) const;
   int Fault(const std::string& operation, const std::string& name);
@@ -173,7 +225,8 @@ class DiskServices {
                            bool notRegular = false, int recordFile = 0);
   // Hands a code to the handler, keeping the problem's words as they are.
   void Raise(int code);
-  void WriteWhole(const std::string& name, const std::string& bytes, Durability durability);
+  void WriteWhole(const std::string& name, const std::string& bytes, Durability durability,
+                  bool exactName = false);
   // Fails with the errno's code and words for `name`.
   void FailErrno(int err, const std::string& name, int recordFile = 0, bool recordWrite = false);
   // Opens an existing or new file of the directory without following a
@@ -191,11 +244,17 @@ class DiskServices {
   bool setFaultHook_ = false;
   Problem problem_;
   int throwFailures_ = 0;
+  bool readOnly_ = false;
+  KeptCopyNotice keptCopyNotice_;
+  // The text files read, by name in capitals, as they were read or last
+  // written by this program.
+  std::unordered_map<std::string, Fingerprint> textSeen_;
 };
 
-// True for the names of the program's temporary files ("SW" and six
-// letters or digits, ".TMP"; text files' hidden, with a leading "."). A
-// crash may leave one behind; nothing else in a collection has such a name.
+// True for the names of the program's temporary files: hidden, "." and
+// "SW" and six letters or digits, ".TMP". A crash may leave one behind; a
+// file of the collection's own (SWAPLIST.TMP, the DOS program's
+// SWFILES.TMP) never has such a name.
 bool IsTemporaryName(const std::string& name);
 
 // True when a file name (8 + 3) matches a pattern of "?" and "*".

@@ -216,16 +216,18 @@ FileOutcome AppendWhole(const std::string& path, std::string_view bytes, Durabil
 }
 
 FileOutcome CreateNew(const std::string& path, std::string_view bytes, Durability durability,
-                      bool& exists, const std::string& givenName) {
+                      bool& exists, const std::string& givenName, std::optional<unsigned> mode) {
   const std::string name = NameFor(path, givenName);
   exists = false;
   int err = FileFault("open", name);
   if (err != 0) return FileOutcome::Failed(err);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  mode ? 0600 : 0666);
   if (fd < 0) {
     exists = errno == EEXIST;
     return FileOutcome::Failed(errno);
   }
+  if (mode) ::fchmod(fd, static_cast<mode_t>(*mode & 07777));
   err = WriteAll(fd, bytes, name);
   if (err == 0 && durability == Durability::kFlushed) err = Flush(fd, name);
   if (::close(fd) != 0 && err == 0) err = errno;
@@ -237,10 +239,28 @@ FileOutcome CreateNew(const std::string& path, std::string_view bytes, Durabilit
   return {};
 }
 
+FileStamp StampOfStatus(const void* status) {
+  const auto& st = *static_cast<const struct stat*>(status);
+  FileStamp stamp;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  stamp.statusChanged = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+  stamp.regular = S_ISREG(st.st_mode);
+  return stamp;
+}
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return StampOfStatus(&st);
+}
+
 namespace {
 
 FileOutcome ReadRegular(const std::string& path, std::string& bytes, const std::string& name,
-                        bool* missing, bool followLink) {
+                        bool* missing, bool followLink, FileStamp* stamp = nullptr) {
   if (missing != nullptr) *missing = false;
   bytes.clear();
   int err = FileFault("open", name);
@@ -262,6 +282,7 @@ FileOutcome ReadRegular(const std::string& path, std::string& bytes, const std::
     return FileOutcome::Refused(NotRegular(KindOfFile(st.st_mode)));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (stamp != nullptr) *stamp = StampOfStatus(&st);
   if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char chunk[65536];
   while (true) {
@@ -283,8 +304,8 @@ FileOutcome ReadRegular(const std::string& path, std::string& bytes, const std::
 }  // namespace
 
 FileOutcome ReadWhole(const std::string& path, std::string& bytes, const std::string& givenName,
-                      bool* missing) {
-  return ReadRegular(path, bytes, NameFor(path, givenName), missing, false);
+                      bool* missing, FileStamp* stamp) {
+  return ReadRegular(path, bytes, NameFor(path, givenName), missing, false, stamp);
 }
 
 FileOutcome ReadNamedFile(const std::string& path, std::string& bytes) {
@@ -311,16 +332,20 @@ int OpenForAppend(const std::string& path, FileOutcome& outcome, bool& created) 
   created = fd >= 0;
   if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kFlags);
   if (fd < 0) {
-    outcome = FileOutcome::Failed(errno);
+    int err = errno;
+    struct stat st {};
+    // A pipe nobody reads yet: not an error, a wait.
+    if (err == ENXIO && ::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) err = EAGAIN;
+    outcome = FileOutcome::Failed(err);
     return -1;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+  if (::fstat(fd, &st) != 0 ||
+      !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
     ::close(fd);
     outcome = FileOutcome::Refused(NotRegular(KindOfFile(st.st_mode)));
     return -1;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

@@ -93,15 +93,33 @@ FileOutcome AppendWhole(const std::string& path, std::string_view bytes, Durabil
                         const std::string& name = {});
 
 // Writes `bytes` to a new file at `path` that no file had: `exists` is set
-// (and nothing written) when the name is taken, by any kind of entry.
+// (and nothing written) when the name is taken, by any kind of entry. The
+// file gets `mode` when given (it is made readable by its user alone until
+// then), else the mode the umask gives.
 FileOutcome CreateNew(const std::string& path, std::string_view bytes, Durability durability,
-                      bool& exists, const std::string& name = {});
+                      bool& exists, const std::string& name = {},
+                      std::optional<unsigned> mode = std::nullopt);
+
+// What tells one state of a file's contents from another: a file
+// replaced, written or touched since differs in one of these.
+struct FileStamp {
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0, modified = 0, statusChanged = 0;  // times in ns
+  bool regular = false;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the entry at `path` (a link at its end not followed);
+// nothing when there is none.
+std::optional<FileStamp> StampOf(const std::string& path);
+// The stamp of a `struct stat` that platform/ already holds.
+FileStamp StampOfStatus(const void* status);
 
 // Reads a whole regular file into `bytes`; a link, a pipe, a device or a
 // directory in its place is refused at once, never waited on. `missing`,
-// when given, is set for a file that is not there (then no reason is given).
+// when given, is set for a file that is not there (then no reason is given);
+// `stamp`, when given, gets the stamp of the file as it was read.
 FileOutcome ReadWhole(const std::string& path, std::string& bytes, const std::string& name = {},
-                      bool* missing = nullptr);
+                      bool* missing = nullptr, FileStamp* stamp = nullptr);
 
 // Reads a whole regular file the user named (a table to import, a price
 // list): a link is followed, since reading through one writes nothing, but
@@ -118,10 +136,14 @@ std::string KindOfFile(unsigned mode);
 // reported: the files themselves are already on the disk.
 void SyncFolder(const std::string& folder);
 
-// Opens a file for appending, created when missing, never through a link;
-// a character device (a printer's) is taken as it is, anything else that
-// is not a regular file is refused. The descriptor, or -1 with the
-// outcome's words; `created` says whether this open made the file.
+// Opens a printer's file for appending, created when missing, never
+// through a link; a character device or a pipe (a printer's) is taken as
+// it is, anything else that is not a regular file is refused. Nothing
+// waits: the descriptor is non-blocking, for writes in pieces that wait
+// in between, and a pipe that nobody reads yet (or a device that is not
+// ready) gives -1 with the error EAGAIN (EBUSY): try again later. The
+// descriptor, or -1 with the outcome's words; `created` says whether this
+// open made the file.
 int OpenForAppend(const std::string& path, FileOutcome& outcome, bool& created);
 // Opens a regular file to be written from its start (created when
 // missing, emptied when there), never through a link: for output that

@@ -1,17 +1,9 @@
 #include "platform/locale.h"
 
-#include <langinfo.h>
-
-#include <clocale>
-#include <cstring>
+#include "platform/charset.h"
 
 namespace sw {
 
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = ::nl_langinfo(CODESET);
-  return codeset != nullptr &&
-         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
+bool LocaleIsUtf8() { return IsUtf8Charset(LocaleCharset()); }
 
 }  // namespace sw

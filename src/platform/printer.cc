@@ -1,10 +1,12 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/charset.h"
 #include "platform/file_door.h"
 
 namespace sw {
@@ -103,12 +106,12 @@ int PrinterCodeFor(const FileOutcome& outcome) {
 }  // namespace
 
 void Printer::Line(std::string_view text) {
-  Send(text);
-  Send("\r\n");
+  Print(text);
+  Print("\r\n");
 }
 
 void Printer::FormFeed() {
-  Send("\x0c\r\n");
+  Print("\x0c\r\n");
   EndJob();
 }
 
@@ -119,34 +122,80 @@ void Printer::Fail(int code) {
 
 FilePrinter::~FilePrinter() { EndJob(); }
 
-void FilePrinter::Send(std::string_view text) {
+void FilePrinter::Send(std::string_view job) {
+  constexpr int kCancelled = -1;
+  const std::string converted = charset_.empty() ? std::string() : FromCp437(job, charset_);
+  std::string_view text = charset_.empty() ? job : converted;
   while (true) {
-    int code = 0;
+    int err = 0;
     if (fd_ < 0 && Refuses(path_)) {
-      code = kDeviceUnavailable;
-    } else if (fd_ < 0) {
+      Fail(kDeviceUnavailable);  // returning means: try again
+      continue;
+    }
+    if (fd_ < 0) {
       NoticeWait();
-      FileOutcome opened;
-      fd_ = OpenForAppend(path_, opened, madeEmpty_);
-      if (fd_ < 0) code = PrinterCodeFor(opened);
+      err = OpenWaiting();
     }
-    if (fd_ >= 0) {
-      size_t done = 0;
-      int err = WriteAll(fd_, text, BaseName(path_), &done);
-      if (done > 0) madeEmpty_ = false;
-      if (err == 0) return;
-      text.remove_prefix(done);
-      code = PrinterCodeForErrno(err);
-      // A printer file that a failed job made is not left behind empty.
-      if (madeEmpty_) DiscardPath(path_);
-      madeEmpty_ = false;
-    }
+    if (err == 0) err = WriteWaiting(text);
+    if (err == 0) return;
     if (fd_ >= 0) {
       ::close(fd_);
       fd_ = -1;
     }
-    Fail(code);  // returning means: try again
+    // A printer file that a failed or cancelled job made is not left
+    // behind empty.
+    if (madeEmpty_) DiscardPath(path_);
+    madeEmpty_ = false;
+    if (err == kCancelled) return;  // the rest of the job is dropped
+    Fail(err > 0 ? PrinterCodeForErrno(err) : kDeviceUnavailable);  // returning means: try again
   }
+}
+
+bool FilePrinter::WaitAWhile(int fd) {
+  if (WaitCancelled()) return true;
+  struct pollfd out {fd, POLLOUT, 0};
+  if (fd >= 0) {
+    ::poll(&out, 1, 100);
+  } else {
+    struct timespec tenth {0, 100000000};
+    ::nanosleep(&tenth, nullptr);
+  }
+  return WaitCancelled();
+}
+
+int FilePrinter::OpenWaiting() {
+  constexpr int kRefused = -2;
+  while (true) {
+    // Never blocks: a pipe without a reader or a device that is not ready
+    // is waited on here, asking the wait check.
+    FileOutcome opened;
+    fd_ = OpenForAppend(path_, opened, madeEmpty_);
+    if (fd_ >= 0) return 0;
+    if (opened.error == 0) return kRefused;  // a link, a directory: unavailable
+    if (opened.error != EAGAIN && opened.error != EBUSY && opened.error != EINTR) return opened.error;
+    if (WaitAWhile(-1)) return -1;
+  }
+}
+
+int FilePrinter::WriteWaiting(std::string_view& text) {
+  constexpr size_t kPiece = 4096;
+  const std::string name = BaseName(path_);
+  while (!text.empty()) {
+    if (int err = FileFault("write", name); err != 0) return err;
+    ssize_t n = ::write(fd_, text.data(), std::min(kPiece, text.size()));
+    if (n > 0) {
+      madeEmpty_ = false;
+      text.remove_prefix(static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (WaitAWhile(fd_)) return -1;
+      continue;
+    }
+    return n < 0 ? errno : EIO;
+  }
+  return 0;
 }
 
 void FilePrinter::EndJob() {
@@ -160,7 +209,7 @@ void PipePrinter::EndJob() {
   if (job_.empty()) return;
   NoticeWait();
   while (true) {
-    int code = RunPrintCommand(command_, job_);
+    int code = RunPrintCommand(command_, charset_.empty() ? job_ : FromCp437(job_, charset_));
     if (code == 0) {
       job_.clear();
       return;
@@ -223,11 +272,12 @@ void MemoryPrinter::Send(std::string_view text) {
 std::unique_ptr<Printer> PrinterFromEnvironment() {
   const char* setting = std::getenv("STACKWISE_PRINTER");
   std::string target = (setting != nullptr && *setting != '\0') ? setting : "PRN.TXT";
-  if (target[0] == '|') return std::make_unique<PipePrinter>(target.substr(1));
+  if (target[0] == '|') return std::make_unique<PipePrinter>(target.substr(1), LocaleCharset());
   constexpr std::string_view kPdf = "pdf:";
   if (target.starts_with(kPdf))
     return std::make_unique<PdfPrinter>(target.substr(kPdf.size()), PaperFromEnvironment());
-  return std::make_unique<FilePrinter>(target);
+  const char* charset = std::getenv("STACKWISE_PRINTER_CHARSET");
+  return std::make_unique<FilePrinter>(target, charset != nullptr && IsUtf8Charset(charset) ? "UTF-8" : "");
 }
 
 }  // namespace sw

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/charset.h"
 #include "text/cp437.h"
 
 namespace sw {
@@ -36,6 +37,8 @@ void ShowScreenText(const ScreenMemory& screen) {
 }
 
 }  // namespace
+
+std::string SystemShell::Charset() const { return LocaleCharset(); }
 
 int SystemShell::Run(const std::string& command) {
   // The shell is a process of its own, so its "cd" cannot move the program;

@@ -155,7 +155,10 @@ TEST_F(ValueHistoryTest, DamagedLinesAreSkippedAndNamedByLineNumber) {
                 "2026-12-24T11:00:00+01:00,\"TOPP,BASE\"\"D92\",Baseball,10,12,20.00,40.00\n"
                 "2026-12-24T11:00:00+01:00,\"TOPPBASE.D92,Baseball,10,12,20.00,40.00\n"
                 "2026-12-24T11:00:00+01:00,\"TOPP\rBASE.D92\",Baseball,10,12,20.00,40.00\n"
-                "2026-12-24T23:30:00Z,X.D92,Baseball,1,1,0.50,1.00\n");
+                "2026-12-24T23:30:00Z,X.D92,Baseball,1,1,0.50,1.00\n"
+                "2026-12-24T11:00:00+01:00,TOPPBASE.D92,Baseball,10,12,nan,40.00\n"
+                "2026-12-24T11:00:00+01:00,TOPPBASE.D92,Baseball,10,12,20.00,-inf\n"
+                "2026-12-24T11:00:00+01:00,TOPPBASE.D92,Baseball,10,12,20.00,1e400\n");
   ValueHistory history = ReadValueHistory(dir.path());
   std::vector<std::pair<int, std::string>> warnings;
   for (const HistoryWarning& w : history.warnings) warnings.emplace_back(w.lineNumber, w.reason);
@@ -166,6 +169,9 @@ TEST_F(ValueHistoryTest, DamagedLinesAreSkippedAndNamedByLineNumber) {
       {7, "the high value is not a number"},
       {9, "its quotes do not pair up"},
       {10, "a name holds a line break"},
+      {12, "the low value is not a number"},
+      {13, "the high value is not a number"},
+      {14, "the high value is not a number"},
   };
   EXPECT_EQ(warnings, expected);
   ASSERT_EQ(history.lines.size(), 3u);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "data/report_file.h"
 #include "reports/report_fixture.h"
 
@@ -167,6 +169,24 @@ TEST(ViewerTrustTest, AnUnreadableTrustFileAsksEveryTime) {
     EXPECT_EQ(t.backend.KeysLeft(), 0u);  // the Y went to a question
   }
   EXPECT_EQ(t.shell.commands, std::vector<std::string>(2, "sh " + t.Shown()));
+}
+
+// A trusted-viewers file others may write is ignored: the user is told why
+// and asked as if it trusted nothing.
+TEST(ViewerTrustTest, ATrustFileOthersMayWriteIsIgnoredWithAWarning) {
+  PlantedViewer t;
+  t.Keys("{DOWN}{ENTER}VY");
+  PrintViewReports(t.program);  // trusted from now on
+  ASSERT_EQ(::chmod(t.TrustFile().c_str(), 0666), 0);
+  t.Keys("{DOWN}{ENTER}V");
+  EXPECT_THROW(PrintViewReports(t.program), KeyScriptEnded);
+  EXPECT_EQ(Trim(t.Row(24)), "trusted-viewers ignored (writable by others).  Press any key to continue...");
+  t.Keys("{DOWN}{ENTER}V ");
+  EXPECT_THROW(PrintViewReports(t.program), KeyScriptEnded);
+  EXPECT_EQ(Trim(t.Row(24)), kQuestion);
+  t.Keys("{DOWN}{ENTER}V N");
+  PrintViewReports(t.program);
+  EXPECT_EQ(t.shell.commands, (std::vector<std::string>{"sh " + t.Shown(), "test-pager " + t.Shown()}));
 }
 
 TEST(ViewerLookupTest, ViewerPagerAndQuoting) {

@@ -33,6 +33,7 @@ struct Workspace;
 template <>
 struct Workspace<CardRecord> {
   static constexpr const char* kFile = test::kCardFileName;
+  static constexpr bool kQuantityWritesAtOnce = false;  // kept for the save
   static const WorkspaceRules& Rules() { return kCardWorkspaceRules; }
   static CardRecord Make(int n, int quantity = 1, double high = 2) {
     return test::Card(n, "Player", quantity, high);
@@ -56,6 +57,7 @@ struct Workspace<CardRecord> {
 template <>
 struct Workspace<SetRecord> {
   static constexpr const char* kFile = "TOPSBSBL.SET";
+  static constexpr bool kQuantityWritesAtOnce = true;  // on disk before any save
   static const WorkspaceRules& Rules() { return kSetsWorkspaceRules; }
   static SetRecord Make(int n, int quantity = 1, double high = 2) {
     return test::MakeSet(std::to_string(1960 + n), quantity, high);
@@ -157,9 +159,9 @@ TYPED_TEST(CommandLoopTest, QuantityKeysWrapAndTotalFollows) {
     EXPECT_EQ(t.sound.Made(), kClick);
     // The sets write the record at once; the cards keep it for the save.
     std::vector<TypeParam> inFile = records;
-    if (W::Rules().quantityWritesAtOnce) inFile[0].quantity = static_cast<int16_t>(c.expected);
+    if (W::kQuantityWritesAtOnce) inFile[0].quantity = static_cast<int16_t>(c.expected);
     EXPECT_EQ(t.dir.Read(W::kFile), test::FileOf(inFile));
-    EXPECT_EQ(W::Table(t).changed, !W::Rules().quantityWritesAtOnce);
+    EXPECT_EQ(W::Table(t).changed, !W::kQuantityWritesAtOnce);
     this->Redisplay(t);
     EXPECT_EQ(W::QuantityShown(t), Picture(c.expected, "##"));
   }
@@ -199,6 +201,15 @@ TYPED_TEST(CommandLoopTest, AddIsRefusedInAFullFile) {
   W::Key(t, "A");
   EXPECT_EQ(t.sound.Made(), kRefuse);
   EXPECT_EQ(W::Table(t).Count(), capacity);
+
+  // One record below the limit ADD opens its form.
+  TestProgram room("/S");
+  W::Open(room, this->Records(capacity - 1));
+  room.Keys("{ESC}");
+  ScreenMemory before = room.con.Memory();
+  W::Key(room, "A");
+  EXPECT_TRUE(room.sound.Made().empty());
+  EXPECT_NE(room.con.Memory(), before);
 }
 
 TYPED_TEST(CommandLoopTest, QuitWindowWaitsForYOrN) {

@@ -1,4 +1,4 @@
-#include "interchange/columns.h"
+#include "data/columns.h"
 
 #include <algorithm>
 
