@@ -93,7 +93,6 @@ AfterCommand FileChange::Restore() {
 
 Outcome FileChange::ChooseManufacturer() {
   DrawManufacturerWindow(p_, kCardWorkspaceRules.manufacturers);
-  const std::string rest = NameEnding(p_.selection.fileName);
   while (true) {
     ShowPickPrompt(p_.ui);
     PickContext pick{ui_, p_.editor, p_.defs, {}, true};
@@ -110,7 +109,7 @@ Outcome FileChange::ChooseManufacturer() {
     std::string name;
     std::string maker;
     if (choice == kMixedItem) {
-      name = "MIXD" + rest;
+      name = WithManufacturerCode(p_.selection.fileName, kMixedCode);
     } else {
       if (UpperCase(TrimRight(choice)) == UpperCase(TrimRight(p_.selection.manufacturer)))
         return Outcome::kRestore;
@@ -119,7 +118,7 @@ Outcome FileChange::ChooseManufacturer() {
         ui_.CancelTones();
         return Outcome::kRestore;
       }
-      name = code + rest;
+      name = WithManufacturerCode(p_.selection.fileName, code);
       maker = UpperCase(choice);
     }
     // A manufacturer's file created on Y is greeted as one that was there.
@@ -148,13 +147,13 @@ Outcome FileChange::ChooseYear() {
     std::string name;
     if (choice == "<RARE>") {
       p_.selection.year = "<RARE>";
-      name = fileName.substr(0, 8) + ".DRR";
+      name = WithYearCode(fileName, "RR");
     } else {
       std::string digits = choice.substr(3, 2);
-      if (fileName.size() >= 2 && fileName.substr(fileName.size() - 2) == digits)
+      if (YearCodeOf(fileName) == digits)
         return Outcome::kRestore;
       p_.selection.year = Trim(choice);
-      name = fileName.substr(0, 10) + digits;
+      name = WithYearCode(fileName, digits);
     }
     if (AcceptIfThere(name, false) == Outcome::kAccept) {
       Accept(name);

@@ -1,6 +1,5 @@
 #include "cards/dispatcher.h"
 
-#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -123,10 +122,6 @@ AfterCommand ShellToDos(const CardContext& p, int64_t freeMemory) {
   p.steps.saveSettings();
   p.cards.Clear();
 
-  // The shell may change directory; the collection's directory comes back.
-  std::error_code error;
-  std::filesystem::path directory = std::filesystem::current_path(error);
-
   ui.ClearStatusRow(15);
   ScreenSave screen = ui.SaveRows(1, kRows);
   ui.DrawWindow({.top = 1, .left = 1, .bottom = 25, .right = 80, .foreground = 0,
@@ -139,7 +134,6 @@ AfterCommand ShellToDos(const CardContext& p, int64_t freeMemory) {
   p.con.Print("Typing \"exit [ENTER]\" returns you to STACKWISE.");
   p.shell.Run("");
 
-  if (!directory.empty()) std::filesystem::current_path(directory, error);
   p.con.HideCursor();
   p.steps.loadSettings();
   ui.RestoreRows(1, kRows, screen);

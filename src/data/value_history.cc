@@ -1,9 +1,5 @@
 #include "data/value_history.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -13,6 +9,7 @@
 
 #include "text/convert.h"
 #include "text/cp437.h"
+#include "platform/clock.h"
 #include "platform/disk.h"
 #include "data/csv_table.h"
 #include "data/naming.h"
@@ -176,35 +173,10 @@ std::string UpperName(std::string name) {
   return name;
 }
 
-std::string ErrnoText(int err) { return std::strerror(err); }
-
-// Writes all bytes, continuing after a short write.
-int WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return 0;
+// The words of a file door's failure as the history says them.
+std::string FailureText(const FileOutcome& outcome) {
+  return outcome.error != 0 ? std::strerror(outcome.error) : outcome.reason;
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 HistoryAppend Failed(std::string reason) {
   HistoryAppend result;
@@ -215,7 +187,7 @@ HistoryAppend Failed(std::string reason) {
 
 // The lines to append: the files whose values moved since their last line.
 std::vector<ValueLine> ChangedLines(const ValueHistory& history,
-                                    const std::vector<FileValues>& present, std::time_t now) {
+                                    const std::vector<FileValues>& present, int64_t now) {
   std::map<std::string, const FileValues*> last;
   for (const ValueLine& line : history.lines) last[UpperName(line.values.file)] = &line.values;
   std::vector<ValueLine> lines;
@@ -324,29 +296,13 @@ ValueHistory ReadValueHistory(const std::string& directory) {
   ValueHistory history;
   try {
     std::string path = DiskServices(directory).PathOf(kValueHistoryFile);
-    // O_NONBLOCK: a pipe planted as the history must not stop the program.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno != ENOENT) history.failure = path + ": " + ErrnoText(errno);
-      return history;
-    }
-    FileDescriptor file(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      history.failure = path + ": not a regular file";
-      return history;
-    }
     std::string text;
-    char buffer[65536];
-    for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        history.failure = path + ": " + ErrnoText(errno);
-        return history;
-      }
-      if (n == 0) break;
-      text.append(buffer, static_cast<size_t>(n));
+    bool missing = false;
+    FileOutcome read = ReadWhole(path, text, kValueHistoryFile, &missing);
+    if (missing) return history;
+    if (!read.Ok()) {
+      history.failure = path + ": " + FailureText(read);
+      return history;
     }
     return ParseValueHistory(text);
   } catch (const std::exception& e) {
@@ -378,11 +334,10 @@ std::string FormatValueLine(const ValueLine& line) {
                   FormatCents(v.highCents)});
 }
 
-ValueLine ValueLineAt(std::time_t now, const FileValues& values) {
+ValueLine ValueLineAt(int64_t now, const FileValues& values) {
   ValueLine line;
-  line.time = static_cast<int64_t>(now);
-  std::tm local{};
-  if (::localtime_r(&now, &local) != nullptr) line.offsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
+  line.time = now;
+  line.offsetMinutes = LocalTimeAt(now).offsetMinutes;
   line.values = values;
   return line;
 }
@@ -414,52 +369,18 @@ std::string HistoryAppend::Message() const {
 }
 
 HistoryAppend AppendValueHistory(const std::string& directory,
-                                 const std::vector<FileValues>& present, std::time_t now,
-                                 const HistoryFaultHook& fault) noexcept {
+                                 const std::vector<FileValues>& present, int64_t now) noexcept {
   try {
     ValueHistory history = ReadValueHistory(directory);
     if (!history.failure.empty()) return Failed(history.failure);
     std::vector<ValueLine> lines = ChangedLines(history, present, now);
     if (lines.empty()) return HistoryAppend{};
 
-    auto faulty = [&](const char* operation) { return fault ? fault(operation) : 0; };
     std::string path = DiskServices(directory).PathOf(kValueHistoryFile);
-    int err = faulty("open");
-    int fd = -1;
-    if (err == 0) {
-      fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                  0644);
-      if (fd < 0) err = errno;
-    }
-    if (err != 0) return Failed(ErrnoText(err));
-    FileDescriptor file(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return Failed(ErrnoText(errno));
-    if (!S_ISREG(st.st_mode)) return Failed("not a regular file");
-
-    char lastByte = 0;
-    if (st.st_size > 0 && ::pread(fd, &lastByte, 1, st.st_size - 1) != 1) lastByte = '\n';
-    std::string bytes = HistoryAppendText(std::string_view(&lastByte, st.st_size > 0 ? 1 : 0), lines);
-
-    err = faulty("write");
-    if (err == 0) err = WriteAll(fd, bytes);
-    if (err == 0) {
-      err = faulty("fsync");
-      if (err == 0 && ::fsync(fd) != 0) err = errno;
-    }
-    if (err != 0) {
-      // All or nothing: no partial line is left for the next append to join.
-      if (::ftruncate(fd, st.st_size) == 0) ::fsync(fd);
-      return Failed(ErrnoText(err));
-    }
-    if (st.st_size == 0) {
-      // A new file's directory entry reaches the disk too.
-      int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-      }
-    }
+    FileOutcome appended = AppendWhole(
+        path, [&lines](std::string_view tail) { return HistoryAppendText(tail, lines); },
+        Durability::kFlushed, kValueHistoryFile);
+    if (!appended.Ok()) return Failed(FailureText(appended));
     HistoryAppend result;
     result.outcome = HistoryAppend::Outcome::kWritten;
     result.linesWritten = static_cast<int>(lines.size());

@@ -49,6 +49,8 @@ bool WriteTable(const std::string& text, const std::string& output, const Comman
 }  // namespace
 
 int ExportCollection(const ExportOptions& options, const CommandIo& io) {
+  if (!options.output.empty() && options.output != "-" && !MayWriteOutput("export", options.output, io))
+    return 1;
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
   std::string onlyCode;

@@ -2,8 +2,6 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +11,8 @@
 #include <memory>
 #include <tuple>
 #include <utility>
+
+#include "platform/file_door.h"
 
 namespace sw {
 
@@ -493,17 +493,10 @@ std::string WriteHistoryChart(const std::string& path, ChartFormat format,
   std::string bytes = DrawHistoryChart(format, periods, by, title, width, height, failure);
   if (!failure.empty()) return failure;
 
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
-  size_t done = 0;
-  int err = 0;
-  while (done < bytes.size() && err == 0) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) done += static_cast<size_t>(n);
-    else if (errno != EINTR) err = errno;
-  }
-  if (::close(fd) != 0 && err == 0) err = errno;
-  return err == 0 ? "" : std::strerror(err);
+  // A chart can be drawn again from the history: replaced whole, unflushed.
+  FileOutcome written = ReplaceWhole(path, bytes, Durability::kUnflushed);
+  if (written.Ok()) return {};
+  return written.error != 0 ? std::strerror(written.error) : written.reason;
 }
 
 std::string DollarLabel(int64_t cents) {

@@ -1,9 +1,9 @@
 // stackwise history: the value history as a table, CSV or chart, and
 // --record, which starts or continues it with the present values.
-#include <ctime>
 #include <optional>
 
 #include "text/convert.h"
+#include "platform/clock.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "interchange/history_record.h"
@@ -36,7 +36,7 @@ std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& voca
 }
 
 bool RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
-                        const std::string& command, std::ostream& err, std::time_t now) {
+                        const std::string& command, std::ostream& err, int64_t now) {
   if (written.empty()) return true;
   HistoryAppend result = AppendValueHistory(directory, written, now);
   if (result.outcome != HistoryAppend::Outcome::kFailed) return true;
@@ -44,12 +44,12 @@ bool RecordWrittenFiles(const std::string& directory, const std::vector<FileValu
   return false;
 }
 
-bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& written, std::time_t now) {
+bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& written, int64_t now) {
   std::vector<ValueLine> lines;
   lines.reserve(written.size());
   for (const FileValues& values : written) lines.push_back(ValueLineAt(now, values));
   try {
-    disk.WriteTextBytes(kHistoryJournal, HistoryAppendText("", lines), DiskServices::Durability::kSynced);
+    disk.WriteTextBytes(kHistoryJournal, HistoryAppendText("", lines), Durability::kFlushed);
     return true;
   } catch (const Failure&) {
     return false;
@@ -85,12 +85,12 @@ void RecordHistoryJournal(DiskServices& disk, const std::string& command, std::o
     return;  // check names what cannot be read
   }
   std::vector<FileValues> replaced;
-  std::time_t time = std::time(nullptr);
+  int64_t time = WallTime();
   for (const ValueLine& line : journal.lines) {
     std::optional<FileValues> now = ValuesOnDisk(disk, line.values);
     if (!now || !now->SameValuesAs(line.values)) continue;  // the save never reached it
     replaced.push_back(line.values);
-    time = static_cast<std::time_t>(line.time);
+    time = line.time;
   }
   if (RecordWrittenFiles(disk.Directory(), replaced, command, err, time)) disk.DiscardFile(kHistoryJournal);
 }
@@ -135,7 +135,7 @@ int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io) {
     std::ostream& said = options.json ? io.err : io.out;
     bool whole = true;
     std::vector<FileValues> present = PresentValues(disk, vocabulary, "history", io.err, whole);
-    if (RecordPresentValues(io.directory, present, std::time(nullptr), said, io.err) != 0) return 1;
+    if (RecordPresentValues(io.directory, present, WallTime(), said, io.err) != 0) return 1;
     const int shown = RunHistoryReport(report, io.out, io.err);
     return whole ? shown : 1;
   }

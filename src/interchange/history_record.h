@@ -3,11 +3,12 @@
 // failure is said once and never fails the command.
 #pragma once
 
-#include <ctime>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "interchange/collection.h"
 #include "data/value_history.h"
 
@@ -32,7 +33,7 @@ inline constexpr const char* kHistoryJournal = "SWVALUE.JNL";
 
 // Writes the journal of the lines `written` will need; false when it
 // cannot be written (then no file may be replaced).
-bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& written, std::time_t now);
+bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& written, int64_t now);
 // Appends the journal's lines of the files that hold its values now (those
 // a killed or failed save did replace), with the journal's time, and
 // removes the journal. A failure is said on `err` ("stackwise COMMAND: ...",
@@ -45,6 +46,6 @@ void RecordHistoryJournal(DiskServices& disk, const std::string& command, std::o
 // False when the append failed. `now` is the lines' time.
 bool RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
                         const std::string& command, std::ostream& err,
-                        std::time_t now = std::time(nullptr));
+                        int64_t now = WallTime());
 
 }  // namespace sw::interchange

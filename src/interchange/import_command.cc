@@ -1,5 +1,4 @@
 // stackwise import: a table's rows into the data files their names give.
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -7,6 +6,7 @@
 #include <set>
 
 #include "text/convert.h"
+#include "platform/file_door.h"
 #include "interchange/collection.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"

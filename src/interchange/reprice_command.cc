@@ -1,8 +1,6 @@
 // stackwise reprice: the low and high prices of the cards (or sets) of the
 // collection from a price list, matched by card type, the record's own
 // manufacturer, year and number.
-#include <fstream>
-#include <iterator>
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "text/convert.h"
+#include "platform/file_door.h"
 #include "data/columns.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
@@ -464,13 +463,15 @@ class Reprice {
 
 // A pipe or a device in place of the list is refused without waiting on it.
 bool ReadListText(const std::string& path, std::string& text, std::string& reason) {
-  reason = ReadRegularFile(path, text);
+  reason = ReadNamedFile(path, text).reason;
   return reason.empty();
 }
 
 }  // namespace
 
 int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
+  // Refused before anything is read or changed.
+  if (!options.unmatched.empty() && !MayWriteOutput("reprice", options.unmatched, io)) return 1;
   std::string text, reason;
   if (!ReadListText(options.table, text, reason)) {
     io.err << "stackwise reprice: " << options.table << ": cannot be read (" << reason << ")\n";

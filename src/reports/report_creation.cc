@@ -535,7 +535,7 @@ class ReportDialogue {
     if (choice == kMixedItem) {
       maker.mixed = true;
       maker.name = "MIXED";
-      maker.code = "MIXD";
+      maker.code = kMixedCode;
     } else {
       maker.name = UpperCase(Trim(choice));
       maker.code = ManufacturerCode(maker.name);

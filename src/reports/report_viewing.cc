@@ -1,8 +1,5 @@
 #include "reports/report_viewing.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -43,11 +40,6 @@ std::string SmallLetters(std::string_view text) {
   for (char& c : small)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return small;
-}
-
-bool Runnable(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 // An index line names its report by three digits; anything else names none.
@@ -243,20 +235,6 @@ std::string ShellQuote(std::string_view text) {
     }
   }
   return quoted + "'";
-}
-
-bool ProgramOnPath(const std::string& name) {
-  if (name.empty()) return false;
-  if (name.find('/') != std::string::npos) return Runnable(name);
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  for (;;) {
-    size_t colon = dirs.find(':');
-    std::string dir(dirs.substr(0, colon));
-    if (Runnable((dir.empty() ? "." : dir) + "/" + name)) return true;
-    if (colon == std::string_view::npos) return false;
-    dirs.remove_prefix(colon + 1);
-  }
 }
 
 std::string FindViewer(std::string_view viewer, bool namedOnCommandLine,

@@ -240,7 +240,7 @@ Stage SelectionScreen::ManufacturerStage() {
   if (maker == kMixedItem) {
     displayName_ = "MIXED";
     s.manufacturer.clear();
-    baseName_ = "MIXD" + s.cardTypeCode;
+    baseName_ = DataBaseName(kMixedCode, s.cardTypeCode);
     ui_.PickTones();
     return Stage::kYear;
   }
@@ -251,7 +251,7 @@ Stage SelectionScreen::ManufacturerStage() {
   }
   s.manufacturer = UpperCase(maker);
   displayName_ = s.manufacturer;
-  baseName_ = code + s.cardTypeCode;
+  baseName_ = DataBaseName(code, s.cardTypeCode);
   ui_.PickTones();
   return Stage::kYear;
 }
@@ -287,14 +287,14 @@ Stage SelectionScreen::YearStage() {
     }
     std::string yearText;
     if (choice == "<RARE>") {
-      s.fileName = baseName_ + ".DRR";
+      s.fileName = DataFileNameOf(baseName_, DataKind::kRare);
       yearText = "<RARE>";
     } else if (choice == " SETs ") {
-      s.fileName = baseName_ + ".SET";
+      s.fileName = DataFileNameOf(baseName_, DataKind::kSets);
       yearText = "SETs";
     } else {
       yearText = choice.substr(1, 4);
-      s.fileName = baseName_ + ".D" + yearText.substr(2, 2);
+      s.fileName = DataFileNameOf(baseName_, DataKind::kYear, yearText.substr(2, 2));
     }
     if (p_.editor.listDone && Confirm()) {
       s.year = yearText;

@@ -52,7 +52,6 @@ void ChangeManufacturerOnly(const SetContext& p, const Selection& kept) {
   PickListHandlers handlers;
   if (p.handlers.editManufacturers) handlers.editList = [&p] { p.handlers.editManufacturers(); };
   PickContext pick{p.ui, p.editor, p.defs, handlers};
-  const std::string ending = NameEnding(p.selection.fileName);
   while (true) {
     ShowPickPrompt(p.ui);
     std::string choice = PickManufacturer(pick, ManufacturerPick::kList);
@@ -61,7 +60,7 @@ void ChangeManufacturerOnly(const SetContext& p, const Selection& kept) {
       continue;
     }
     if (choice == kMixedItem) {
-      std::string name = "MIXD" + ending;
+      std::string name = WithManufacturerCode(p.selection.fileName, kMixedCode);
       if (FileExistsOrMayBeCreated(p.ui, p.disk, name)) return Arrive(p, "", name);
       BlankListArea(p);
       continue;
@@ -78,7 +77,7 @@ void ChangeManufacturerOnly(const SetContext& p, const Selection& kept) {
       CleanUp(p);
       return Cancel(p, kept);
     }
-    std::string name = code + ending;
+    std::string name = WithManufacturerCode(p.selection.fileName, code);
     if (FileExistsOrMayBeCreated(p.ui, p.disk, name)) return Arrive(p, upper, name);
     BlankListArea(p);
   }

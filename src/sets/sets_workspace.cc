@@ -8,6 +8,7 @@
 #include "workspace/value_history_lines.h"
 #include "workspace/workspace_screen.h"
 #include "text/convert.h"
+#include "data/naming.h"
 #include "platform/failure.h"
 #include "workspace/file_info.h"
 #include "sets/set_change_file.h"
@@ -176,7 +177,7 @@ void SaveOpenSetFile(const SetContext& p) {
   // selection holds by now (Change FILE may be half way through).
   if (!p.disk.IsOpen(1)) return;
   const std::string name = p.disk.OpenName(1);
-  if (name.size() < 4 || UpperCase(name.substr(name.size() - 4)) != ".SET") return;
+  if (!IsSetFileName(name)) return;
   try {
     SaveSetFile(p.disk, p.sets, name);
     RecordLeftFile(p, p.sets, name, false);

@@ -53,8 +53,4 @@ void ShowPickPrompt(Ui& ui) {
   ui.CenterText(24, "Move highlight bar to your choice & press [ENTER].  Press [ESC] to cancel.");
 }
 
-std::string NameEnding(const std::string& fileName) {
-  return fileName.size() > 8 ? fileName.substr(fileName.size() - 8) : fileName;
-}
-
 }  // namespace sw

@@ -30,8 +30,4 @@ void DrawManufacturerWindow(const WorkspaceContext& workspace, const Manufacture
 // Row 24 cleared, the pick tones and the prompt of the lists.
 void ShowPickPrompt(Ui& ui);
 
-// The last eight characters of a data file's name: the card-type code and
-// the extension, which a change of manufacturer keeps.
-std::string NameEnding(const std::string& fileName);
-
 }  // namespace sw

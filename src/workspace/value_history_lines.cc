@@ -1,8 +1,8 @@
 #include "workspace/value_history_lines.h"
 
-#include <ctime>
-
 #include "text/convert.h"
+#include "platform/clock.h"
+#include "data/naming.h"
 
 namespace sw {
 
@@ -11,11 +11,6 @@ namespace {
 // How long the failure is seen on row 24 before the program goes on (a key
 // goes on at once); the next screen that draws the row replaces it.
 constexpr double kFailureSeconds = 3;
-
-// TOPSBSBL.D92 names the card type BSBL.
-std::string TypeCodeOf(const std::string& fileName) {
-  return fileName.size() >= 8 ? UpperCase(fileName.substr(4, 4)) : std::string();
-}
 
 }  // namespace
 
@@ -30,7 +25,7 @@ FileValues ValuesOfFile(const WorkspaceContext& p, const std::string& fileName,
 }
 
 void AppendLeftFiles(const WorkspaceContext& p, const std::vector<FileValues>& values, bool tell) {
-  HistoryAppend result = AppendValueHistory(p.disk.Directory(), values, std::time(nullptr));
+  HistoryAppend result = AppendValueHistory(p.disk.Directory(), values, WallTime());
   if (result.outcome != HistoryAppend::Outcome::kFailed || !tell || p.historyFailureSaid) return;
   p.historyFailureSaid = true;
   // The reason may name a long path: the row keeps what fits.

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "fixed_time_zone.h"
+#include "platform/file_door.h"
 #include "test_program.h"
 
 namespace sw {
@@ -121,9 +122,12 @@ TEST_F(ValueHistoryTest, AFailedAppendReportsWhyAndLeavesTheFileAsItWas) {
       {"fsync", EIO, "SWVALUE.CSV not written: Input/output error"},
   };
   for (const Case& c : cases) {
-    HistoryAppend result = AppendValueHistory(
-        dir.path(), changed, kChristmas + 60,
-        [&](const std::string& operation) { return operation == c.operation ? c.error : 0; });
+    int opens = 0;  // the first open is the reading of the history
+    FileFaultScope faults([&](const std::string& operation, const std::string&) {
+      if (operation == "open" && ++opens == 1) return 0;
+      return operation == c.operation ? c.error : 0;
+    });
+    HistoryAppend result = AppendValueHistory(dir.path(), changed, kChristmas + 60);
     EXPECT_EQ(result.outcome, HistoryAppend::Outcome::kFailed) << c.operation;
     EXPECT_EQ(result.Message(), c.message);
     EXPECT_EQ(dir.Read(kValueHistoryFile), before) << c.operation;

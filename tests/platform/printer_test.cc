@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <functional>
@@ -220,6 +221,33 @@ TEST(PrinterTest, UnusablePrintersReportTheirFailureCode) {
     std::unique_ptr<Printer> printer = c.make();
     EXPECT_EQ(FailuresOf(*printer, PrintTwoPages), std::vector<int>{c.code}) << c.what;
   }
+}
+
+// A collection received from someone else may ship its PRN.TXT as a link
+// to a file of the user's (a shell's start-up file): the default printer
+// refuses the job and writes nothing through it.
+TEST(PrinterTest, DefaultPrinterRefusesAPrinterFilePlantedAsALink) {
+  TempDir dir;
+  TempDir home;
+  home.Write(".bashrc", "alias ls='ls -F'\n");
+  std::filesystem::create_symlink(home.File(".bashrc"), dir.File("PRN.TXT"));
+  const char* saved = std::getenv("STACKWISE_PRINTER");
+  std::string previous = saved != nullptr ? saved : "";
+  ::unsetenv("STACKWISE_PRINTER");
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::unique_ptr<Printer> printer = PrinterFromEnvironment();
+  const std::vector<int> failures = FailuresOf(*printer, [](Printer& p) {
+    p.Line(";touch PWNED;");
+    p.EndJob();
+  });
+  printer.reset();
+  std::filesystem::current_path(here);
+  if (saved != nullptr) ::setenv("STACKWISE_PRINTER", previous.c_str(), 1);
+
+  EXPECT_EQ(failures.size(), 1u);
+  EXPECT_EQ(home.Read(".bashrc"), "alias ls='ls -F'\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("PRN.TXT")));
 }
 
 TEST(PrinterTest, SettingChoosesPipeFileOrPdf) {
