@@ -34,10 +34,10 @@ bool IsCollectionFileName(std::string_view name) {
   for (std::string_view fixed : {std::string_view(kSettingsFile), std::string_view(kMemoFile),
                                  std::string_view(kLimitsFileName), std::string_view(kValueHistoryFile),
                                  std::string_view(kLockFileName), std::string_view(kReportIndexFile),
-                                 std::string_view(kTemporaryFile)})
+                                 std::string_view(kTemporaryFile), std::string_view(kHistoryJournal)})
     if (upper == fixed) return true;
-  return ParseDataFileName(upper).has_value() || IsUserDefinablesName(upper) || IsReportName(upper) ||
-         IsTemporaryName(upper);
+  return ParseDataFileName(upper).has_value() || !CardFileOfChecklist(upper).empty() ||
+         IsUserDefinablesName(upper) || IsReportName(upper) || IsTemporaryName(upper);
 }
 
 std::string RefusedOutput(const std::string& path, const std::string& directory) {

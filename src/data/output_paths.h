@@ -1,6 +1,7 @@
 // Where an output the user names may go: export -o, reprice --unmatched,
-// the charts of the history, the printer file and the printer's PDFs are
-// never written onto one of the collection's own files.
+// checklist export, the page, the charts of the history, the printer file
+// and the printer's PDFs are never written onto one of the collection's
+// own files.
 #pragma once
 
 #include <string>
@@ -9,8 +10,9 @@
 namespace sw {
 
 // True for the name (any letter case) of a file the collection keeps: its
-// data files, settings and user-definables, limits, value history, lock,
-// reports and their index, and the program's temporaries.
+// data files and their checklists, settings and user-definables, limits,
+// value history and its journal, lock, reports and their index, and the
+// program's temporaries.
 bool IsCollectionFileName(std::string_view name);
 
 // Why an output may not go to `path` (a path as the user gave it, relative

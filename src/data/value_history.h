@@ -19,6 +19,10 @@
 namespace sw {
 
 inline constexpr const char* kValueHistoryFile = "SWVALUE.CSV";
+// The history lines of a save of data files, written before the first file
+// is replaced and removed once they are appended: a run killed between
+// the replacing and the append leaves them for the next holder of the lock.
+inline constexpr const char* kHistoryJournal = "SWVALUE.JNL";
 
 // What one data file holds. Money is kept in cents so that sums and the
 // comparison with the last line are exact.

@@ -26,11 +26,6 @@ std::string CardTypeText(const Vocabulary& vocabulary, const DataFileName& file)
 std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary,
                                       const char* command, std::ostream& err, bool& whole);
 
-// The history lines of a save of data files, written before the first file
-// is replaced and removed once they are appended: a run killed between
-// the replacing and the append leaves them for the next holder of the lock.
-inline constexpr const char* kHistoryJournal = "SWVALUE.JNL";
-
 // Writes the journal of the lines `written` will need; false when it
 // cannot be written (then no file may be replaced).
 bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& written, int64_t now);

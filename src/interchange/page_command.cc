@@ -173,6 +173,7 @@ bool WritePage(const std::string& page, const std::string& output, const Command
     io.err << "stackwise page: " << output << ": not a file name\n";
     return false;
   }
+  if (!MayWriteOutput(kCommand, path, io)) return false;
   DiskServices folder(FolderOf(path));
   try {
     folder.WriteNamedFile(name, page, Durability::kFlushed);

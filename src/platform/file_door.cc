@@ -239,6 +239,24 @@ FileOutcome CreateNew(const std::string& path, std::string_view bytes, Durabilit
   return {};
 }
 
+FileOutcome CreateFresh(const std::string& pattern, int suffixLength, std::string_view bytes,
+                        std::string& path) {
+  path = pattern;
+  const std::string name = BaseName(pattern);
+  int err = FileFault("open", name);
+  if (err != 0) return FileOutcome::Failed(err);
+  // mkostemps opens with O_CREAT | O_EXCL and mode 0600: a name of its own.
+  int fd = ::mkostemps(path.data(), suffixLength, O_CLOEXEC);
+  if (fd < 0) return FileOutcome::Failed(errno);
+  err = WriteAll(fd, bytes, name);
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) {
+    ::unlink(path.c_str());
+    return FileOutcome::Failed(err);
+  }
+  return {};
+}
+
 FileStamp StampOfStatus(const void* status) {
   const auto& st = *static_cast<const struct stat*>(status);
   FileStamp stamp;
@@ -248,6 +266,8 @@ FileStamp StampOfStatus(const void* status) {
   stamp.modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
   stamp.statusChanged = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
   stamp.regular = S_ISREG(st.st_mode);
+  stamp.ownedByUser = st.st_uid == ::geteuid();
+  stamp.othersMayWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
   return stamp;
 }
 

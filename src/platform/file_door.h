@@ -100,12 +100,21 @@ FileOutcome CreateNew(const std::string& path, std::string_view bytes, Durabilit
                       bool& exists, const std::string& name = {},
                       std::optional<unsigned> mode = std::nullopt);
 
+// Writes `bytes` to a file of a fresh name that no file had, readable by
+// its user alone: `pattern` holds six X that become letters and digits,
+// `suffixLength` characters after them stay (".../stackwise-XXXXXX-r.txt").
+// `path` gets the name made; a failure removes what was made.
+FileOutcome CreateFresh(const std::string& pattern, int suffixLength, std::string_view bytes,
+                        std::string& path);
+
 // What tells one state of a file's contents from another: a file
 // replaced, written or touched since differs in one of these.
 struct FileStamp {
   uint64_t device = 0, inode = 0;
   int64_t size = 0, modified = 0, statusChanged = 0;  // times in ns
   bool regular = false;
+  bool ownedByUser = false;    // the program's user owns it
+  bool othersMayWrite = false; // its group or everyone may write it
   bool operator==(const FileStamp&) const = default;
 };
 // The stamp of the entry at `path` (a link at its end not followed);

@@ -19,8 +19,8 @@ struct PrivateFileRead {
   std::string ignored;
 };
 
-// Reads the file whole; never follows a link at its name, never waits on a
-// pipe.
+// Reads the file whole through the file door (platform/file_door.h): never
+// follows a link at its name, never waits on a pipe.
 PrivateFileRead ReadPrivateFile(const std::string& path);
 
 }  // namespace sw

@@ -79,6 +79,12 @@ const std::vector<Writer>& Writers() {
        [](Collection& c) {
          return CommandFails(c, {"history", "--svg", c.dir.File("chart.svg")}, "chart.svg");
        }},
+      {"page -o", "page.html", {"write", "fsync", "rename"},
+       [](Collection& c) { return CommandFails(c, {"page", "-o", c.dir.File("page.html")}, "page.html"); }},
+      {"checklist export -o", "lists.csv", {"write", "fsync", "rename"},
+       [](Collection& c) {
+         return CommandFails(c, {"checklist", "export", "-o", c.dir.File("lists.csv")}, "lists.csv");
+       }},
       {"the value history", kValueHistoryFile, {"write", "fsync"},
        [](Collection& c) {
          FileValues values{"TOPSBSBL.D92", "Baseball", 12, 14, 2400, 4600};
@@ -178,6 +184,12 @@ const std::vector<Output>& Outputs() {
        }},
       {"history --svg",
        [](Collection& c, const std::string& path) { return CommandRefuses(c, {"history", "--svg", path}, path); }},
+      {"page -o",
+       [](Collection& c, const std::string& path) { return CommandRefuses(c, {"page", "-o", path}, path); }},
+      {"checklist export -o",
+       [](Collection& c, const std::string& path) {
+         return CommandRefuses(c, {"checklist", "export", "-o", path}, path);
+       }},
       {"the printer file",
        [](Collection& c, const std::string& path) {
          FilePrinter printer(path);
@@ -207,6 +219,9 @@ TEST(WritersTest, NoOutputGoesOntoACollectionFileOrThroughALink) {
       {"the history", [](Collection& c, test::TempDir&) { return c.dir.File("swvalue.csv"); }, kValueHistoryFile},
       {"the settings", [](Collection& c, test::TempDir&) { return c.dir.File("SW_USER.DAT"); }, "SW_USER.DAT"},
       {"the lock", [](Collection& c, test::TempDir&) { return c.dir.File(kLockFileName); }, kLockFileName},
+      {"a checklist", [](Collection& c, test::TempDir&) { return c.dir.File("TOPSBSBL.C87"); }, "TOPSBSBL.C87"},
+      {"the history's journal",
+       [](Collection& c, test::TempDir&) { return c.dir.File(kHistoryJournal); }, kHistoryJournal},
       {"another name of a data file",
        [](Collection& c, test::TempDir& outside) {
          std::filesystem::create_hard_link(c.dir.File("TOPSBSBL.D87"), outside.File("copy.csv"));
@@ -229,6 +244,8 @@ TEST(WritersTest, NoOutputGoesOntoACollectionFileOrThroughALink) {
       c.dir.Write("TOPSBSBL.D87", test::FileOf({test::Card(1)}));
       c.dir.Write(kValueHistoryFile, kHistory);
       c.dir.Write(kLockFileName, kOwn);
+      c.dir.Write("TOPSBSBL.C87", "card_number,first_initial,last_name\r\n1,K,Own\r\n");
+      c.dir.Write(kHistoryJournal, kOwn);
       const std::string file = target.file;
       const bool elsewhere = file.starts_with("outside/");
       const std::string before = elsewhere ? outside.Read(file.substr(8)) : c.dir.Read(file);
