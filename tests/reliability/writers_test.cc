@@ -15,6 +15,7 @@
 #include "data/viewer_trust.h"
 #include "interchange/interchange_fixture.h"
 #include "platform/disk.h"
+#include "platform/charset.h"
 #include "platform/file_door.h"
 #include "platform/printer.h"
 
@@ -254,6 +255,23 @@ TEST(WritersTest, NoOutputGoesOntoACollectionFileOrThroughALink) {
       EXPECT_EQ(elsewhere ? outside.Read(file.substr(8)) : c.dir.Read(file), before);
     }
   }
+}
+
+// The viewer's UTF-8 copy and the trusted-viewers file are made and read
+// through the door: a fault there is a copy not made, a viewer not trusted.
+TEST(WritersTest, TheViewersCopyAndTheTrustedViewersGoThroughTheDoor) {
+  Collection c;
+  const std::string list = c.dir.File("trusted-viewers");
+  ViewerTrust trust(list);
+  ASSERT_TRUE(trust.Remember("/cards", "less"));
+  ASSERT_TRUE(trust.Trusts("/cards", "less"));
+  for (const char* operation : {"open", "read", "write"}) {
+    SCOPED_TRACE(operation);
+    FileFaultScope faults([&](const std::string& op, const std::string&) { return op == operation ? EIO : 0; });
+    if (std::string(operation) != "read") EXPECT_FALSE(TemporaryCopy::Make("r.txt", "a report").has_value());
+    if (std::string(operation) != "write") EXPECT_FALSE(trust.Trusts("/cards", "less"));
+  }
+  EXPECT_TRUE(trust.Trusts("/cards", "less"));
 }
 
 // A printer that is a character device is written to as before.
