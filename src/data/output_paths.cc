@@ -27,6 +27,16 @@ bool IsUserDefinablesName(std::string_view upper) {
          upper.substr(8) == ".DAT";
 }
 
+// A copy the program kept beside a file changed outside: the extension's
+// first letter made K (TOPSBSBL.K87, TOPSBS02.KRR, TOPSBSBL.KET, SW_USER.KAT).
+bool IsKeptCopyName(std::string_view upper) {
+  const size_t dot = upper.rfind('.');
+  if (dot == std::string_view::npos || upper.size() - dot != 4 || upper[dot + 1] != 'K') return false;
+  const std::string_view rest = upper.substr(dot + 2);
+  const bool year = rest[0] >= '0' && rest[0] <= '9' && rest[1] >= '0' && rest[1] <= '9';
+  return year || rest == "RR" || rest == "ET" || rest == "AT";
+}
+
 }  // namespace
 
 bool IsCollectionFileName(std::string_view name) {
@@ -37,7 +47,7 @@ bool IsCollectionFileName(std::string_view name) {
                                  std::string_view(kTemporaryFile), std::string_view(kHistoryJournal)})
     if (upper == fixed) return true;
   return ParseDataFileName(upper).has_value() || !CardFileOfChecklist(upper).empty() ||
-         IsUserDefinablesName(upper) || IsReportName(upper) || IsTemporaryName(upper);
+         IsUserDefinablesName(upper) || IsReportName(upper) || IsTemporaryName(upper) || IsKeptCopyName(upper);
 }
 
 std::string RefusedOutput(const std::string& path, const std::string& directory) {

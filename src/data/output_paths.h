@@ -11,8 +11,8 @@ namespace sw {
 
 // True for the name (any letter case) of a file the collection keeps: its
 // data files and their checklists, settings and user-definables, limits,
-// value history and its journal, lock, reports and their index, and the
-// program's temporaries.
+// value history and its journal, lock, reports and their index, the
+// copies kept beside files changed outside, and the program's temporaries.
 bool IsCollectionFileName(std::string_view name);
 
 // Why an output may not go to `path` (a path as the user gave it, relative

@@ -223,6 +223,10 @@ TEST(WritersTest, NoOutputGoesOntoACollectionFileOrThroughALink) {
       {"a checklist", [](Collection& c, test::TempDir&) { return c.dir.File("TOPSBSBL.C87"); }, "TOPSBSBL.C87"},
       {"the history's journal",
        [](Collection& c, test::TempDir&) { return c.dir.File(kHistoryJournal); }, kHistoryJournal},
+      {"a copy kept beside a file changed outside",
+       [](Collection& c, test::TempDir&) { return c.dir.File("topsbsbl.k87"); }, "TOPSBSBL.K87"},
+      {"a kept copy of the settings", [](Collection& c, test::TempDir&) { return c.dir.File("SW_USER.KAT"); },
+       "SW_USER.KAT"},
       {"another name of a data file",
        [](Collection& c, test::TempDir& outside) {
          std::filesystem::create_hard_link(c.dir.File("TOPSBSBL.D87"), outside.File("copy.csv"));
@@ -247,6 +251,8 @@ TEST(WritersTest, NoOutputGoesOntoACollectionFileOrThroughALink) {
       c.dir.Write(kLockFileName, kOwn);
       c.dir.Write("TOPSBSBL.C87", "card_number,first_initial,last_name\r\n1,K,Own\r\n");
       c.dir.Write(kHistoryJournal, kOwn);
+      c.dir.Write("TOPSBSBL.K87", kOwn);
+      c.dir.Write("SW_USER.KAT", kOwn);
       const std::string file = target.file;
       const bool elsewhere = file.starts_with("outside/");
       const std::string before = elsewhere ? outside.Read(file.substr(8)) : c.dir.Read(file);
