@@ -235,18 +235,7 @@ void DiskServices::OpenRecordFile(const std::string& name, int number, int recor
     } else if (err != 0 && reason.empty()) {
       reason = ReasonForErrno(err);
     }
-    if (fd >= 0) {
-      struct stat st {};
-      ::fstat(fd, &st);
-      file = RecordFile{fd, recordLength, name, path, false, readOnly, false, FingerprintOf(&st)};
-      return;
-    }
-    if (err != 0) {
-      FailErrno(err, name, number);
-      continue;
-    }
-    problem_ = ProblemOf(name, reason, true, number);
-    Raise(kPermissionDenied);
+    if (HoldOpened(file, fd, err, reason, name, path, number, recordLength, readOnly)) return;
   }
 }
 
@@ -258,19 +247,26 @@ void DiskServices::OpenRecordFileToRead(const std::string& name, int number, int
     int err = Fault("open", name);
     std::string reason;
     int fd = err == 0 ? OpenRegular(path, O_RDONLY, err, reason) : -1;
-    if (fd >= 0) {
-      struct stat st {};
-      ::fstat(fd, &st);
-      file = RecordFile{fd, recordLength, name, path, false, true, false, FingerprintOf(&st)};
-      return;
-    }
-    if (err != 0) {
-      FailErrno(err, name, number);
-      continue;
-    }
+    if (HoldOpened(file, fd, err, reason, name, path, number, recordLength, true)) return;
+  }
+}
+
+bool DiskServices::HoldOpened(RecordFile& file, int fd, int err, const std::string& reason, const std::string& name,
+                              const std::string& path, int number, int recordLength, bool readOnly) {
+  if (fd >= 0) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    file = RecordFile{fd, recordLength, name, path, false, readOnly, false, FingerprintOf(&st)};
+    return true;
+  }
+  // The failure handler answers; returning from it means: try again.
+  if (err != 0) {
+    FailErrno(err, name, number);
+  } else {
     problem_ = ProblemOf(name, reason, true, number);
     Raise(kPermissionDenied);
   }
+  return false;
 }
 
 bool DiskServices::CanWrite(int number) const { return !FindFile(number)->readOnly; }

@@ -212,6 +212,10 @@ class DiskServices {
     Fingerprint seen;
   };
   static Fingerprint FingerprintOf(const void* stat);
+  // Ends one try of opening a record file: holds `fd` in `file` when it is
+  // open (true); else hands the failure to the handler (false: try again).
+  bool HoldOpened(RecordFile& file, int fd, int err, const std::string& reason, const std::string& name,
+                  const std::string& path, int number, int recordLength, bool readOnly);
   // True when a text file read before is no longer as it was read.
   bool TextChangedOutside(const std::string& name);
   // Creates the first free name `nameFor(1)`, `nameFor(2)`, ... exclusively
