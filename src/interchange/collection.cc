@@ -220,15 +220,21 @@ FileRecords<SetRecord> ReadSets(DiskServices& disk, const DataFileName& file) {
 }
 
 void ForEachCardFile(DiskServices& disk, std::string_view typeCode,
-                     const std::function<void(const FileRecords<CardRecord>&)>& visit) {
+                     const std::function<void(FileRecords<CardRecord>&)>& visit) {
   for (const DataFileName& file : ListDataFiles(disk, false))
-    if (typeCode.empty() || file.typeCode == typeCode) visit(ReadCards(disk, file));
+    if (typeCode.empty() || file.typeCode == typeCode) {
+      FileRecords<CardRecord> read = ReadCards(disk, file);
+      visit(read);
+    }
 }
 
 void ForEachSetFile(DiskServices& disk, std::string_view typeCode,
-                    const std::function<void(const FileRecords<SetRecord>&)>& visit) {
+                    const std::function<void(FileRecords<SetRecord>&)>& visit) {
   for (const DataFileName& file : ListDataFiles(disk, true))
-    if (typeCode.empty() || file.typeCode == typeCode) visit(ReadSets(disk, file));
+    if (typeCode.empty() || file.typeCode == typeCode) {
+      FileRecords<SetRecord> read = ReadSets(disk, file);
+      visit(read);
+    }
 }
 
 namespace {

@@ -122,9 +122,9 @@ FileRecords<SetRecord> ReadSets(DiskServices& disk, const DataFileName& file);
 // `visit`, problems and all: the commands that go through a whole
 // collection (export, price lists, value history) start here.
 void ForEachCardFile(DiskServices& disk, std::string_view typeCode,
-                     const std::function<void(const FileRecords<CardRecord>&)>& visit);
+                     const std::function<void(FileRecords<CardRecord>&)>& visit);
 void ForEachSetFile(DiskServices& disk, std::string_view typeCode,
-                    const std::function<void(const FileRecords<SetRecord>&)>& visit);
+                    const std::function<void(FileRecords<SetRecord>&)>& visit);
 
 // The whole records of a data file's bytes; `rest` gets the bytes of a
 // partial record at the end (0 for a sound file).

@@ -42,4 +42,9 @@ std::string FieldAt(const std::vector<std::string>& fields, std::optional<size_t
   return fields[*column];
 }
 
+std::string FieldCountError(size_t fields, size_t header) {
+  return "the row has " + std::to_string(fields) + (fields == 1 ? " field" : " fields") + ", the header " +
+         std::to_string(header);
+}
+
 }  // namespace sw::csv

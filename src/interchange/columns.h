@@ -38,4 +38,7 @@ class Columns {
 // row is short.
 std::string FieldAt(const std::vector<std::string>& fields, std::optional<size_t> column);
 
+// Why a row with `fields` fields is refused under a header of `header`.
+std::string FieldCountError(size_t fields, size_t header);
+
 }  // namespace sw::csv

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_set>
 
 #include "text/convert.h"
 #include "interchange/collection.h"
@@ -29,6 +30,9 @@ struct Target {
   std::string after;
   std::string damage;  // why the file cannot take rows, if it cannot
   FileTally tally;
+  // The records of `before`, made when a row is first checked against them.
+  std::unordered_set<std::string_view> held;
+  bool heldKnown = false;
 };
 
 template <typename Record>
@@ -70,24 +74,32 @@ class Import {
   void Take(int line, ParsedRow<Record> row) {
     Target* target = row.file.empty() ? nullptr : &TargetOf(row.file);
     if (row.error.empty() && target && !target->damage.empty()) row.error = target->damage;
-    if (row.error.empty() && target && Count(target->after) >= capacity_) {
-      row.error = row.file + " would hold more than " + std::to_string(capacity_) +
-                  " " + Traits<Record>::kWhat;
-    }
     if (!row.error.empty()) {
-      io_.err << "stackwise import: line " << line << ": " << row.error << "\n";
-      ++(target ? target->tally : unplaced_).refused;
-      ++refused_;
+      Refuse(line, row.error, target);
       return;
     }
     auto encoded = row.record.Encode();
     std::string_view record(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-    if (!options_.replace && Holds(target->before, record)) {
+    // A row equal to a card already there is a duplicate before it is one
+    // card too many: an export read back into its own files skips them all.
+    if (!options_.replace && Holds(*target, record)) {
       ++target->tally.skipped;
+      return;
+    }
+    if (Count(target->after) >= capacity_) {
+      Refuse(line, row.file + " would hold more than " + std::to_string(capacity_) + " " + Traits<Record>::kWhat,
+             target);
       return;
     }
     target->after.append(record);
     ++target->tally.added;
+  }
+
+  // Refuses the row of a line, counted against its file when it has one.
+  void Refuse(int line, const std::string& why, Target* target) {
+    io_.err << "stackwise import: line " << line << ": " << why << "\n";
+    ++(target ? target->tally : unplaced_).refused;
+    ++refused_;
   }
 
   // The summary, and the files written when that is allowed. The exit status.
@@ -126,11 +138,17 @@ class Import {
 
   static int Count(const std::string& bytes) { return static_cast<int>(bytes.size() / Traits<Record>::kBytes); }
 
-  // True when one of the file's whole records is this one.
-  static bool Holds(const std::string& file, std::string_view record) {
-    for (size_t at = 0; at + record.size() <= file.size(); at += record.size())
-      if (file.compare(at, record.size(), record) == 0) return true;
-    return false;
+  // True when one of the file's whole records (as it was before the
+  // import) is this one.
+  static bool Holds(Target& target, std::string_view record) {
+    if (target.before.empty()) return false;
+    if (!target.heldKnown) {
+      target.heldKnown = true;
+      const std::string_view bytes = target.before;
+      for (size_t at = 0; at + record.size() <= bytes.size(); at += record.size())
+        target.held.insert(bytes.substr(at, record.size()));
+    }
+    return target.held.count(record) > 0;
   }
 
   Target& TargetOf(const std::string& name) {
@@ -192,7 +210,7 @@ bool ReadTableText(const ImportOptions& options, const CommandIo& io, std::istre
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
   }
   if (!file) {
-    io.err << "stackwise import: " << options.table << ": cannot be read\n";
+    io.err << "stackwise import: " << EscapedText(options.table) << ": cannot be read\n";
     return false;
   }
   return true;
@@ -206,7 +224,13 @@ class RowSink {
   RowSink(Columns at, Parse parse, DiskServices& disk, const ImportOptions& options, const CommandIo& io,
           const Vocabulary& vocabulary)
       : at_(std::move(at)), parse_(parse), import_(disk, options, io, vocabulary) {}
-  void Take(const csv::Row& row) { import_.Take(row.line, parse_(row.fields, at_)); }
+  // `columns`: the header's number of fields, which every row must have.
+  void Take(const csv::RowView& row, size_t columns) {
+    ParsedRow<Record> parsed = parse_(row.fields, at_);
+    // A row cut short (or run on) is refused whole, never read with blanks.
+    if (row.fields.size() != columns) parsed.error = csv::FieldCountError(row.fields.size(), columns);
+    import_.Take(row.line, std::move(parsed));
+  }
   int Finish() { return import_.Finish(); }
 
  private:
@@ -248,34 +272,39 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
   if (!ReadVocabularyFor("import", disk, io, VocabularyHint::kInit, vocabulary)) return 1;
-  auto parseCard = [&vocabulary](const std::vector<std::string>& f, const CardColumns& at) {
+  auto parseCard = [&vocabulary](const std::vector<std::string_view>& f, const CardColumns& at) {
     return ParseCardRow(f, at, vocabulary);
   };
-  auto parseSet = [&vocabulary](const std::vector<std::string>& f, const SetColumns& at) {
+  auto parseSet = [&vocabulary](const std::vector<std::string_view>& f, const SetColumns& at) {
     return ParseSetRow(f, at, vocabulary);
   };
   std::optional<RowSink<CardRecord, CardColumns, decltype(parseCard)>> cards;
   std::optional<RowSink<SetRecord, SetColumns, decltype(parseSet)>> sets;
   bool headerRead = false, refused = false;
+  size_t headerFields = 0;
   // Rows are taken as they are parsed: a long table is never held whole.
-  std::string error = csv::ForEachRow(text, [&](csv::Row& row) {
+  std::string error = csv::ForEachRow(text, [&](const csv::RowView& row) {
     if (refused) return;
     if (headerRead) {
-      cards ? cards->Take(row) : sets->Take(row);
+      cards ? cards->Take(row, headerFields) : sets->Take(row, headerFields);
       return;
     }
     headerRead = true;
-    csv::Columns columns(row.fields);
+    headerFields = row.fields.size();
+    std::vector<std::string> names;
+    names.reserve(row.fields.size());
+    for (std::string_view field : row.fields) names.emplace_back(csv::RestoredCell(field));
+    csv::Columns columns(names);
     Header header = ReadHeader(columns, vocabulary);
     if (!header.missing.empty()) {
-      io.err << "stackwise import: " << options.table << ": the header has no column";
+      io.err << "stackwise import: " << EscapedText(options.table) << ": the header has no column";
       for (const auto& name : header.missing) io.err << " " << name;
       io.err << "\n";
       refused = true;
       return;
     }
     for (const auto& name : header.unclaimed)
-      io.err << "stackwise import: column '" << name << "' is not one the files hold; left out\n";
+      io.err << "stackwise import: column " << QuotedValue(name) << " is not one the files hold; left out\n";
     if (header.sets) {
       sets.emplace(SetColumns::Of(columns), parseSet, disk, options, io, vocabulary);
     } else {
@@ -283,7 +312,7 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     }
   });
   if (!error.empty()) {
-    io.err << "stackwise import: " << options.table << ": " << error << "; nothing imported\n";
+    io.err << "stackwise import: " << EscapedText(options.table) << ": " << error << "; nothing imported\n";
     return 1;
   }
   if (refused) {
@@ -291,7 +320,7 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     return 1;
   }
   if (!headerRead) {
-    io.err << "stackwise import: " << options.table << ": no header row\n";
+    io.err << "stackwise import: " << EscapedText(options.table) << ": no header row\n";
     return 1;
   }
   return cards ? cards->Finish() : sets->Finish();

@@ -27,14 +27,15 @@ void Require(std::vector<std::string>& missing, std::optional<size_t> column, co
 // Reads the fields of a row one by one, keeping the first refusal.
 class RowReader {
  public:
-  explicit RowReader(const std::vector<std::string>& fields) : fields_(fields) {}
+  explicit RowReader(const std::vector<std::string_view>& fields) : fields_(fields) {}
 
-  std::string Raw(std::optional<size_t> column) const { return csv::FieldAt(fields_, column); }
-  // The same without a copy; a missing column reads as empty.
-  const std::string& RawRef(std::optional<size_t> column) const {
-    static const std::string kEmpty;
-    return column && *column < fields_.size() ? fields_[*column] : kEmpty;
+  // A field as the table's writer meant it (without the apostrophe that
+  // keeps a spreadsheet from reading it as a formula); a missing column
+  // reads as empty.
+  std::string_view RawRef(std::optional<size_t> column) const {
+    return column && *column < fields_.size() ? csv::RestoredCell(fields_[*column]) : std::string_view();
   }
+  std::string Raw(std::optional<size_t> column) const { return std::string(RawRef(column)); }
 
   // A text field in code page 437 without its trailing blanks, padded to
   // its width; a text too long, or with a character code page 437 lacks,
@@ -45,17 +46,17 @@ class RowReader {
   // The same, the field's name made only when the row is refused.
   template <typename What>
   std::string Text(std::optional<size_t> column, const What& what, size_t width) {
-    const std::string& raw = RawRef(column);
+    std::string_view raw = RawRef(column);
     auto text = FileText(raw);
     if (!text) {
-      Refuse(what() + " '" + raw + "' has a character that code page 437 lacks");
+      Refuse(what() + " " + QuotedValue(raw) + " has a character that code page 437 lacks");
       return std::string(width, ' ');
     }
     std::string& fixed = *text;
     size_t end = fixed.size();
     while (end > 0 && fixed[end - 1] == ' ') --end;
     if (end > width) {
-      Refuse(what() + " '" + raw + "' is longer than " + std::to_string(width) + " characters");
+      Refuse(what() + " " + QuotedValue(raw) + " is longer than " + std::to_string(width) + " characters");
     }
     fixed.resize(std::min(end, width));
     fixed.resize(width, ' ');
@@ -63,11 +64,11 @@ class RowReader {
   }
 
   int Whole(std::optional<size_t> column, const char* what, int highest) {
-    const std::string& raw = RawRef(column);
+    std::string_view raw = RawRef(column);
     if (raw.find_first_not_of(' ') == std::string::npos) return 0;
     auto value = ParseWhole(raw, 5);
     if (!value || *value > highest) {
-      Refuse(std::string(what) + " '" + raw + "' is not a whole number from 0 to " +
+      Refuse(std::string(what) + " " + QuotedValue(raw) + " is not a whole number from 0 to " +
              std::to_string(highest));
       return 0;
     }
@@ -75,11 +76,11 @@ class RowReader {
   }
 
   double Price(std::optional<size_t> column, const char* what) {
-    const std::string& raw = RawRef(column);
+    std::string_view raw = RawRef(column);
     if (raw.find_first_not_of(' ') == std::string::npos) return 0;
     auto value = ParseMoney(raw);
     if (!value || *value > kHighestPrice) {
-      Refuse(std::string(what) + " '" + raw + "' is not an amount from 0 to 99999.99");
+      Refuse(std::string(what) + " " + QuotedValue(raw) + " is not an amount from 0 to 99999.99");
       return 0;
     }
     return *value;
@@ -91,7 +92,7 @@ class RowReader {
   const std::string& Error() const { return error_; }
 
  private:
-  const std::vector<std::string>& fields_;
+  const std::vector<std::string_view>& fields_;
   std::string error_;
 };
 
@@ -103,15 +104,15 @@ struct RowNames {
 RowNames ReadNames(RowReader& row, std::optional<size_t> typeAt, std::optional<size_t> makerAt,
                    const Vocabulary& vocabulary) {
   RowNames names;
-  std::string type = row.Raw(typeAt);
+  std::string_view type = row.RawRef(typeAt);
   auto typeText = FileText(type);
   names.cardType = typeText ? vocabulary.FindCardType(*typeText) : "";
-  if (names.cardType.empty()) row.Refuse("card type '" + type + "' is not in the card-type list");
-  std::string maker = row.Raw(makerAt);
+  if (names.cardType.empty()) row.Refuse("card type " + QuotedValue(type) + " is not in the card-type list");
+  std::string_view maker = row.RawRef(makerAt);
   auto makerText = FileText(maker);
   names.manufacturer = makerText ? vocabulary.FindManufacturer(*makerText) : "";
   if (names.manufacturer.empty())
-    row.Refuse("manufacturer '" + maker + "' is not in the manufacturer list");
+    row.Refuse("manufacturer " + QuotedValue(maker) + " is not in the manufacturer list");
   return names;
 }
 
@@ -124,7 +125,7 @@ std::string TargetFile(RowReader& row, std::optional<size_t> fileAt, const RowNa
   if (named.empty() || named == own) return own;
   std::string mixed = DataFileFor(names.cardType, "", yearColumn);
   if (named != own && named != mixed) {
-    row.Refuse("file '" + row.Raw(fileAt) + "' is neither " + own + " nor " + mixed);
+    row.Refuse("file " + QuotedValue(row.RawRef(fileAt)) + " is neither " + own + " nor " + mixed);
     return own;
   }
   return named;
@@ -325,16 +326,16 @@ bool IsMixedFile(const std::string& file) { return file.rfind("MIXD", 0) == 0; }
 
 }  // namespace
 
-ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string>& fields, const CardColumns& at,
+ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, const CardColumns& at,
                                    const Vocabulary& vocabulary) {
   ParsedRow<CardRecord> parsed;
   RowReader row(fields);
   RowNames names = ReadNames(row, at.cardType, at.manufacturer, vocabulary);
-  std::string year = UpperCase(Trim(row.Raw(at.year)));
+  std::string year = UpperCase(Trim(row.RawRef(at.year)));
   auto yearNumber = ParseWhole(year, 4);
   const CollectionLimits& limits = vocabulary.limits;
   if (year != "RARE" && (!yearNumber || !limits.HoldsYear(*yearNumber))) {
-    row.Refuse("year '" + row.Raw(at.year) + "' is not " + std::to_string(limits.firstYear) + " to " +
+    row.Refuse("year " + QuotedValue(row.RawRef(at.year)) + " is not " + std::to_string(limits.firstYear) + " to " +
                std::to_string(limits.lastYear) + " or RARE");
   }
   // Known as soon as the names and the year are, so that a row refused for
@@ -360,7 +361,7 @@ ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string>& fields, const
   return parsed;
 }
 
-ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string>& fields, const SetColumns& at,
+ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string_view>& fields, const SetColumns& at,
                                  const Vocabulary& vocabulary) {
   ParsedRow<SetRecord> parsed;
   RowReader row(fields);
@@ -373,11 +374,11 @@ ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string>& fields, const S
   // Card numbers stand right-justified, as the set form stores them.
   // A missing column gives the form's start; an empty field stays blank.
   auto number = [&](std::optional<size_t> column, const char* what, const char* start) {
-    std::string raw = Trim(row.Raw(column));
+    std::string raw = Trim(row.RawRef(column));
     if (!column) return std::string(start);
     if (raw.empty()) return std::string(3, ' ');
     auto value = ParseWhole(raw, 3);
-    if (!value) row.Refuse(std::string(what) + " '" + raw + "' is not a whole number from 0 to 999");
+    if (!value) row.Refuse(std::string(what) + " " + QuotedValue(raw) + " is not a whole number from 0 to 999");
     std::string text = value ? std::to_string(*value) : "";
     return std::string(3 - std::min<size_t>(3, text.size()), ' ') + text;
   };

@@ -83,9 +83,9 @@ struct ParsedRow {
   std::string error;  // empty when the row is good
 };
 
-ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string>& fields, const CardColumns& at,
+ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, const CardColumns& at,
                                    const Vocabulary& vocabulary);
-ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string>& fields, const SetColumns& at,
+ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string_view>& fields, const SetColumns& at,
                                  const Vocabulary& vocabulary);
 
 }  // namespace sw::interchange

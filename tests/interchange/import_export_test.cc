@@ -202,7 +202,8 @@ TEST(ImportExportTest, SpreadsheetTextWithByteOrderMarkQuotesAndLineBreaks) {
                                     "\"Say \"\"Hey\"\"\",3,1992,Topps,Baseball,\n");
   CommandResult result = c.Run({"import", "--partial", table});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("line 3: last name 'Two\nLines' has a character that code page 437 lacks"),
+  // The line break is shown, never written to the terminal as it is.
+  EXPECT_NE(result.err.find("line 3: last name 'Two\\nLines' has a character that code page 437 lacks"),
             std::string::npos)
       << result.err;
   EXPECT_EQ(result.err.find("line 5"), std::string::npos);
