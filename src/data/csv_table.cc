@@ -42,12 +42,7 @@ Reader::~Reader() {
 }
 
 void Reader::TakeField(const char* data, size_t length) {
-  if (length > 0) {
-    rowBytes_.append(data, length);
-    // Only a quoted field holds a line break.
-    for (const char* at = data; (at = static_cast<const char*>(std::memchr(at, '\n', length - static_cast<size_t>(at - data)))); ++at)
-      ++linesInRow_;
-  }
+  rowBytes_.append(data, length);
   ends_.push_back(rowBytes_.size());
 }
 
@@ -62,8 +57,8 @@ void Reader::EndRow(int terminator) {
     }
     visit_(row_);
   }
-  nextRowLine_ += linesInRow_ + (terminator == '\n' ? 1 : 0);
-  linesInRow_ = 0;
+  // Line breaks inside (quoted) fields count as lines too.
+  nextRowLine_ += static_cast<int>(std::count(rowBytes_.begin(), rowBytes_.end(), '\n')) + (terminator == '\n' ? 1 : 0);
   rowBytes_.clear();
   ends_.clear();
 }

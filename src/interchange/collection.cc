@@ -162,18 +162,7 @@ std::vector<DataFileName> ListDataFiles(DiskServices& disk, bool sets) {
   return files;
 }
 
-std::string ReadFileBytes(DiskServices& disk, const std::string& name) {
-  // A card file of the table's size is one block; set files take a few.
-  constexpr int kBlock = kCardRecordBytes * kCardCapacity;
-  disk.OpenRecordFile(name, 2, kBlock);
-  int64_t length = disk.FileLength(2);
-  std::string bytes(static_cast<size_t>((length + kBlock - 1) / kBlock * kBlock), '\0');
-  for (int64_t block = 1; block * kBlock <= static_cast<int64_t>(bytes.size()); ++block)
-    disk.GetRecord(2, block, bytes.data() + (block - 1) * kBlock);
-  disk.Close(2);
-  bytes.resize(static_cast<size_t>(length));
-  return bytes;
-}
+std::string ReadFileBytes(DiskServices& disk, const std::string& name) { return disk.ReadWholeFile(name); }
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "data/csv_table.h"
 #include "interchange/history_record.h"
 #include "interchange/rows.h"
+#include "data/record_file.h"
 
 namespace sw::interchange {
 
@@ -30,7 +31,9 @@ struct Target {
   std::string after;
   std::string damage;  // why the file cannot take rows, if it cannot
   FileTally tally;
-  // The records of `before`, made when a row is first checked against them.
+  // The records of `before` as a table shows them (prices to the cent),
+  // made when a row is first checked against them.
+  std::string shown;
   std::unordered_set<std::string_view> held;
   bool heldKnown = false;
 };
@@ -40,6 +43,7 @@ struct Traits;
 template <>
 struct Traits<CardRecord> {
   static constexpr int kBytes = kCardRecordBytes;
+  static constexpr int kLowAt = 34, kHighAt = 42;  // where the prices stand in a record
   // Cards per file follow the collection's limits.
   static int Capacity(const Vocabulary& vocabulary) { return vocabulary.limits.cardsPerFile; }
   static constexpr const char* kWhat = "cards";
@@ -51,6 +55,7 @@ struct Traits<CardRecord> {
 template <>
 struct Traits<SetRecord> {
   static constexpr int kBytes = kSetRecordBytes;
+  static constexpr int kLowAt = 39, kHighAt = 47;
   static int Capacity(const Vocabulary&) { return kSetCapacity; }
   static constexpr const char* kWhat = "sets";
   static FileValues Values(std::string file, std::string type, std::string_view bytes) {
@@ -139,16 +144,27 @@ class Import {
   static int Count(const std::string& bytes) { return static_cast<int>(bytes.size() / Traits<Record>::kBytes); }
 
   // True when one of the file's whole records (as it was before the
-  // import) is this one.
+  // import) is the one a row gives: the same bytes, its prices as the
+  // table shows them.
   static bool Holds(Target& target, std::string_view record) {
     if (target.before.empty()) return false;
     if (!target.heldKnown) {
       target.heldKnown = true;
-      const std::string_view bytes = target.before;
-      for (size_t at = 0; at + record.size() <= bytes.size(); at += record.size())
-        target.held.insert(bytes.substr(at, record.size()));
+      target.shown.assign(target.before, 0, target.before.size() / record.size() * record.size());
+      auto* bytes = reinterpret_cast<uint8_t*>(target.shown.data());
+      for (size_t at = 0; at < target.shown.size(); at += record.size()) {
+        ShowPrice(bytes + at + Traits<Record>::kLowAt);
+        ShowPrice(bytes + at + Traits<Record>::kHighAt);
+        target.held.insert(std::string_view(target.shown).substr(at, record.size()));
+      }
     }
     return target.held.count(record) > 0;
+  }
+
+  // A stored price replaced by the amount the table shows for it.
+  static void ShowPrice(uint8_t* at) {
+    char buffer[64];
+    bytes::PutDouble(at, ParseMoney(MoneyText(bytes::GetDouble(at), buffer)).value_or(0));
   }
 
   Target& TargetOf(const std::string& name) {

@@ -154,6 +154,26 @@ struct PriceRow {
 
 int32_t CentsOf(double amount) { return static_cast<int32_t>(std::llround(amount * 100)); }
 
+// The cents of an amount written plainly (digits, a point and at most two
+// decimals, as most lists write every price), read without a conversion
+// of the general kind; nullopt for any other text, which ParseMoney reads.
+std::optional<int32_t> PlainCents(std::string_view text) {
+  int64_t units = 0;
+  size_t at = 0, digits = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 5; ++at, ++digits)
+    units = units * 10 + (text[at] - '0');
+  int64_t cents = 0;
+  size_t decimals = 0;
+  const bool point = at < text.size() && text[at] == '.';
+  if (point) {
+    for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9' && decimals < 2; ++at, ++decimals)
+      cents = cents * 10 + (text[at] - '0');
+  }
+  if (at != text.size() || digits == 0 || (point && decimals == 0)) return std::nullopt;
+  if (decimals == 1) cents *= 10;
+  return static_cast<int32_t>(units * 100 + cents);
+}
+
 // The rows of a price list by their keys, in one flat table of entries
 // probed one after another. Most lookups come in the order the rows were
 // added: a lookup tries the row after the one found last before it hashes.
@@ -274,26 +294,12 @@ class PriceList {
     auto field = [&](std::optional<size_t> column) -> std::string_view {
       return column && *column < fields.size() ? csv::RestoredCell(fields[*column]) : std::string_view();
     };
-    std::string typeCode = vocabulary_.CodeOfCardType(field(at.cardType));
-    if (typeCode.empty()) refuse("card type " + QuotedValue(field(at.cardType)) + " is not in the card-type list");
-    auto makerText = FileText(field(at.manufacturer));
-    std::string maker = makerText ? vocabulary_.FindManufacturer(*makerText) : "";
-    if (maker.empty()) refuse("manufacturer " + QuotedValue(field(at.manufacturer)) + " is not in the manufacturer list");
-    const uint32_t makerPlace = maker.empty() ? kNoMaker : makers_.Of(maker);
-    std::string year = UpperCase(Trim(field(at.year)));
-    if (!sets_) {
-      auto number = ParseWhole(year, 4);
-      const CollectionLimits& limits = vocabulary_.limits;
-      if (year != "RARE" && (!number || !limits.HoldsYear(*number)))
-        refuse("year " + QuotedValue(field(at.year)) + " is not " + std::to_string(limits.firstYear) + " to " +
-               std::to_string(limits.lastYear) + " or RARE");
-      else if (year != "RARE")
-        year = std::to_string(*number);
-    } else {
-      auto text = FileText(year);
-      if (!text || text->size() > 4) refuse("year " + QuotedValue(field(at.year)) + " is not one a set record holds");
-      year = text ? *text : "";
-    }
+    const RowNames& names = NamesOf(field(at.cardType), field(at.manufacturer), field(at.year));
+    if (!names.reason.empty()) refuse(names.reason);
+    const std::string& typeCode = names.typeCode;
+    const std::string& maker = names.maker;
+    const uint32_t makerPlace = names.makerPlace;
+    const std::string& year = names.year;
     std::optional<PriceKey> key;
     if (sets_) {
       std::string first = NumberKey(field(at.first)), last = NumberKey(field(at.last));
@@ -312,14 +318,58 @@ class PriceList {
         row.name = KeepName(initialKey, lastKey, Trim(Trim(field(at.initial)) + " " + Trim(field(at.lastName))));
     }
     auto price = [&](std::optional<size_t> column, const char* what) {
-      auto value = ParseMoney(field(column));
+      std::string_view text = field(column);
+      if (auto cents = PlainCents(text)) return *cents;
+      auto value = ParseMoney(text);
       if (!value || *value > kHighestPrice)
-        refuse(std::string(what) + " " + QuotedValue(field(column)) + " is not an amount from 0 to 99999.99");
+        refuse(std::string(what) + " " + QuotedValue(text) + " is not an amount from 0 to 99999.99");
       return CentsOf(value.value_or(0));
     };
     row.lowCents = price(at.low, "low price");
     row.highCents = price(at.high, "high price");
     return key;
+  }
+
+  // What a row's card type, manufacturer and year stand for, and the first
+  // refusal they give. Rows mostly repeat the row before's: the answer
+  // for the last three texts is kept.
+  struct RowNames {
+    std::string typeText, makerText, yearText;  // as the row gives them
+    std::string typeCode, maker, year, reason;
+    uint32_t makerPlace = kNoMaker;
+    bool known = false;
+  };
+  const RowNames& NamesOf(std::string_view typeText, std::string_view makerText, std::string_view yearText) {
+    RowNames& names = lastNames_;
+    if (names.known && names.typeText == typeText && names.makerText == makerText && names.yearText == yearText)
+      return names;
+    names = RowNames{std::string(typeText), std::string(makerText), std::string(yearText)};
+    names.known = true;
+    auto refuse = [&](std::string why) {
+      if (names.reason.empty()) names.reason = std::move(why);
+    };
+    names.typeCode = vocabulary_.CodeOfCardType(typeText);
+    if (names.typeCode.empty()) refuse("card type " + QuotedValue(typeText) + " is not in the card-type list");
+    auto maker = FileText(makerText);
+    names.maker = maker ? vocabulary_.FindManufacturer(*maker) : "";
+    if (names.maker.empty()) refuse("manufacturer " + QuotedValue(makerText) + " is not in the manufacturer list");
+    names.makerPlace = names.maker.empty() ? kNoMaker : makers_.Of(names.maker);
+    std::string year = UpperCase(Trim(yearText));
+    if (!sets_) {
+      auto number = ParseWhole(year, 4);
+      const CollectionLimits& limits = vocabulary_.limits;
+      if (year != "RARE" && (!number || !limits.HoldsYear(*number)))
+        refuse("year " + QuotedValue(yearText) + " is not " + std::to_string(limits.firstYear) + " to " +
+               std::to_string(limits.lastYear) + " or RARE");
+      else if (year != "RARE")
+        year = std::to_string(*number);
+    } else {
+      auto text = FileText(year);
+      if (!text || text->size() > 4) refuse("year " + QuotedValue(yearText) + " is not one a set record holds");
+      year = text ? *text : "";
+    }
+    names.year = std::move(year);
+    return names;
   }
 
   // Keeps a row's name in three parts one after another, each after its length.
@@ -356,6 +406,7 @@ class PriceList {
   RowIndex index_;
   std::map<std::string, uint32_t> unfit_;  // rows whose keys no record can have
   std::string unfitKey_;
+  RowNames lastNames_;
   std::string names_;  // the names the rows give
   int refused_ = 0;
 };
@@ -413,8 +464,8 @@ FileValues ValuesOf(const std::string& name, const std::string& type, const std:
 template <typename Record>
 class Reprice {
  public:
-  Reprice(PriceList& list, const Vocabulary& vocabulary, const CommandIo& io)
-      : list_(list), vocabulary_(vocabulary), io_(io) {}
+  Reprice(PriceList& list, const Vocabulary& vocabulary, const CommandIo& io, bool dryRun)
+      : list_(list), vocabulary_(vocabulary), io_(io), dryRun_(dryRun) {}
 
   void Take(FileRecords<Record>& read) {
     if (!read.problem.empty() || !Misfit(read).empty()) {
@@ -451,7 +502,7 @@ class Reprice {
     }
     outcome.after = ValueOf(records);
     if (outcome.matched == 0 && outcome.conflicts == 0) return;
-    if (outcome.changed > 0) Keep(outcome.name, records);
+    if (outcome.changed > 0 && !dryRun_) Keep(outcome.name, records);
     outcomes_.push_back(std::move(outcome));
   }
 
@@ -532,6 +583,7 @@ class Reprice {
   PriceList& list_;
   const Vocabulary& vocabulary_;
   const CommandIo& io_;
+  const bool dryRun_;  // nothing is written: no file's new bytes are made
   std::vector<FileOutcome> outcomes_;
   std::vector<std::pair<std::string, std::string>> files_;  // the changed files' new bytes
   std::vector<FileValues> written_;                           // and their values
@@ -655,10 +707,10 @@ int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
     return reprice.Finish(options, writeUnmatched);
   };
   if (options.sets) {
-    Reprice<SetRecord> reprice(*list, vocabulary, io);
+    Reprice<SetRecord> reprice(*list, vocabulary, io, options.dryRun);
     return run(reprice, ForEachSetFile);
   }
-  Reprice<CardRecord> reprice(*list, vocabulary, io);
+  Reprice<CardRecord> reprice(*list, vocabulary, io, options.dryRun);
   return run(reprice, ForEachCardFile);
 }
 

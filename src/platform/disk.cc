@@ -152,7 +152,7 @@ void DiskServices::FailErrno(int err, const std::string& name, int recordFile, b
   Raise(FailureCodeForErrno(err));
 }
 
-int DiskServices::OpenRegular(const std::string& path, int flags, int& err, std::string& reason) {
+int DiskServices::OpenRegular(const std::string& path, int flags, int& err, std::string& reason, int64_t* length) {
   // O_NONBLOCK: a planted pipe must not stop the program in open().
   int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -166,6 +166,10 @@ int DiskServices::OpenRegular(const std::string& path, int flags, int& err, std:
     reason = NotRegular(KindOfMode(st.st_mode));
     ::close(fd);
     return -1;
+  }
+  if (length != nullptr) {
+    *length = static_cast<int64_t>(st.st_size);
+    return fd;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
@@ -205,6 +209,43 @@ const DiskServices::RecordFile* DiskServices::FindFile(int number) const {
 bool DiskServices::IsOpen(int number) const { return FindFile(number)->fd >= 0; }
 
 std::string DiskServices::OpenName(int number) const { return FindFile(number)->name; }
+
+std::string DiskServices::ReadWholeFile(const std::string& name) {
+  while (true) {
+    int err = Fault("open", name);
+    int fd = -1;
+    int64_t length = 0;
+    std::string reason;
+    if (err == 0) {
+      // The name as the directory lists it first; another letter case only
+      // when there is no such name.
+      fd = OpenRegular(directory_ + "/" + name, O_RDONLY, err, reason, &length);
+      if (fd < 0 && err == ENOENT) fd = OpenRegular(PathOf(name), O_RDONLY, err, reason, &length);
+    }
+    if (fd < 0 && err == 0 && !reason.empty()) {
+      problem_ = ProblemOf(name, reason, true);
+      Raise(kPermissionDenied);
+      continue;
+    }
+    if (fd < 0) {
+      FailErrno(err, name);
+      continue;
+    }
+    std::string bytes(static_cast<size_t>(length), '\0');
+    size_t done = 0;
+    while (err == 0 && done < bytes.size()) {
+      if ((err = Fault("read", name)) != 0) break;
+      ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) err = errno;
+      else if (n == 0) bytes.resize(done);  // shorter than it was a moment ago
+      else done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (err == 0) return bytes;
+    FailErrno(err, name);
+  }
+}
 
 void DiskServices::OpenRecordFile(const std::string& name, int number, int recordLength,
                                   bool truncate) {

@@ -63,6 +63,11 @@ class DiskServices {
 
   const std::string& Directory() const { return directory_; }
 
+  // A whole file's bytes, opened for reading only (never through a link,
+  // never waiting on a pipe planted in its place) and read in one go: for
+  // the commands that go through a whole collection. A failure is raised.
+  std::string ReadWholeFile(const std::string& name);
+
   // Record files: number 1 is the file being worked on, 2 a temporary copy.
   // A missing file is created empty; `truncate` empties an existing one.
   void OpenRecordFile(const std::string& name, int number, int recordLength,
@@ -179,7 +184,9 @@ class DiskServices {
   // Opens an existing or new file of the directory without following a
   // link, refusing what is not a regular file. -1 with the failure's words
   // in `reason` (errno in `err`, 0 for a refusal).
-  int OpenRegular(const std::string& path, int flags, int& err, std::string& reason);
+  // `length`, when given, gets the file's length, and the descriptor keeps
+  // O_NONBLOCK (a regular file never blocks): for a file only read whole.
+  int OpenRegular(const std::string& path, int flags, int& err, std::string& reason, int64_t* length = nullptr);
   void SyncDirectory();
 
   std::string directory_;
