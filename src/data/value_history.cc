@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "text/convert.h"
 #include "text/cp437.h"
@@ -213,15 +216,15 @@ HistoryAppend Failed(std::string reason) {
   return result;
 }
 
-// The lines to append: the files whose values moved since their last line.
-std::vector<ValueLine> ChangedLines(const ValueHistory& history,
+// The lines to append: the files whose values moved since their last line
+// (`last`: the last line of each file the history names, by its name in
+// capitals).
+std::vector<ValueLine> ChangedLines(const std::map<std::string, FileValues>& last,
                                     const std::vector<FileValues>& present, std::time_t now) {
-  std::map<std::string, const FileValues*> last;
-  for (const ValueLine& line : history.lines) last[UpperName(line.values.file)] = &line.values;
   std::vector<ValueLine> lines;
   for (const FileValues& values : present) {
     auto seen = last.find(UpperName(values.file));
-    bool changed = seen == last.end() ? !values.IsEmpty() : !seen->second->SameValuesAs(values);
+    bool changed = seen == last.end() ? !values.IsEmpty() : !seen->second.SameValuesAs(values);
     if (changed) lines.push_back(ValueLineAt(now, values));
   }
   return lines;
@@ -320,15 +323,25 @@ ValueHistory ParseValueHistory(std::string_view text) {
   return history;
 }
 
+namespace {
+
+// SWVALUE.CSV of a directory opened for reading: its descriptor, or -1 with
+// `failure` set to why (left empty when there is no such file).
+int OpenHistoryForReading(const std::string& directory, std::string& failure) {
+  std::string path = DiskServices(directory).PathOf(kValueHistoryFile);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno != ENOENT) failure = path + ": " + ErrnoText(errno);
+  return fd;
+}
+
+}  // namespace
+
 ValueHistory ReadValueHistory(const std::string& directory) {
   ValueHistory history;
   try {
     std::string path = DiskServices(directory).PathOf(kValueHistoryFile);
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno != ENOENT) history.failure = path + ": " + ErrnoText(errno);
-      return history;
-    }
+    int fd = OpenHistoryForReading(directory, history.failure);
+    if (fd < 0) return history;
     FileDescriptor file(fd);
     std::string text;
     char buffer[65536];
@@ -407,13 +420,95 @@ std::string HistoryAppend::Message() const {
   return std::string(kValueHistoryFile) + " not written: " + reason;
 }
 
+namespace {
+
+// One physical line of the history read as ParseValueHistory reads it;
+// false for a line it skips. `first`: the file's first line, which may be
+// the header.
+bool ReadHistoryLine(std::string_view line, bool first, ValueLine& value) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.find_first_not_of(" \t") == std::string_view::npos) return false;
+  std::vector<std::string> fields;
+  std::string reason;
+  if (!ParseCsvLine(line, fields, reason)) return false;
+  if (first && IsHeader(fields)) return false;
+  return ReadValueLine(fields, value, reason);
+}
+
+// The last line of each of the `wanted` files (names in capitals), read
+// from the end of the history back only as far as it takes to find them
+// all: the cost of an append does not grow with the history. A file the
+// history never names makes it read to the start.
+bool LastLinesOf(const std::string& directory, std::set<std::string> wanted,
+                 std::map<std::string, FileValues>& last, std::string& failure) {
+  int fd = OpenHistoryForReading(directory, failure);
+  if (fd < 0) return failure.empty();
+  FileDescriptor file(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    failure = ErrnoText(errno);
+    return false;
+  }
+  constexpr int64_t kBlock = 1 << 16;
+  int64_t start = st.st_size;  // `text` holds the bytes from here to the end
+  std::string text;
+  // The end of the lines still to read in `text`: past the last line end
+  // (a last line without one is left by an interrupted write and skipped).
+  std::optional<size_t> end;
+  while (!wanted.empty()) {
+    if (start > 0) {
+      const int64_t size = std::min(kBlock, start);
+      std::string block(static_cast<size_t>(size), '\0');
+      for (int64_t done = 0; done < size;) {
+        ssize_t n = ::pread(fd, block.data() + done, static_cast<size_t>(size - done), start - size + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+          failure = n < 0 ? ErrnoText(errno) : "shorter than it was a moment ago";
+          return false;
+        }
+        done += n;
+      }
+      start -= size;
+      text.insert(0, block);
+      if (end) *end += block.size();
+    }
+    if (!end) {
+      size_t lastEnd = text.rfind('\n');
+      if (lastEnd != std::string::npos) end = lastEnd + 1;
+      else if (start == 0) return true;  // not one whole line
+      else continue;
+    }
+    // Every whole line in text[0, end), from the last back.
+    while (*end > 0 && !wanted.empty()) {
+      size_t lineStart = *end >= 2 ? text.rfind('\n', *end - 2) : std::string::npos;
+      if (lineStart == std::string::npos && start > 0) break;  // begins in a block not read yet
+      lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+      ValueLine value;
+      if (ReadHistoryLine(std::string_view(text).substr(lineStart, *end - 1 - lineStart), start == 0 && lineStart == 0,
+                          value)) {
+        std::string name = UpperName(value.values.file);
+        if (wanted.erase(name) > 0) last.emplace(std::move(name), std::move(value.values));
+      }
+      *end = lineStart;
+    }
+    text.resize(*end);  // the lines read are not needed again
+    if (start == 0 && *end == 0) break;
+  }
+  return true;
+}
+
+}  // namespace
+
 HistoryAppend AppendValueHistory(const std::string& directory,
                                  const std::vector<FileValues>& present, std::time_t now,
                                  const HistoryFaultHook& fault) noexcept {
   try {
-    ValueHistory history = ReadValueHistory(directory);
-    if (!history.failure.empty()) return Failed(history.failure);
-    std::vector<ValueLine> lines = ChangedLines(history, present, now);
+    std::set<std::string> wanted;
+    for (const FileValues& values : present) wanted.insert(UpperName(values.file));
+    std::map<std::string, FileValues> last;
+    std::string failure;
+    if (!LastLinesOf(directory, std::move(wanted), last, failure)) return Failed(failure);
+    std::vector<ValueLine> lines = ChangedLines(last, present, now);
     if (lines.empty()) return HistoryAppend{};
 
     auto faulty = [&](const char* operation) { return fault ? fault(operation) : 0; };
