@@ -21,6 +21,13 @@ void OnRowEnd(int terminator, void* reader) { static_cast<Reader*>(reader)->EndR
 // blank must come back with it.
 int NeverSpace(unsigned char) { return 0; }
 
+int LineFeeds(std::string_view text) {
+  int count = 0;
+  for (const char* at = text.data(); (at = static_cast<const char*>(std::memchr(at, '\n', text.size() - static_cast<size_t>(at - text.data())))); ++at)
+    ++count;
+  return count;
+}
+
 std::string LineError(int64_t line, const char* what) { return "line " + std::to_string(line) + ": " + what; }
 
 }  // namespace
@@ -58,7 +65,7 @@ void Reader::EndRow(int terminator) {
     visit_(row_);
   }
   // Line breaks inside (quoted) fields count as lines too.
-  nextRowLine_ += static_cast<int>(std::count(rowBytes_.begin(), rowBytes_.end(), '\n')) + (terminator == '\n' ? 1 : 0);
+  nextRowLine_ += LineFeeds(rowBytes_) + (terminator == '\n' ? 1 : 0);
   rowBytes_.clear();
   ends_.clear();
 }
@@ -86,11 +93,13 @@ bool Reader::StartText() {
 bool Reader::Parse(std::string_view piece) {
   const size_t parsed = csv_parse(&parser_->parser, piece.data(), piece.size(), OnField, OnRowEnd, this);
   if (parsed != piece.size()) {
-    const int64_t line = linesFed_ + std::count(piece.data(), piece.data() + parsed, '\n') + 1;
-    error_ = LineError(line, csv_strerror(csv_error(&parser_->parser)));
+    // The fault lies in the row being read: past its first line, the line
+    // breaks of its fields so far, the one being read included.
+    csv_parser& p = parser_->parser;
+    const std::string_view field(reinterpret_cast<const char*>(p.entry_buf), p.entry_buf ? p.entry_pos : 0);
+    error_ = LineError(nextRowLine_ + LineFeeds(rowBytes_) + LineFeeds(field), csv_strerror(csv_error(&p)));
     return false;
   }
-  linesFed_ += std::count(piece.begin(), piece.end(), '\n');
   return true;
 }
 

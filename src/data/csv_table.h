@@ -77,7 +77,6 @@ class Reader {
   std::vector<size_t> ends_;   // where each of its fields ends in rowBytes_
   RowView row_;
   int nextRowLine_ = 1;        // the line the next row starts on
-  int64_t linesFed_ = 0;       // line feeds in the pieces fed before this one
   bool started_ = false;       // past a byte-order mark, if there was one
   std::string markSoFar_;      // the start of the text while it could still be a mark
 };

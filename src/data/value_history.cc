@@ -19,6 +19,7 @@
 #include "platform/disk.h"
 #include "data/csv_table.h"
 #include "data/naming.h"
+#include "data/record_file.h"
 
 namespace sw {
 
@@ -262,6 +263,35 @@ FileValues ValuesOf(std::string file, std::string cardType, const std::vector<Re
 }
 
 }  // namespace
+
+namespace {
+
+// What the values take from a record, read straight from its bytes.
+struct CountedRecord {
+  int16_t quantity;
+  double lowValue, highValue;
+};
+
+std::vector<CountedRecord> CountedRecords(std::string_view bytes, size_t recordBytes, size_t quantityAt,
+                                          size_t lowAt, size_t highAt) {
+  std::vector<CountedRecord> records(bytes.size() / recordBytes);
+  const auto* at = reinterpret_cast<const uint8_t*>(bytes.data());
+  for (CountedRecord& record : records) {
+    record = {bytes::GetInt16(at + quantityAt), bytes::GetDouble(at + lowAt), bytes::GetDouble(at + highAt)};
+    at += recordBytes;
+  }
+  return records;
+}
+
+}  // namespace
+
+FileValues CardBytesValues(std::string file, std::string cardType, std::string_view bytes) {
+  return ValuesOf(std::move(file), std::move(cardType), CountedRecords(bytes, kCardRecordBytes, 32, 34, 42));
+}
+
+FileValues SetBytesValues(std::string file, std::string cardType, std::string_view bytes) {
+  return ValuesOf(std::move(file), std::move(cardType), CountedRecords(bytes, kSetRecordBytes, 37, 39, 47));
+}
 
 FileValues CardFileValues(std::string file, std::string cardType,
                           const std::vector<CardRecord>& cards) {

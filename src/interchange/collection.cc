@@ -333,7 +333,36 @@ std::string MoneyText(double amount) {
   return std::string(MoneyText(amount, buffer));
 }
 
+namespace {
+
+// The cents of an amount written plainly (digits, then a point and one or
+// two decimals, as most tables write every price), read without a
+// conversion of the general kind; nullopt for any other text.
+std::optional<int64_t> PlainCents(std::string_view text) {
+  int64_t units = 0;
+  size_t at = 0;
+  for (; at < text.size() && at < 9 && text[at] >= '0' && text[at] <= '9'; ++at) units = units * 10 + (text[at] - '0');
+  if (at == 0) return std::nullopt;
+  int64_t cents = 0;
+  if (at < text.size()) {
+    const size_t decimals = text.size() - at - 1;
+    if (text[at] != '.' || decimals < 1 || decimals > 2) return std::nullopt;
+    for (size_t i = at + 1; i < text.size(); ++i) {
+      if (text[i] < '0' || text[i] > '9') return std::nullopt;
+      cents = cents * 10 + (text[i] - '0');
+    }
+    if (decimals == 1) cents *= 10;
+  }
+  return units * 100 + cents;
+}
+
+}  // namespace
+
+std::optional<int64_t> PlainMoneyCents(std::string_view text) { return PlainCents(text); }
+
 std::optional<double> ParseMoney(std::string_view text) {
+  // The same double as the conversion below: the nearest to cents / 100.
+  if (auto cents = PlainCents(text)) return static_cast<double>(*cents) / 100;
   std::string_view trimmed = TrimmedView(text);
   if (trimmed.empty()) return std::nullopt;
   size_t point = trimmed.find('.');

@@ -151,6 +151,9 @@ std::string_view MoneyText(double amount, char (&buffer)[64]);
 // An amount typed in a table: digits with at most two decimals, blanks
 // around allowed; nullopt for anything else.
 std::optional<double> ParseMoney(std::string_view text);
+// The cents of an amount written plainly (digits, and a point with one or
+// two decimals), as ParseMoney reads it; nullopt for any other text.
+std::optional<int64_t> PlainMoneyCents(std::string_view text);
 // A whole number of at most `digits` digits, blanks around allowed.
 std::optional<int> ParseWhole(std::string_view text, int digits);
 

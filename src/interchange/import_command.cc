@@ -48,8 +48,7 @@ struct Traits<CardRecord> {
   static int Capacity(const Vocabulary& vocabulary) { return vocabulary.limits.cardsPerFile; }
   static constexpr const char* kWhat = "cards";
   static FileValues Values(std::string file, std::string type, std::string_view bytes) {
-    size_t rest = 0;
-    return CardFileValues(std::move(file), std::move(type), DecodeCards(bytes, &rest));
+    return CardBytesValues(std::move(file), std::move(type), bytes);
   }
 };
 template <>
@@ -59,8 +58,7 @@ struct Traits<SetRecord> {
   static int Capacity(const Vocabulary&) { return kSetCapacity; }
   static constexpr const char* kWhat = "sets";
   static FileValues Values(std::string file, std::string type, std::string_view bytes) {
-    size_t rest = 0;
-    return SetFileValues(std::move(file), std::move(type), DecodeSets(bytes, &rest));
+    return SetBytesValues(std::move(file), std::move(type), bytes);
   }
 };
 

@@ -154,26 +154,6 @@ struct PriceRow {
 
 int32_t CentsOf(double amount) { return static_cast<int32_t>(std::llround(amount * 100)); }
 
-// The cents of an amount written plainly (digits, a point and at most two
-// decimals, as most lists write every price), read without a conversion
-// of the general kind; nullopt for any other text, which ParseMoney reads.
-std::optional<int32_t> PlainCents(std::string_view text) {
-  int64_t units = 0;
-  size_t at = 0, digits = 0;
-  for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 5; ++at, ++digits)
-    units = units * 10 + (text[at] - '0');
-  int64_t cents = 0;
-  size_t decimals = 0;
-  const bool point = at < text.size() && text[at] == '.';
-  if (point) {
-    for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9' && decimals < 2; ++at, ++decimals)
-      cents = cents * 10 + (text[at] - '0');
-  }
-  if (at != text.size() || digits == 0 || (point && decimals == 0)) return std::nullopt;
-  if (decimals == 1) cents *= 10;
-  return static_cast<int32_t>(units * 100 + cents);
-}
-
 // The rows of a price list by their keys, in one flat table of entries
 // probed one after another. Most lookups come in the order the rows were
 // added: a lookup tries the row after the one found last before it hashes.
@@ -319,7 +299,7 @@ class PriceList {
     }
     auto price = [&](std::optional<size_t> column, const char* what) {
       std::string_view text = field(column);
-      if (auto cents = PlainCents(text)) return *cents;
+      if (auto cents = PlainMoneyCents(text); cents && *cents <= 9999999) return static_cast<int32_t>(*cents);
       auto value = ParseMoney(text);
       if (!value || *value > kHighestPrice)
         refuse(std::string(what) + " " + QuotedValue(text) + " is not an amount from 0 to 99999.99");

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <random>
 #include <unordered_map>
 
 namespace sw {
@@ -644,6 +645,31 @@ void DiskServices::SyncDirectory() {
   ::close(dir);
 }
 
+namespace {
+
+// A fresh name of the temporaries' own pattern (.SW, six letters or digits,
+// .TMP) in `directory`, created exclusively (never through a name that
+// exists, a planted link included) with the mode a new file gets: the
+// umask applies, so no change of mode follows. -1 with errno on failure.
+int CreateFreshTemporary(const std::string& directory, uint64_t& state, std::string& path) {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    uint64_t random = (state += 0x9E3779B97F4A7C15ULL);
+    random = (random ^ (random >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    random = (random ^ (random >> 27)) * 0x94D049BB133111EBULL;
+    random ^= random >> 31;
+    std::string name = ".SW";
+    for (int i = 0; i < 6; ++i, random /= 62) name += kChars[random % 62];
+    path = directory + "/" + name + ".TMP";
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
 void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files) {
   // Each name's path found in one reading of the directory, not one per file.
   // The exact names, and the first entry in directory order of each name
@@ -657,13 +683,17 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
     }
     ::closedir(dir);
   }
-  auto pathOf = [&](const std::string& name) {
+  // The path of a name, and whether the directory holds a file by it.
+  auto pathOf = [&](const std::string& name, bool& listed) {
+    listed = true;
     if (exact.count(name) > 0) return directory_ + "/" + name;
     std::string wanted = Upper(name);
     auto found = byCapitals.find(wanted);
-    return directory_ + "/" + (found != byCapitals.end() ? found->second : wanted);
+    listed = found != byCapitals.end();
+    return directory_ + "/" + (listed ? found->second : wanted);
   };
-  const std::string copyTemplate = directory_ + "/.SWXXXXXX.TMP";
+  uint64_t names = std::random_device{}();
+  names = names << 32 ^ std::random_device{}();
   while (true) {
     std::vector<std::string> copies;
     int err = 0;
@@ -674,13 +704,12 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
       if ((err = Fault("open", name)) != 0) break;
       // A fresh name of the temporaries' own pattern, created exclusively,
       // so a copy a crash leaves behind is cleared at the next start.
-      std::string copy = copyTemplate;
-      int fd = ::mkostemps(copy.data(), 4, O_CLOEXEC);
+      std::string copy;
+      int fd = CreateFreshTemporary(directory_, names, copy);
       if (fd < 0) {
         err = errno;
         break;
       }
-      ::fchmod(fd, NewFileMode());
       copies.push_back(copy);
       size_t done = 0;
       while (done < bytes.size() && err == 0) {
@@ -704,8 +733,10 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
     for (size_t i = 0; i < copies.size() && err == 0; ++i) {
       failed = files[i].first;
       if ((err = Fault("rename", failed)) != 0) break;
-      const std::string target = pathOf(failed);
-      const int old = ::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+      bool listed = false;
+      const std::string target = pathOf(failed, listed);
+      // A file there is held (by path only) so that it is freed later.
+      const int old = listed ? ::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
       if (::rename(copies[i].c_str(), target.c_str()) != 0) err = errno;
       if (err == 0) copies[i].clear();
       if (old >= 0) replaced.push_back(old);
