@@ -286,8 +286,9 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
   if (!ReadVocabularyFor("import", disk, io, VocabularyHint::kInit, vocabulary)) return 1;
-  auto parseCard = [&vocabulary](const std::vector<std::string_view>& f, const CardColumns& at) {
-    return ParseCardRow(f, at, vocabulary);
+  CardRowMemo memo;
+  auto parseCard = [&vocabulary, &memo](const std::vector<std::string_view>& f, const CardColumns& at) {
+    return ParseCardRow(f, at, vocabulary, memo);
   };
   auto parseSet = [&vocabulary](const std::vector<std::string_view>& f, const SetColumns& at) {
     return ParseSetRow(f, at, vocabulary);

@@ -1,5 +1,6 @@
 #include "interchange/rows.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "text/convert.h"
@@ -47,6 +48,15 @@ class RowReader {
   template <typename What>
   std::string Text(std::optional<size_t> column, const What& what, size_t width) {
     std::string_view raw = RawRef(column);
+    // Printable ASCII is its own code page 437 text: padded in place.
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+      std::string_view kept = raw.substr(0, raw.find_last_not_of(' ') + 1);
+      if (kept.size() > width)
+        Refuse(what() + " " + QuotedValue(raw) + " is longer than " + std::to_string(width) + " characters");
+      std::string fixed(width, ' ');
+      fixed.replace(0, std::min(kept.size(), width), kept.substr(0, width));
+      return fixed;
+    }
     auto text = FileText(raw);
     if (!text) {
       Refuse(what() + " " + QuotedValue(raw) + " has a character that code page 437 lacks");
@@ -328,21 +338,42 @@ bool IsMixedFile(const std::string& file) { return file.rfind("MIXD", 0) == 0; }
 
 ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, const CardColumns& at,
                                    const Vocabulary& vocabulary) {
+  CardRowMemo memo;
+  return ParseCardRow(fields, at, vocabulary, memo);
+}
+
+ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, const CardColumns& at,
+                                   const Vocabulary& vocabulary, CardRowMemo& memo) {
   ParsedRow<CardRecord> parsed;
   RowReader row(fields);
-  RowNames names = ReadNames(row, at.cardType, at.manufacturer, vocabulary);
-  std::string year = UpperCase(Trim(row.RawRef(at.year)));
-  auto yearNumber = ParseWhole(year, 4);
-  const CollectionLimits& limits = vocabulary.limits;
-  if (year != "RARE" && (!yearNumber || !limits.HoldsYear(*yearNumber))) {
-    row.Refuse("year " + QuotedValue(row.RawRef(at.year)) + " is not " + std::to_string(limits.firstYear) + " to " +
-               std::to_string(limits.lastYear) + " or RARE");
+  const std::string_view type = row.RawRef(at.cardType), makerText = row.RawRef(at.manufacturer),
+                         yearText = row.RawRef(at.year), fileText = row.RawRef(at.file);
+  if (!memo.valid || memo.type != type || memo.maker != makerText || memo.year != yearText || memo.file != fileText) {
+    memo = CardRowMemo{};
+    memo.type = type;
+    memo.maker = makerText;
+    memo.year = yearText;
+    memo.file = fileText;
+    RowReader first(fields);
+    RowNames names = ReadNames(first, at.cardType, at.manufacturer, vocabulary);
+    std::string year = UpperCase(Trim(yearText));
+    auto yearNumber = ParseWhole(year, 4);
+    const CollectionLimits& limits = vocabulary.limits;
+    if (year != "RARE" && (!yearNumber || !limits.HoldsYear(*yearNumber))) {
+      first.Refuse("year " + QuotedValue(yearText) + " is not " + std::to_string(limits.firstYear) + " to " +
+                   std::to_string(limits.lastYear) + " or RARE");
+    }
+    // Known as soon as the names and the year are, so that a row refused for
+    // another field still counts against its file.
+    if (first.Error().empty()) memo.target = TargetFile(first, at.file, names, year);
+    memo.storedMaker = first.Text(at.manufacturer, "manufacturer", 12);
+    memo.error = first.Error();
+    memo.valid = true;
   }
-  // Known as soon as the names and the year are, so that a row refused for
-  // another field still counts against its file.
-  if (row.Error().empty()) parsed.file = TargetFile(row, at.file, names, year);
+  if (!memo.error.empty()) row.Refuse(memo.error);
+  parsed.file = memo.target;
   CardRecord& card = parsed.record;
-  std::string maker = row.Text(at.manufacturer, "manufacturer", 12);
+  const std::string& maker = memo.storedMaker;
   card.number = static_cast<int16_t>(row.Whole(at.number, "card number", 999));
   card.initial = row.Text(at.initial, "first initial", 2);
   card.lastName = row.Text(at.lastName, "last name", 16);
