@@ -141,11 +141,11 @@ class MakerPlaces {
 struct PriceRow {
   PriceKey key;
   int line = 0;
+  uint32_t place = 0;  // among the list's rows, the header not counted
   int32_t lowCents = 0, highCents = 0;
   uint32_t name = UINT32_MAX;  // where the row's name is kept, when it gives one
   bool refused = false;
   bool used = false;       // it matched a record
-  bool repeated = false;   // the same price again for a key priced before
   bool indexed = false;    // a record can find it by its key
 
   double Low() const { return lowCents / 100.0; }
@@ -211,14 +211,16 @@ class PriceList {
       : vocabulary_(vocabulary), makers_(vocabulary), sets_(sets), said_(said) {}
 
   void Take(const csv::RowView& source, const ListColumns& at, size_t columns) {
+    // Only a row a record may match is kept: one refused, or the same
+    // price again for a key priced before, is only counted.
     PriceRow row;
     row.line = source.line;
+    row.place = places_++;
     std::string reason;
     std::optional<PriceKey> key = ReadRow(source.fields, at, row, reason);
     if (reason.empty() && source.fields.size() != columns) reason = csv::FieldCountError(source.fields.size(), columns);
     if (!reason.empty()) {
       Refuse(row, reason);
-      rows_.push_back(row);
       return;
     }
     const uint32_t number = static_cast<uint32_t>(rows_.size());
@@ -237,14 +239,11 @@ class PriceList {
     }
     if (!added) {
       PriceRow& first = rows_[found];
-      if (first.lowCents == row.lowCents && first.highCents == row.highCents) {
-        row.repeated = true;  // the same price twice
-        rows_.push_back(row);
-        return;
-      }
+      if (first.lowCents == row.lowCents && first.highCents == row.highCents) return;  // the same price twice
       if (!first.refused) Refuse(first, "priced again differently on line " + std::to_string(row.line));
       Refuse(row, "gives other prices than line " + std::to_string(first.line) + " for the same " +
                       (sets_ ? "set" : "card"));
+      return;
     }
     rows_.push_back(row);
   }
@@ -389,6 +388,7 @@ class PriceList {
   RowNames lastNames_;
   std::string names_;  // the names the rows give
   int refused_ = 0;
+  uint32_t places_ = 0;  // the rows read so far
 };
 
 // What the list did to one data file.
@@ -498,7 +498,7 @@ class Reprice {
     std::vector<uint32_t> unmatched;  // by their places among the list's rows
     const std::vector<PriceRow>& rows = list_.Rows();
     for (size_t i = 0; i < rows.size(); ++i)
-      if (!rows[i].refused && !rows[i].used && !rows[i].repeated) unmatched.push_back(static_cast<uint32_t>(i));
+      if (!rows[i].refused && !rows[i].used) unmatched.push_back(rows[i].place);
     io_.out << unmatched.size() << (unmatched.size() == 1 ? " row" : " rows") << " matched no "
             << (options.sets ? "set" : "card") << "; " << unpriced << (unpriced == 1 ? " record" : " records")
             << " in the files above priced by no row\n";
