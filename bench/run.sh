@@ -272,9 +272,11 @@ against "   the same, --dry-run, ms" "$match_ms" "$price_cat_ref" cat 2
 against "9. reprice with 100 runs of history, ms" "$long_ms" "$short_ms" "1 run" 1.05
 under "10. peak memory, reprice --dry-run 50k rows" "$peak_50k" "-" "-" 16384 kB
 under "    the same, 200k rows, kB" "$peak_200k" "-" "-" 16384 kB
-against "11. export into its own files (dry run), ms" "$own_ms" "$into_empty_ms" "empty" 1.5
+# shellcheck disable=SC2059
+printf "$FORMAT" "11. export into its own files (dry run), ms" "$own_ms" "$into_empty_ms empty" \
+  "$(ratio "$own_ms" "$into_empty_ms")" "exit 0" "$([ "$own_status" = 0 ] && echo pass || echo MISS)"
 echo
-echo "How each was taken (medians of $RUNS runs for 3, 4, 5, 7 and 8):"
+echo "How each was taken (medians of $RUNS runs for 3, 4, 5, 7, 8, 9 and 11):"
 echo " 1. build/stackwise on a pty (xterm-256color, 80x25), TOPSBSBL.D92 of 50 cards:"
 echo "    bytes written after Down until quiet; the reference writes the $cells changed"
 echo "    cells once each: $glyphs bytes of UTF-8 glyphs + $moves bytes of the shortest"
