@@ -6,3 +6,4 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target stackwise
 (cd build && cpack -G DEB)
+bash scripts/shadowed.sh || true

@@ -8,10 +8,15 @@ cd "$(dirname "$0")/.."
 # the interchange commands, PDF printing and the value charts; poppler-utils
 # and librsvg2-bin let the tests read back the PDFs and SVGs; dpkg-dev and
 # file serve the Debian package; man-db lets `man stackwise` find the page.
+# nlohmann-json writes the data of `stackwise page` and the commands' --json
+# documents; chromium (headless) is the browser the page's tests open it in;
+# bash-completion runs the test of the completion; lintian checks the Debian
+# package.
 packages=(g++ cmake make pkg-config libncurses-dev libasound2-dev libgtest-dev
           libbenchmark-dev tmux sox ncurses-term python3 clang libclang-rt-dev
           libcsv-dev libcli11-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
-          libpaper-dev libpaper-utils poppler-utils librsvg2-bin dpkg-dev file man-db)
+          libpaper-dev libpaper-utils poppler-utils librsvg2-bin dpkg-dev file man-db
+          nlohmann-json3-dev chromium bash-completion lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -22,7 +22,7 @@ echo "== unit and screen tests under AddressSanitizer and UndefinedBehaviorSanit
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSTACKWISE_BENCH=OFF \
   "-DCMAKE_CXX_FLAGS=$sanitize" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
 cmake --build build-asan -j"$jobs" --target stackwise_tests
-ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^e2e\.'
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^(e2e|browser)\.'
 
 echo "== fuzz targets"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -18,6 +18,7 @@
 #include "platform/disk.h"
 #include "platform/terminal.h"
 #include "interchange/commands.h"
+#include "interchange/history_record.h"
 
 namespace {
 
@@ -51,8 +52,9 @@ void PrintHelp() {
       "Keys: ALT+1 .. ALT+9 and ALT+0 work as F1 .. F9 and F10, for terminals that\n"
       "keep the function keys for their own menus.\n\n"
       "Settings: STACKWISE_FAST, STACKWISE_AUDIO, STACKWISE_TONELOG, STACKWISE_PRINTER\n"
-      "(a file, |command or pdf:PATH), STACKWISE_PAPER (a4 or letter), NO_COLOR,\n"
-      "STACKWISE_SHARE, ESCDELAY, PAGER, SHELL, XDG_CONFIG_HOME.\n\n"
+      "(a file, |command or pdf:PATH), STACKWISE_PRINTER_CHARSET (cp437 or utf-8),\n"
+      "STACKWISE_PAPER (a4 or letter), NO_COLOR, STACKWISE_SHARE, ESCDELAY, PAGER, SHELL,\n"
+      "XDG_CONFIG_HOME.\n\n"
       "The manual: man stackwise, and %s.\n",
       sw::interchange::CommandSummary().c_str(), ManualPath().c_str());
 }
@@ -130,7 +132,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stackwise: %s\n", lock.Message().c_str());
     return 1;
   }
-  if (lock.state() == sw::DirectoryLock::State::kHeld) sw::DiskServices(".").RemoveLeftoverTemporaries();
+  // The holder of the lock clears what a killed run left behind.
+  if (lock.MayWrite()) {
+    sw::DiskServices here(".");
+    here.RemoveLeftoverTemporaries();
+    sw::interchange::RecordHistoryJournal(here, "", std::cerr);
+  }
 
   int status = 0;
   std::string farewell;
@@ -144,6 +151,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<sw::Printer> printer = sw::PrinterFromEnvironment();
     printer->SetWaitNotice([&console] { console.Refresh(); });
     sw::DiskServices disk(".");
+    // Where no lock can be made, the collection is browsed and never written.
+    disk.SetReadOnly(!lock.MayWrite());
     sw::SystemShell shell(console);
     sw::Program program({console, sound, *printer, disk, shell}, commandLine);
     sw::WireScreens(program);

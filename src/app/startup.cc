@@ -31,7 +31,7 @@ void StartupChecks(Program& p, const std::string& limitsWarning) {
     EndWithAlarm(p, "USERDEF1.DAT is missing!");
   }
   int64_t space = p.disk.FreeDiskSpace();
-  if (space >= 0 && space < 8000)
+  if (space >= 0 && space < 8000 && !p.disk.ReadOnly())
     EndWithAlarm(p, "Not enough disk space for proper operation.  (At least 8K needed)");
   if (!EnoughMemory(65000)) {
     p.con.PrintLine("Not enough memory.");

@@ -1,5 +1,6 @@
 #include "app/wiring.h"
 
+#include "platform/keys.h"
 #include "workspace/program.h"
 #include "app/title.h"
 #include "reports/report_creation.h"
@@ -24,6 +25,23 @@ void WireScreens(Program& program) {
   program.nameEditMenu = NameEditMenu;
   program.printUserDefinables = PrintUserDefinables;
   program.farewell = LogoFarewell;
+  Program* p = &program;
+  // A printer that keeps the program waiting says so and takes [ESC].
+  program.printer.SetWaitCheck([p] {
+    constexpr const char* kPrinting = "PRINTING - Press [ESC] to cancel...";
+    if (ScreenRow(p->con, 24).find(kPrinting) == std::string::npos) {
+      p->ui.StatusMessage(kPrinting);
+      p->con.ShowThinCursor();
+    }
+    return p->con.PollKey() == key::kEscape;
+  });
+  program.disk.SetKeptCopyNotice([p](const std::string& name, const std::string& kept) {
+    p->ui.AlarmTones();
+    p->ui.StatusMessage(name + " was changed outside!  Yours is " + kept + ".  Press any key...");
+    p->con.ShowThinCursor();
+    p->con.GetKey();
+    p->ui.ClearStatusRow(15);
+  });
 }
 
 }  // namespace sw

@@ -11,6 +11,7 @@
 #include "text/convert.h"
 #include "workspace/file_info.h"
 #include "widgets/card_form.h"
+#include "data/checklist_file.h"
 
 namespace sw {
 
@@ -30,7 +31,7 @@ CardRecord NewCard(const Program& p) {
 }
 
 // Types one new card at the end of the table; false when it was dropped.
-bool AddOneCard(Program& p) {
+bool AddOneCard(Program& p, CardNames& names) {
   CardTable& table = p.cards;
   p.editor.finishedByF10 = false;
   const int remembered = table.Count() + 1;
@@ -39,7 +40,9 @@ bool AddOneCard(Program& p) {
   ClearCard(p);
   CardRecord card = table.At(remembered);
   int field = kFormManufacturer;
-  EditCard(CardFormFor(p, CardFormKind::kEntry), card, field);
+  FormContext form = CardFormFor(p, CardFormKind::kEntry);
+  form.names = &names;
+  EditCard(form, card, field);
   table.At(remembered) = card;
   if (p.editor.cancelled) {
     table.records.pop_back();
@@ -59,9 +62,10 @@ void AddCards(Program& p) {
   ui.ClearStatusRow(15);
   ScreenSave beneath = ui.SaveRows(2, 7);
   ShowAddHelp(p.ui);
+  FileChecklists names(p.disk, p.selection.fileName, p.defs.fieldNames);
   bool kept;
   do {
-    kept = AddOneCard(p);
+    kept = AddOneCard(p, names);
   } while (!p.cards.IsFull() && !p.editor.finishedByF10);
   p.editor.finishedByF10 = true;
   ui.RestoreRows(2, 7, beneath);

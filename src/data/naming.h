@@ -21,4 +21,14 @@ std::string CardTypeCode(std::string_view cardType);
 // of its letters and digits (TOPPS gives TOPS); "" when there are fewer than four.
 std::string ManufacturerCode(std::string_view manufacturer);
 
+// The checklist of a card or rare-cards file: the same base name, the
+// extension ".C" followed by the year's two digits or "RR" (TOPSBSBL.D87
+// gives TOPSBSBL.C87), in capitals; "" for a name that is no card file's.
+// No other file of a collection is named so.
+std::string ChecklistFileName(std::string_view cardFile);
+// The card file a checklist's name belongs to; "" for any other name.
+std::string CardFileOfChecklist(std::string_view checklistFile);
+// Every checklist of a collection matches this.
+inline constexpr std::string_view kChecklistPattern = "????????.C??";
+
 }  // namespace sw

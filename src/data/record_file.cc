@@ -54,7 +54,7 @@ void KeepPartialOriginal(DiskServices& disk, std::string& partialOriginal,
   partialOriginal.clear();
 }
 
-void SaveThroughTemporaryFile(DiskServices& disk, const std::vector<uint8_t>& records,
+bool SaveThroughTemporaryFile(DiskServices& disk, const std::vector<uint8_t>& records,
                               int recordBytes, const std::string& fileName) {
   while (true) {
     int code = 0;
@@ -68,7 +68,7 @@ void SaveThroughTemporaryFile(DiskServices& disk, const std::vector<uint8_t>& re
         disk.PutRecords(2, 1, records.data(), records.size() / static_cast<size_t>(recordBytes));
       disk.ReplaceWithTemporary(2, fileName);
       disk.Close(1);
-      return;
+      return true;
     } catch (const Failure& failure) {
       code = failure.code();
     } catch (...) {
@@ -80,7 +80,7 @@ void SaveThroughTemporaryFile(DiskServices& disk, const std::vector<uint8_t>& re
       disk.FailSaving(code, fileName);  // returning: the save is tried again
     } catch (const LeaveWithoutSaving&) {
       disk.Close(1);  // the data file keeps what it had
-      return;
+      return false;
     }
   }
 }

@@ -34,8 +34,8 @@ void KeepPartialOriginal(DiskServices& disk, std::string& partialOriginal,
 // at any moment leaves either the old or the new file. Closes files 1 and 2.
 // When the save fails, the temporary file is removed and the handler hears
 // of it once for the whole save: returning tries the save again, and
-// LeaveWithoutSaving leaves the data file as it was.
-void SaveThroughTemporaryFile(DiskServices& disk, const std::vector<uint8_t>& records,
+// LeaveWithoutSaving leaves the data file as it was (and returns false).
+bool SaveThroughTemporaryFile(DiskServices& disk, const std::vector<uint8_t>& records,
                               int recordBytes, const std::string& fileName);
 
 }  // namespace sw

@@ -78,18 +78,38 @@ int SetNumber(const UserDefinables& defs) {
   return digit >= '1' && digit <= '9' ? digit - '0' : 1;
 }
 
+namespace {
+
+Lines SettingsLines(const UserDefinables& defs, const UserSettings& settings) {
+  Lines lines{settings.reportFileName, settings.reportViewer};
+  PutSlots(lines, defs.cardTypes, kCardTypeWidth);
+  return lines;
+}
+
+Lines SetLines(const UserDefinables& defs) {
+  Lines lines(defs.fieldNames.begin(), defs.fieldNames.end());
+  PutSlots(lines, defs.manufacturers, kManufacturerWidth);
+  for (const auto& list : defs.windowData) PutSlots(lines, list, kWindowDataWidth);
+  return lines;
+}
+
+}  // namespace
+
 void ReadSettingsFile(DiskServices& disk, UserDefinables& defs, UserSettings& settings,
                       const SettingsSwitches& applySwitches) {
   UserSettings taken;
+  UserSettings asRead;
   Lines lines = ReadLayout(disk, kSettingsFile, kSettingsLines, [&](const Lines& read) {
     if (read.size() < 2) return;
     taken.reportFileName = TextEntry(read[0], kReportFileNameWidth);
     taken.reportViewer = TextEntry(read[1], kReportViewerWidth);
+    asRead = taken;
     if (applySwitches) applySwitches(taken);
   });
   size_t next = 2;
   TakeSlots(lines, next, defs.cardTypes, kCardTypeWidth);
   settings = std::move(taken);
+  defs.settingsLinesRead = SettingsLines(defs, asRead);
 }
 
 void ReadSetFile(DiskServices& disk, UserDefinables& defs, const std::string& fileName) {
@@ -99,24 +119,24 @@ void ReadSetFile(DiskServices& disk, UserDefinables& defs, const std::string& fi
   TakeSlots(lines, next, defs.manufacturers, kManufacturerWidth);
   for (auto& list : defs.windowData) TakeSlots(lines, next, list, kWindowDataWidth);
   defs.setFileName = UpperCase(fileName);
+  defs.setLinesRead = SetLines(defs);
 }
 
-void WriteSettingsFile(DiskServices& disk, const UserDefinables& defs,
-                       const UserSettings& settings) {
-  Lines lines{settings.reportFileName, settings.reportViewer};
-  PutSlots(lines, defs.cardTypes, kCardTypeWidth);
+void WriteSettingsFile(DiskServices& disk, UserDefinables& defs, const UserSettings& settings) {
+  Lines lines = SettingsLines(defs, settings);
+  if (lines == defs.settingsLinesRead) return;
   disk.WriteTextFile(kSettingsFile, lines);
+  defs.settingsLinesRead = std::move(lines);
 }
 
-void WriteSetFile(DiskServices& disk, const UserDefinables& defs) {
-  Lines lines(defs.fieldNames.begin(), defs.fieldNames.end());
-  PutSlots(lines, defs.manufacturers, kManufacturerWidth);
-  for (const auto& list : defs.windowData) PutSlots(lines, list, kWindowDataWidth);
+void WriteSetFile(DiskServices& disk, UserDefinables& defs) {
+  Lines lines = SetLines(defs);
+  if (lines == defs.setLinesRead) return;
   disk.WriteTextFile(defs.setFileName, lines);
+  defs.setLinesRead = std::move(lines);
 }
 
-void SaveUserDefinables(DiskServices& disk, const UserDefinables& defs,
-                        const UserSettings& settings) {
+void SaveUserDefinables(DiskServices& disk, UserDefinables& defs, const UserSettings& settings) {
   WriteSettingsFile(disk, defs, settings);
   WriteSetFile(disk, defs);
 }

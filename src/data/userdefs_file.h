@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/disk.h"
 
@@ -47,6 +48,10 @@ struct UserDefinables {
   // The file the current set was read from and is written back to; its 8th
   // character is the set number.
   std::string setFileName = "USERDEF1.DAT";
+  // The lines of SW_USER.DAT and of the set file as they were read (or
+  // last written): a file whose lines did not change is not written again,
+  // so hand edits made meanwhile stay and a read-only disk is never asked.
+  std::vector<std::string> settingsLinesRead, setLinesRead;
 
   UserDefinables();
 };
@@ -82,14 +87,14 @@ void ReadSettingsFile(DiskServices& disk, UserDefinables& defs, UserSettings& se
 // Reads the 175 lines of a set file and makes it the current set. Nothing
 // changes in memory unless the whole file was read.
 void ReadSetFile(DiskServices& disk, UserDefinables& defs, const std::string& fileName);
-// Creates or replaces SW_USER.DAT with its 42 lines.
-void WriteSettingsFile(DiskServices& disk, const UserDefinables& defs,
-                       const UserSettings& settings);
-// Creates or replaces the file named by `setFileName` with its 175 lines.
-void WriteSetFile(DiskServices& disk, const UserDefinables& defs);
+// Creates or replaces SW_USER.DAT with its 42 lines, unless they are the
+// lines read.
+void WriteSettingsFile(DiskServices& disk, UserDefinables& defs, const UserSettings& settings);
+// Creates or replaces the file named by `setFileName` with its 175 lines,
+// unless they are the lines read.
+void WriteSetFile(DiskServices& disk, UserDefinables& defs);
 // SW_USER.DAT, then the current set file.
-void SaveUserDefinables(DiskServices& disk, const UserDefinables& defs,
-                        const UserSettings& settings);
+void SaveUserDefinables(DiskServices& disk, UserDefinables& defs, const UserSettings& settings);
 // The 9 lines of USERDEFS.MEM, each whole (leading blanks kept) into its
 // 40-character slot.
 void ReadMemos(DiskServices& disk, SetMemos& memos);

@@ -359,7 +359,8 @@ namespace {
 // `failure` set to why (left empty when there is no such file).
 int OpenHistoryForReading(const std::string& directory, std::string& failure) {
   std::string path = DiskServices(directory).PathOf(kValueHistoryFile);
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // O_NONBLOCK: a pipe planted as the history must not stop the program.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0 && errno != ENOENT) failure = path + ": " + ErrnoText(errno);
   return fd;
 }
@@ -373,6 +374,11 @@ ValueHistory ReadValueHistory(const std::string& directory) {
     int fd = OpenHistoryForReading(directory, history.failure);
     if (fd < 0) return history;
     FileDescriptor file(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      history.failure = path + ": not a regular file";
+      return history;
+    }
     std::string text;
     char buffer[65536];
     for (;;) {
@@ -479,6 +485,10 @@ bool LastLinesOf(const std::string& directory, std::set<std::string> wanted,
     failure = ErrnoText(errno);
     return false;
   }
+  if (!S_ISREG(st.st_mode)) {
+    failure = DiskServices(directory).PathOf(kValueHistoryFile) + ": not a regular file";
+    return false;
+  }
   constexpr int64_t kBlock = 1 << 16;
   int64_t start = st.st_size;  // `text` holds the bytes from here to the end
   std::string text;
@@ -546,7 +556,8 @@ HistoryAppend AppendValueHistory(const std::string& directory,
     int err = faulty("open");
     int fd = -1;
     if (err == 0) {
-      fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+      fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                  0644);
       if (fd < 0) err = errno;
     }
     if (err != 0) return Failed(ErrnoText(err));

@@ -2,12 +2,19 @@
 // or show wrongly. It only reads.
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <ctime>
 
 #include "text/convert.h"
 #include "interchange/collection.h"
 #include "interchange/commands.h"
+#include "interchange/json_output.h"
 #include "data/value_history.h"
 #include "data/limits_setting.h"
+#include "data/checklist_file.h"
+#include "data/naming.h"
+#include "interchange/history_record.h"
 
 namespace sw::interchange {
 
@@ -15,20 +22,32 @@ namespace {
 
 class Findings {
  public:
-  explicit Findings(std::ostream& out) : out_(out) {}
+  // Lines go to `out` as they are found; with `json` they are kept for
+  // the one document at the end.
+  Findings(std::ostream& out, bool json) : out_(out), json_(json) {}
   // One line: the file, the record (0 for the whole file), the field, what.
   void Note(const std::string& file, long record, const std::string& field, const std::string& what) {
+    ++count_;
+    if (json_) {
+      problems_.push_back({{"file", UpperCase(file)}, {"record", record > 0 ? Json(record) : Json(nullptr)},
+                           {"field", field}, {"problem", what}});
+      return;
+    }
     out_ << UpperCase(file);
     if (record > 0) out_ << ": record " << record;
     if (!field.empty()) out_ << ": " << field;
     out_ << ": " << what << "\n";
-    ++count_;
   }
   int Count() const { return count_; }
+  void WriteJson(int files) const {
+    interchange::WriteJson(out_, {{"files", files}, {"problems", problems_}});
+  }
 
  private:
   std::ostream& out_;
+  bool json_;
   int count_ = 0;
+  Json problems_ = Json::array();
 };
 
 std::string Hex(unsigned char c) {
@@ -126,18 +145,99 @@ void CheckReportIndex(Findings& found, DiskServices& disk) {
   }
 }
 
-void CheckHistory(Findings& found, const std::string& directory) {
+void CheckHistory(Findings& found, const std::string& directory, std::time_t now) {
   ValueHistory history = ReadValueHistory(directory);
   if (!history.failure.empty()) found.Note(kValueHistoryFile, 0, "", history.failure);
   for (const HistoryWarning& warning : history.warnings)
     found.Note(kValueHistoryFile, 0, "line " + std::to_string(warning.lineNumber), "cannot be read: " + warning.reason);
+  for (const ValueLine& line : history.lines)
+    if (line.time > static_cast<int64_t>(now))
+      found.Note(kValueHistoryFile, 0, "line " + std::to_string(line.lineNumber),
+                 "is dated in the future (" + FormatHistoryTime(line.time, line.offsetMinutes) +
+                     "); the clock may have run ahead");
+}
+
+// What a run that was killed left behind.
+void CheckLeftovers(Findings& found, DiskServices& disk) {
+  for (const std::string& name : disk.LeftoverTemporaries())
+    found.Note(name, 0, "", "a temporary file of a run that was killed; the next command that changes files removes it");
+  if (disk.FileExists(kHistoryJournal))
+    found.Note(kHistoryJournal, 0, "",
+               "the value history of a run that was killed; the next command that changes files records it");
+}
+
+// The cards named otherwise than their set's checklist names their number;
+// in a Mixed file each card is held against its manufacturer's checklist.
+class NameCheck {
+ public:
+  NameCheck(DiskServices& disk, const std::array<std::string, 3>& fieldNames)
+      : disk_(disk), fieldNames_(fieldNames) {}
+
+  void CheckCards(Findings& found, const DataFileName& file, const std::string& bytes) {
+    long record = 0;
+    for (const CardRecord& card : DecodeCards(bytes)) {
+      ++record;
+      std::string own = file.IsMixed() ? ManufacturerCode(card.manufacturer) + UpperCase(file.name).substr(4)
+                                       : UpperCase(file.name);
+      const Checklist* checklist = Of(own);
+      const ChecklistEntry* entry = checklist ? checklist->Find(card.number) : nullptr;
+      if (entry == nullptr || NamedAlike(card, *entry)) continue;
+      found.Note(file.name, record, "",
+                 "#" + std::to_string(card.number) + " is '" + TableText(PlayerName(card.initial, card.lastName)) +
+                     "' here, '" + TableText(PlayerName(*entry)) + "' in the checklist");
+    }
+  }
+
+ private:
+  const Checklist* Of(const std::string& cardFile) {
+    auto [at, fresh] = read_.try_emplace(cardFile);
+    if (fresh) {
+      try {
+        if (auto read = ReadChecklistOf(disk_, cardFile, fieldNames_)) at->second = std::move(read->checklist);
+      } catch (const Failure&) {  // said where the checklists themselves are checked
+      }
+    }
+    return at->second ? &*at->second : nullptr;
+  }
+
+  DiskServices& disk_;
+  const std::array<std::string, 3>& fieldNames_;
+  std::map<std::string, std::optional<Checklist>> read_;
+};
+
+// The rows of the checklists that cannot be read, and the checklists that
+// cannot be read at all.
+void CheckChecklists(Findings& found, DiskServices& disk, const std::array<std::string, 3>& fieldNames) {
+  for (const std::string& name : disk.FindFiles(std::string(kChecklistPattern))) {
+    std::string cardFile = CardFileOfChecklist(name);
+    if (cardFile.empty()) continue;
+    try {
+      auto read = ReadChecklistOf(disk, cardFile, fieldNames);
+      if (!read) continue;
+      if (!read->error.empty()) found.Note(name, 0, "", "cannot be read: " + read->error);
+      for (const auto& problem : read->problems)
+        found.Note(name, 0, "line " + std::to_string(problem.line), "cannot be read: " + problem.reason);
+    } catch (const Failure& failure) {
+      found.Note(name, 0, "", "cannot be read (" + FailureWords(failure.code()) + ")");
+    }
+  }
+}
+
+// The names of the user fields, which a checklist's columns may use; none
+// when the user-definables cannot be read (their check says why).
+std::array<std::string, 3> UserFieldNames(DiskServices& disk) {
+  try {
+    return ReadVocabulary(disk).FieldNames();
+  } catch (const Failure&) {
+    return {};
+  }
 }
 
 }  // namespace
 
-int CheckCollection(const CommandIo& io) {
+int CheckCollection(const CommandIo& io, const CheckOptions& options) {
   DiskServices disk(io.directory);
-  Findings found(io.out);
+  Findings found(io.out, options.json);
   int files = 0;
   LimitsSetting setting = ReadLimitsSetting(disk);
   if (!setting.warning.empty()) {
@@ -149,6 +249,8 @@ int CheckCollection(const CommandIo& io) {
   }
   const CollectionLimits limits = CollectionLimits::Of(setting.kind, CurrentYear());
   try {
+    const std::array<std::string, 3> fieldNames = UserFieldNames(disk);
+    NameCheck names(disk, fieldNames);
     for (bool sets : {false, true}) {
       for (const DataFileName& file : ListDataFiles(disk, sets)) {
         ++files;
@@ -162,17 +264,21 @@ int CheckCollection(const CommandIo& io) {
           continue;
         }
         sets ? CheckSetFile(found, file.name, bytes) : CheckCardFile(found, file.name, bytes, limits);
+        if (!sets) names.CheckCards(found, file, bytes);
       }
     }
+    CheckChecklists(found, disk, fieldNames);
     CheckTextLayout(found, disk, kSettingsFile, kSettingsLines);
     for (int set = 1; set <= kSetCount; ++set) CheckTextLayout(found, disk, SetFileName(set), kSetFileLines);
     CheckTextLayout(found, disk, kMemoFile, kMemoLines);
     CheckReportIndex(found, disk);
-    CheckHistory(found, io.directory);
+    CheckHistory(found, io.directory, std::time(nullptr));
+    CheckLeftovers(found, disk);
   } catch (const Failure& failure) {
     io.err << "stackwise check: the check stopped: " << FailureWords(failure.code()) << "\n";
     return 1;
   }
+  if (options.json) found.WriteJson(files);
   if (found.Count() == 0) {
     io.err << "stackwise check: no problems in " << files << " data files\n";
     return 0;

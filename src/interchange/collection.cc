@@ -251,44 +251,7 @@ std::string RightAligned(const std::string& text, size_t width) {
   return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
-namespace {
-
-// The code point of the UTF-8 sequence at `at`, advancing past it; -1 for
-// bytes that are no well-formed sequence.
-long NextCodePoint(std::string_view text, size_t& at) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(at);
-  int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-  if (length == 0 || at + static_cast<size_t>(length) > text.size()) return -1;
-  long point = length == 1 ? lead : lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return -1;
-    point = (point << 6) | (byte(at + i) & 0x3F);
-  }
-  at += static_cast<size_t>(length);
-  static constexpr long kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (point < kLeast[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return -1;
-  return point;
-}
-
-}  // namespace
-
-std::optional<std::string> FileText(std::string_view utf8) {
-  // Printable ASCII is the same in both, and most text is nothing else.
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
-    return std::string(utf8);
-  std::string text;
-  text.reserve(utf8.size());
-  size_t at = 0;
-  while (at < utf8.size()) {
-    long point = NextCodePoint(utf8, at);
-    if (point < 0) return std::nullopt;
-    int code = TypedCp437(static_cast<char32_t>(point));
-    if (code < 0) return std::nullopt;
-    text += static_cast<char>(code);
-  }
-  return text;
-}
+std::optional<std::string> FileText(std::string_view utf8) { return Utf8TextToCp437(utf8); }
 
 namespace {
 
@@ -356,6 +319,32 @@ std::optional<int64_t> PlainCents(std::string_view text) {
   return units * 100 + cents;
 }
 
+// A price list's leading currency sign ("$4.00", "€ 4.00") and the commas
+// between groups of three digits ("1,234.50") taken away; nullopt when a
+// comma stands anywhere else, as a decimal comma ("4,50") does.
+std::optional<std::string> PlainAmount(std::string_view text) {
+  for (std::string_view sign : {"$", "\xE2\x82\xAC", "\xC2\xA3", "\xC2\xA5"}) {  // $ € £ ¥
+    if (text.substr(0, sign.size()) == sign) {
+      text = TrimmedView(text.substr(sign.size()));
+      break;
+    }
+  }
+  std::string plain(text);
+  std::string_view whole = text.substr(0, text.find('.'));
+  if (text.find(',', whole.size()) != std::string_view::npos) return std::nullopt;
+  size_t first = whole.find(',');
+  if (first == std::string_view::npos) return plain;
+  // 1 to 3 digits, then a comma before every group of three.
+  size_t groups = (whole.size() - first) / 4;
+  if (first == 0 || first > 3 || (whole.size() - first) % 4 != 0 ||
+      static_cast<size_t>(std::count(whole.begin(), whole.end(), ',')) != groups)
+    return std::nullopt;
+  for (size_t at = first; at < whole.size(); at += 4)
+    if (whole[at] != ',') return std::nullopt;
+  plain.erase(std::remove(plain.begin(), plain.end(), ','), plain.end());
+  return plain;
+}
+
 }  // namespace
 
 std::optional<int64_t> PlainMoneyCents(std::string_view text) { return PlainCents(text); }
@@ -365,6 +354,12 @@ std::optional<double> ParseMoney(std::string_view text) {
   if (auto cents = PlainCents(text)) return static_cast<double>(*cents) / 100;
   std::string_view trimmed = TrimmedView(text);
   if (trimmed.empty()) return std::nullopt;
+  std::optional<std::string> plain;
+  if (trimmed[0] < '0' || trimmed[0] > '9' || trimmed.find(',') != std::string_view::npos) {
+    plain = PlainAmount(trimmed);
+    if (!plain || plain->empty()) return std::nullopt;
+    trimmed = *plain;
+  }
   size_t point = trimmed.find('.');
   std::string_view whole = trimmed.substr(0, point);
   std::string_view cents = point == std::string_view::npos ? "" : trimmed.substr(point + 1);

@@ -1,7 +1,12 @@
 #include "interchange/command_steps.h"
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "text/convert.h"
 
 namespace sw::interchange {
 
@@ -27,9 +32,15 @@ bool SelectTypeCode(const char* command, const Vocabulary& vocabulary, const std
 
 std::optional<DirectoryLock> LockCollection(const std::string& directory, std::ostream& err) {
   DirectoryLock lock = DirectoryLock::Acquire(directory);
-  if (lock.MayProceed()) return lock;
-  err << lock.Message() << "\n";
-  return std::nullopt;
+  if (!lock.MayWrite()) {
+    err << lock.Message() << "\n";
+    return std::nullopt;
+  }
+  // The holder of the lock clears what a killed run left behind.
+  DiskServices disk(directory);
+  disk.RemoveLeftoverTemporaries();
+  RecordHistoryJournal(disk, "", err);
+  return lock;
 }
 
 bool WriteWholeFile(const char* command, const std::string& path, const std::string& text,
@@ -47,16 +58,63 @@ bool WriteWholeFile(const char* command, const std::string& path, const std::str
   return false;
 }
 
+bool ReadTableFile(const char* command, const std::string& path, const CommandIo& io, std::istream* input,
+                   std::string& text) {
+  if (path == "-") {
+    std::istream& in = input ? *input : std::cin;
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    return true;
+  }
+  // A pipe or a device in place of the table is refused, never waited on.
+  const std::string reason = ReadRegularFile(path, text);
+  if (!reason.empty()) {
+    io.err << "stackwise " << command << ": " << EscapedText(path) << ": cannot be read (" << reason << ")\n";
+    return false;
+  }
+  return true;
+}
+
+bool MayWriteRows(bool dryRun, bool partial, int refused, std::ostream& out) {
+  if (dryRun) {
+    out << "Nothing written (--dry-run).\n";
+    return false;
+  }
+  if (refused == 0 || partial) return true;
+  out << "Nothing written: " << refused << (refused == 1 ? " row" : " rows")
+      << " refused (--partial imports the others).\n";
+  return false;
+}
+
 bool SaveDataFiles(const char* command, DiskServices& disk,
                    const std::vector<std::pair<std::string, std::string>>& files,
                    const std::vector<FileValues>& written, const CommandIo& io) {
+  // A file the user made read-only keeps what it has.
+  std::vector<std::string> readOnly;
+  for (const auto& file : files)
+    if (!disk.MayWriteFile(file.first)) readOnly.push_back(file.first);
+  if (!readOnly.empty()) {
+    io.err << "stackwise " << command << ": cannot write";
+    for (const std::string& name : readOnly) io.err << " " << name;
+    io.err << " (read-only); nothing written\n";
+    return false;
+  }
+  // The history lines go into the journal first: a run killed among the
+  // renames leaves them for the next holder of the lock.
+  const std::time_t now = std::time(nullptr);
+  if (!written.empty() && !WriteHistoryJournal(disk, written, now)) {
+    io.err << "stackwise " << command << ": the files cannot be written (" << kHistoryJournal
+           << ": " << disk.LastProblem().reason << ")\n";
+    return false;
+  }
   try {
     disk.ReplaceFiles(files);
   } catch (const Failure& failure) {
     io.err << "stackwise " << command << ": the files cannot be written (" << FailureWords(failure.code()) << ")\n";
+    // A rename that failed leaves the files renamed before it replaced.
+    RecordHistoryJournal(disk, command, io.err);
     return false;
   }
-  RecordWrittenFiles(io.directory, written, command, io.err);
+  if (RecordWrittenFiles(io.directory, written, command, io.err, now)) disk.DiscardFile(kHistoryJournal);
   return true;
 }
 

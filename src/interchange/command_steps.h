@@ -5,6 +5,7 @@
 // words) and leaves the exit status to the caller.
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -36,7 +37,9 @@ bool SelectTypeCode(const char* command, const Vocabulary& vocabulary, const std
                     const CommandIo& io, std::string& code);
 
 // The lock of the collection's directory for a command that changes files,
-// or nullopt once the reason it may not proceed has been said on `err`.
+// or nullopt once the reason it may not proceed has been said on `err` (a
+// directory where no lock can be made is read-only for it). The temporary
+// files a killed run left are removed once the lock is held.
 std::optional<DirectoryLock> LockCollection(const std::string& directory, std::ostream& err);
 
 // Writes `text` to `path` whole: under a temporary name first, renamed over
@@ -45,9 +48,21 @@ std::optional<DirectoryLock> LockCollection(const std::string& directory, std::o
 bool WriteWholeFile(const char* command, const std::string& path, const std::string& text,
                     const CommandIo& io);
 
+// Reads the table a command was given whole into `text`: the file at
+// `path`, or `input` (standard input unless given) for "-". False once
+// "PATH: cannot be read" has been said.
+bool ReadTableFile(const char* command, const std::string& path, const CommandIo& io, std::istream* input,
+                   std::string& text);
+
+// Whether a command that takes a table's rows writes them, said on `out`
+// when it does not: never on a dry run, and with rows refused only when
+// --partial asks for the others.
+bool MayWriteRows(bool dryRun, bool partial, int refused, std::ostream& out);
+
 // Replaces the data `files` (name, whole new bytes) in one safe save and
 // appends the history lines of their `written` values. False once the
-// failure has been said; then no file has changed and nothing is appended.
+// failure has been said; then no file has changed and nothing is appended
+// (a file that is read-only refuses the whole save).
 bool SaveDataFiles(const char* command, DiskServices& disk,
                    const std::vector<std::pair<std::string, std::string>>& files,
                    const std::vector<FileValues>& written, const CommandIo& io);

@@ -42,6 +42,12 @@ void AddCsvFlag(CLI::App& app, bool& csv, const char* description = "a CSV table
   app.add_flag("--csv", csv, description);
 }
 
+// The table's other forms exclude each other.
+void AddJsonFlag(CLI::App& app, bool& json) {
+  auto* flag = app.add_flag("--json", json, "one JSON document instead of the table");
+  if (auto* csv = app.get_option_no_throw("--csv")) flag->excludes(csv);
+}
+
 void AddDryRunFlag(CLI::App& app, bool& dryRun) {
   app.add_flag("--dry-run", dryRun, "say what would be done, write nothing");
 }
@@ -55,6 +61,7 @@ const std::vector<Command>& Commands() {
              app.add_flag("--sets", options.sets, "the set files instead of the card files");
              app.add_option("-o,--output", options.output, "write the table to FILE, not to standard output")
                  ->type_name("FILE");
+             app.add_flag("--bom", options.bom, "start with the UTF-8 byte-order mark, for spreadsheets");
            },
            ExportCollection)},
       {"import", "the rows of a CSV table into the data files",
@@ -62,7 +69,12 @@ const std::vector<Command>& Commands() {
            [](CLI::App& app, ImportOptions& options) {
              app.add_option("FILE", options.table, "the table to read (- for standard input)")->required();
              AddDryRunFlag(app, options.dryRun);
-             app.add_flag("--replace", options.replace, "each file named by the table gets exactly its rows");
+             auto* replace =
+                 app.add_flag("--replace", options.replace, "each file named by the table gets exactly its rows");
+             app.add_flag("--update", options.update,
+                          "a row of a card in its file (same number and name) updates its quantity, prices "
+                          "and user fields; the others are added")
+                 ->excludes(replace);
              app.add_flag("--partial", options.partial, "write the good rows even when some are refused");
            },
            [](const ImportOptions& options, const CommandIo& io) { return ImportTable(options, io); })},
@@ -71,15 +83,24 @@ const std::vector<Command>& Commands() {
            [](CLI::App& app, SummaryOptions& options) {
              AddTypeOption(app, options.cardType);
              AddCsvFlag(app, options.csv);
+             AddJsonFlag(app, options.json);
            },
            SummarizeCollection)},
       {"check", "report what in the data files the program would refuse or show wrongly",
-       [](CLI::App&) { return [](const CommandIo& io) { return CheckCollection(io); }; }},
-      {"new-set", "make user-definable set N (2 to 9) as a copy of set M (default 1)",
+       WithOptions<CheckOptions>(
+           [](CLI::App& app, CheckOptions& options) {
+             app.add_flag("--json", options.json, "one JSON document instead of the lines");
+           },
+           [](const CheckOptions& options, const CommandIo& io) { return CheckCollection(io, options); })},
+      {"new-set", "make user-definable set N (2 to 9) as a copy of set M (default 1), or for modern cards",
        WithOptions<NewSetOptions>(
            [](CLI::App& app, NewSetOptions& options) {
              app.add_option("N", options.set, "the new set's number, 2 to 9")->required()->check(CLI::Range(2, 9));
-             app.add_option("--from", options.from, "the set to copy, 1 to 9")->type_name("M")->check(CLI::Range(1, 9));
+             auto* from = app.add_option("--from", options.from, "the set to copy, 1 to 9")
+                              ->type_name("M")->check(CLI::Range(1, 9));
+             app.add_flag("--modern", options.modern,
+                          "today's makers and brands, user fields Parallel, Grade and Serial/Cert")
+                 ->excludes(from);
            },
            MakeNewSet)},
       {"reprice", "set the cards' (or sets') prices from a price list",
@@ -104,6 +125,7 @@ const std::vector<Command>& Commands() {
              app.add_option("--png", options.png, "draw the chart as PNG into FILE")->type_name("FILE");
              app.add_option("--size", options.size, "the chart's size (default 800x400)")->type_name("WxH");
              app.add_flag("--record", options.record, "first add the present values of every data file");
+             AddJsonFlag(app, options.json);
            },
            ShowHistory)},
       {"wants", "the cards still missing from the sets being built",
@@ -111,6 +133,10 @@ const std::vector<Command>& Commands() {
            [](CLI::App& app, WantsOptions& options) {
              AddTypeOption(app, options.cardType);
              AddCsvFlag(app, options.csv, "a CSV table, one row per missing card");
+             app.add_flag("--names", options.names, "one line per missing card with its checklist's name");
+             app.add_flag("--checklists", options.checklists,
+                          "also count every checklist whose card file is there as a set being built");
+             AddJsonFlag(app, options.json);
            },
            ListWants)},
       {"trades", "the spare copies beyond N of each card, by value",
@@ -120,8 +146,49 @@ const std::vector<Command>& Commands() {
                  ->type_name("N")->check(CLI::Range(0, 99));
              AddTypeOption(app, options.cardType);
              AddCsvFlag(app, options.csv, "a CSV table: the export's card columns, spare, spare_value");
+             AddJsonFlag(app, options.json);
            },
            ListTrades)},
+      {"checklist", "the sets' checklists: listed, imported from a CSV table, exported as one",
+       [](CLI::App& app) -> std::function<int(const CommandIo&)> {
+         auto options = std::make_shared<ChecklistOptions>();
+         app.require_subcommand(0, 1);
+         CLI::App* import = app.add_subcommand("import", "store the checklists a CSV table holds, each whole");
+         import->add_option("FILE", options->table, "the table to read (- for standard input)")->required();
+         AddDryRunFlag(*import, options->dryRun);
+         import->add_flag("--partial", options->partial, "store the good rows even when some are refused");
+         import->callback([options] { options->action = ChecklistOptions::Action::kImport; });
+         CLI::App* exported = app.add_subcommand("export", "every checklist as one CSV table");
+         exported->add_option("-o,--output", options->output, "write the table to FILE, not to standard output")
+             ->type_name("FILE");
+         exported->callback([options] { options->action = ChecklistOptions::Action::kExport; });
+         return [options](const CommandIo& io) { return RunChecklists(*options, io); };
+       }},
+      {"add", "enter a pack: one copy of each card number into its card file",
+       WithOptions<AddOptions>(
+           [](CLI::App& app, AddOptions& options) {
+             app.add_option("TYPE", options.cardType, "the card type")->required();
+             app.add_option("MANUFACTURER", options.manufacturer, "the manufacturer")->required();
+             app.add_option("YEAR", options.year, "the year, or RR (rare) for the rare cards")->required();
+             app.add_option("NUMBER", options.numbers, "card numbers and ranges (120-125); - reads them from standard input")
+                 ->required();
+             AddDryRunFlag(app, options.dryRun);
+             app.add_flag("--force", options.force, "add numbers the checklist lacks");
+           },
+           [](const AddOptions& options, const CommandIo& io) { return AddCopies(options, io); })},
+      {"page", "the collection, the want list and the trade list as one HTML page",
+       WithOptions<PageOptions>(
+           [](CLI::App& app, PageOptions& options) {
+             app.add_option("-o,--output", options.output,
+                            "write the page to FILE (- for standard output; default stackwise.html)")
+                 ->type_name("FILE");
+             app.add_flag("--wants", options.wants, "the want list (without the collection)");
+             app.add_option("--trades", options.trades,
+                            "the trade list, keeping N copies of each card (without the collection)")
+                 ->type_name("N")->check(CLI::Range(0, 99));
+             app.add_flag("--all", options.all, "the collection, the want list and the trade list (the default)");
+           },
+           MakePage)},
       {"limits", "print the collection's limits, or switch them",
        WithOptions<LimitsOptions>(
            [](CLI::App& app, LimitsOptions& options) {
@@ -167,7 +234,9 @@ int RunCommand(const std::vector<std::string>& args, const CommandIo& io) {
   try {
     app.parse(rest);
   } catch (const CLI::CallForHelp&) {
-    io.out << app.help();
+    // A subcommand's help names the command it belongs to.
+    std::vector<CLI::App*> asked = app.get_subcommands();
+    io.out << (asked.empty() ? app.help() : asked.back()->help(app.get_name()));
     return 0;
   } catch (const CLI::ParseError& error) {
     io.err << "stackwise " << command->name << ": " << error.what() << "\nTry 'stackwise "

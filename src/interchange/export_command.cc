@@ -95,7 +95,9 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
     io.err << "stackwise export: nothing written: not every data file could be read whole\n";
     return 1;
   }
-  return WriteTable(table.Text(), options.output, io) ? 0 : 1;
+  const std::string& text = table.Text();
+  if (options.bom) return WriteTable("\xEF\xBB\xBF" + text, options.output, io) ? 0 : 1;
+  return WriteTable(text, options.output, io) ? 0 : 1;
 }
 
 }  // namespace sw::interchange

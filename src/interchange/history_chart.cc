@@ -448,10 +448,12 @@ using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
 }  // namespace
 
-std::string WriteHistoryChart(const std::string& path, ChartFormat format,
-                              const std::vector<PeriodValues>& periods, HistoryPeriod by,
-                              const std::string& title, int width, int height) {
-  if (periods.empty()) return "no values to draw";
+std::string DrawHistoryChart(ChartFormat format, const std::vector<PeriodValues>& periods, HistoryPeriod by,
+                             const std::string& title, int width, int height, std::string& failure) {
+  if (periods.empty()) {
+    failure = "no values to draw";
+    return "";
+  }
   std::string bytes;
   Surface surface(format == ChartFormat::kSvg
                       ? cairo_svg_surface_create_for_stream(AppendBytes, &bytes, width, height)
@@ -462,14 +464,29 @@ std::string WriteHistoryChart(const std::string& path, ChartFormat format,
   {
     Context cr(cairo_create(surface.get()), cairo_destroy);
     ChartPainter(cr.get(), periods, by, title, width, height).Paint();
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(cairo_status(cr.get()));
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
+      failure = cairo_status_to_string(cairo_status(cr.get()));
+      return "";
+    }
   }
   cairo_status_t status = CAIRO_STATUS_SUCCESS;
   if (format == ChartFormat::kPng)
     status = cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &bytes);
   cairo_surface_finish(surface.get());
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
-  if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    failure = cairo_status_to_string(status);
+    return "";
+  }
+  return bytes;
+}
+
+std::string WriteHistoryChart(const std::string& path, ChartFormat format,
+                              const std::vector<PeriodValues>& periods, HistoryPeriod by,
+                              const std::string& title, int width, int height) {
+  std::string failure;
+  std::string bytes = DrawHistoryChart(format, periods, by, title, width, height, failure);
+  if (!failure.empty()) return failure;
 
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return std::strerror(errno);

@@ -19,4 +19,9 @@ std::string WriteHistoryChart(const std::string& path, ChartFormat format,
                               const std::vector<PeriodValues>& periods, HistoryPeriod by,
                               const std::string& title, int width, int height);
 
+// The same chart's bytes (an SVG document or a PNG image); empty, with the
+// reason in `failure`, when it cannot be drawn.
+std::string DrawHistoryChart(ChartFormat format, const std::vector<PeriodValues>& periods, HistoryPeriod by,
+                             const std::string& title, int width, int height, std::string& failure);
+
 }  // namespace sw

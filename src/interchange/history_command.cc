@@ -1,6 +1,7 @@
 // stackwise history: the value history as a table, CSV or chart, and
 // --record, which starts or continues it with the present values.
 #include <ctime>
+#include <optional>
 
 #include "text/convert.h"
 #include "interchange/command_steps.h"
@@ -14,24 +15,86 @@ std::string CardTypeText(const Vocabulary& vocabulary, const DataFileName& file)
   return HistoryCardType(vocabulary.defs, file.typeCode);
 }
 
-std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary) {
+std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary, std::ostream& err,
+                                      bool& whole) {
   std::vector<FileValues> present;
+  // A file that cannot be read whole has no present value to record: it is
+  // named and its history stays as it was.
+  auto unread = [&](const auto& read) {
+    if (read.problem.empty()) return false;
+    err << "stackwise history: " << UpperCase(read.file.name) << ": " << read.problem << "; not recorded\n";
+    whole = false;
+    return true;
+  };
   ForEachCardFile(disk, "", [&](const FileRecords<CardRecord>& read) {
-    if (OutsideLimits(read.file, vocabulary.limits).empty())
+    if (OutsideLimits(read.file, vocabulary.limits).empty() && !unread(read))
       present.push_back(CardFileValues(UpperCase(read.file.name), CardTypeText(vocabulary, read.file), read.records));
   });
   ForEachSetFile(disk, "", [&](const FileRecords<SetRecord>& read) {
-    present.push_back(SetFileValues(UpperCase(read.file.name), CardTypeText(vocabulary, read.file), read.records));
+    if (!unread(read))
+      present.push_back(SetFileValues(UpperCase(read.file.name), CardTypeText(vocabulary, read.file), read.records));
   });
   return present;
 }
 
-void RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
-                        const std::string& command, std::ostream& err) {
-  if (written.empty()) return;
-  HistoryAppend result = AppendValueHistory(directory, written, std::time(nullptr));
-  if (result.outcome == HistoryAppend::Outcome::kFailed)
-    err << "stackwise " << command << ": " << result.Message() << "\n";
+bool RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
+                        const std::string& command, std::ostream& err, std::time_t now) {
+  if (written.empty()) return true;
+  HistoryAppend result = AppendValueHistory(directory, written, now);
+  if (result.outcome != HistoryAppend::Outcome::kFailed) return true;
+  err << "stackwise" << (command.empty() ? "" : " " + command) << ": " << result.Message() << "\n";
+  return false;
+}
+
+bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& written, std::time_t now) {
+  std::vector<ValueLine> lines;
+  lines.reserve(written.size());
+  for (const FileValues& values : written) lines.push_back(ValueLineAt(now, values));
+  try {
+    disk.WriteTextBytes(kHistoryJournal, HistoryAppendText("", lines), DiskServices::Durability::kSynced);
+    return true;
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
+namespace {
+
+// The values the data file holds now, when it can be read whole.
+std::optional<FileValues> ValuesOnDisk(DiskServices& disk, const FileValues& named) {
+  std::optional<DataFileName> file = ParseDataFileName(named.file);
+  if (!file) return std::nullopt;
+  if (file->kind == DataKind::kSets) {
+    FileRecords<SetRecord> read = ReadSets(disk, *file);
+    if (!read.problem.empty()) return std::nullopt;
+    return SetFileValues(named.file, named.cardType, read.records);
+  }
+  FileRecords<CardRecord> read = ReadCards(disk, *file);
+  if (!read.problem.empty()) return std::nullopt;
+  return CardFileValues(named.file, named.cardType, read.records);
+}
+
+}  // namespace
+
+void RecordHistoryJournal(DiskServices& disk, const std::string& command, std::ostream& err) {
+  if (!disk.FileExists(kHistoryJournal)) return;
+  ValueHistory journal;
+  try {
+    std::string text;
+    for (const std::string& line : disk.ReadTextFile(kHistoryJournal)) text += line + "\r\n";
+    journal = ParseValueHistory(text);
+  } catch (const Failure&) {
+    return;  // check names what cannot be read
+  }
+  std::vector<FileValues> replaced;
+  std::time_t time = std::time(nullptr);
+  for (const ValueLine& line : journal.lines) {
+    std::optional<FileValues> now = ValuesOnDisk(disk, line.values);
+    if (!now || !now->SameValuesAs(line.values)) continue;  // the save never reached it
+    replaced.push_back(line.values);
+    time = static_cast<std::time_t>(line.time);
+  }
+  if (RecordWrittenFiles(disk.Directory(), replaced, command, err, time)) disk.DiscardFile(kHistoryJournal);
 }
 
 int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io) {
@@ -41,6 +104,7 @@ int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io) {
               : options.by == "month" ? HistoryPeriod::kMonth
                                       : HistoryPeriod::kDay;
   report.csv = options.csv;
+  report.json = options.json;
   report.svgFile = options.svg;
   report.pngFile = options.png;
   if (!options.size.empty() && !ParseChartSize(options.size, report.width, report.height)) {
@@ -69,9 +133,14 @@ int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io) {
     }
     std::optional<DirectoryLock> lock = LockCollection(io.directory, io.err);
     if (!lock) return 1;
-    if (RecordPresentValues(io.directory, PresentValues(disk, vocabulary), std::time(nullptr), io.out,
+    // Standard output holds the JSON document alone.
+    std::ostream& said = options.json ? io.err : io.out;
+    bool whole = true;
+    if (RecordPresentValues(io.directory, PresentValues(disk, vocabulary, io.err, whole), std::time(nullptr), said,
                             io.err) != 0)
       return 1;
+    const int shown = RunHistoryReport(report, io.out, io.err);
+    return whole ? shown : 1;
   }
   return RunHistoryReport(report, io.out, io.err);
 }

@@ -3,6 +3,7 @@
 // failure is said once and never fails the command.
 #pragma once
 
+#include <ctime>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,12 +19,31 @@ std::string CardTypeText(const Vocabulary& vocabulary, const DataFileName& file)
 
 // The values of every data file of the directory within the collection's
 // limits, read through the collection reader.
-std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary);
+// A file that cannot be read whole is named on `err`, left out, and clears
+// `whole`.
+std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary, std::ostream& err,
+                                      bool& whole);
+
+// The history lines of a save of data files, written before the first file
+// is replaced and removed once they are appended: a run killed between
+// the replacing and the append leaves them for the next holder of the lock.
+inline constexpr const char* kHistoryJournal = "SWVALUE.JNL";
+
+// Writes the journal of the lines `written` will need; false when it
+// cannot be written (then no file may be replaced).
+bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& written, std::time_t now);
+// Appends the journal's lines of the files that hold its values now (those
+// a killed or failed save did replace), with the journal's time, and
+// removes the journal. A failure is said on `err` ("stackwise COMMAND: ...",
+// or "stackwise: ..." without a command) and keeps the journal.
+void RecordHistoryJournal(DiskServices& disk, const std::string& command, std::ostream& err);
 
 // Appends the history lines of files a command has just written. A failure
 // is said once on `err`, prefixed by the command's name; it never changes
 // the command's outcome. The caller holds the directory lock.
-void RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
-                        const std::string& command, std::ostream& err);
+// False when the append failed. `now` is the lines' time.
+bool RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
+                        const std::string& command, std::ostream& err,
+                        std::time_t now = std::time(nullptr));
 
 }  // namespace sw::interchange

@@ -1,10 +1,10 @@
 // stackwise import: a table's rows into the data files their names give.
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "text/convert.h"
@@ -22,6 +22,7 @@ namespace {
 
 struct FileTally {
   int added = 0, skipped = 0, refused = 0;
+  int changed = 0, removed = 0;  // with --update and --replace
 };
 
 // One data file as the import builds it: the bytes it held and the bytes it
@@ -36,7 +37,23 @@ struct Target {
   std::string shown;
   std::unordered_set<std::string_view> held;
   bool heldKnown = false;
+  std::vector<bool> updated;  // --update: the records of `after` a row has matched
+  // --update: each of the file's own records by the card it is (its Key),
+  // made when a row first looks for its card.
+  std::unordered_map<std::string, std::vector<size_t>> byKey;
+  bool keyed = false;
 };
+
+// Text compared as the screens compare it: blanks around and letter case aside.
+std::string Folded(std::string_view text) { return UpperCase(Trim(text)); }
+
+// One text of the parts that tell a record (each after its length), equal
+// for two records exactly when every part is.
+std::string KeyOf(std::initializer_list<std::string> parts) {
+  std::string key;
+  for (const std::string& part : parts) key.append(std::to_string(part.size())).append(1, ':').append(part);
+  return key;
+}
 
 template <typename Record>
 struct Traits;
@@ -50,6 +67,21 @@ struct Traits<CardRecord> {
   static FileValues Values(std::string file, std::string type, std::string_view bytes) {
     return CardBytesValues(std::move(file), std::move(type), bytes);
   }
+  // The same card of a file: its number, maker and name, in any letter case.
+  static std::string Key(const CardRecord& card) {
+    return KeyOf({std::to_string(card.number), Folded(card.manufacturer), Folded(card.initial),
+                  Folded(card.lastName)});
+  }
+  // What a row of an update changes: the columns the table has of quantity,
+  // prices and user fields.
+  static CardRecord Updated(CardRecord card, const CardRecord& row, const CardColumns& at) {
+    if (at.quantity) card.quantity = row.quantity;
+    if (at.lowPrice) card.lowValue = row.lowValue;
+    if (at.highPrice) card.highValue = row.highValue;
+    for (size_t f = 0; f < card.userFields.size(); ++f)
+      if (at.userFields[f]) card.userFields[f] = row.userFields[f];
+    return card;
+  }
 };
 template <>
 struct Traits<SetRecord> {
@@ -59,6 +91,17 @@ struct Traits<SetRecord> {
   static constexpr const char* kWhat = "sets";
   static FileValues Values(std::string file, std::string type, std::string_view bytes) {
     return SetBytesValues(std::move(file), std::move(type), bytes);
+  }
+  // The same set: its maker, year, note and range.
+  static std::string Key(const SetRecord& set) {
+    return KeyOf({Folded(set.manufacturer), Folded(set.year), Folded(set.note), Folded(set.firstNumber),
+                  Folded(set.lastNumber)});
+  }
+  static SetRecord Updated(SetRecord set, const SetRecord& row, const SetColumns& at) {
+    if (at.quantity) set.quantity = row.quantity;
+    if (at.lowPrice) set.lowValue = row.lowValue;
+    if (at.highPrice) set.highValue = row.highValue;
+    return set;
   }
 };
 
@@ -73,10 +116,13 @@ class Import {
     for (const std::string& name : disk.FindFiles("*.*")) existing_.insert(UpperCase(name));
   }
 
-  // Takes one parsed row (or its refusal) of the given line.
-  void Take(int line, ParsedRow<Record> row) {
+  // Takes one parsed row (or its refusal) of the given line; `at` are the
+  // table's columns.
+  template <typename Columns>
+  void Take(int line, ParsedRow<Record> row, const Columns& at) {
     Target* target = row.file.empty() ? nullptr : &TargetOf(row.file);
     if (row.error.empty() && target && !target->damage.empty()) row.error = target->damage;
+    if (row.error.empty() && target && options_.update && Update(*target, row.record, at)) return;
     if (!row.error.empty()) {
       Refuse(line, row.error, target);
       return;
@@ -85,7 +131,7 @@ class Import {
     std::string_view record(reinterpret_cast<const char*>(encoded.data()), encoded.size());
     // A row equal to a card already there is a duplicate before it is one
     // card too many: an export read back into its own files skips them all.
-    if (!options_.replace && Holds(*target, record)) {
+    if (!options_.replace && !options_.update && Holds(*target, record)) {
       ++target->tally.skipped;
       return;
     }
@@ -95,6 +141,7 @@ class Import {
       return;
     }
     target->after.append(record);
+    if (options_.update) target->updated.push_back(true);  // no later row updates an added card
     ++target->tally.added;
   }
 
@@ -107,16 +154,13 @@ class Import {
 
   // The summary, and the files written when that is allowed. The exit status.
   int Finish() {
-    for (const auto& [name, target] : targets_) Report(name, target.tally);
+    for (auto& [name, target] : targets_) {
+      if (options_.replace) CountReplaced(target);
+      Report(name, target.tally);
+    }
     if (unplaced_.refused > 0) Report("(no data file)", unplaced_);
     if (targets_.empty() && unplaced_.refused == 0) io_.out << "The table has no rows.\n";
-    bool write = !options_.dryRun && (refused_ == 0 || options_.partial);
-    if (options_.dryRun) {
-      io_.out << "Nothing written (--dry-run).\n";
-    } else if (!write) {
-      io_.out << "Nothing written: " << refused_ << (refused_ == 1 ? " row" : " rows")
-              << " refused (--partial imports the others).\n";
-    }
+    bool write = MayWriteRows(options_.dryRun, options_.partial, refused_, io_.out);
     if (write && !WriteFiles()) return 1;
     return refused_ == 0 ? 0 : 1;
   }
@@ -137,6 +181,86 @@ class Import {
       files.emplace_back(name, std::move(target.after));
     }
     return SaveDataFiles("import", disk_, files, written, io_);
+  }
+
+  // --update: the first record of the file that is the row's card and no
+  // row has matched yet takes the row's values. False when none is. A
+  // price the table shows as the record's own (to the cent) leaves the
+  // record's as it is: an export read back changes nothing.
+  template <typename Columns>
+  bool Update(Target& target, const Record& row, const Columns& at) {
+    const size_t bytes = Traits<Record>::kBytes;
+    if (!target.keyed) {
+      target.keyed = true;
+      target.updated.assign(target.after.size() / bytes, false);  // the file's own records, not matched yet
+      for (size_t i = 0; i < target.updated.size(); ++i)
+        target.byKey[Traits<Record>::Key(RecordAt(target.after, i))].push_back(i);
+    }
+    auto found = target.byKey.find(Traits<Record>::Key(row));
+    if (found == target.byKey.end()) return false;
+    for (size_t i : found->second) {
+      if (target.updated[i]) continue;
+      target.updated[i] = true;
+      Record held = RecordAt(target.after, i);
+      Record updated = Traits<Record>::Updated(held, row, at);
+      if (Shown(held.lowValue) == updated.lowValue) updated.lowValue = held.lowValue;
+      if (Shown(held.highValue) == updated.highValue) updated.highValue = held.highValue;
+      if (updated == held) {
+        ++target.tally.skipped;
+        return true;
+      }
+      auto encoded = updated.Encode();
+      target.after.replace(i * bytes, bytes, reinterpret_cast<const char*>(encoded.data()), bytes);
+      ++target.tally.changed;
+      return true;
+    }
+    return false;
+  }
+
+  static Record RecordAt(const std::string& file, size_t i) {
+    return Record::Decode(reinterpret_cast<const uint8_t*>(file.data() + i * Traits<Record>::kBytes));
+  }
+
+  // --replace: what the file's new records are to its old ones. A record
+  // there before is kept, one of the same card with other values changed;
+  // the other new records are added and the other old ones removed.
+  static void CountReplaced(Target& target) {
+    const size_t bytes = Traits<Record>::kBytes;
+    const size_t oldCount = target.before.size() / bytes, newCount = target.after.size() / bytes;
+    // Equal records first, then records of the same card: each pairs an old
+    // record with a new one at most once.
+    std::unordered_map<std::string_view, int> oldSame;
+    for (size_t o = 0; o < oldCount; ++o) ++oldSame[std::string_view(target.before).substr(o * bytes, bytes)];
+    std::vector<bool> newUsed(newCount);
+    int kept = 0, changed = 0;
+    for (size_t n = 0; n < newCount; ++n) {
+      auto found = oldSame.find(std::string_view(target.after).substr(n * bytes, bytes));
+      if (found == oldSame.end() || found->second == 0) continue;
+      --found->second;
+      newUsed[n] = true;
+      ++kept;
+    }
+    std::unordered_map<std::string, int> oldCards;
+    for (const auto& [record, unused] : oldSame)
+      if (unused > 0)
+        oldCards[Traits<Record>::Key(Record::Decode(reinterpret_cast<const uint8_t*>(record.data())))] += unused;
+    for (size_t n = 0; n < newCount; ++n) {
+      if (newUsed[n]) continue;
+      auto found = oldCards.find(Traits<Record>::Key(RecordAt(target.after, n)));
+      if (found == oldCards.end() || found->second == 0) continue;
+      --found->second;
+      ++changed;
+    }
+    target.tally.skipped = kept;
+    target.tally.changed = changed;
+    target.tally.added = static_cast<int>(newCount) - kept - changed;
+    target.tally.removed = static_cast<int>(oldCount) - kept - changed;
+  }
+
+  // A price as the table shows it (to the cent).
+  static double Shown(double price) {
+    char buffer[64];
+    return ParseMoney(MoneyText(price, buffer)).value_or(0);
   }
 
   static int Count(const std::string& bytes) { return static_cast<int>(bytes.size() / Traits<Record>::kBytes); }
@@ -161,8 +285,7 @@ class Import {
 
   // A stored price replaced by the amount the table shows for it.
   static void ShowPrice(uint8_t* at) {
-    char buffer[64];
-    bytes::PutDouble(at, ParseMoney(MoneyText(bytes::GetDouble(at), buffer)).value_or(0));
+    bytes::PutDouble(at, Shown(bytes::GetDouble(at)));
   }
 
   Target& TargetOf(const std::string& name) {
@@ -194,8 +317,12 @@ class Import {
   }
 
   void Report(const std::string& name, const FileTally& tally) {
-    io_.out << FixedText(name, 14) << " " << tally.added << " added, " << tally.skipped
-            << " skipped, " << tally.refused << " refused\n";
+    io_.out << FixedText(name, 14) << " " << tally.added << " added, ";
+    if (options_.replace || options_.update)
+      io_.out << tally.changed << " changed, " << tally.removed << " removed, " << tally.skipped << " unchanged, ";
+    else
+      io_.out << tally.skipped << " skipped, ";
+    io_.out << tally.refused << " refused\n";
   }
 
   DiskServices& disk_;
@@ -210,26 +337,6 @@ class Import {
   int refused_ = 0;
 };
 
-bool ReadTableText(const ImportOptions& options, const CommandIo& io, std::istream* input,
-                   std::string& text) {
-  if (options.table == "-") {
-    std::istream& in = input ? *input : std::cin;
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    return true;
-  }
-  std::ifstream file(options.table, std::ios::binary | std::ios::ate);
-  if (file) {
-    text.resize(static_cast<size_t>(file.tellg()));
-    file.seekg(0);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  }
-  if (!file) {
-    io.err << "stackwise import: " << EscapedText(options.table) << ": cannot be read\n";
-    return false;
-  }
-  return true;
-}
-
 // The rows of a table after its header: each parsed by `parse` and taken by
 // an import into the files of its kind of record.
 template <typename Record, typename Columns, typename Parse>
@@ -243,7 +350,7 @@ class RowSink {
     ParsedRow<Record> parsed = parse_(row.fields, at_);
     // A row cut short (or run on) is refused whole, never read with blanks.
     if (row.fields.size() != columns) parsed.error = csv::FieldCountError(row.fields.size(), columns);
-    import_.Take(row.line, std::move(parsed));
+    import_.Take(row.line, std::move(parsed), at_);
   }
   int Finish() { return import_.Finish(); }
 
@@ -279,7 +386,7 @@ Header ReadHeader(const csv::Columns& columns, const Vocabulary& vocabulary) {
 
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input) {
   std::string text;
-  if (!ReadTableText(options, io, input, text)) return 1;
+  if (!ReadTableFile("import", options.table, io, input, text)) return 1;
   // A dry run changes nothing, not even by leaving a lock file behind.
   std::optional<DirectoryLock> lock;
   if (!options.dryRun && !(lock = LockCollection(io.directory, io.err))) return 1;

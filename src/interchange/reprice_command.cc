@@ -1,7 +1,6 @@
 // stackwise reprice: the low and high prices of the cards (or sets) of the
 // collection from a price list, matched by card type, the record's own
 // manufacturer, year and number.
-#include <fstream>
 #include <iterator>
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +12,7 @@
 #include <utility>
 
 #include "text/convert.h"
-#include "interchange/columns.h"
+#include "data/columns.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "data/csv_table.h"
@@ -531,8 +530,10 @@ class Reprice {
   }
 
   void Skip(const FileRecords<Record>& read) {
-    // Only files the list names are worth a word.
-    bool named = false;
+    // A file that cannot be read may hold cards the list prices: it is
+    // always named. Of the others, only files the list names are worth a
+    // word.
+    bool named = !read.problem.empty();
     const std::string year = read.file.YearColumn();
     for (const Record& record : read.records)
       named = named || list_.Find(KeyOf(record, read.file, year, list_.Makers())) != nullptr;
@@ -570,18 +571,15 @@ class Reprice {
   bool whole_ = true;
 };
 
-// The price list read a block at a time into `reader`; false when it
-// cannot be read.
-bool FeedList(const std::string& path, csv::Reader& reader) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::vector<char> block(1 << 16);
-  while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0) {
-    if (!reader.Feed(std::string_view(block.data(), static_cast<size_t>(file.gcount())))) return true;
-  }
-  if (file.bad()) return false;
-  reader.Finish();
-  return true;
+// The price list read a block at a time into `reader`: "" once it is
+// read (or found to be no CSV: the reader says so), else why it cannot be
+// read. A pipe or a device in place of the list is refused without
+// waiting on it.
+std::string FeedList(const std::string& path, csv::Reader& reader) {
+  bool csv = true;
+  std::string reason = ReadRegularFileBlocks(path, [&](std::string_view block) { return csv = reader.Feed(block); });
+  if (reason.empty() && csv) reader.Finish();
+  return reason;
 }
 
 // What the list's first row says, and why reading the list stops.
@@ -613,8 +611,10 @@ bool WriteUnmatched(const RepriceOptions& options, const ListRead& read, const s
     }
     ++row;
   });
-  if (!FeedList(options.table, reader) || !reader.Error().empty()) {
-    io.err << "stackwise reprice: " << EscapedText(options.table) << ": cannot be read\n";
+  const std::string reason = FeedList(options.table, reader);
+  if (!reason.empty() || !reader.Error().empty()) {
+    io.err << "stackwise reprice: " << EscapedText(options.table) << ": cannot be read"
+           << (reason.empty() ? "" : " (" + reason + ")") << "\n";
     return false;
   }
   return WriteWholeFile("reprice", options.unmatched, table.Text(), io);
@@ -650,8 +650,8 @@ int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
     } catch (const Failure&) {
     }
   });
-  if (!FeedList(options.table, reader)) {
-    io.err << "stackwise reprice: " << EscapedText(options.table) << ": cannot be read\n";
+  if (const std::string reason = FeedList(options.table, reader); !reason.empty()) {
+    io.err << "stackwise reprice: " << EscapedText(options.table) << ": cannot be read (" << reason << ")\n";
     return 1;
   }
   if (!reader.Error().empty()) {

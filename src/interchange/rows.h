@@ -13,7 +13,7 @@
 #include "data/csv_table.h"
 #include "data/set_file.h"
 #include "interchange/collection.h"
-#include "interchange/columns.h"
+#include "data/columns.h"
 
 namespace sw::interchange {
 

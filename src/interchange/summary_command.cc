@@ -1,35 +1,46 @@
 // stackwise summary: cards, copies and value per file, card type and
 // collection, summed as the File Info panel and the MASTER REPORT sum them.
-#include <map>
-
 #include "text/convert.h"
 #include "interchange/collection.h"
+#include "interchange/collection_lists.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
+#include "interchange/json_output.h"
 #include "data/csv_table.h"
-#include "data/collection_limits.h"
 
 namespace sw::interchange {
 
 namespace {
 
-struct Tally {
-  long records = 0;
-  long copies = 0;
-  double value = 0;
+Json TallyJson(const Tally& tally) {
+  return {{"records", tally.records}, {"copies", tally.copies}, {"value", JsonMoney(tally.value)}};
+}
 
-  template <typename Record>
-  void Count(const Record& record) {
-    ++records;
-    copies += record.quantity;
-    value += record.quantity * CountedPrice(record.highValue);
+// The summary's lines as one document: per card type its files, its cards,
+// sets and total; then the collection's.
+Json SummaryJson(const CollectionSummary& summary) {
+  Json types = Json::array();
+  Json collection = Json::object();
+  for (const SummaryLine& line : summary.lines) {
+    if (line.type == "Collection" && !line.IsDataFile()) {
+      collection[line.file] = TallyJson(line.tally);
+      continue;
+    }
+    if (types.empty() || types.back()["card_type"] != TableText(line.type))
+      types.push_back({{"card_type", TableText(line.type)}, {"files", Json::array()}, {"cards", TallyJson({})},
+                       {"sets", TallyJson({})}, {"total", TallyJson({})}});
+    Json& type = types.back();
+    if (!line.IsDataFile()) {
+      type[line.file] = TallyJson(line.tally);
+      continue;
+    }
+    auto file = ParseDataFileName(line.file);
+    Json entry = {{"file", line.file}, {"kind", file && file->kind == DataKind::kSets ? "sets" : "cards"}};
+    entry.update(TallyJson(line.tally));
+    type["files"].push_back(std::move(entry));
   }
-  void Add(const Tally& other) {
-    records += other.records;
-    copies += other.copies;
-    value += other.value;
-  }
-};
+  return {{"card_types", std::move(types)}, {"collection", std::move(collection)}};
+}
 
 class SummaryTable {
  public:
@@ -69,67 +80,15 @@ int SummarizeCollection(const SummaryOptions& options, const CommandIo& io) {
   if (!ReadVocabularyFor("summary", disk, io, VocabularyHint::kNone, vocabulary) ||
       !SelectTypeCode("summary", vocabulary, options.cardType, io, onlyCode))
     return 1;
-  // Card types in the order of their codes' first place in the list.
-  std::vector<std::string> codes;
-  std::map<std::string, std::vector<std::string>> cardFiles, setFiles;
-  for (bool sets : {false, true}) {
-    for (const DataFileName& file : ListDataFiles(disk, sets)) {
-      if (!onlyCode.empty() && file.typeCode != onlyCode) continue;
-      std::string outside = OutsideLimits(file, vocabulary.limits);
-      if (!outside.empty()) {
-        io.err << "stackwise summary: " << UpperCase(file.name) << ": " << outside << "; left out\n";
-        continue;
-      }
-      if (std::find(codes.begin(), codes.end(), file.typeCode) == codes.end()) codes.push_back(file.typeCode);
-      (sets ? setFiles : cardFiles)[file.typeCode].push_back(file.name);
-    }
-  }
-  std::sort(codes.begin(), codes.end());
+  CollectionSummary summary = SummarizeFiles(disk, vocabulary, onlyCode, "summary", io.err);
   SummaryTable table(options.csv);
-  Tally allCards, allSets;
-  bool whole = true;
-  // Counts a file into its own tally and, card by card, into the running one.
-  auto countFile = [&](const std::string& name, bool sets, Tally& tally, Tally& running) {
-    auto file = ParseDataFileName(name);
-    auto count = [&](const auto& read) {
-      for (const auto& record : read.records) tally.Count(record), running.Count(record);
-      if (read.problem.empty()) return;
-      io.err << "stackwise summary: " << name << ": " << read.problem << "\n";
-      whole = false;
-    };
-    sets ? count(ReadSets(disk, *file)) : count(ReadCards(disk, *file));
-  };
-  for (const std::string& code : codes) {
-    std::string type = vocabulary.CardTypeOrCode(code);
-    // The MASTER REPORT's order: the rare cards, then year by year.
-    std::vector<std::string> names = cardFiles[code];
-    SortBySearchOrder(names, vocabulary.limits);
-    Tally cards, sets;
-    for (const std::string& name : names) {
-      Tally file;
-      countFile(name, false, file, cards);
-      table.Line(type, UpperCase(name), file);
-    }
-    if (!names.empty()) table.Line(type, "cards", cards);
-    for (const std::string& name : setFiles[code]) {
-      Tally file;
-      countFile(name, true, file, sets);
-      table.Line(type, UpperCase(name), file);
-    }
-    if (!setFiles[code].empty()) table.Line(type, "sets", sets);
-    Tally total = cards;
-    total.Add(sets);
-    table.Line(type, "total", total);
-    allCards.Add(cards);
-    allSets.Add(sets);
+  if (options.json) {
+    WriteJson(io.out, SummaryJson(summary));
+  } else {
+    for (const SummaryLine& line : summary.lines) table.Line(line.type, line.file, line.tally);
+    io.out << table.Text();
   }
-  Tally all = allCards;
-  all.Add(allSets);
-  table.Line("Collection", "cards", allCards);
-  table.Line("Collection", "sets", allSets);
-  table.Line("Collection", "total", all);
-  io.out << table.Text();
-  return whole ? 0 : 1;
+  return summary.whole ? 0 : 1;
 }
 
 }  // namespace sw::interchange

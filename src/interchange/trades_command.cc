@@ -1,10 +1,10 @@
 // stackwise trades: the copies of each card beyond those kept, highest
 // value first.
-#include <algorithm>
-
 #include "text/convert.h"
+#include "interchange/collection_lists.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
+#include "interchange/json_output.h"
 #include "data/csv_table.h"
 #include "interchange/history_record.h"
 #include "interchange/rows.h"
@@ -12,14 +12,6 @@
 namespace sw::interchange {
 
 namespace {
-
-struct Spare {
-  CardRecord card;
-  DataFileName file;
-  std::string type;  // the card type as the list names it
-  int spare = 0;
-  double value = 0;  // spare times the high price
-};
 
 // Code page 437 text as UTF-8, cut or padded to `width` characters.
 std::string Column(std::string_view text, size_t width) {
@@ -45,6 +37,23 @@ void PrintSpares(const std::vector<Spare>& spares, std::ostream& out) {
       << (spares.size() == 1 ? " card" : " cards") << ", worth " << MoneyText(value) << "\n";
 }
 
+void WriteSparesJson(const std::vector<Spare>& spares, int keep, std::ostream& out) {
+  Json cards = Json::array();
+  long count = 0;
+  double value = 0;
+  for (const Spare& s : spares) {
+    cards.push_back({{"file", UpperCase(s.file.name)}, {"card_type", TableText(s.type)},
+                     {"manufacturer", TableText(Trim(s.card.manufacturer))}, {"card_number", s.card.number},
+                     {"first_initial", TableText(Trim(s.card.initial))}, {"last_name", TableText(Trim(s.card.lastName))},
+                     {"quantity", s.card.quantity}, {"spare", s.spare}, {"high_price", JsonMoney(s.card.highValue)},
+                     {"spare_value", JsonMoney(s.value)}});
+    count += s.spare;
+    value += s.value;
+  }
+  WriteJson(out, {{"keep", keep}, {"cards", cards},
+                  {"total", {{"spare", count}, {"cards", spares.size()}, {"spare_value", JsonMoney(value)}}}});
+}
+
 }  // namespace
 
 int ListTrades(const TradesOptions& options, const CommandIo& io) {
@@ -54,24 +63,12 @@ int ListTrades(const TradesOptions& options, const CommandIo& io) {
   if (!ReadVocabularyFor("trades", disk, io, VocabularyHint::kNone, vocabulary) ||
       !SelectTypeCode("trades", vocabulary, options.cardType, io, onlyCode))
     return 1;
-  std::vector<Spare> spares;
   int status = 0;
-  ForEachCardFile(disk, onlyCode, [&](const FileRecords<CardRecord>& read) {
-    std::string outside = OutsideLimits(read.file, vocabulary.limits);
-    if (!outside.empty() || !read.problem.empty()) {
-      io.err << "stackwise trades: " << UpperCase(read.file.name) << ": "
-             << (outside.empty() ? read.problem : outside) << "\n";
-      status = 1;
-      if (!outside.empty()) return;
-    }
-    std::string type = vocabulary.CardTypeOrCode(read.file.typeCode);
-    for (const CardRecord& card : read.records) {
-      if (card.quantity <= options.keep) continue;
-      int spare = card.quantity - options.keep;
-      spares.push_back({card, read.file, type, spare, spare * CountedPrice(card.highValue)});
-    }
-  });
-  std::stable_sort(spares.begin(), spares.end(), [](const Spare& a, const Spare& b) { return a.value > b.value; });
+  std::vector<Spare> spares = FindSpareCopies(disk, vocabulary, onlyCode, options.keep, "trades", io.err, status);
+  if (options.json) {
+    WriteSparesJson(spares, options.keep, io.out);
+    return status;
+  }
   if (!options.csv) {
     PrintSpares(spares, io.out);
     return status;

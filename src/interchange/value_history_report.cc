@@ -1,7 +1,5 @@
 #include "interchange/value_history_report.h"
 
-#include <langinfo.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -9,8 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <sstream>
 
 #include "interchange/history_chart.h"
+#include "platform/charset.h"
+#include "interchange/json_output.h"
 
 namespace sw {
 
@@ -116,21 +117,26 @@ std::vector<PeriodValues> AggregateHistory(const std::vector<ValueLine>& lines, 
   std::string wanted = Folded(cardType);
   for (const ValueLine& line : lines)
     if (wanted.empty() || Folded(line.values.cardType) == wanted) counted.push_back(&line);
-  std::stable_sort(counted.begin(), counted.end(),
-                   [](const ValueLine* a, const ValueLine* b) { return a->time < b->time; });
   std::vector<PeriodValues> periods;
   if (counted.empty()) return periods;
+  // The file's order is the order the lines were written in, whatever the
+  // clock said: a line counts no later than any line written after it, so
+  // each file's last line is its value at the end (a clock that once ran
+  // ahead hides no later change).
+  std::vector<int64_t> at(counted.size());
+  int64_t later = INT64_MAX;
+  for (size_t i = counted.size(); i-- > 0;) at[i] = later = std::min(later, counted[i]->time);
 
-  year_month_day last = PeriodStart(LocalDate(counted.back()->time), by);
+  year_month_day last = PeriodStart(LocalDate(at.back()), by);
   std::map<std::string, const FileValues*> latest;
   PeriodValues sum;
   size_t next = 0;
-  for (year_month_day start = PeriodStart(LocalDate(counted.front()->time), by);
+  for (year_month_day start = PeriodStart(LocalDate(at.front()), by);
        sys_days(start) <= sys_days(last); start = NextPeriod(start, by)) {
     sum.period = PeriodName(start, by);
     sum.start = periods.empty() ? LocalMidnight(start) : periods.back().end;
     sum.end = LocalMidnight(NextPeriod(start, by));
-    for (; next < counted.size() && counted[next]->time < sum.end; ++next) {
+    for (; next < counted.size() && at[next] < sum.end; ++next) {
       const FileValues& values = counted[next]->values;
       const FileValues*& held = latest[Folded(values.file)];
       if (held != nullptr) {
@@ -189,12 +195,24 @@ std::string HistoryCsv(const std::vector<PeriodValues>& periods) {
   return csv;
 }
 
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = ::nl_langinfo(CODESET);
-  return codeset != nullptr &&
-         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+std::string HistoryJson(const std::vector<PeriodValues>& periods, HistoryPeriod by, const std::string& cardType) {
+  using interchange::Json;
+  auto money = [](int64_t cents) { return static_cast<double>(cents) / 100; };
+  Json rows = Json::array();
+  for (const PeriodValues& p : periods)
+    rows.push_back({{"period", p.period}, {"records", p.records}, {"copies", p.copies},
+                    {"low_value", money(p.lowCents)}, {"high_value", money(p.highCents)},
+                    {"change", p.changeCents ? Json(money(*p.changeCents)) : Json(nullptr)}});
+  const char* names[] = {"day", "week", "month"};
+  Json document = {{"by", names[static_cast<int>(by)]},
+                   {"card_type", cardType.empty() ? Json(nullptr) : Json(cardType)},
+                   {"periods", rows}};
+  std::ostringstream out;
+  interchange::WriteJson(out, document);
+  return out.str();
 }
+
+bool LocaleIsUtf8() { return IsUtf8Charset(LocaleCharset()); }
 
 std::string HistorySparkline(const std::vector<PeriodValues>& periods, SparkGlyphs glyphs) {
   static const char* const kBlocks[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
@@ -231,6 +249,7 @@ int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostr
   if (history.lines.empty()) {
     err << "No value history is recorded yet. It starts when the program leaves a data file,"
            " or now with: stackwise history --record\n";
+    if (options.json) out << HistoryJson({}, options.by, options.cardType);
     return 0;
   }
   std::vector<PeriodValues> periods = AggregateHistory(history.lines, options.by, options.cardType);
@@ -238,7 +257,10 @@ int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostr
     err << "No value history of the card type \"" << options.cardType << "\".\n";
     return 1;
   }
-  if (options.csv) {
+  if (options.json) {
+    out << HistoryJson(periods, options.by,
+                       options.cardType.empty() ? "" : StoredCardType(history.lines, options.cardType));
+  } else if (options.csv) {
     out << HistoryCsv(periods);
   } else {
     out << HistoryTable(periods) << "\n" << HistorySparkline(periods, options.glyphs) << "\n";

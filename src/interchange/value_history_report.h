@@ -29,7 +29,8 @@ struct PeriodValues {
 };
 
 // Every period from the first line's to the last line's (by local time):
-// the sum over files of each file's latest line up to the period's end. A
+// the sum over files of each file's last line written up to the period's
+// end. A line dated after a line written later counts at that later date. A
 // file counts from its first line on. With a card type (any letter case),
 // only the lines of that type count. Empty when no line counts.
 std::vector<PeriodValues> AggregateHistory(const std::vector<ValueLine>& lines, HistoryPeriod by,
@@ -40,6 +41,11 @@ std::vector<PeriodValues> AggregateHistory(const std::vector<ValueLine>& lines, 
 std::string HistoryTable(const std::vector<PeriodValues>& periods);
 // The same as CSV with the header period,records,copies,low_value,high_value,change.
 std::string HistoryCsv(const std::vector<PeriodValues>& periods);
+
+// The same as one JSON document: by, card_type (null for the whole
+// collection) and periods, each with the table's columns (change null for
+// the first).
+std::string HistoryJson(const std::vector<PeriodValues>& periods, HistoryPeriod by, const std::string& cardType);
 
 enum class SparkGlyphs { kFromLocale, kBlocks, kAscii };
 // True when the locale's character set is UTF-8 (the locale is taken from
@@ -55,6 +61,7 @@ struct HistoryOptions {
   std::string cardType;  // empty: the whole collection
   HistoryPeriod by = HistoryPeriod::kDay;
   bool csv = false;
+  bool json = false;     // one JSON document of the periods (HistoryJson)
   std::string svgFile;  // empty: no chart
   std::string pngFile;
   int width = 800;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace sw {
@@ -32,12 +33,20 @@ DirectoryLock DirectoryLock::Acquire(const std::string& directory) {
     int err = errno;
     if (err == ELOOP || err == ENXIO || err == EISDIR || err == EWOULDBLOCK)
       return DirectoryLock(State::kRefused, -1, directory);
-    if (err == EROFS || err == EACCES || err == EPERM) {
-      // A collection on read-only media, or one the user may only read.
-      fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-      if (fd < 0) return DirectoryLock(State::kReadOnly, -1, directory);
-    } else {
-      return DirectoryLock(State::kReadOnly, -1, directory);
+    if (err != EROFS && err != EACCES && err != EPERM)
+      return DirectoryLock(State::kUnusable, -1, directory, err);
+    // A lock file this user may not write (another user's) is locked
+    // through a descriptor for reading: flock does not ask for more. One
+    // that cannot be opened at all protects another user's work: refused.
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+      int readErr = errno;
+      // No lock file, and none can be made: a read-only disk, or a
+      // directory the user may not write.
+      if (readErr == ENOENT) return DirectoryLock(State::kReadOnly, -1, directory, err);
+      if (readErr == ELOOP || readErr == ENXIO || readErr == EISDIR)
+        return DirectoryLock(State::kRefused, -1, directory);
+      return DirectoryLock(State::kUnusable, -1, directory, readErr);
     }
   }
   struct stat st {};
@@ -48,7 +57,8 @@ DirectoryLock DirectoryLock::Acquire(const std::string& directory) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
     ::close(fd);
-    return DirectoryLock(err == EWOULDBLOCK ? State::kBusy : State::kReadOnly, -1, directory);
+    if (err == EWOULDBLOCK) return DirectoryLock(State::kBusy, -1, directory);
+    return DirectoryLock(State::kUnusable, -1, directory, err);
   }
   return DirectoryLock(State::kHeld, fd, directory);
 }
@@ -82,8 +92,15 @@ std::string DirectoryLock::Message() const {
     case State::kRefused:
       return std::string(kLockFileName) + " in " + where +
              " is not a regular file (a link, a directory or a device). Remove it, then try again.";
-    case State::kHeld:
+    case State::kUnusable:
+      return std::string(kLockFileName) + " in " + where + " cannot be used (" +
+             std::strerror(error_) +
+             "): another user's STACKWISE may be working there. Leave it first, or have its owner "
+             "remove the file, then try again.";
     case State::kReadOnly:
+      return "The collection in " + where +
+             " is read-only: no lock can be made there, so nothing can be written.";
+    case State::kHeld:
       break;
   }
   return {};

@@ -15,9 +15,10 @@ class DirectoryLock {
  public:
   enum class State {
     kHeld,        // this process holds the directory
-    kBusy,        // another process holds it
-    kReadOnly,    // the directory cannot be written: nothing to protect
+    kBusy,        // another process holds it (of this user or another)
+    kReadOnly,    // no lock can be made there: the collection may be read, never written
     kRefused,     // the lock file is not a regular file (a planted link)
+    kUnusable,    // the lock file is there but cannot be opened or locked
   };
 
   // Tries once, without waiting, to take the lock of `directory`.
@@ -30,20 +31,26 @@ class DirectoryLock {
   ~DirectoryLock();
 
   State state() const { return state_; }
-  // True when the caller may go on: the lock is held, or the directory is
-  // read-only (no program can change its files then).
+  // True when the caller may go on reading: the lock is held, or no lock
+  // can be made in the directory. Then nothing may be written: another
+  // program may read it at the same time (a read-only disk, or a directory
+  // the user may not write, whose files may still be writable).
   bool MayProceed() const { return state_ == State::kHeld || state_ == State::kReadOnly; }
-  // Plain words for the user when the caller may not go on.
+  // True when the caller may change files: the lock is held.
+  bool MayWrite() const { return state_ == State::kHeld; }
+  // Plain words for the user when the caller may not go on (or, for
+  // kReadOnly, may not write).
   std::string Message() const;
 
  private:
-  DirectoryLock(State state, int fd, std::string directory)
-      : state_(state), fd_(fd), directory_(std::move(directory)) {}
+  DirectoryLock(State state, int fd, std::string directory, int error = 0)
+      : state_(state), fd_(fd), directory_(std::move(directory)), error_(error) {}
   void Release();
 
   State state_;
   int fd_;
   std::string directory_;
+  int error_ = 0;  // why a lock file there could not be used
 };
 
 }  // namespace sw

@@ -73,6 +73,15 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The permissions of the file at `path`, or those of a new file when there
+// is no regular file: a file saved keeps its mode (a private 0600 stays
+// private), a new one follows the umask.
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  return NewFileMode();
+}
+
 }  // namespace
 
 std::string KindOfFile(unsigned mode) { return KindOfMode(static_cast<mode_t>(mode)); }
@@ -94,11 +103,83 @@ std::string ReasonForErrno(int err) {
 }
 
 bool IsTemporaryName(const std::string& name) {
-  std::string base = !name.empty() && name[0] == '.' ? name.substr(1) : name;
+  if (name.empty() || name[0] != '.') return false;
+  const std::string base = name.substr(1);
   if (base.size() != 12 || base.compare(0, 2, "SW") != 0 || base.compare(8, 4, ".TMP") != 0)
     return false;
   return std::all_of(base.begin() + 2, base.begin() + 8,
                      [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+namespace {
+
+// Opens a regular file for reading (a link followed); -1 with the reason
+// in words for anything else, a pipe refused without waiting on it.
+int OpenRegularToRead(const std::string& path, struct stat& st, std::string& reason) {
+  // O_NONBLOCK: opening a pipe that no program writes must not wait.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    reason = ReasonForErrno(errno);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    reason = NotRegular(KindOfMode(st.st_mode));
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::string ReadRegularFile(const std::string& path, std::string& bytes) {
+  struct stat st {};
+  std::string reason;
+  int fd = OpenRegularToRead(path, st, reason);
+  if (fd < 0) return reason;
+  // One read of the length the file has, and a byte more: a read that
+  // comes back short once the whole length is in has met the end, so a
+  // file as long as it says takes open, fstat, one read and close. A file
+  // that grew meanwhile is read on to its end.
+  bytes.resize(static_cast<size_t>(st.st_size) + 1);
+  size_t done = 0;
+  while (true) {
+    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+    const size_t wanted = bytes.size() - done;
+    ssize_t n = ::read(fd, bytes.data() + done, wanted);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      bytes.clear();
+      return ReasonForErrno(err);
+    }
+    done += static_cast<size_t>(n);
+    if (n == 0 || (static_cast<size_t>(n) < wanted && done >= static_cast<size_t>(st.st_size))) break;
+  }
+  ::close(fd);
+  bytes.resize(done);
+  return {};
+}
+
+std::string ReadRegularFileBlocks(const std::string& path,
+                                  const std::function<bool(std::string_view block)>& take) {
+  struct stat st {};
+  std::string reason;
+  int fd = OpenRegularToRead(path, st, reason);
+  if (fd < 0) return reason;
+  std::string block(1 << 16, '\0');
+  while (true) {
+    ssize_t n = ::read(fd, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = ReasonForErrno(errno);
+      break;
+    }
+    if (n == 0 || !take(std::string_view(block.data(), static_cast<size_t>(n)))) break;
+  }
+  ::close(fd);
+  return reason;
 }
 
 bool NameMatches(const std::string& pattern, const std::string& name) {
@@ -207,7 +288,9 @@ const DiskServices::RecordFile* DiskServices::FindFile(int number) const {
   return &files_[number == 2 ? 1 : 0];
 }
 
-bool DiskServices::IsOpen(int number) const { return FindFile(number)->fd >= 0; }
+bool DiskServices::IsOpen(int number) const {
+  return FindFile(number)->fd >= 0 || FindFile(number)->absent;
+}
 
 std::string DiskServices::OpenName(int number) const { return FindFile(number)->name; }
 
@@ -248,6 +331,18 @@ std::string DiskServices::ReadWholeFile(const std::string& name) {
   }
 }
 
+
+namespace {
+
+// A file nobody may write (mode 444, the read-only flag of a DOS copy) is
+// read only, by root too.
+bool WithoutWritePermission(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+}  // namespace
+
 void DiskServices::OpenRecordFile(const std::string& name, int number, int recordLength,
                                   bool truncate) {
   RecordFile& file = File(number);
@@ -257,10 +352,26 @@ void DiskServices::OpenRecordFile(const std::string& name, int number, int recor
     int err = Fault("open", name);
     int fd = -1;
     std::string reason;
-    if (err == 0) fd = OpenRegular(path, O_RDWR | O_CREAT | (truncate ? O_TRUNC : 0), err, reason);
-    else reason = ReasonForErrno(err);
+    bool readOnly = readOnly_ || WithoutWritePermission(path);
+    if (err == 0 && !readOnly) {
+      fd = OpenRegular(path, O_RDWR | O_CREAT | (truncate ? O_TRUNC : 0), err, reason);
+      if (fd < 0 && (err == EACCES || err == EPERM || err == EROFS) && ::access(path.c_str(), F_OK) == 0)
+        readOnly = true;
+    }
+    if (readOnly && (err == 0 || err == EACCES || err == EPERM || err == EROFS)) {
+      err = 0;
+      fd = OpenRegular(path, O_RDONLY, err, reason);
+      if (fd < 0 && err == ENOENT && readOnly_) {
+        file = RecordFile{-1, recordLength, name, path, false, true, true, {}};
+        return;
+      }
+    } else if (err != 0 && reason.empty()) {
+      reason = ReasonForErrno(err);
+    }
     if (fd >= 0) {
-      file = RecordFile{fd, recordLength, name, path, false};
+      struct stat st {};
+      ::fstat(fd, &st);
+      file = RecordFile{fd, recordLength, name, path, false, readOnly, false, FingerprintOf(&st)};
       return;
     }
     if (err != 0) {
@@ -270,6 +381,84 @@ void DiskServices::OpenRecordFile(const std::string& name, int number, int recor
     problem_ = ProblemOf(name, reason, true, number);
     Raise(kPermissionDenied);
   }
+}
+
+void DiskServices::OpenRecordFileToRead(const std::string& name, int number, int recordLength) {
+  RecordFile& file = File(number);
+  Close(number);
+  while (true) {
+    std::string path = PathOf(name);
+    int err = Fault("open", name);
+    std::string reason;
+    int fd = err == 0 ? OpenRegular(path, O_RDONLY, err, reason) : -1;
+    if (fd >= 0) {
+      struct stat st {};
+      ::fstat(fd, &st);
+      file = RecordFile{fd, recordLength, name, path, false, true, false, FingerprintOf(&st)};
+      return;
+    }
+    if (err != 0) {
+      FailErrno(err, name, number);
+      continue;
+    }
+    problem_ = ProblemOf(name, reason, true, number);
+    Raise(kPermissionDenied);
+  }
+}
+
+bool DiskServices::CanWrite(int number) const { return !FindFile(number)->readOnly; }
+
+DiskServices::Fingerprint DiskServices::FingerprintOf(const void* status) {
+  const auto& st = *static_cast<const struct stat*>(status);
+  Fingerprint print;
+  print.device = st.st_dev;
+  print.inode = st.st_ino;
+  print.size = st.st_size;
+  print.modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  print.statusChanged = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+  return print;
+}
+
+bool DiskServices::FingerprintAt(const std::string& path, Fingerprint& print, bool& regular) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  regular = S_ISREG(st.st_mode);
+  print = FingerprintOf(&st);
+  return true;
+}
+
+bool DiskServices::ChangedOutside(int number) {
+  const RecordFile& file = File(number);
+  if (file.fd < 0 || file.temporary) return false;
+  Fingerprint now;
+  bool regular = false;
+  if (!FingerprintAt(file.path, now, regular)) return false;
+  return !regular || !(now == file.seen);
+}
+
+bool DiskServices::TextChangedOutside(const std::string& name) {
+  auto seen = textSeen_.find(Upper(name));
+  if (seen == textSeen_.end()) return false;
+  Fingerprint now;
+  bool regular = false;
+  if (!FingerprintAt(PathOf(name), now, regular)) return false;
+  return !regular || !(now == seen->second);
+}
+
+std::string DiskServices::WriteKeptCopy(const std::string& name, const std::string& bytes) {
+  const std::string actual = PathOf(name).substr(directory_.size() + 1);
+  std::string base, ext;
+  SplitName(Upper(actual), base, ext);
+  const std::string keptExt = "K" + (ext.size() > 1 ? ext.substr(1) : std::string());
+  const std::string kept = WriteExclusive(
+      [&](int n) {
+        if (n == 1) return base + "." + keptExt;
+        const std::string count = (n < 10 ? "0" : "") + std::to_string(n);
+        return base.substr(0, std::min<size_t>(base.size(), 8 - count.size())) + count + "." + keptExt;
+      },
+      bytes, ModeOf(PathOf(name)));
+  if (keptCopyNotice_ && throwFailures_ == 0) keptCopyNotice_(actual, kept);
+  return kept;
 }
 
 void DiskServices::OpenTemporaryRecordFile(const std::string& role, int number, int recordLength,
@@ -285,11 +474,11 @@ void DiskServices::OpenTemporaryRecordFile(const std::string& role, int number, 
     if (err == 0) {
       // mkostemps creates with O_CREAT | O_EXCL: never through a name that
       // exists, a planted link included.
-      std::string path = directory_ + "/SWXXXXXX.TMP";
+      std::string path = directory_ + "/.SWXXXXXX.TMP";
       int fd = ::mkostemps(path.data(), 4, O_CLOEXEC);
       if (fd >= 0) {
         ::fchmod(fd, mode);
-        file = RecordFile{fd, recordLength, role, path, true};
+        file = RecordFile{fd, recordLength, role, path, true, false, false, {}};
         return;
       }
       err = errno;
@@ -327,6 +516,7 @@ void DiskServices::DiscardTemporary(int number) {
 
 int64_t DiskServices::FileLength(int number) {
   RecordFile& file = File(number);
+  if (file.absent) return 0;
   struct stat st {};
   while (::fstat(file.fd, &st) != 0) FailErrno(errno, file.name);
   return static_cast<int64_t>(st.st_size);
@@ -336,7 +526,7 @@ void DiskServices::GetRecord(int number, int64_t record, void* buffer) {
   RecordFile& file = File(number);
   auto* bytes = static_cast<char*>(buffer);
   std::memset(bytes, 0, static_cast<size_t>(file.recordLength));
-  while (true) {
+  while (!file.absent) {
     int err = Fault("read", file.name);
     if (err == 0) {
       off_t at = static_cast<off_t>((record - 1) * file.recordLength);
@@ -382,15 +572,23 @@ std::string DiskServices::ReadWholeFile(int number) {
 
 std::string DiskServices::WriteBackup(const std::string& name, const std::string& bytes) {
   const std::string base = PathOf(name).substr(directory_.size() + 1);
+  return WriteExclusive(
+      [&](int n) { return base + (n == 1 ? "" : "." + std::to_string(n)) + ".BAK"; }, bytes,
+      ModeOf(PathOf(name)));
+}
+
+std::string DiskServices::WriteExclusive(const std::function<std::string(int)>& nameFor,
+                                         const std::string& bytes, unsigned mode) {
   for (int n = 1;; ++n) {
-    const std::string backup = base + (n == 1 ? "" : "." + std::to_string(n)) + ".BAK";
+    const std::string backup = nameFor(n);
     int err = Fault("open", backup);
     int fd = err == 0 ? ::open((directory_ + "/" + backup).c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
                       : -1;
     if (fd < 0 && err == 0) err = errno;
-    if (fd < 0 && err == EEXIST) continue;  // an older backup, or a name taken
+    if (fd < 0 && err == EEXIST) continue;  // an older one, or a name taken
     if (fd >= 0) {
+      ::fchmod(fd, static_cast<mode_t>(mode));
       size_t done = 0;
       while (err == 0 && done < bytes.size()) {
         if ((err = Fault("write", backup)) != 0) break;
@@ -415,6 +613,11 @@ void DiskServices::PutRecord(int number, int64_t record, const void* buffer) {
 
 void DiskServices::PutRecords(int number, int64_t firstRecord, const void* buffer, size_t count) {
   RecordFile& file = File(number);
+  while (file.readOnly) {
+    problem_ = ProblemOf(file.name, ReasonForErrno(EROFS), false, number);
+    problem_.recordWrite = true;
+    Raise(kPermissionDenied);
+  }
   const auto* bytes = static_cast<const char*>(buffer);
   size_t total = count * static_cast<size_t>(file.recordLength);
   off_t at = static_cast<off_t>((firstRecord - 1) * file.recordLength);
@@ -432,6 +635,9 @@ void DiskServices::PutRecords(int number, int64_t firstRecord, const void* buffe
     }
     FailErrno(err, file.name, 0, !file.temporary);
   }
+  // The file as this program wrote it: its own writes are no outside change.
+  struct stat st {};
+  if (!file.temporary && ::fstat(file.fd, &st) == 0) file.seen = FingerprintOf(&st);
 }
 
 void DiskServices::Flush(int number) {
@@ -453,6 +659,7 @@ void DiskServices::Close(int number) {
   file = RecordFile{};
 }
 
+
 void DiskServices::CloseAll() {
   Close(1);
   Close(2);
@@ -470,6 +677,8 @@ std::vector<std::string> DiskServices::ReadTextFile(const std::string& name) {
       continue;
     }
     if (fd >= 0) {
+      struct stat st {};
+      if (::fstat(fd, &st) == 0) textSeen_[Upper(name)] = FingerprintOf(&st);
       char chunk[8192];
       bytes.clear();
       while (true) {
@@ -508,10 +717,17 @@ std::vector<std::string> DiskServices::ReadTextFile(const std::string& name) {
 // replace the file in one rename; a durable write reaches the disk first.
 // The fault hook sees the file's name, as for every other operation.
 void DiskServices::WriteWhole(const std::string& name, const std::string& bytes,
-                              Durability durability) {
+                              Durability durability, bool exactName) {
   const bool synced = durability == Durability::kSynced;
+  if (TextChangedOutside(name)) {
+    // Neither change is lost: the other program's file stays, this one's
+    // lines go beside it.
+    WriteKeptCopy(name, bytes);
+    textSeen_.erase(Upper(name));
+    return;
+  }
   while (true) {
-    std::string path = PathOf(name);
+    std::string path = exactName ? directory_ + "/" + name : PathOf(name);
     struct stat st {};
     const bool exists = ::lstat(path.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
@@ -540,7 +756,13 @@ void DiskServices::WriteWhole(const std::string& name, const std::string& bytes,
       if (err == 0 && (err = Fault("rename", name)) == 0 &&
           ::rename(temporary.c_str(), path.c_str()) != 0)
         err = errno;
-      if (err == 0) return synced ? SyncDirectory() : void();
+      if (err == 0) {
+        Fingerprint written;
+        bool regular = false;
+        if (textSeen_.count(Upper(name)) > 0 && FingerprintAt(path, written, regular))
+          textSeen_[Upper(name)] = written;
+        return synced ? SyncDirectory() : void();
+      }
       ::unlink(temporary.c_str());
     }
     FailErrno(err, name);
@@ -559,6 +781,11 @@ void DiskServices::WriteTextFile(const std::string& name, const std::vector<std:
 void DiskServices::WriteTextBytes(const std::string& name, const std::string& text,
                                   Durability durability) {
   WriteWhole(name, text, durability);
+}
+
+void DiskServices::WriteNamedFile(const std::string& name, const std::string& bytes,
+                                  Durability durability) {
+  WriteWhole(name, bytes, durability, true);
 }
 
 void DiskServices::AppendTextFile(const std::string& name, const std::vector<std::string>& lines) {
@@ -694,6 +921,7 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
   };
   uint64_t names = std::random_device{}();
   names = names << 32 ^ std::random_device{}();
+  const mode_t newMode = NewFileMode();
   while (true) {
     std::vector<std::string> copies;
     int err = 0;
@@ -710,6 +938,13 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
         err = errno;
         break;
       }
+      // Each file keeps its mode; a new one has the umask's already.
+      bool listed = false;
+      const std::string target = pathOf(name, listed);
+      struct stat old {};
+      if (listed && ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+          (old.st_mode & 07777) != newMode)
+        ::fchmod(fd, old.st_mode & 07777);
       copies.push_back(copy);
       size_t done = 0;
       while (done < bytes.size() && err == 0) {
@@ -773,14 +1008,20 @@ void DiskServices::RenameFile(const std::string& oldName, const std::string& new
   }
 }
 
-void DiskServices::RemoveLeftoverTemporaries() {
-  DIR* dir = ::opendir(directory_.c_str());
-  if (dir == nullptr) return;
+std::vector<std::string> DiskServices::LeftoverTemporaries() {
   std::vector<std::string> leftovers;
+  DIR* dir = ::opendir(directory_.c_str());
+  if (dir == nullptr) return leftovers;
   while (dirent* entry = ::readdir(dir))
     if (IsTemporaryName(entry->d_name)) leftovers.push_back(entry->d_name);
   ::closedir(dir);
-  for (const std::string& name : leftovers) ::unlink((directory_ + "/" + name).c_str());
+  std::sort(leftovers.begin(), leftovers.end());
+  return leftovers;
+}
+
+void DiskServices::RemoveLeftoverTemporaries() {
+  if (readOnly_) return;
+  for (const std::string& name : LeftoverTemporaries()) ::unlink((directory_ + "/" + name).c_str());
 }
 
 std::string DiskServices::WhyUnreadable(const std::string& name) {
@@ -796,6 +1037,13 @@ bool DiskServices::NameTaken(const std::string& name) {
   if (name.empty() || name.size() > 79) return false;
   struct stat st {};
   return ::lstat(PathOf(name).c_str(), &st) == 0;
+}
+
+bool DiskServices::MayWriteFile(const std::string& name) {
+  const std::string path = PathOf(name);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return true;
+  return !readOnly_ && !WithoutWritePermission(path) && ::access(path.c_str(), W_OK) == 0;
 }
 
 bool DiskServices::FileExists(const std::string& name) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -68,10 +70,27 @@ class DiskServices {
   // the commands that go through a whole collection. A failure is raised.
   std::string ReadWholeFile(const std::string& name);
 
+  // A read-only collection (one whose lock cannot be made): every file is
+  // opened for reading only, a missing record file reads as an empty one
+  // and nothing is created, written or removed.
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  bool ReadOnly() const { return readOnly_; }
+
   // Record files: number 1 is the file being worked on, 2 a temporary copy.
-  // A missing file is created empty; `truncate` empties an existing one.
+  // A missing file is created empty; `truncate` empties an existing one. A
+  // file that cannot be written (no write permission for anyone, or none
+  // for this user, or on a read-only disk) is opened for reading only.
   void OpenRecordFile(const std::string& name, int number, int recordLength,
                       bool truncate = false);
+  // Opens an existing record file for reading only; a missing one is
+  // failure 53.
+  void OpenRecordFileToRead(const std::string& name, int number, int recordLength);
+  // False when record file `number` was opened for reading only.
+  bool CanWrite(int number) const;
+  // True when record file `number` is no longer the file as this program
+  // read or last wrote it: another program replaced it or wrote into it.
+  // A file removed meanwhile is not changed (nothing would be overwritten).
+  bool ChangedOutside(int number);
   int64_t FileLength(int number);
   // A fresh, empty record file as file `number`, under a name no file had
   // (created exclusively in the directory, never through an existing name).
@@ -94,6 +113,17 @@ class DiskServices {
   // taken, to the first free "NAME.2.BAK", "NAME.3.BAK" ...: never over an
   // older backup, created exclusively. Returns the name written.
   std::string WriteBackup(const std::string& name, const std::string& bytes);
+  // Writes `bytes` to a new file beside `name` that says it holds this
+  // program's copy of a file changed outside: the extension's first letter
+  // becomes K (TOPSBSBL.D92 gives TOPSBSBL.K92, SW_USER.DAT SW_USER.KAT),
+  // and when that is taken the name's last two letters count on
+  // (TOPSBS02.K92, ...). Created exclusively, never over a file; the
+  // notice hears of it. Returns the name written.
+  std::string WriteKeptCopy(const std::string& name, const std::string& bytes);
+  // Told of each copy kept beside a file changed outside (not while
+  // failures are thrown: nobody is at the screen then).
+  using KeptCopyNotice = std::function<void(const std::string& name, const std::string& kept)>;
+  void SetKeptCopyNotice(KeptCopyNotice notice) { keptCopyNotice_ = std::move(notice); }
   // Writes a run of records in one go (the whole table of a save).
   void PutRecords(int number, int64_t firstRecord, const void* buffer, size_t count);
   // Pushes the file's data to the disk.
@@ -108,7 +138,9 @@ class DiskServices {
   // A missing file is failure 53.
   std::vector<std::string> ReadTextFile(const std::string& name);
   // Replaces the file with these lines, each written with CR LF. The new
-  // contents reach the disk before they replace the old.
+  // contents reach the disk before they replace the old. A file this
+  // program read and another program changed since is not replaced: the
+  // lines go to a kept copy beside it (WriteKeptCopy).
   void WriteTextFile(const std::string& name, const std::vector<std::string>& lines);
   // Whether a whole-file write waits for the disk. A file that can be made
   // again from the others (a report) need not: it still replaces the old
@@ -117,6 +149,9 @@ class DiskServices {
   // The same for text already joined, its CR LF line ends included: a long
   // report is written without being split into lines and joined again.
   void WriteTextBytes(const std::string& name, const std::string& text, Durability durability);
+  // The same under exactly `name`, its letter case kept, without looking for
+  // a file of another case: a file the user names, not one of the collection.
+  void WriteNamedFile(const std::string& name, const std::string& bytes, Durability durability);
   // Appends lines to a file, creating it. All or nothing: a failed append
   // leaves the file as it was, so no half line is ever glued to the next.
   void AppendTextFile(const std::string& name, const std::vector<std::string>& lines);
@@ -136,10 +171,15 @@ class DiskServices {
   // Renames in one step, replacing a file of the new name.
   void RenameFile(const std::string& oldName, const std::string& newName);
   bool FileExists(const std::string& name);
+  // False for a file of the directory no one may write (mode 444, a DOS
+  // copy's read-only flag) or this user may not; true for a missing one.
+  bool MayWriteFile(const std::string& name);
   // Removes the temporary files that programs which died in a save left
   // behind. Only for the holder of the directory's lock: no save of another
   // program can be running then.
   void RemoveLeftoverTemporaries();
+  // The names of the temporary files left in the directory.
+  std::vector<std::string> LeftoverTemporaries();
   // True when the directory has an entry of that name of any kind (a file
   // that cannot be read, a directory, a link): a name that is taken.
   bool NameTaken(const std::string& name);
@@ -164,13 +204,32 @@ class DiskServices {
   std::string PathOf(const std::string& name);
 
  private:
+  // What identifies a file's contents as read: a file replaced, written or
+  // touched since differs in one of them.
+  struct Fingerprint {
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, modified = 0, statusChanged = 0;  // times in ns
+    bool operator==(const Fingerprint&) const = default;
+  };
   struct RecordFile {
     int fd = -1;
     int recordLength = 0;
     std::string name;
     std::string path;  // where a temporary file really is
     bool temporary = false;
+    bool readOnly = false;
+    bool absent = false;  // a missing file of a read-only collection
+    Fingerprint seen;
   };
+  static Fingerprint FingerprintOf(const void* stat);
+  // The fingerprint of the file at `path` now; false when it is missing.
+  static bool FingerprintAt(const std::string& path, Fingerprint& print, bool& regular);
+  // True when a text file read before is no longer as it was read.
+  bool TextChangedOutside(const std::string& name);
+  // Creates the first free name `nameFor(1)`, `nameFor(2)`, ... exclusively
+  // and writes `bytes` into it; returns the name.
+  std::string WriteExclusive(const std::function<std::string(int)>& nameFor, const std::string& bytes,
+                             unsigned mode);
   RecordFile& File(int number);
   const RecordFile* FindFile(int number) const;
   int Fault(const std::string& operation, const std::string& name);
@@ -178,7 +237,8 @@ class DiskServices {
                            bool notRegular = false, int recordFile = 0);
   // Hands a code to the handler, keeping the problem's words as they are.
   void Raise(int code);
-  void WriteWhole(const std::string& name, const std::string& bytes, Durability durability);
+  void WriteWhole(const std::string& name, const std::string& bytes, Durability durability,
+                  bool exactName = false);
   // Fails with the errno's code and words for `name`.
   void FailErrno(int err, const std::string& name, int recordFile = 0, bool recordWrite = false);
   // Opens an existing or new file of the directory without following a
@@ -195,6 +255,11 @@ class DiskServices {
   FaultHook faultHook_;
   Problem problem_;
   int throwFailures_ = 0;
+  bool readOnly_ = false;
+  KeptCopyNotice keptCopyNotice_;
+  // The text files read, by name in capitals, as they were read or last
+  // written by this program.
+  std::unordered_map<std::string, Fingerprint> textSeen_;
 };
 
 // The reason of a failing system call in words for the user.
@@ -203,10 +268,20 @@ std::string ReasonForErrno(int err);
 // "a directory", "a device", "a pipe", "a socket".
 std::string KindOfFile(unsigned mode);
 
-// True for the names of the program's temporary files ("SW" and six
-// letters or digits, ".TMP"; text files' hidden, with a leading "."). A
-// crash may leave one behind; nothing else in a collection has such a name.
+// True for the names of the program's temporary files: hidden, "." and
+// "SW" and six letters or digits, ".TMP". A crash may leave one behind; a
+// file of the collection's own (SWAPLIST.TMP, the DOS program's
+// SWFILES.TMP) never has such a name.
 bool IsTemporaryName(const std::string& name);
+
+// Reads a regular file whole, following a link (a table the user names);
+// a pipe or a device is refused without waiting on it. Empty on success,
+// else the reason in words ("not found", "not a regular file (a pipe)").
+std::string ReadRegularFile(const std::string& path, std::string& bytes);
+// The same a block at a time, for a table read as it streams in: each
+// block goes to `take`, which returns false to stop the reading there.
+std::string ReadRegularFileBlocks(const std::string& path,
+                                  const std::function<bool(std::string_view block)>& take);
 
 // True when a file name (8 + 3) matches a pattern of "?" and "*".
 bool NameMatches(const std::string& pattern, const std::string& name);

@@ -1,15 +1,19 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+
+#include "platform/charset.h"
 
 namespace sw {
 
@@ -112,12 +116,12 @@ int WritePdfTo(int fd, const std::string& path, const std::vector<PrintedPage>& 
 }  // namespace
 
 void Printer::Line(std::string_view text) {
-  Send(text);
-  Send("\r\n");
+  Print(text);
+  Print("\r\n");
 }
 
 void Printer::FormFeed() {
-  Send("\x0c\r\n");
+  Print("\x0c\r\n");
   EndJob();
 }
 
@@ -128,36 +132,69 @@ void Printer::Fail(int code) {
 
 FilePrinter::~FilePrinter() { EndJob(); }
 
-void FilePrinter::Send(std::string_view text) {
+void FilePrinter::Send(std::string_view job) {
+  constexpr int kCancelled = -1;
+  const std::string converted = charset_.empty() ? std::string() : FromCp437(job, charset_);
+  std::string_view text = charset_.empty() ? job : converted;
   while (true) {
-    if (fd_ < 0) {
-      NoticeWait();
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    }
     int err = 0;
     if (fd_ < 0) {
-      err = errno;
-    } else {
-      size_t done = 0;
-      while (done < text.size()) {
-        ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-        if (n < 0) {
-          if (errno == EINTR) continue;
-          err = errno;
-          break;
-        }
-        done += static_cast<size_t>(n);
-      }
-      if (err == 0) return;
-      text.remove_prefix(done);
+      NoticeWait();
+      err = OpenWaiting();
     }
-    int code = PrinterCodeForErrno(err);
+    if (err == 0) err = WriteWaiting(text);
+    if (err == 0) return;
     if (fd_ >= 0) {
       ::close(fd_);
       fd_ = -1;
     }
-    Fail(code);  // returning means: try again
+    if (err == kCancelled) return;  // the rest of the job is dropped
+    Fail(PrinterCodeForErrno(err));  // returning means: try again
   }
+}
+
+bool FilePrinter::WaitAWhile(int fd) {
+  if (WaitCancelled()) return true;
+  struct pollfd out {fd, POLLOUT, 0};
+  if (fd >= 0) {
+    ::poll(&out, 1, 100);
+  } else {
+    struct timespec tenth {0, 100000000};
+    ::nanosleep(&tenth, nullptr);
+  }
+  return WaitCancelled();
+}
+
+int FilePrinter::OpenWaiting() {
+  while (true) {
+    // O_NONBLOCK: a pipe without a reader or a device that is not ready
+    // must not hold the program in open().
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd_ >= 0) return 0;
+    int err = errno;
+    struct stat st {};
+    const bool pipeWithoutReader = err == ENXIO && ::stat(path_.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    if (!pipeWithoutReader && err != EAGAIN && err != EBUSY && err != EINTR) return err;
+    if (WaitAWhile(-1)) return -1;
+  }
+}
+
+int FilePrinter::WriteWaiting(std::string_view& text) {
+  constexpr size_t kPiece = 4096;
+  while (!text.empty()) {
+    ssize_t n = ::write(fd_, text.data(), std::min(kPiece, text.size()));
+    if (n > 0) {
+      text.remove_prefix(static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (WaitAWhile(fd_)) return -1;
+      continue;
+    }
+    return n < 0 ? errno : EIO;
+  }
+  return 0;
 }
 
 void FilePrinter::EndJob() {
@@ -171,7 +208,7 @@ void PipePrinter::EndJob() {
   if (job_.empty()) return;
   NoticeWait();
   while (true) {
-    int code = RunPrintCommand(command_, job_);
+    int code = RunPrintCommand(command_, charset_.empty() ? job_ : FromCp437(job_, charset_));
     if (code == 0) {
       job_.clear();
       return;
@@ -247,11 +284,12 @@ void MemoryPrinter::Send(std::string_view text) {
 std::unique_ptr<Printer> PrinterFromEnvironment() {
   const char* setting = std::getenv("STACKWISE_PRINTER");
   std::string target = (setting != nullptr && *setting != '\0') ? setting : "PRN.TXT";
-  if (target[0] == '|') return std::make_unique<PipePrinter>(target.substr(1));
+  if (target[0] == '|') return std::make_unique<PipePrinter>(target.substr(1), LocaleCharset());
   constexpr std::string_view kPdf = "pdf:";
   if (target.starts_with(kPdf))
     return std::make_unique<PdfPrinter>(target.substr(kPdf.size()), PaperFromEnvironment());
-  return std::make_unique<FilePrinter>(target);
+  const char* charset = std::getenv("STACKWISE_PRINTER_CHARSET");
+  return std::make_unique<FilePrinter>(target, charset != nullptr && IsUtf8Charset(charset) ? "UTF-8" : "");
 }
 
 }  // namespace sw

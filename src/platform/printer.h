@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/failure.h"
 #include "platform/pdf_pages.h"
@@ -22,9 +23,21 @@ class Printer {
   // opened, a job going to its command), so the screen shows meanwhile what
   // the program is doing.
   void SetWaitNotice(std::function<void()> notice) { onWait_ = std::move(notice); }
+  // Asked about ten times a second while a file or device printer does not
+  // take what is sent (a pipe nobody reads yet, a device that is busy): the
+  // place to show that the program is printing. True cancels the print: what
+  // is not yet written is dropped, and so is everything sent until the
+  // next StartPrint; TakeCancel tells the print's loop once.
+  void SetWaitCheck(std::function<bool()> check) { waitCheck_ = std::move(check); }
+  // A new print begins: a cancel of the last one is forgotten.
+  void StartPrint() { cancelled_ = false; }
+  // True once after a cancel while waiting; the print should stop.
+  bool TakeCancel() { return std::exchange(cancelReported_, false); }
 
   // Sends the characters as they are.
-  void Print(std::string_view text) { Send(text); }
+  void Print(std::string_view text) {
+    if (!cancelled_) Send(text);
+  }
   // The characters, then carriage return and line feed.
   void Line(std::string_view text = {});
   // Character 12 and a line end; the page ends the job.
@@ -40,16 +53,31 @@ class Printer {
   void NoticeWait() {
     if (onWait_) onWait_();
   }
+  // While waiting on the printer: true when the user cancelled the print.
+  bool WaitCancelled() {
+    if (cancelled_ || !waitCheck_ || !waitCheck_()) return cancelled_;
+    cancelled_ = cancelReported_ = true;
+    return true;
+  }
+  bool Cancelled() const { return cancelled_; }
 
  private:
   FailureHandler onFailure_;
   std::function<void()> onWait_;
+  std::function<bool()> waitCheck_;
+  bool cancelled_ = false;
+  bool cancelReported_ = false;
 };
 
-// Appends to a file (or device) path; PRN.TXT by default.
+// Appends to a file (or device) path; PRN.TXT by default. The bytes are
+// code page 437 as the printers of the DOS program took them, or go in
+// another character set (STACKWISE_PRINTER_CHARSET=utf-8). Written in
+// pieces without blocking: a pipe without a reader or a busy device is
+// waited on with the wait check asked in between.
 class FilePrinter : public Printer {
  public:
-  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+  explicit FilePrinter(std::string path, std::string charset = "")
+      : path_(std::move(path)), charset_(std::move(charset)) {}
   void EndJob() override;
   void AbandonJob() override { EndJob(); }
   ~FilePrinter() override;
@@ -58,17 +86,29 @@ class FilePrinter : public Printer {
   void Send(std::string_view text) override;
 
  private:
+  // 0 once the file is open, else errno; -1 after a cancel.
+  int OpenWaiting();
+  // 0 once all is written, else errno; -1 after a cancel.
+  // Writes what it can of `text`, which keeps what is still to write.
+  int WriteWaiting(std::string_view& text);
+  // Waits up to a tenth of a second for `fd` to take bytes (for a printer
+  // not open yet, a tenth of a second); true when the print was cancelled.
+  bool WaitAWhile(int fd);
+
   std::string path_;
+  std::string charset_;  // empty: code page 437
   int fd_ = -1;
 };
 
 // Gathers a job and pipes it to a command (run by /bin/sh) when the job
 // ends. What the command prints is thrown away, so it never lands on the
 // screen. A command that cannot start is an unavailable printer (68), one
-// that fails or dies a faulty one (25).
+// that fails or dies a faulty one (25). The job goes in `charset` (the
+// locale's, from PrinterFromEnvironment), or as code page 437 when empty.
 class PipePrinter : public Printer {
  public:
-  explicit PipePrinter(std::string command) : command_(std::move(command)) {}
+  explicit PipePrinter(std::string command, std::string charset = "")
+      : command_(std::move(command)), charset_(std::move(charset)) {}
   void EndJob() override;
   void AbandonJob() override { job_.clear(); }
 
@@ -77,6 +117,7 @@ class PipePrinter : public Printer {
 
  private:
   std::string command_;
+  std::string charset_;
   std::string job_;
 };
 
@@ -123,7 +164,9 @@ class MemoryPrinter : public Printer {
 };
 
 // The printer STACKWISE_PRINTER names, PRN.TXT in the current directory by
-// default; "pdf:PATH" pages on the paper of PaperFromEnvironment.
+// default; "pdf:PATH" pages on the paper of PaperFromEnvironment. A command
+// gets the locale's character set, a file or device code page 437 unless
+// STACKWISE_PRINTER_CHARSET is utf-8.
 std::unique_ptr<Printer> PrinterFromEnvironment();
 
 }  // namespace sw

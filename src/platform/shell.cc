@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/charset.h"
 #include "text/cp437.h"
 
 namespace sw {
@@ -34,6 +35,8 @@ void ShowScreenText(const ScreenMemory& screen) {
 }
 
 }  // namespace
+
+std::string SystemShell::Charset() const { return LocaleCharset(); }
 
 int SystemShell::Run(const std::string& command) {
   console_.SuspendForShell();

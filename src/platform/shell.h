@@ -28,12 +28,17 @@ class Shell {
   // returns when the user leaves it; other text runs as one command. The
   // terminal is handed over while it runs. Returns the exit status.
   virtual int Run(const std::string& command) = 0;
+  // The character set of the text the programs it runs read (as
+  // LocaleCharset names it); empty for code page 437, the files' own.
+  virtual std::string Charset() const { return ""; }
 };
 
 class SystemShell : public Shell {
  public:
   explicit SystemShell(TerminalHandover& console) : console_(console) {}
   int Run(const std::string& command) override;
+  // The locale's.
+  std::string Charset() const override;
 
  private:
   TerminalHandover& console_;

@@ -19,8 +19,9 @@ bool PrintReportPages(Console& con, Printer& printer, const std::vector<std::str
                       bool feedAfterLastPage) {
   int onPage = 0;
   int page = 0;
+  printer.StartPrint();
   for (const std::string& line : lines) {
-    if (con.PollKey() == key::kEscape) {
+    if (printer.TakeCancel() || con.PollKey() == key::kEscape) {
       printer.AbandonJob();
       return false;
     }

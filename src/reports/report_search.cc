@@ -38,7 +38,7 @@ bool FieldEquals(const std::string& field, const std::string& upperText) {
 std::vector<uint8_t> ReadCardFile(DiskServices& disk, const std::string& name, int cardsPerFile,
                                   int64_t& records) {
   const int readBlock = kCardRecordBytes * cardsPerFile;
-  disk.OpenRecordFile(name, 2, readBlock);
+  disk.OpenRecordFileToRead(name, 2, readBlock);
   records = disk.FileLength(2) / kCardRecordBytes;
   int64_t blocks = (records * kCardRecordBytes + readBlock - 1) / readBlock;
   std::vector<uint8_t> bytes(static_cast<size_t>(blocks * readBlock));

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "workspace/program.h"
 #include "platform/keys.h"
 #include "text/convert.h"
 #include "platform/shell.h"
+#include "platform/charset.h"
 #include "data/viewer_trust.h"
 #include "data/report_file.h"
 #include "reports/report_printing.h"
@@ -149,10 +151,11 @@ class ReportShelf {
     }
     std::string program = FindViewer(viewer, p_.viewerNamedOnCommandLine, ProgramOnPath);
     if (!program.empty() && !MayRun(viewer)) program.clear();
+    std::optional<TemporaryCopy> copy = CopyInTerminalCharset();
     ui_.ClearStatusRow();
     ScreenSave screen = ui_.SaveRows(1, 25);
     con_.Locate(25, 1);
-    p_.shell.Run(ViewerCommandLine(program, FileForShell(),
+    p_.shell.Run(ViewerCommandLine(program, copy ? copy->Path() : FileForShell(),
                                    PagerCommand(std::getenv("PAGER"), ProgramOnPath)));
     ui_.RestoreRows(1, 25, screen);
     ui_.ClearStatusRow();
@@ -175,6 +178,17 @@ class ReportShelf {
     if (answer != 'Y') return false;
     p_.viewerTrust.Remember(directory, viewer);
     return true;
+  }
+
+  // A terminal of UTF-8 shows the report's accents and lines in a copy made
+  // for the viewer, the stored report keeping its code page 437. None for
+  // another terminal, or when no copy can be made: the viewer gets the
+  // report itself.
+  std::optional<TemporaryCopy> CopyInTerminalCharset() {
+    if (!IsUtf8Charset(p_.shell.Charset())) return std::nullopt;
+    std::string text;
+    for (const std::string& line : p_.disk.ReadTextFile(name_)) text += line + "\r\n";
+    return TemporaryCopy::Make(name_, FromCp437(text, "UTF-8"));
   }
 
   // The report as the shell finds it from the program's working directory,

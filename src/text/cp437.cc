@@ -1,5 +1,7 @@
 #include "text/cp437.h"
 
+#include <algorithm>
+
 namespace sw {
 
 // clang-format off
@@ -103,6 +105,45 @@ int TypedCp437(char32_t codePoint) {
   for (const TypedAlias& alias : kTypedAliases)
     if (alias.codePoint == codePoint) return alias.code;
   return -1;
+}
+
+namespace {
+
+// The code point of the UTF-8 sequence at `at`, advancing past it; -1 for
+// bytes that are no well-formed sequence.
+long NextCodePoint(std::string_view text, size_t& at) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+  if (length == 0 || at + static_cast<size_t>(length) > text.size()) return -1;
+  long point = length == 1 ? lead : lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return -1;
+    point = (point << 6) | (byte(at + i) & 0x3F);
+  }
+  at += static_cast<size_t>(length);
+  static constexpr long kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (point < kLeast[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return -1;
+  return point;
+}
+
+}  // namespace
+
+std::optional<std::string> Utf8TextToCp437(std::string_view utf8) {
+  // Printable ASCII is the same in both, and most text is nothing else.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+    return std::string(utf8);
+  std::string text;
+  text.reserve(utf8.size());
+  size_t at = 0;
+  while (at < utf8.size()) {
+    long point = NextCodePoint(utf8, at);
+    if (point < 0) return std::nullopt;
+    int code = TypedCp437(static_cast<char32_t>(point));
+    if (code < 0) return std::nullopt;
+    text += static_cast<char>(code);
+  }
+  return text;
 }
 
 }  // namespace sw

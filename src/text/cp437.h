@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,9 @@ char Cp437ToAscii(uint8_t code);
 // The code a character typed as Unicode enters as, or -1 when it has none.
 // Glyphs of the control codes give -1: typing "→" must not act as Ctrl+Z.
 int TypedCp437(char32_t codePoint);
+
+// UTF-8 text as code page 437, or nullopt when a character has no code
+// there (control characters included) or the text is no valid UTF-8.
+std::optional<std::string> Utf8TextToCp437(std::string_view utf8);
 
 }  // namespace sw

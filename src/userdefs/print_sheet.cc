@@ -83,6 +83,7 @@ void PrintUserDefinables(Program& p) {
     p.ui.CancelTones();
     return;
   }
+  p.printer.StartPrint();
   p.ui.CenterText(24, "Printing currently loaded definables...");
   p.con.ShowThinCursor();
   for (const std::string& line : UserDefinablesSheet(p.defs, p.clock.Today()))

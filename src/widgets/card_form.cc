@@ -6,6 +6,7 @@
 #include "widgets/form_hints.h"
 #include "platform/keys.h"
 #include "text/convert.h"
+#include "data/checklist_file.h"
 #include "data/selection.h"
 #include "widgets/field_editor.h"
 #include "widgets/pick_windows.h"
@@ -151,6 +152,22 @@ class CardForm {
     text = TypeField(kFormNumber, text, 3, true);
     card_.number = static_cast<int16_t>(std::lround(TextNumber(text)));
     PrintField(kFormNumber, Picture(card_.number, "###"));
+    if (!flags_.cancelled) NameFromChecklist();
+  }
+
+  // The fields still empty take what the checklist gives the number.
+  void NameFromChecklist() {
+    const ChecklistEntry* entry = form_.names && card_.number != 0 ? form_.names->Find(card_) : nullptr;
+    if (entry == nullptr) return;
+    auto fill = [this](int field, std::string& value, const std::string& given) {
+      if (!TrimRight(value).empty() || TrimRight(given).empty()) return;
+      value = given;
+      PrintField(field, value);
+    };
+    fill(kFormInitial, card_.initial, entry->initial);
+    fill(kFormLastName, card_.lastName, entry->lastName);
+    for (size_t f = 0; f < 3; ++f)
+      fill(kFormUserField1 + static_cast<int>(f), card_.userFields[f], entry->userFields[f]);
   }
 
   // A single letter becomes an initial with its point ("J" is "J.").

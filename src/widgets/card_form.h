@@ -14,6 +14,8 @@
 
 namespace sw {
 
+class CardNames;
+
 // The form's fields, numbered as the editors move between them.
 enum CardFormField {
   kFormManufacturer = 1,
@@ -62,6 +64,9 @@ struct FormContext {
   // carry their own.
   std::string fileManufacturer;
   CardFormKind kind = CardFormKind::kEntry;
+  // The checklists that name a card by its number as the cursor leaves the
+  // number (the ADD form); none elsewhere.
+  CardNames* names = nullptr;
 
   bool MixedFile() const { return fileManufacturer.empty(); }
   bool SearchForm() const { return kind != CardFormKind::kEntry; }

@@ -45,11 +45,29 @@ const char* ReportHint(PickListRole role) {
 }
 
 
+// The year an entry of a year list names (the lists pad it with blanks:
+// " 1992 "), or "" for <RARE>, SETs and anything else.
+std::string YearOf(const std::string& entry) {
+  size_t begin = entry.find_first_not_of(' ');
+  if (begin == std::string::npos) return "";
+  std::string year = entry.substr(begin, entry.find_last_not_of(' ') + 1 - begin);
+  bool digits = year.size() == 4 && std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return digits ? year : "";
+}
+
+// The lists of years (the selection's, Change File's, the reports'): the
+// years newest first, then <RARE> and perhaps SETs.
+bool IsYearList(const std::vector<std::string>& items) {
+  return !items.empty() && !YearOf(items.front()).empty() &&
+         std::find(items.begin(), items.end(), "<RARE>") != items.end();
+}
+
 class PickListRun {
  public:
   PickListRun(Ui& ui, EditorFlags& flags, const PickListSpec& list)
       : ui_(ui), con_(ui.console()), flags_(flags), list_(list) {
     count_ = static_cast<int>(list.items.size());
+    years_ = IsYearList(list.items);
     // A list shorter than its window shows only its own entries.
     rows_ = std::max(1, std::min(list.bottomRow - list.topRow + 1, count_));
     bool color = ui.IsColorDisplay();
@@ -160,6 +178,9 @@ class PickListRun {
   }
 
   Step Act(const std::string& key) {
+    bool digit = key.size() == 1 && key[0] >= '0' && key[0] <= '9';
+    if (!digit) typedYear_.clear();
+    if (digit && years_) return FindByYearDigits(key[0]);
     if (key.size() >= 2 && key[0] == '\0') return ActOnExtended(key[1]);
     if (key.size() != 1) return Refuse();
     unsigned char c = static_cast<unsigned char>(key[0]);
@@ -272,6 +293,43 @@ class PickListRun {
     return Step::kStay;
   }
 
+  // In a list of years the digits typed one after another find a year: the
+  // first digit moves as a first letter does; with more, the bar moves to
+  // the first year from the bar on that starts with them, else to the year
+  // that ends in them (89 for 1989). Digits that match nothing start again
+  // from the last one; a fifth digit starts a new year.
+  Step FindByYearDigits(char digit) {
+    if (typedYear_.size() == 4) typedYear_.clear();
+    typedYear_ += digit;
+    const bool first = typedYear_.size() == 1;
+    auto matches = [this](const std::string& entry, bool atStart) {
+      std::string year = YearOf(entry);
+      if (year.empty()) return false;
+      return atStart ? year.compare(0, typedYear_.size(), typedYear_) == 0
+                     : year.compare(4 - typedYear_.size(), typedYear_.size(), typedYear_) == 0;
+    };
+    // The first digit looks from the entry after the bar, as a first letter
+    // does; the digits after it from the bar itself.
+    for (bool atStart : {true, false}) {
+      if (first && !atStart) break;
+      for (int step = first ? 1 : 0; step < count_ + (first ? 1 : 0); ++step) {
+        int number = (bar_ - 1 + step) % count_ + 1;
+        if (!matches(Entry(number), atStart)) continue;
+        MoveBarTo(number);
+        return Step::kRedraw;
+      }
+    }
+    if (first) return Step::kStay;
+    typedYear_.clear();
+    return FindByYearDigits(digit);
+  }
+
+  // The bar on an entry, scrolling the window to it if it is out of sight.
+  void MoveBarTo(int number) {
+    bar_ = number;
+    if (bar_ < first_ || bar_ > last_) ShowFrom(std::min(bar_, count_ - rows_ + 1));
+  }
+
   // The bar's entry; the user-field window turns DATE$ into today's date.
   std::string ChosenEntry() {
     const std::string& entry = Entry(bar_);
@@ -338,6 +396,8 @@ class PickListRun {
   int moreColumn_ = 0;
   int moreForeground_ = 0;
   std::string result_;
+  bool years_ = false;     // a list of years: digits typed find a year
+  std::string typedYear_;  // the digits typed one after another so far
 };
 
 }  // namespace

@@ -4,7 +4,38 @@
 
 namespace sw {
 
+namespace {
+
+// The keys whose commands change the open file, and those that change
+// other files of the collection (the user-definables, the reports).
+bool ChangesTheOpenFile(const std::string& key) {
+  return key == "+" || key == "-" || key == "A" || key == "D" || key == "E" || key == "M" ||
+         key == "S";
+}
+
+bool ChangesTheCollection(const std::string& key) {
+  return key == "N" || key == key::Alt('C') || key == key::Alt('L');
+}
+
+}  // namespace
+
+bool RefusedAsReadOnly(Program& p, const std::string& key) {
+  const bool collection = p.disk.ReadOnly();
+  if (!(ChangesTheOpenFile(key) && (collection || !p.disk.CanWrite(1))) &&
+      !(ChangesTheCollection(key) && collection))
+    return false;
+  p.ui.AlarmTones();
+  p.ui.StatusMessage((collection ? std::string("This collection") : p.selection.fileName) +
+                     " is read-only!  Press any key...");
+  p.con.ShowThinCursor();
+  p.con.GetKey();
+  p.ui.ClearStatusRow(15);
+  DrawHelpLine(p);
+  return true;
+}
+
 void Dispatch(Program& p, const KeyTable& table, const std::string& key) {
+  if (RefusedAsReadOnly(p, key)) return;
   for (const Command& command : table) {
     if (command.key == key) {
       command.run(p);

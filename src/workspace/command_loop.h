@@ -43,8 +43,12 @@ std::function<void(Program&)> Wired(Handler Program::*handler, void (*run)(Progr
   };
 }
 
-// Runs the command of the key; RefuseBeep when the table has none.
+// Runs the command of the key; RefuseBeep when the table has none. A key
+// that would change a file that cannot be written (a read-only collection,
+// or an open file no one may write) is refused on row 24.
 void Dispatch(Program& program, const KeyTable& table, const std::string& key);
+// The refusal of Dispatch; true when the key was refused.
+bool RefusedAsReadOnly(Program& program, const std::string& key);
 
 // The QUIT window; true after Y, false after N. The screen beneath is
 // restored either way.
@@ -102,7 +106,8 @@ template <class Record>
 bool RunOneCommand(Program& p, RecordTable<Record>& table, const KeyTable& keys,
                    void (*show)(Program&)) {
   p.editor.cancelled = false;
-  const bool empty = table.Count() < 1;
+  // A file that cannot be written is browsed: an empty one waits for a key.
+  const bool empty = table.Count() < 1 && p.disk.CanWrite(1) && !p.disk.ReadOnly();
   const std::string key = empty ? std::string("A") : UpperCase(p.con.GetKey());
   Dispatch(p, keys, key);
   if (p.flags.reentry) return false;

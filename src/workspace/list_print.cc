@@ -20,6 +20,7 @@ bool PrinterReady(Program& p) {
   p.con.ShowThinCursor();
   std::string key = p.con.GetKey();
   ui.ClearStatusRow(15);
+  p.printer.StartPrint();
   if (key != key::kEscape) return true;
   ui.CancelTones();
   return false;
@@ -128,7 +129,7 @@ void StartListPrint(Program& p, const std::vector<std::string>& heading) {
 
 bool PrintCancelled(Program& p) {
   // What was printed stays printed.
-  if (p.con.PollKey() != key::kEscape) return false;
+  if (!p.printer.TakeCancel() && p.con.PollKey() != key::kEscape) return false;
   p.printer.EndJob();
   p.ui.ClearStatusRow(15);
   return true;

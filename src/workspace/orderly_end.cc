@@ -9,7 +9,9 @@
 namespace sw {
 
 void SaveSettingsAndDefinables(Program& program) {
-  if (program.definablesLoaded) SaveUserDefinables(program.disk, program.defs, program.settings);
+  // A read-only collection keeps what it has: a /VIEW= of this run is not
+  // written back.
+  if (program.definablesLoaded && !program.disk.ReadOnly()) SaveUserDefinables(program.disk, program.defs, program.settings);
 }
 
 void SaveOpenFileQuietly(Program& p) {

@@ -45,6 +45,10 @@ struct RecordTable {
   // Set once the table holds a change that only the final save writes; from
   // then on the table need not match the file record for record.
   bool changed = false;
+  // Set when the last save left the file without the table's records (the
+  // user left without saving, or the table went beside a file changed
+  // outside): the value history then has nothing to say of the file.
+  bool notInFile = false;
   // How many records a file of this kind may hold.
   int capacity = RecordKind<Record>::kCapacity;
 
@@ -62,6 +66,7 @@ struct RecordTable {
     current = 1;
     totalValue = 0;
     changed = false;
+    notInFile = false;
     partialOriginal.clear();
   }
   // Sum over all records of quantity times high value; a price that is no
@@ -160,18 +165,26 @@ void WriteRecord(DiskServices& disk, const RecordTable<Record>& table, int posit
 // from the DOS program, whose sets workspace went on writing sets at once
 // after a delete or a sort: a crash before the final save then lost a set
 // the user never touched.
+// A file another program changed since it was read no longer matches the
+// table either: nothing is written into it, and the save keeps the table
+// beside it.
 template <class Record>
-void WriteAtOnce(DiskServices& disk, const RecordTable<Record>& table, int position) {
+void WriteAtOnce(DiskServices& disk, RecordTable<Record>& table, int position) {
+  if (!table.changed && disk.ChangedOutside(1)) table.MarkChanged();
   if (!table.changed) WriteRecord(disk, table, position);
 }
 
 // Writes a changed table through a temporary file over the file and clears
-// `changed`; closes files 1 and 2 either way.
+// `changed`; closes files 1 and 2 either way. A file another program
+// changed since it was read stays as that program left it: the table goes
+// to a kept copy beside it (DiskServices::WriteKeptCopy), which the notice
+// of the disk names.
 template <class Record>
 void SaveTable(DiskServices& disk, RecordTable<Record>& table, const std::string& fileName) {
   if (!table.changed) {
     disk.Close(1);
     disk.Close(2);
+    table.notInFile = false;
     return;
   }
   constexpr int kBytes = RecordKind<Record>::kBytes;
@@ -181,9 +194,18 @@ void SaveTable(DiskServices& disk, RecordTable<Record>& table, const std::string
     auto encoded = record.Encode();
     bytes.insert(bytes.end(), encoded.begin(), encoded.end());
   }
+  if (disk.ChangedOutside(1)) {
+    disk.WriteKeptCopy(fileName, std::string(bytes.begin(), bytes.end()));
+    table.partialOriginal.clear();
+    disk.Close(1);
+    disk.Close(2);
+    table.changed = false;
+    table.notInFile = true;
+    return;
+  }
   KeepPartialOriginal(disk, table.partialOriginal, fileName);
   // A crash at any moment leaves either the old records or the new ones.
-  SaveThroughTemporaryFile(disk, bytes, kBytes, fileName);
+  table.notInFile = !SaveThroughTemporaryFile(disk, bytes, kBytes, fileName);
   table.changed = false;
 }
 

@@ -27,10 +27,12 @@ FileValues ValuesOfFile(const Program& program, const std::string& fileName,
 // row 24 for a moment, and the program goes on.
 void AppendLeftFiles(Program& program, const std::vector<FileValues>& values, bool tell);
 
-// A data file the program leaves, saved with the table's records.
+// A data file the program leaves, saved with the table's records; nothing
+// when the save left the file without them.
 template <class Record>
 void RecordLeftFile(Program& p, const RecordTable<Record>& table, const std::string& fileName,
                     bool tell = true) {
+  if (table.notInFile) return;
   AppendLeftFiles(p, {ValuesOfFile(p, fileName, table.records)}, tell);
 }
 

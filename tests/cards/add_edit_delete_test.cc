@@ -112,6 +112,62 @@ TEST(AddCardsTest, AnEmptyFileGoesStraightIntoAddingAndBackAfterEscAndN) {
   EXPECT_EQ(w.Text(11, 36, 3), "  4");
 }
 
+// The checklist of the fixture's card file, TOPSBSBL.D87.
+constexpr const char* kChecklist =
+    "card_number,first_initial,last_name,Condition,Position\r\n"
+    "166,P.,O'Neill,,OF\r\n"
+    "67,,Ryan,Mint,\r\n";
+
+TEST(AddCardsTest, TheChecklistNamesTheCardAsTheCursorLeavesTheNumber) {
+  CardWorkspace w({Card(5)});
+  w.t.dir.Write("TOPSBSBL.C87", kChecklist);
+  w.Keys("166");  // a full number moves on by itself
+  EXPECT_THROW(AddCards(w.program), KeyScriptEnded);  // stop on the initial
+  EXPECT_EQ(w.Text(11, 36, 3), "166");
+  EXPECT_EQ(w.Text(12, 36, 2), "P.");
+  EXPECT_EQ(w.Text(13, 36, 16), FixedText("O'Neill", 16));
+  EXPECT_EQ(w.Text(18, 41, 10), FixedText("", 10));
+  EXPECT_EQ(w.Text(19, 41, 10), FixedText("OF", 10));
+
+  // F10 right after the number adds the named card.
+  CardWorkspace named({Card(5)});
+  named.t.dir.Write("TOPSBSBL.C87", kChecklist);
+  named.Keys("67{F10}");
+  AddCards(named.program);
+  CardRecord ryan = Card("TOPPS", 67, "", "Ryan", 0, 0, 0, {"Mint", "", ""});
+  EXPECT_EQ(named.table.At(2), ryan);
+  EXPECT_EQ(named.File(), FileOf({Card(5), ryan}));
+}
+
+TEST(AddCardsTest, NamesFromTheChecklistAreFieldsTheUserMayOverwrite) {
+  CardWorkspace w({Card(5)});
+  w.t.dir.Write("TOPSBSBL.C87", kChecklist);
+  // A name typed before the number stays; the empty initial and position
+  // are filled, and the initial is then typed over.
+  w.Keys("{ENTER}{ENTER}Smith{UP}{UP}" "166{BS}{BS}J{F10}");
+  AddCards(w.program);
+  const CardRecord& card = w.table.At(2);
+  EXPECT_EQ(card.number, 166);
+  EXPECT_EQ(card.initial, "J ");
+  EXPECT_EQ(card.lastName, FixedText("Smith", 16));
+  EXPECT_EQ(card.userFields[1], FixedText("OF", 10));
+
+  // A number the checklist lacks is typed as in any file.
+  CardWorkspace other({Card(5)});
+  other.t.dir.Write("TOPSBSBL.C87", kChecklist);
+  other.Keys("168{F10}");
+  AddCards(other.program);
+  EXPECT_EQ(other.table.At(2), Card(168, "", 0, 0, 0));
+}
+
+TEST(AddCardsTest, InAMixedFileTheCardsManufacturerChoosesTheChecklist) {
+  CardWorkspace w({Card(5)}, true);
+  w.t.dir.Write("TOPSBSBL.C87", kChecklist);
+  w.Keys("{ENTER}" "166{F10}");  // the manufacturer list starts on TOPPS
+  AddCards(w.program);
+  EXPECT_EQ(w.table.At(2).lastName, FixedText("O'Neill", 16));
+}
+
 TEST(EditCardTest, APriceEditIsWrittenAtOnceAndKeepsThePosition) {
   CardWorkspace w({Card(5, "Ruth", 2, 3), Card(9, "Cobb", 1, 1)});
   w.table.current = 1;

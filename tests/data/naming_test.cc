@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/convert.h"
+
 namespace sw {
 namespace {
 
@@ -22,6 +24,24 @@ TEST(NamingTest, CodesOfCardTypesAndManufacturers) {
     EXPECT_EQ(CardTypeCode(c.name), c.typeCode) << c.name;
     EXPECT_EQ(ManufacturerCode(c.name), c.makerCode) << c.name;
   }
+}
+
+TEST(NamingTest, ACardFilesChecklistHasTheCExtension) {
+  struct Case {
+    const char* cardFile;
+    const char* checklist;
+  } cases[] = {
+      {"TOPSBSBL.D87", "TOPSBSBL.C87"}, {"topsbsbl.drr", "TOPSBSBL.CRR"}, {"MIXDBSBL.D05", "MIXDBSBL.C05"},
+      {"TOPSBSBL.SET", ""},             {"SWREPORT.001", ""},             {"TOPSBSBL.DXX", ""},
+      {"SW_USER.DAT", ""},              {"TOPS BBL.D87", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChecklistFileName(c.cardFile), c.checklist) << c.cardFile;
+    if (*c.checklist) {
+      EXPECT_EQ(CardFileOfChecklist(c.checklist), UpperCase(c.cardFile));
+    }
+  }
+  EXPECT_EQ(CardFileOfChecklist("TOPSBSBL.D87"), "");
 }
 
 }  // namespace

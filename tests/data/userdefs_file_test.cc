@@ -203,6 +203,7 @@ TEST_F(UserDefsFileTest, LineFeedsAloneReadTheSame) {
   lines.push_back("an extra line");
   dir.Write("USERDEF1.DAT", FileOf(lines, "\n"));
   ReadSetFile(disk, lf, "USERDEF1.DAT");
+  lf.fieldNames[0] = "Changed";
   WriteSetFile(disk, lf);
   std::string bytes = dir.Read("USERDEF1.DAT");
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 175);
@@ -281,9 +282,12 @@ TEST(UserDefsDefaultsTest, DefaultFilesLoadCleanly) {
   EXPECT_EQ(defs.windowData[0][0], "Mint      ");
   EXPECT_NE(TrimRight(memos.memos[0]), "");
 
-  // Written back unchanged: every line at its width, ended by CR LF.
+  // Written back unchanged into a new collection: every line at its width,
+  // ended by CR LF.
   TempDir dir;
   DiskServices copy(dir.path());
+  defs.settingsLinesRead.clear();
+  defs.setLinesRead.clear();
   SaveUserDefinables(copy, defs, settings);
   WriteMemos(copy, memos);
   for (const char* name : {kSettingsFile, "USERDEF1.DAT", kMemoFile}) {

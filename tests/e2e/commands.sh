@@ -36,4 +36,13 @@ mkdir "$WORK/copy"
 for file in "$WORK"/*.D??; do
   cmp "$file" "$WORK/copy/$(basename "$file")" || fail "$(basename "$file") differs after the round trip"
 done
+
+# A pack typed on standard input goes in under the checklist's names.
+printf 'card_type,manufacturer,year,card_number,first_initial,last_name\r\nBaseball,Topps,1989,1,N.,Ryan\r\nBaseball,Topps,1989,2,P.,Molitor\r\n' \
+  >"$WORK/copy/topps89.csv"
+(cd "$WORK/copy" && "$STACKWISE" checklist import topps89.csv >/dev/null) || fail "checklist import failed"
+out=$(cd "$WORK/copy" && printf '1\n2, 1\n' | "$STACKWISE" add baseball topps 1989 -) || fail "add - failed"
+[ "$out" = "TOPSBSBL.D89  3 copies added to 2 cards, 2 new cards" ] || fail "add -: $out"
+(cd "$WORK/copy" && "$STACKWISE" wants --checklists --names | grep -qxF "Baseball  Topps  1989  checklist TOPSBSBL.C89: 2 of 2 owned (100%)") ||
+  fail "wants does not count the checklist"
 echo "ok"

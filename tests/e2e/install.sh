@@ -18,11 +18,17 @@ for file in "$SOURCE"/share/defaults/*; do
     fail "$(basename "$file") not installed"
 done
 cmp "$SOURCE/docs/MANUAL.md" "$PREFIX/share/doc/stackwise/MANUAL.md" || fail "manual not installed"
-cmp "$SOURCE/docs/stackwise.1" "$PREFIX/share/man/man1/stackwise.1" || fail "man page not installed"
+gzip -dc "$PREFIX/share/man/man1/stackwise.1.gz" | cmp "$SOURCE/docs/stackwise.1" - || fail "man page not installed"
+cmp "$SOURCE/share/bash-completion/stackwise" "$PREFIX/share/bash-completion/completions/stackwise" ||
+  fail "bash completion not installed"
+# bash-completion finds it by the command's name under the prefix's share/.
+XDG_DATA_DIRS="$PREFIX/share" bash -c 'source /usr/share/bash-completion/bash_completion
+  __load_completion stackwise && complete -p stackwise' | grep -q -- '-F _stackwise' ||
+  fail "bash-completion does not load the installed completion"
 [ "$(PATH="$PREFIX/bin:$PATH" command -v stackwise)" = "$PREFIX/bin/stackwise" ] ||
   fail "stackwise is not found on the PATH"
 page=$(unset MANPATH; PATH="$PREFIX/bin:$PATH" man -w stackwise) || fail "man does not find stackwise"
-[ "$page" = "$PREFIX/share/man/man1/stackwise.1" ] || fail "man finds $page"
+[ "$page" = "$PREFIX/share/man/man1/stackwise.1.gz" ] || fail "man finds $page"
 
 # From here on only the installed program and its files are used.
 unset STACKWISE_SHARE
@@ -50,4 +56,14 @@ cp "$SOURCE/share/defaults/SW_USER.DAT" "$WORK/SW_USER.DAT"
 
 start_program
 wait_for "Press [SPACE BAR] to continue"
+tmux -L "$SOCKET" kill-server
+
+# The uninstall script takes away what was installed, and only that.
+bash "$SOURCE/scripts/uninstall.sh" "$PREFIX" >"$WORK/uninstall.log" || fail "uninstall failed: $(cat "$WORK/uninstall.log")"
+for path in bin/stackwise share/man/man1/stackwise.1.gz share/doc/stackwise share/stackwise/defaults/USERDEF1.DAT \
+  share/bash-completion/completions/stackwise share/stackwise/install_manifest.txt; do
+  [ ! -e "$PREFIX/$path" ] || fail "$path is still installed"
+done
+[ -e "$PREFIX/share/stackwise/defaults/INSTALLED.TXT" ] || fail "uninstall removed a file it did not install"
+[ -e "$WORK/USERDEF1.DAT" ] || fail "uninstall touched the collection"
 echo "ok"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: cpack makes stackwise_VERSION_ARCH.deb holding the
-# program, the default files, the manual and the man page under /usr, with
-# the packages of its shared libraries as dependencies; unpacked into a root
+# program, the default files, the manual, the man page and the bash
+# completion under /usr, with the packages of its shared libraries as
+# dependencies, and lintian finds no error and no warning in it; unpacked into a root
 # of its own, the program runs from there, finds its defaults next to itself
 # and shows its first screen.
 source "$(dirname "$0")/lib.bash"
@@ -15,7 +16,9 @@ deb="$WORK/pkg/stackwise_${version}_$(dpkg --print-architecture).deb"
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for path in ./usr/bin/stackwise ./usr/share/doc/stackwise/MANUAL.md \
-  ./usr/share/man/man1/stackwise.1 ./usr/share/stackwise/defaults/USERDEF1.DAT \
+  ./usr/share/doc/stackwise/copyright ./usr/share/doc/stackwise/changelog.gz \
+  ./usr/share/bash-completion/completions/stackwise \
+  ./usr/share/man/man1/stackwise.1.gz ./usr/share/stackwise/defaults/USERDEF1.DAT \
   ./usr/share/stackwise/defaults/SW_USER.DAT ./usr/share/stackwise/defaults/USERDEFS.MEM; do
   grep -qxF "$path" <<<"$contents" || fail "$path is not in the package"
 done
@@ -23,6 +26,22 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libncursesw6 libcairo2 libpaper1 libc6; do
   grep -qw "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+grep -qE '^[^<]+ <[^@>]+@[^@>]+\.[a-z]+>$' <<<"$maintainer" || fail "Maintainer: $maintainer"
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/setup.sh installs it)"
+# Information tags (I:) are no fault; errors and warnings are.
+findings=$(lintian "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
+[ -z "$findings" ] || fail "lintian: $findings"
+
+# scripts/package.sh warns of a copy that would run instead of the package's.
+mkdir -p "$WORK/local/bin"
+printf '#!/bin/sh\n' >"$WORK/local/bin/stackwise"
+chmod +x "$WORK/local/bin/stackwise"
+warning=$(PATH="$WORK/local/bin:/usr/bin:/bin" bash "$SOURCE/scripts/shadowed.sh" 2>&1) && fail "no warning of $WORK/local/bin/stackwise"
+grep -qF "bash scripts/uninstall.sh $WORK/local" <<<"$warning" || fail "the warning: $warning"
+PATH="/usr/bin:/bin:$WORK/local/bin" bash "$SOURCE/scripts/shadowed.sh" || fail "a copy behind /usr/bin was taken for one ahead"
+grep -q 'scripts/shadowed.sh' "$SOURCE/scripts/package.sh" || fail "scripts/package.sh does not warn"
 
 dpkg -x "$deb" "$WORK/root"
 unset STACKWISE_SHARE

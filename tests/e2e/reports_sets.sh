@@ -3,7 +3,8 @@
 # a report of the cards above $1.00, view it through the viewer program set
 # with /VIEW=, change to the Topps set file, create it, add a set and quit.
 # The card, report, index, set and settings files are checked byte for byte,
-# and the viewer must have been given the report file.
+# and the viewer must have been given the report (a UTF-8 copy of it in a
+# UTF-8 terminal).
 source "$(dirname "$0")/lib.bash"
 RECORDS="$(dirname "$0")/records.py"
 prepare_collection
@@ -99,9 +100,16 @@ check topps87-raised TOPSBSBL.D87
 check report SWREPORT.001
 check report-index SWREPORT.DAT
 check set TOPSBSBL.SET
-cmp "$WORK/viewed.txt" "$WORK/SWREPORT.001" || fail "the viewer saw another file"
+# In a UTF-8 terminal the viewer gets a copy in UTF-8, else the report itself.
 args=$(cat "$WORK/viewer.args")
-[ "$args" = "SWREPORT.001" ] || fail "the viewer was given: $args"
+if [ "$(locale charmap)" = UTF-8 ]; then
+  iconv -f CP437 -t UTF-8 "$WORK/SWREPORT.001" | cmp - "$WORK/viewed.txt" || fail "the viewer saw another text"
+  case "$args" in */stackwise-*-SWREPORT.001) ;; *) fail "the viewer was given: $args" ;; esac
+  [ ! -e "$args" ] || fail "the viewer's copy $args is left behind"
+else
+  cmp "$WORK/viewed.txt" "$WORK/SWREPORT.001" || fail "the viewer saw another file"
+  [ "$args" = "SWREPORT.001" ] || fail "the viewer was given: $args"
+fi
 # The settings keep the number of the last report and the viewer of /VIEW=.
 {
   printf 'SWREPORT.001\r\nVIEWCOPY\r\n'

@@ -2,7 +2,8 @@
 # Printing to a slow printer (a print command that keeps each page waiting)
 # in a real terminal: while a page is at the printer, the terminal shows
 # "PRINTING - Press [ESC] to cancel..." with the cursor, and Esc typed then
-# stops the print at the next card line.
+# stops the print at the next card line. A printer that is a pipe nobody
+# reads (a device that is not ready) shows the same and takes Esc too.
 source "$(dirname "$0")/lib.bash"
 RECORDS="$(dirname "$0")/records.py"
 prepare_collection
@@ -71,3 +72,24 @@ printed_has "Grand Total" || fail "the print did not end with its total"
 grep -qF "Player50" "$WORK/printed" || fail "the last card was not printed"
 keys M-q
 [ "$(wait_exit)" = 0 ] || fail "the program did not end well"
+
+# A pipe as the printer that nobody reads: the program waits on it showing
+# PRINTING, Esc ends the print, and the program goes on.
+tmux -L "$SOCKET" kill-server
+mkfifo "$WORK/LPT1"
+export STACKWISE_PRINTER="$WORK/LPT1"
+start_program
+open_topps_1987
+wait_for "Player1"
+keys p
+wait_for "PRINT Options (this file)"
+keys a
+wait_for "Press any key when printer is ready"
+keys Space
+wait_for "PRINTING - Press [ESC] to cancel..."
+keys Escape
+for i in $(seq 1 50); do screen_text | grep -qF "PRINTING" || break; sleep 0.1; done
+! screen_text | grep -qF "PRINTING" || fail "Esc did not stop a print to a pipe nobody reads"
+wait_for "Player1"
+keys M-q
+[ "$(wait_exit)" = 0 ] || fail "the program did not end well after a cancelled print"

@@ -6,6 +6,9 @@
 # of the collection unasked; one named with /VIEW= runs without a question.
 source "$(dirname "$0")/lib.bash"
 prepare_collection
+# Not UTF-8: the viewer is given the stored report itself (charsets.sh has
+# the UTF-8 copy).
+export LC_ALL=C
 BIN=$(mktemp -d /tmp/stackwise-e2e-bin.XXXXXX)
 LOG="$BIN/shown.log"
 trap 'cleanup; rm -rf "$BIN"' EXIT

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "interchange/columns.h"
+#include "data/columns.h"
 
 namespace sw::csv {
 namespace {

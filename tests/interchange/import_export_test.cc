@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/directory_lock.h"
+#include "interchange/collection.h"
 #include "interchange_fixture.h"
 
 namespace sw::test {
@@ -41,7 +42,8 @@ struct FullCollection : Collection {
 
 TEST(ImportExportTest, RoundTripGivesTheSameFilesByteForByte) {
   FullCollection from;
-  CommandResult cards = from.Run({"export"});
+  CommandResult cards = from.Run({"export", "--bom"});  // as a spreadsheet opens it and saves it back
+  EXPECT_EQ(cards.out, "\xEF\xBB\xBF" + from.Run({"export"}).out);
   CommandResult sets = from.Run({"export", "--sets"});
   ASSERT_EQ(cards.status, 0) << cards.err;
   ASSERT_EQ(sets.status, 0) << sets.err;
@@ -103,6 +105,7 @@ TEST(ImportExportTest, EachRuleRefusesItsRowAndNothingIsWritten) {
       {"Baseball,Topps,1992,12,K.,Griffey,2,0.50,100000,Mint,OF,Rookie", "high price '100000' is not an amount from 0 to 99999.99"},
       {"Baseball,Topps,1992,12,K.,Griffey,2,-1,1.50,Mint,OF,Rookie", "low price '-1' is not an amount"},
       {"Baseball,Topps,1992,12,K.,Griffey,2,0.505,1.50,Mint,OF,Rookie", "low price '0.505' is not an amount"},
+      {"Baseball,Topps,1992,12,K.,Griffey,2,\"0,50\",1.50,Mint,OF,Rookie", "low price '0,50' is not an amount"},
       {"Baseball,Topps,1992,12,K.,Griffeyyyyyyyyyyyy,2,0.50,1.50,Mint,OF,Rookie", "last name 'Griffeyyyyyyyyyyyy' is longer than 16 characters"},
       {"Baseball,Topps,1992,12,K.,Nguy\u1EC5n,2,0.50,1.50,Mint,OF,Rookie", "last name 'Nguy\u1EC5n' has a character that code page 437 lacks"},
       {"Baseball,Topps,1992,12,K.,Griffey,2,0.50,1.50,Very Near Mint,OF,Rookie", "Condition 'Very Near Mint' is longer than 10"},
@@ -199,11 +202,19 @@ TEST(ImportExportTest, AnExportReadBackIntoItsOwnFullFilesSkipsEveryRow) {
   CommandResult exported = c.Run({"export"});
   ASSERT_EQ(exported.status, 0) << exported.err;
   const std::string table = c.Table("t.csv", exported.out);
-  CommandResult again = c.Run({"import", table});
-  EXPECT_EQ(again.status, 0) << again.err.substr(0, 300);
-  EXPECT_EQ(again.err, "");
-  EXPECT_NE(again.out.find("TOPSBSBL.D92   0 added, 50 skipped, 0 refused"), std::string::npos) << again.out;
-  EXPECT_EQ(c.dir.Read("TOPSBSBL.D92"), BytesOf<CardRecord>(cards));
+  // Read back plainly, and as an update: no card changes.
+  const struct {
+    std::vector<std::string> args;
+    const char* tally;
+  } runs[] = {{{"import", table}, "TOPSBSBL.D92   0 added, 50 skipped, 0 refused"},
+              {{"import", "--update", table}, "TOPSBSBL.D92   0 added, 0 changed, 0 removed, 50 unchanged, 0 refused"}};
+  for (const auto& run : runs) {
+    CommandResult again = c.Run(run.args);
+    EXPECT_EQ(again.status, 0) << again.err.substr(0, 300);
+    EXPECT_EQ(again.err, "");
+    EXPECT_NE(again.out.find(run.tally), std::string::npos) << again.out;
+    EXPECT_EQ(c.dir.Read("TOPSBSBL.D92"), BytesOf<CardRecord>(cards));
+  }
 }
 
 TEST(ImportExportTest, ATableFromStandardInput) {
@@ -228,6 +239,55 @@ TEST(ImportExportTest, ReplaceGivesEachNamedFileExactlyTheTablesRows) {
   EXPECT_EQ(c.dir.Read("MIXDBSBL.DRR"), untouched);
 }
 
+TEST(ImportExportTest, UpdateChangesTheCardsOfTheRowsInPlaceAndAddsTheRest) {
+  FullCollection c;
+  std::string exported = c.Run({"export", "--type", "Baseball"}).out;
+  auto replaced = [&](std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  // Peña's quantity and price edited, in another letter case; a new card.
+  std::string edited = replaced(exported, "1,J.,Peña,3,0.05,12.50,Near Mint", "1,j.,PEÑA,5,0.05,14.00,Mint");
+  edited += "Baseball,Topps,1992,12,K.,Griffey,2,0.50,1.50,Mint,OF,Rookie,TOPSBSBL.D92\r\n";
+  const std::string table = c.Table("t.csv", edited);
+  auto before = c.Contents();
+  CommandResult dry = c.Run({"import", "--update", "--dry-run", table});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_NE(dry.out.find("TOPSBSBL.D92   1 added, 1 changed, 0 removed, 3 unchanged, 0 refused"), std::string::npos)
+      << dry.out;
+  EXPECT_NE(dry.out.find("MIXDBSBL.DRR   0 added, 0 changed, 0 removed, 2 unchanged"), std::string::npos);
+  EXPECT_EQ(c.Contents(), before);
+
+  ASSERT_EQ(c.Run({"import", "--update", table}).status, 0);
+  auto cards = interchange::DecodeCards(c.dir.Read("TOPSBSBL.D92"));
+  ASSERT_EQ(cards.size(), 5u);  // both copies of the same card stay
+  EXPECT_EQ(cards[0], Card("TOPPS", 1, "J.", "Pe\xA4" "a", 5, 0.05, 14, {"Mint", "SS", "Rookie"}));
+  EXPECT_EQ(cards[4].lastName.substr(0, 7), "Griffey");
+  EXPECT_NE(c.Run({"import", "--update", table}).out.find("0 added, 0 changed, 0 removed, 5 unchanged"),
+            std::string::npos);
+
+  // A price list without the other columns changes only the prices.
+  const std::string prices = c.Table("p.csv", "card_type,manufacturer,year,card_number,first_initial,last_name,"
+                                              "high_price\r\nBaseball,Topps,1992,12,K.,Griffey,3.00\r\n");
+  ASSERT_EQ(c.Run({"import", "--update", prices}).status, 0);
+  EXPECT_EQ(interchange::DecodeCards(c.dir.Read("TOPSBSBL.D92"))[4],
+            Card("TOPPS", 12, "K.", "Griffey", 2, 0.5, 3, {"Mint", "OF", "Rookie"}));
+  EXPECT_EQ(c.Run({"import", "--update", "--replace", prices}).status, 2);
+}
+
+TEST(ImportExportTest, ReplaceSaysPerFileWhatIsAddedChangedAndRemoved) {
+  FullCollection c;
+  const std::string table =
+      c.Table("t.csv", kHeader + kGoodRow + "Baseball,Topps,1992,1,J.,Peña,3,0.05,12.50,Near Mint,SS,Rookie\r\n" +
+                           "Baseball,Topps,1992,999,,O'Neil; Jr.,0,0,1.00,Good,P,Error\r\n" +
+                           "Baseball,Topps,1992,999,,\"O'Neil, Jr.\",1,0,1.00,Good,P,Error\r\n");
+  CommandResult dry = c.Run({"import", "--replace", "--dry-run", table});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_NE(dry.out.find("TOPSBSBL.D92   2 added, 1 changed, 2 removed, 1 unchanged, 0 refused"), std::string::npos)
+      << dry.out;
+}
+
 TEST(ImportExportTest, SpreadsheetTextWithByteOrderMarkQuotesAndLineBreaks) {
   Collection c;
   const std::string table = c.Table("t.csv",
@@ -247,6 +307,20 @@ TEST(ImportExportTest, SpreadsheetTextWithByteOrderMarkQuotesAndLineBreaks) {
   EXPECT_EQ(file.substr(16, 16), "O'Neil, Jr.     ");
   EXPECT_EQ(file.substr(50, 10), "Mint      ");
   EXPECT_EQ(file.substr(80 + 16, 16), "Say \"Hey\"       ");
+}
+
+TEST(ImportExportTest, PricesWithACurrencySignAndThousandsSeparatorsAreTaken) {
+  Collection c;
+  const std::string table = c.Table("t.csv", kHeader + "Baseball,Topps,1992,12,K.,Griffey,2,$0.50,\"$1,234.50\",Mint,OF,\r\n" +
+                                                 "Baseball,Topps,1992,13,K.,Griffey,2,\"\u20AC 4\",\"12,345\",Mint,OF,\r\n");
+  CommandResult result = c.Run({"import", table});
+  EXPECT_EQ(result.status, 0) << result.err;
+  auto cards = interchange::DecodeCards(c.dir.Read("TOPSBSBL.D92"));
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(cards[0].lowValue, 0.5);
+  EXPECT_EQ(cards[0].highValue, 1234.5);
+  EXPECT_EQ(cards[1].lowValue, 4);
+  EXPECT_EQ(cards[1].highValue, 12345);
 }
 
 TEST(ImportExportTest, ASecondProgramInTheDirectoryIsRefused) {

@@ -36,6 +36,17 @@ TEST(RecordRowsTest, MoneyTextIsTheExactFixedConversion) {
   }
 }
 
+TEST(RecordRowsTest, PricesAsSpreadsheetsWriteThemAndADecimalCommaRefused) {
+  const std::vector<std::pair<std::string, double>> taken = {
+      {"4.00", 4},       {" $4.00 ", 4},    {"$ 4", 4},          {"\u20AC12.50", 12.5}, {"\u00A31,234", 1234},
+      {"1,234.50", 1234.5}, {"12,345,678", 12345678}, {".5", 0.5},
+  };
+  for (const auto& [text, value] : taken) EXPECT_EQ(ParseMoney(text), value) << text;
+  for (std::string text : {"4,50", "1234,5", "1,23", "12,3456", ",234", "1,,234", "1,234,5", "1.234,50", "$",
+                           "$-1", "4$", "$$4", "1,234.505", "USD 4"})
+    EXPECT_EQ(ParseMoney(text), std::nullopt) << text;
+}
+
 // The direct rows must be the rows of the fields, byte for byte, whatever
 // the records hold: accents, control codes, separators, blanks, quotes.
 TEST(RecordRowsTest, RowsAreThoseOfTheFields) {

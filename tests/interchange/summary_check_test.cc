@@ -112,5 +112,26 @@ TEST(CheckTest, ReportsOneLineForEachKindOfDamageAndChangesNothing) {
   EXPECT_EQ(sound.Run({"check"}).status, 0);
 }
 
+// What a killed run leaves and a clock that ran ahead are named; nothing
+// is removed or changed by the check itself.
+TEST(CheckTest, ReportsWhatAKilledRunLeftAndLinesDatedInTheFuture) {
+  Collection c;
+  c.dir.Write(".SWa1B2c3.TMP", "a copy cut short");
+  c.dir.Write("SWAPLIST.TMP", "the user's own");
+  c.dir.Write("SWVALUE.JNL", "time,file,card_type,records,copies,low_value,high_value\r\n");
+  c.dir.Write("SWVALUE.CSV",
+              "time,file,card_type,records,copies,low_value,high_value\r\n"
+              "2026-12-23T12:00:00+01:00,TOPSBSBL.D92,Baseball,1,1,1.00,1.00\r\n"
+              "2099-06-01T12:00:00+00:00,TOPSBSBL.D92,Baseball,1,1,1.00,9.00\r\n");
+  auto before = c.Contents();
+  CommandResult result = c.Run({"check"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "SWVALUE.CSV: line 3: is dated in the future (2099-06-01T12:00:00+00:00); the clock may have run ahead\n"
+            ".SWA1B2C3.TMP: a temporary file of a run that was killed; the next command that changes files removes it\n"
+            "SWVALUE.JNL: the value history of a run that was killed; the next command that changes files records it\n");
+  EXPECT_EQ(c.Contents(), before);
+}
+
 }  // namespace
 }  // namespace sw::test

@@ -2,7 +2,10 @@
 // commands under classic and modern limits.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "interchange/collection.h"
+#include "interchange/history_record.h"
 #include "data/value_history.h"
 #include "interchange_fixture.h"
 
@@ -96,6 +99,8 @@ TEST(RepriceTest, ADryRunOrARefusedRowLeavesEveryFileAsItWas) {
       {{}, kPriceHeader + "Curling,Topps,1992,1,1,2,,\r\n", "line 2: card type 'Curling' is not in the card-type list"},
       {{}, kPriceHeader + "Baseball,Acme,1992,1,1,2,,\r\n", "line 2: manufacturer 'Acme' is not in the manufacturer list"},
       {{}, kPriceHeader + "Baseball,Topps,2005,1,1,2,,\r\n", "line 2: year '2005' is not 1950 to 1992 or RARE"},
+      {{}, kPriceHeader + "Baseball,Topps,1992,1,1,2,,\r\nBaseball,Topps,1992,2,1,\"4,50\",,\r\n",
+       "line 3: high price '4,50' is not an amount"},  // a decimal comma
   };
   for (const Case& c : cases) {
     PricedCollection collection;
@@ -114,6 +119,21 @@ TEST(RepriceTest, ADryRunOrARefusedRowLeavesEveryFileAsItWas) {
       collection.Table("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,x,,\r\nBaseball,Topps,1992,2,7,8,,\r\n");
   EXPECT_EQ(collection.Run({"reprice", prices, "--partial"}).status, 1);
   EXPECT_EQ(interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"))[1].highValue, 8);
+}
+
+TEST(RepriceTest, PricesWithACurrencySignAndThousandsSeparatorsAsSpreadsheetsWriteThem) {
+  PricedCollection collection;
+  const std::string prices = collection.Table(
+      "p.csv", kPriceHeader + "Baseball,Topps,1992,1,$4.00,\"$1,234.50\",,\r\n"
+                              "Baseball,Topps,RARE,7,\" $ 150 \",\"12,345.00\",,\r\n");
+  CommandResult result = collection.Run({"reprice", prices});
+  EXPECT_EQ(result.status, 0) << result.err;
+  auto cards = interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"));
+  EXPECT_EQ(cards[0].lowValue, 4);
+  EXPECT_EQ(cards[0].highValue, 1234.5);
+  auto rare = interchange::DecodeCards(collection.dir.Read("MIXDBSBL.DRR"));
+  EXPECT_EQ(rare[0].lowValue, 150);
+  EXPECT_EQ(rare[0].highValue, 12345);
 }
 
 TEST(RepriceTest, SetsMatchOnAllFiveColumns) {
@@ -160,6 +180,41 @@ TEST(ValueHistoryCommandsTest, AHistoryThatCannotBeWrittenNeverFailsTheCommand) 
   EXPECT_EQ(interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"))[0].highValue, 3);
 }
 
+// A save of data files writes its history lines to a journal before the
+// first rename. A run killed among the renames leaves the journal, and the
+// next command that takes the lock appends the lines of the files that were
+// replaced, at the save's time, and never those of a file it did not reach.
+TEST(ValueHistoryCommandsTest, AKilledSaveLeavesTheHistoryOfEveryFileItReplaced) {
+  PricedCollection collection;
+  const std::vector<CardRecord> raised = {Card("TOPPS", 1, "K.", "Griffey", 2, 1, 9)};
+  const std::vector<CardRecord> mixed = {Card("Topps", 7, "B.", "Ruth", 1, 100, 900)};
+  DiskServices disk(collection.dir.path());
+  const std::time_t saved = 1798000000;  // a moment in 2026
+  ASSERT_TRUE(interchange::WriteHistoryJournal(
+      disk, {CardFileValues("TOPSBSBL.D92", "Baseball", raised), CardFileValues("MIXDBSBL.DRR", "Baseball", mixed)},
+      saved));
+  // The kill came after the first rename: only TOPSBSBL.D92 holds its new
+  // records.
+  disk.ReplaceFiles({{"TOPSBSBL.D92", BytesOf<CardRecord>(raised)}});
+  ASSERT_TRUE(collection.dir.Exists("SWVALUE.JNL"));
+  EXPECT_EQ(collection.Run({"check"}).status, 1) << "check names the journal";
+
+  const std::string table = collection.Table("i.csv", "card_type,manufacturer,year,card_number,quantity,high_price\r\n"
+                                                      "Football,Score,1990,9,2,1.25\r\n");
+  CommandResult next = collection.Run({"import", table});
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_FALSE(collection.dir.Exists("SWVALUE.JNL"));
+  ValueHistory history = ReadValueHistory(collection.dir.path());
+  ASSERT_EQ(history.lines.size(), 2u);
+  EXPECT_EQ(history.lines[0].values.file, "TOPSBSBL.D92");
+  EXPECT_EQ(history.lines[0].values.highCents, 2 * 900);
+  EXPECT_EQ(history.lines[0].time, static_cast<int64_t>(saved));
+  EXPECT_EQ(history.lines[1].values.file, "SCREFOOT.D90");
+  // The journal is recorded once: the same import again adds nothing.
+  EXPECT_EQ(collection.Run({"import", table}).status, 0);
+  EXPECT_EQ(ReadValueHistory(collection.dir.path()).lines.size(), 2u);
+}
+
 TEST(ValueHistoryCommandsTest, RecordStartsTheHistoryWithEveryDataFile) {
   PricedCollection collection;
   CommandResult none = collection.Run({"history"});
@@ -200,6 +255,35 @@ TEST(WantsTest, NoSetBeingBuiltIsSaidInWords) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out.rfind("No set is being built", 0), 0u) << result.out;
   EXPECT_EQ(collection.Run({"wants", "--csv"}).out, "card_type,manufacturer,year,set_note,card_number\r\n");
+}
+
+// A data file that cannot be read is named by every command that reads the
+// collection, and the command ends with status 1; the other files are
+// still dealt with.
+TEST(ValueHistoryCommandsTest, AFileThatCannotBeReadIsNamedByEveryCommand) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  };
+  PricedCollection collection;
+  // A directory in place of a card file cannot be read, by root too.
+  std::filesystem::create_directory(collection.dir.File("TOPSBSBL.D91"));
+  collection.dir.Write("TOPSBSBL.SET", BytesOf<SetRecord>({MakeSet("1991", 0, 0, "1", "5", "TOPPS", 0, "Base")}));
+  const std::string prices = collection.Table("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,3,,\r\n");
+  for (const Case& c : std::vector<Case>{
+           {{"reprice", prices}, "stackwise reprice: TOPSBSBL.D91: cannot be read"},
+           {{"wants"}, "stackwise wants: TOPSBSBL.D91: cannot be read"},
+           {{"history", "--record"}, "stackwise history: TOPSBSBL.D91: cannot be read"},
+       }) {
+    CommandResult result = collection.Run(c.args);
+    EXPECT_EQ(result.status, 1) << c.args[0] << ": " << result.err;
+    EXPECT_NE(result.err.find(c.said), std::string::npos) << c.args[0] << ": " << result.err;
+  }
+  // What could be read was done all the same.
+  EXPECT_EQ(interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"))[0].highValue, 3);
+  ValueHistory history = ReadValueHistory(collection.dir.path());
+  for (const ValueLine& line : history.lines) EXPECT_NE(line.values.file, "TOPSBSBL.D91");
+  EXPECT_FALSE(history.lines.empty());
 }
 
 TEST(TradesTest, SparesBeyondTheKeptCopiesByValue) {
@@ -248,6 +332,48 @@ TEST(LimitsCommandsTest, A2005CardUnderClassicAndModernLimits) {
   EXPECT_NE(check.out.find("TOPSBSBL.D05: holds cards of 2005, outside the collection's classic limits"),
             std::string::npos)
       << check.out;
+}
+
+}  // namespace
+}  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+// Each command's --json is one document that parses, keeps the exit status
+// of the table and gives the numbers the table gives.
+TEST(JsonOutputTest, OneDocumentWithTheTablesFiguresAndExitStatus) {
+  PricedCollection collection;
+  collection.dir.Write("TOPSBSBL.D91", BytesOf<CardRecord>({Card("TOPPS", 4, "", "Pe\xA4" "a", 1, 0, 1)}) + "x");
+  collection.dir.Write("FLERBSBL.SET", BytesOf<SetRecord>({MakeSet("1992", 0, 0, "1", "5", "TOPPS", 0, "Want")}));
+  for (const char* command : {"summary", "check", "wants", "trades", "history"}) {
+    CommandResult table = collection.Run({command});
+    CommandResult json = collection.Run({command, "--json"});
+    EXPECT_EQ(json.status, table.status) << command;
+    ASSERT_TRUE(nlohmann::json::accept(json.out)) << command << "\n" << json.out;
+  }
+  auto summary = nlohmann::json::parse(collection.Run({"summary", "--json"}).out);
+  EXPECT_EQ(summary["collection"]["total"]["value"], 260 + 1 + 14 + 30.0) << summary.dump();
+  EXPECT_EQ(summary["card_types"][0]["card_type"], "Baseball");
+  EXPECT_EQ(summary["card_types"][0]["files"][0]["kind"], "cards");
+  auto check = nlohmann::json::parse(collection.Run({"check", "--json"}).out);
+  EXPECT_EQ(check["problems"][0]["file"], "TOPSBSBL.D91");
+  EXPECT_TRUE(check["problems"][0]["record"].is_null());
+  auto wants = nlohmann::json::parse(collection.Run({"wants", "--json"}).out);
+  EXPECT_EQ(wants["sets"][0]["missing"], nlohmann::json({4, 5}));
+  auto trades = nlohmann::json::parse(collection.Run({"trades", "--keep", "0", "--json"}).out);
+  EXPECT_EQ(trades["cards"][0]["last_name"], "Ruth");
+  EXPECT_EQ(trades["cards"].back()["last_name"], "Pe\u00F1a");
+  EXPECT_EQ(trades["total"]["spare_value"], 200 + 60 + 2 * 2 + 4 + 6 + 1);
+  CommandResult record = collection.Run({"history", "--record", "--json"});
+  auto history = nlohmann::json::parse(record.out);
+  EXPECT_EQ(history["by"], "day");
+  // The damaged TOPSBSBL.D91 (worth 1.00) is left out of the history, and said.
+  EXPECT_EQ(record.status, 1);
+  EXPECT_EQ(history["periods"][0]["high_value"], summary["collection"]["total"]["value"].get<double>() - 1);
+  EXPECT_TRUE(history["periods"][0]["change"].is_null());
+  EXPECT_NE(record.err.find("lines added"), std::string::npos);
+  EXPECT_EQ(collection.Run({"summary", "--json", "--csv"}).status, 2);
 }
 
 }  // namespace

@@ -100,6 +100,20 @@ TEST_F(HistoryReportTest, WeeksAndMonthsSumEachFilesLatestLine) {
   EXPECT_EQ(names, (std::vector<std::string>{"2026-12 2.00 none", "2027-01 5.00 3.00"}));
 }
 
+// The order of the file is the order the lines were written in: after a
+// clock that ran ahead once, the lines written later still count, and each
+// file ends at its last line.
+TEST_F(HistoryReportTest, AClockThatRanAheadHidesNoLaterChange) {
+  std::vector<ValueLine> lines = ParseValueHistory(
+      "2026-12-23T12:00:00+01:00,A.D92,Baseball,1,1,1.00,1.00\n"
+      "2030-06-01T12:00:00+01:00,A.D92,Baseball,1,1,1.00,9.00\n"
+      "2026-12-24T12:00:00+01:00,A.D92,Baseball,1,1,1.00,3.00\n").lines;
+  std::vector<std::string> names;
+  for (const PeriodValues& p : AggregateHistory(lines, HistoryPeriod::kDay))
+    names.push_back(p.period + " " + FormatCents(p.highCents));
+  EXPECT_EQ(names, (std::vector<std::string>{"2026-12-23 1.00", "2026-12-24 3.00"}));
+}
+
 TEST_F(HistoryReportTest, TheSparklineSpansLowestToHighestInBlocksOrAscii) {
   std::vector<PeriodValues> periods = Periods(HistoryPeriod::kDay);
   EXPECT_EQ(HistorySparkline(periods, SparkGlyphs::kAscii), "#@_");

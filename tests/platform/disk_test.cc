@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "platform/shell.h"
 
@@ -95,6 +98,86 @@ TEST(DiskTest, FreeSpaceIsTheFileSystemsClampedToThirtyTwoBits) {
   ASSERT_GT(expected, 64 << 20) << "the test needs a disk with some room";
   EXPECT_NEAR(static_cast<double>(disk.FreeDiskSpace()), static_cast<double>(expected),
               32 << 20);
+}
+
+// A file nobody may write (mode 444) is read, by root too, and a record
+// written into it is refused; a read-only collection creates no file.
+TEST(DiskTest, ReadOnlyFilesAreOpenedForReadingOnly) {
+  TempDir dir;
+  dir.Write("TOPSBSBL.D87", std::string(80, 'a'));
+  std::filesystem::permissions(dir.File("TOPSBSBL.D87"), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::group_read |
+                                                             std::filesystem::perms::others_read);
+  DiskServices disk(dir.path());
+  disk.OpenRecordFile("TOPSBSBL.D87", 1, 80);
+  EXPECT_FALSE(disk.CanWrite(1));
+  EXPECT_FALSE(disk.MayWriteFile("TOPSBSBL.D87"));
+  char record[80];
+  disk.GetRecord(1, 1, record);
+  EXPECT_EQ(std::string(record, 80), std::string(80, 'a'));
+  const std::string other(80, 'b');
+  EXPECT_THROW(disk.PutRecord(1, 1, other.data()), Failure);
+  EXPECT_EQ(dir.Read("TOPSBSBL.D87"), std::string(80, 'a'));
+
+  DiskServices readOnly(dir.path());
+  readOnly.SetReadOnly(true);
+  readOnly.OpenRecordFile("FLERBSBL.D91", 1, 80);
+  EXPECT_TRUE(readOnly.IsOpen(1));
+  EXPECT_EQ(readOnly.FileLength(1), 0);
+  readOnly.Close(1);
+  EXPECT_FALSE(dir.Exists("FLERBSBL.D91"));
+  EXPECT_THROW(readOnly.OpenRecordFileToRead("FLERBSBL.D91", 2, 80), Failure);
+}
+
+// A file another program replaced or wrote into since it was read is
+// changed outside; this program's own writes are not.
+TEST(DiskTest, ChangesMadeOutsideAreNoticed) {
+  TempDir dir;
+  dir.Write("TOPSBSBL.D87", std::string(160, 'a'));
+  DiskServices disk(dir.path());
+  disk.OpenRecordFile("TOPSBSBL.D87", 1, 80);
+  EXPECT_FALSE(disk.ChangedOutside(1));
+  const std::string own(80, 'b');
+  disk.PutRecord(1, 2, own.data());
+  EXPECT_FALSE(disk.ChangedOutside(1));
+  // Replaced whole, as a sync tool or an editor does.
+  dir.Write("NEW.TMP", std::string(160, 'c'));
+  std::filesystem::rename(dir.File("NEW.TMP"), dir.File("TOPSBSBL.D87"));
+  EXPECT_TRUE(disk.ChangedOutside(1));
+  disk.Close(1);
+
+  // Written into in place, the same length (a moment later: the file
+  // system's clock ticks in milliseconds).
+  disk.OpenRecordFile("TOPSBSBL.D87", 1, 80);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  {
+    std::fstream in(dir.File("TOPSBSBL.D87"), std::ios::in | std::ios::out | std::ios::binary);
+    in.write("z", 1);
+  }
+  EXPECT_TRUE(disk.ChangedOutside(1));
+  disk.Close(1);
+}
+
+// A text file changed outside since it was read is not replaced: the lines
+// go beside it under a name that says so, never over another file, and the
+// notice names both.
+TEST(DiskTest, TextChangedOutsideIsKeptBesideIt) {
+  TempDir dir;
+  dir.Write("SW_USER.DAT", "read\r\n");
+  DiskServices disk(dir.path());
+  std::vector<std::pair<std::string, std::string>> told;
+  disk.SetKeptCopyNotice([&](const std::string& name, const std::string& kept) { told.emplace_back(name, kept); });
+  disk.ReadTextFile("SW_USER.DAT");
+  disk.WriteTextFile("SW_USER.DAT", {"mine"});  // unchanged outside: replaced
+  EXPECT_EQ(dir.Read("SW_USER.DAT"), "mine\r\n");
+  dir.Write("SW_USER.DAT", "theirs\r\n");
+  dir.Write("SW_USER.KAT", "an older copy");
+  disk.WriteTextFile("SW_USER.DAT", {"mine again"});
+  EXPECT_EQ(dir.Read("SW_USER.DAT"), "theirs\r\n");
+  EXPECT_EQ(dir.Read("SW_USER.KAT"), "an older copy");
+  EXPECT_EQ(dir.Read("SW_USE02.KAT"), "mine again\r\n");
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, std::string>>{{"SW_USER.DAT", "SW_USE02.KAT"}}));
+  EXPECT_EQ(disk.WriteKeptCopy("TOPSBSBL.D92", "x"), "TOPSBSBL.K92");
 }
 
 TEST(FreeMemoryTest, ReadsMemAvailableClampedOrSaysItCannotBeAsked) {

@@ -2,12 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/error_handler.h"
@@ -78,6 +84,75 @@ TEST(PrinterTest, FilePrinterAppendsEveryJobToWhatIsThere) {
   printer.Print("third");
   printer.EndJob();
   EXPECT_EQ(dir.Read("PRN.TXT"), "old\r\npage 1\r\n\f\r\npage 2\r\nthird");
+}
+
+// A file or device printer that does not take what is sent (a pipe nobody
+// reads yet, or one whose reader stopped) never holds the program: the
+// wait check is asked while it waits, and a cancel drops the rest of the
+// print until the next one starts.
+TEST(PrinterTest, APrinterThatKeepsTheProgramWaitingAsksTheWaitCheck) {
+  TempDir dir;
+  const std::string path = dir.File("LPT1");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  FilePrinter printer(path);
+  printer.SetFailureHandler([](int code) { FAIL() << "printer failure " << code; });
+  int asked = 0;
+  bool cancel = true;
+  printer.SetWaitCheck([&] { return ++asked >= 3 && cancel; });
+
+  // Nobody reads: the open waits, asking, until the third answer cancels.
+  printer.StartPrint();
+  printer.Line("page 1");
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(printer.TakeCancel());
+  EXPECT_FALSE(printer.TakeCancel()) << "a cancel is told once";
+  printer.Line("more of the cancelled print");
+  EXPECT_EQ(asked, 3) << "what follows a cancel is dropped without waiting";
+  printer.EndJob();
+
+  // A reader that takes nothing: the pipe fills, the write waits in pieces.
+  int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  asked = 0;
+  printer.StartPrint();
+  printer.Print(std::string(1 << 20, 'x'));
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(printer.TakeCancel());
+  printer.EndJob();
+
+  // A reader that drains it slowly: everything arrives, and the check was
+  // asked meanwhile without cancelling.
+  char drop[65536];
+  while (::read(reader, drop, sizeof drop) > 0) {
+  }
+  asked = 0;
+  cancel = false;
+  const size_t total = 1 << 20;
+  size_t got = 0;
+  std::thread drain([&] {
+    ::fcntl(reader, F_SETFL, 0);  // the drain waits for bytes
+    char chunk[4096];
+    while (got < total) {
+      ssize_t n = ::read(reader, chunk, sizeof chunk);
+      // Before the print opens the pipe there is no writer: an end of file
+      // then only says the print has not started yet.
+      if (n == 0 && got == 0) {
+        ::usleep(1000);
+        continue;
+      }
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+      ::usleep(200);
+    }
+  });
+  printer.StartPrint();
+  printer.Print(std::string(total, 'y'));
+  printer.EndJob();
+  drain.join();
+  ::close(reader);
+  EXPECT_EQ(got, total);
+  EXPECT_GT(asked, 0);
+  EXPECT_FALSE(printer.TakeCancel());
 }
 
 TEST(PrinterTest, PipedJobEndsAtItsFormFeedAndAtTheEndOfThePrint) {
@@ -169,6 +244,64 @@ TEST(PrinterTest, FailingCommandShowsThePrinterMessageAndTheProgramGoesOn) {
   TestProgram t;
   PipePrinter printer("false");
   test::ExpectPrinterFailureThenGoOn(t, printer);
+}
+
+}  // namespace
+}  // namespace sw
+
+namespace sw {
+namespace {
+
+// Sets environment variables for a test and puts them back after.
+class EnvironmentGuard {
+ public:
+  void Set(const char* name, const char* value) {
+    if (saved_.find(name) == saved_.end()) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~EnvironmentGuard() {
+    for (const auto& [name, value] : saved_) value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    std::setlocale(LC_CTYPE, "");
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(PrinterTest, ACommandGetsTheLocalesCharacterSetAFileCodePage437UnlessToldUtf8) {
+  TempDir dir;
+  const std::string job = "Pe\xA4" "a \xC9\xCD\x01\tx\r\n";  // Peña, box corner and line, a control code, a tab
+  struct Case {
+    const char* printer;  // "|" for the command, else the file
+    const char* locale;
+    const char* charset;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"|", "C.UTF-8", nullptr, "Pe\u00F1a \u2554\u2550\u263A\tx\r\n"},
+      {"|", "C", nullptr, "Pena +-o\tx\r\n"},  // plain ASCII stand-ins
+      {"file", "C.UTF-8", nullptr, job},
+      {"file", "C.UTF-8", "cp437", job},
+      {"file", "C", "utf-8", "Pe\u00F1a \u2554\u2550\u263A\tx\r\n"},
+  };
+  for (const Case& c : cases) {
+    EnvironmentGuard environment;
+    environment.Set("LC_ALL", c.locale);
+    environment.Set("STACKWISE_PRINTER_CHARSET", c.charset);
+    const std::string out = dir.File("out");
+    std::string setting = c.printer[0] == '|' ? "|cat > '" + out + "'" : out;
+    environment.Set("STACKWISE_PRINTER", setting.c_str());
+    std::remove(out.c_str());
+    {
+      std::unique_ptr<Printer> printer = PrinterFromEnvironment();
+      printer->Print(job);
+      printer->EndJob();
+    }
+    EXPECT_EQ(dir.Read("out"), c.bytes) << c.printer << " " << c.locale;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -63,6 +64,47 @@ TEST(ReplaceFilesTest, CopiesLeftByACrashAreClearedByTheNextStart) {
     if (name != "TOPSBSBL.D92") dir.Write(name, "left by a crash");
   DiskServices(dir.path()).RemoveLeftoverTemporaries();
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"FLERBSBL.D91", "TOPSBSBL.D92"}));
+}
+
+// A private collection stays private: every save keeps each file's mode,
+// and a file made new follows the umask.
+TEST(ReplaceFilesTest, EverySaveKeepsTheFilesModes) {
+  test::TempDir dir;
+  for (const char* name : {"TOPSBSBL.D92", "FLERBSBL.D91", "SW_USER.DAT", "TOPSBSBL.D87"})
+    dir.Write(name, "old");
+  auto mode = [&](const std::string& name) {
+    return std::filesystem::status(dir.File(name)).permissions() & std::filesystem::perms::all;
+  };
+  using std::filesystem::perms;
+  std::filesystem::permissions(dir.File("TOPSBSBL.D92"), perms::owner_read | perms::owner_write);
+  std::filesystem::permissions(dir.File("FLERBSBL.D91"),
+                               perms::owner_read | perms::owner_write | perms::group_read);
+  std::filesystem::permissions(dir.File("SW_USER.DAT"), perms::owner_read | perms::owner_write);
+  std::filesystem::permissions(dir.File("TOPSBSBL.D87"), perms::owner_read | perms::owner_write);
+  const mode_t mask = ::umask(027);
+  DiskServices disk(dir.path());
+  disk.ReplaceFiles({{"TOPSBSBL.D92", "new"}, {"FLERBSBL.D91", "new"}, {"MIXDBSBL.D90", "made"}});
+  disk.WriteTextFile("SW_USER.DAT", {"new"});
+  disk.WriteBackup("TOPSBSBL.D87", "backup");
+  ::umask(mask);
+  EXPECT_EQ(mode("TOPSBSBL.D92"), perms::owner_read | perms::owner_write);
+  EXPECT_EQ(mode("FLERBSBL.D91"), perms::owner_read | perms::owner_write | perms::group_read);
+  EXPECT_EQ(mode("MIXDBSBL.D90"), perms::owner_read | perms::owner_write | perms::group_read);
+  EXPECT_EQ(mode("SW_USER.DAT"), perms::owner_read | perms::owner_write);
+  EXPECT_EQ(mode("TOPSBSBL.D87.BAK"), perms::owner_read | perms::owner_write);
+}
+
+// Start-up and every command that takes the lock clear the program's own
+// temporaries, and only those: a user's SW*.TMP and the DOS program's
+// SWFILES.TMP stay.
+TEST(ReplaceFilesTest, OnlyTheProgramsOwnTemporariesAreCleared) {
+  test::TempDir dir;
+  for (const char* name : {"SWAPLIST.TMP", "SWFILES.TMP", "SW123456.TMP", ".SWa1B2c3.TMP", ".SWxYz789.TMP"})
+    dir.Write(name, "x");
+  DiskServices disk(dir.path());
+  EXPECT_EQ(disk.LeftoverTemporaries(), (std::vector<std::string>{".SWa1B2c3.TMP", ".SWxYz789.TMP"}));
+  disk.RemoveLeftoverTemporaries();
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"SW123456.TMP", "SWAPLIST.TMP", "SWFILES.TMP"}));
 }
 
 }  // namespace

@@ -201,8 +201,9 @@ TEST(CrashSafetyTest, SettingsFileIsOldOrNewAfterAKillAtAnyMoment) {
     UserDefinables read;
     UserSettings readSettings;
     ReadSettingsFile(disk, read, readSettings);
+    read.cardTypes = (read.cardTypes == first.cardTypes ? second : first).cardTypes;
     state.saving = 1;
-    WriteSettingsFile(disk, read.cardTypes == first.cardTypes ? second : first, readSettings);
+    WriteSettingsFile(disk, read, readSettings);
     state.saving = 0;
   };
   KillReport report = KillWhileSaving(kTextKills, cycle, [&] {

@@ -104,7 +104,9 @@ void ExpectDiskErrorScreen(const TestProgram& t, const std::string& detail) {
 // A collection with a card file and a set file, started past the title
 // and sent straight into the selected file.
 struct Collection : TestProgram {
-  Collection() { program.runSetsWorkspace = RunSetsWorkspace; }
+  explicit Collection(std::string commandLine = "") : TestProgram(std::move(commandLine)) {
+    program.runSetsWorkspace = RunSetsWorkspace;
+  }
   // The files, written once the directory has the disk it is tested on.
   void Populate() {
     InstallDefaults();
@@ -175,10 +177,9 @@ TEST(FullDiskTest, DataFileSaveOnAFullDiskKeepsTheChangesUntilThereIsRoom) {
         if (op == "write" && opens == 1) small.Fill();
         return 0;
       });
-      // Left without saving, the disk is still full when the settings are
-      // written at the end, and that ends the program with the disk error.
-      const bool leave = std::string(answer) == "{ESC}";
-      EXPECT_EQ(t.ChangeAndQuit(setFile, answer), leave ? 1 : 0);
+      // Left without saving, the program ends as usual: the settings did
+      // not change, so nothing more is written to the full disk.
+      EXPECT_EQ(t.ChangeAndQuit(setFile, answer), 0);
       if (*answer == '\0') {  // the keys ran out at the question
         ExpectSaveQuestion(t, name, "disk full");
         EXPECT_TRUE(setFile ? t.program.sets.changed : t.program.cards.changed);
@@ -198,7 +199,7 @@ TEST(FullDiskTest, DataFileSaveOnAFullDiskKeepsTheChangesUntilThereIsRoom) {
 }
 
 TEST(FullDiskTest, SettingsSaveOnAFullDiskKeepsTheOldSettings) {
-  Collection t;
+  Collection t("/VIEW=OTHER");  // a change of the settings, written at the end
   SmallDisk small(t.dir.path());
   SKIP_UNLESS_MOUNTED(small);
   t.Populate();

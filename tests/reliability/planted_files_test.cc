@@ -3,17 +3,22 @@
 // file, a directory, a pipe. Nothing is ever written through them, and each
 // is refused with its name and what it is.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <functional>
+#include <sstream>
 
 #include "app/main_flow.h"
 #include "data/card_file.h"
 #include "data/record_file.h"
 #include "data/userdefs_file.h"
+#include "interchange/commands.h"
 #include "reliability/reliability_fixture.h"
 #include "test_program.h"
 #include "widgets/confirm_create.h"
@@ -81,6 +86,67 @@ TEST(PlantedFilesTest, DirectoriesAndPipesAsDataFilesAreRefusedByWhatTheyAre) {
     EXPECT_THROW(t.disk.OpenRecordFile("TOPSBSBL.D87", 1, 80), Failure);
     t.ExpectRefused("TOPSBSBL.D87",
                     pipe ? "not a regular file (a pipe)" : "not a regular file (a directory)");
+  }
+}
+
+// Runs `what` in a child and gives its exit status; -1 when it has not
+// ended within five seconds (it waits on a pipe), and the child is killed.
+int StatusWithinFiveSeconds(const std::function<int()>& what) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(what());
+  for (int tick = 0; tick < 500; ++tick) {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    ::usleep(10000);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return -1;
+}
+
+// A pipe (or a device) in place of a file the program reads is refused at
+// once, by its kind: nothing waits for a writer that never comes, and
+// nothing reads a device without end.
+TEST(PlantedFilesTest, PipesAndDevicesInPlaceOfWhatIsReadAreRefusedWithoutWaiting) {
+  struct Case {
+    const char* what;
+    const char* planted;  // a pipe of this name in the collection
+    std::vector<std::string> args;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"the value history", "SWVALUE.CSV", {"history"}, 1, "SWVALUE.CSV: not a regular file"},
+      {"the value history checked", "SWVALUE.CSV", {"check"}, 1, "not a regular file"},
+      {"the history of a reprice", "SWVALUE.CSV", {"reprice", "@"}, 0, "SWVALUE.CSV"},
+      {"a price list", "LIST.CSV", {"reprice", "LIST.CSV"}, 1, "not a regular file (a pipe)"},
+      {"a table", "LIST.CSV", {"import", "LIST.CSV"}, 1, "not a regular file (a pipe)"},
+      {"a device as a table", nullptr, {"import", "/dev/zero"}, 1, "not a regular file (a device)"},
+      {"the settings", "SW_USER.DAT", {"export"}, 1, "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram t;
+    t.InstallDefaults();
+    t.dir.Write("TOPSBSBL.D87", BytesOf(test::SomeCards(2, 1)));
+    t.dir.Write("PRICES.CSV", "card_type,manufacturer,year,card_number,low_price,high_price\r\nBaseball,TOPPS,1987,1,5.00,9.99\r\n");
+    if (c.planted) {
+      std::filesystem::remove(t.dir.File(c.planted));
+      ASSERT_EQ(::mkfifo(t.dir.File(c.planted).c_str(), 0644), 0);
+    }
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args) {
+      if (arg == "@") arg = t.dir.File("PRICES.CSV");
+      else if (arg == "LIST.CSV") arg = t.dir.File(arg);
+    }
+    EXPECT_EQ(StatusWithinFiveSeconds([&] {
+                std::ostringstream out, err;
+                int status = interchange::RunCommand(args, {t.dir.path(), out, err});
+                const std::string words = out.str() + err.str();
+                const bool said = words.find(c.said) != std::string::npos;
+                if (!said) std::fprintf(stderr, "said: %s\n", words.c_str());
+                return status == c.status && said ? 0 : 10 + status;
+              }),
+              0);
   }
 }
 

@@ -64,6 +64,10 @@ TEST_F(SelectionTest, ModernLimitsListTheYearsUpToTheCurrentOne) {
       {"{ENTER}{ENTER}{PGDN}{PGDN}{DOWN}{DOWN}{DOWN}{ENTER}Y", "TOPSBSBL.D05", "2005"},
       {"{ENTER}{ENTER}{END}{UP}{UP}{ENTER}Y", "TOPSBSBL.D50", "1950"},
       {"{ENTER}{ENTER}{END}{UP}{ENTER}Y", "TOPSBSBL.DRR", "<RARE>"},
+      // A year typed by its digits, in full or its last two.
+      {"{ENTER}{ENTER}1989{ENTER}Y", "TOPSBSBL.D89", "1989"},
+      {"{ENTER}{ENTER}89{ENTER}Y", "TOPSBSBL.D89", "1989"},
+      {"{ENTER}{ENTER}05{ENTER}Y", "TOPSBSBL.D05", "2005"},
   };
   for (const auto& c : cases) {
     t.Keys(c.keys);

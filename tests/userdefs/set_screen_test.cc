@@ -39,8 +39,10 @@ struct SetScreenTest : ::testing::Test {
   Program& p = t.program;
 
   void SetUp() override {
-    WriteSet(p.disk, 1);
-    WriteSet(p.disk, 2);
+    // Written as another program would: the files are new to the program's disk.
+    DiskServices setup(t.dir.path());
+    WriteSet(setup, 1);
+    WriteSet(setup, 2);
     t.dir.Write("USERDEFS.MEM", MemoFile());
     ReadSetFile(p.disk, p.defs, "USERDEF1.DAT");
     p.con.SetColor(7, 0);

@@ -81,6 +81,10 @@ const FormCase kFormCases[] = {
     {"NewCardThroughEveryField", kEntry, "TOPPS", Start::kBlank, 1,
      "123jsmith{ENTER}{ENTER}1234{ENTER}7{ENTER}{DOWN}{ENTER}{TAB}",
      "TOPPS|123|J.|Smith|0|12.34|0.70|MINT||", 9, false, false, false},
+    // A full field moves on by itself: an [ENTER] typed after it out of
+    // habit moves past the initial, and the P goes into the last name.
+    {"EnterAfterAFullNumberSkipsTheInitial", kEntry, "TOPPS", Start::kBlank, 1, "166{ENTER}PO'Neill{F10}",
+     "TOPPS|166||PO'Neill|0|0.00|0.00|||", 4, false, false, true},
     {"EscRestoresEveryField", kEntry, "TOPPS", Start::kRuth, 1, "7{DOWN}{DOWN}{DOWN}++{ESC}",
      kRuth, 5, true, true, true},
     {"NamedCardWithoutLowValueStartsThere", kEntry, "TOPPS", Start::kNamed, 1, "5{TAB}",

@@ -288,3 +288,30 @@ TEST_F(PickListTest, EndOfKeyScriptPassesThrough) {
 
 }  // namespace
 }  // namespace sw
+
+namespace sw {
+namespace {
+
+TEST_F(PickListTest, DigitsTypedInAYearListFindTheYear) {
+  PickListSpec list = Numbered(0, 9);
+  // As the screens list them: padded with a blank either side.
+  for (int year = 2005; year >= 1950; --year) list.items.push_back(" " + std::to_string(year) + " ");
+  list.items.insert(list.items.end(), {"<RARE>", " SETs "});
+  list.role = PickListRole::kYearSelection;
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"1989{ENTER}", "1989"},  {"89{ENTER}", "1989"},   {"2001{ENTER}", "2001"},
+      {"05{ENTER}", "2005"},    {"1{ENTER}", "1999"},    {"11{ENTER}", "1998"},
+      {"19895{ENTER}", "1989"}, {"1989{DOWN}88{ENTER}", "1988"}, {"1989{DOWN}1{ENTER}", "1987"},
+      {"7{ENTER}", "2005"},
+  };
+  for (const auto& [keys, year] : cases) EXPECT_EQ(Run(list, keys), " " + std::string(year) + " ") << keys;
+  Run(list, "89{ENTER}");
+  EXPECT_NE(ScreenRow(con, list.topRow).find("1989"), std::string::npos);  // scrolled to it
+  // Elsewhere a digit moves as any first letter does.
+  PickListSpec plain = Numbered(0, 9);
+  plain.items = {"1 Alpha", "2 Beta", "12 Gamma"};
+  EXPECT_EQ(Run(plain, "12{ENTER}"), "2 Beta");
+}
+
+}  // namespace
+}  // namespace sw

@@ -1,4 +1,4 @@
-#include "interchange/columns.h"
+#include "data/columns.h"
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ std::vector<std::string> Columns::Unclaimed(const std::vector<size_t>& claimed) 
   return names;
 }
 
-std::string FieldAt(const std::vector<std::string>& fields, std::optional<size_t> column) {
+std::string_view FieldAt(const std::vector<std::string_view>& fields, std::optional<size_t> column) {
   if (!column || *column >= fields.size()) return {};
   return fields[*column];
 }
