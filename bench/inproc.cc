@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/contexts.h"
 #include "app/main_flow.h"
 #include "workspace/program.h"
 #include "app/wiring.h"
@@ -245,7 +246,7 @@ int Report(const std::string& directory) {
   s.year = "1992";
   auto start = SteadyClock::now();
   try {
-    sw::CreateReport(b.program);
+    sw::CreateReport(ReportContextOf(b.program));
   } catch (const sw::KeyScriptEnded&) {
   }
   double total = MsSince(start);
@@ -343,7 +344,7 @@ int Sets(const std::string& directory) {
   s.fileName = "TOPSBSBL.SET";
   auto start = SteadyClock::now();
   try {
-    sw::RunSetsWorkspace(b.program);
+    sw::RunSetsWorkspace(SetContextOf(b.program));
   } catch (const sw::KeyScriptEnded&) {
   }
   double flipped = MsSince(start);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/contexts.h"
 #include "workspace/program.h"
 #include "workspace/workspace_screen.h"
 #include "cards/card_screen.h"
@@ -48,7 +49,7 @@ void BM_ShowCard(benchmark::State& state) {
   for (int i = 0; i < sw::kCardCapacity; ++i) m.program.cards.records.push_back(SampleCard(i));
   int position = 1;
   for (auto _ : state) {
-    sw::ShowCard(m.program, position, sw::kCardCapacity);
+    sw::ShowCard(CardContextOf(m.program), position, sw::kCardCapacity);
     position = position % sw::kCardCapacity + 1;
     benchmark::DoNotOptimize(m.con.Memory());
   }

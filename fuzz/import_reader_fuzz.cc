@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 1; i < table.rows.size(); ++i) {
       auto parsed = parse(table.rows[i].fields, at);
       if (!parsed.error.empty()) continue;
-      auto name = interchange::ParseDataFileName(parsed.file);
-      fuzz::Require(name.has_value() && (name->kind == interchange::DataKind::kSets) == sets,
+      auto name = ParseDataFileName(parsed.file);
+      fuzz::Require(name.has_value() && (name->kind == DataKind::kSets) == sets,
                     "a data file of the row's kind is named");
       auto back = parse(fields(parsed.record, vocabulary.CardTypeOfCode(name->typeCode), *name), exportedAt);
       fuzz::Require(back.error.empty() && back.record == parsed.record && back.file == parsed.file,

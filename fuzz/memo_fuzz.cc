@@ -1,5 +1,6 @@
 // USERDEFS.MEM of any bytes: read, shown on the set screen and written
 // back. The memos must read back unchanged after a save.
+#include "app/contexts.h"
 #include "data/userdefs_file.h"
 #include "fuzz_support.h"
 #include "userdefs/set_screen.h"
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   f.backend.AddKeys("{ESC}");
   try {
-    sw::UserSetScreen(f.program);
+    sw::UserSetScreen(sw::UserDefsContextOf(f.program));
   } catch (const sw::ProgramEnd&) {
   } catch (const sw::Failure&) {
   }

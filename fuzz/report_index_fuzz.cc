@@ -4,6 +4,7 @@
 #include <regex>
 #include <string>
 
+#include "app/contexts.h"
 #include "data/report_file.h"
 #include "fuzz_support.h"
 #include "reports/report_viewing.h"
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int down = 0; down < line; ++down) keys += "{DOWN}";
   f.backend.AddKeys(keys + "{ENTER}" + (view ? "V" : "P "));
   try {
-    sw::PrintViewReports(f.program);
+    sw::PrintViewReports(sw::ReportShelfContextOf(f.program));
   } catch (const sw::ProgramEnd&) {
   } catch (const sw::Failure&) {
   }

@@ -1,6 +1,7 @@
 // A set file of any bytes: opened and loaded as the sets workspace does,
 // every set shown, sorted by each field of the set form and searched for.
 // Sorting must keep every record exactly once.
+#include "app/contexts.h"
 #include "data/set_file.h"
 #include "record_file_fuzz.h"
 #include "sets/set_find_sort.h"
@@ -17,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sw::SetTable& table = p.sets;
   if (!sw::fuzz::OpenFuzzedFile(f, table, kName, data, size, sw::OpenSetFile)) return 0;
   for (int position = 1; position <= table.Count(); ++position)
-    sw::ShowSet(p, table.At(position), position, table.Count());
+    sw::ShowSet(sw::SetContextOf(p), table.At(position), position, table.Count());
   const auto records = sw::fuzz::SortedRecords(table);
   for (int field = 1; field <= 8; ++field) {
     p.editor.cancelled = false;
-    sw::SortSets(p, field);
+    sw::SortSets(sw::SetContextOf(p), field);
     sw::fuzz::Require(sw::fuzz::SortedRecords(table) == records, "sorting keeps every record once");
     if (table.Count() > 0) {
       sw::SetSearch search{table.At(table.Count()), field};

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks every include of src/ against the list of what each folder may
 # include, written in docs/ARCHITECTURE.md between <!-- layers --> marks.
+# An entry "!folder/file.h" forbids that one file of an allowed folder.
 set -u
 root=${1:-$(dirname "$0")/..}
 rules=$(sed -n '/<!-- layers -->/,/<!-- \/layers -->/p' "$root/docs/ARCHITECTURE.md" | grep -E '^ +[a-z_.]+:')
@@ -17,7 +18,10 @@ while IFS= read -r file; do
   while IFS= read -r included; do
     ok=0
     for entry in $allowed; do
-      if [ "$included" = "$entry" ] || [ "${included%%/*}" = "$entry" ]; then ok=1; break; fi
+      case $entry in
+        '!'*) if [ "$included" = "${entry#!}" ]; then ok=0; break; fi; continue ;;
+      esac
+      if [ "$included" = "$entry" ] || [ "${included%%/*}" = "$entry" ]; then ok=1; fi
     done
     [ $ok = 1 ] || { echo "$relative includes $included, which $folder may not"; status=1; }
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")

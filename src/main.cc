@@ -1,39 +1,26 @@
 // STACKWISE: an inventory of sports trading cards and its value.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/main_flow.h"
 #include "workspace/program.h"
 #include "app/wiring.h"
+#include "data/output_paths.h"
 #include "platform/directory_lock.h"
 #include "platform/disk.h"
+#include "platform/file_door.h"
+#include "platform/install.h"
 #include "platform/terminal.h"
 #include "interchange/commands.h"
 #include "interchange/history_record.h"
 
 namespace {
-
-// The installed manual: under the prefix the program runs from, or, for a
-// program run from its build folder, the one of the source tree.
-std::string ManualPath() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  auto installed = (ec ? std::filesystem::path("/usr/local") : exe.parent_path().parent_path()) /
-                   "share/doc/stackwise/MANUAL.md";
-  auto source = std::filesystem::path(STACKWISE_SHARE_DIR).parent_path() / "docs/MANUAL.md";
-  if (!std::filesystem::exists(installed, ec) && std::filesystem::exists(source, ec))
-    return source.string();
-  return installed.string();
-}
 
 void PrintHelp() {
   std::printf(
@@ -56,43 +43,31 @@ void PrintHelp() {
       "STACKWISE_PAPER (a4 or letter), NO_COLOR, STACKWISE_SHARE, ESCDELAY, PAGER, SHELL,\n"
       "XDG_CONFIG_HOME.\n\n"
       "The manual: man stackwise, and %s.\n",
-      sw::interchange::CommandSummary().c_str(), ManualPath().c_str());
+      sw::interchange::CommandSummary().c_str(), sw::ManualPath().c_str());
 }
 
-// The folder of the default user-definables files.
-std::filesystem::path DefaultsFolder() {
-  if (const char* share = std::getenv("STACKWISE_SHARE")) return std::filesystem::path(share) / "defaults";
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (auto dir : {exe.parent_path() / "../share/stackwise/defaults",
-                     exe.parent_path() / "../share/defaults"}) {
-      if (std::filesystem::is_directory(dir, ec)) return dir;
-    }
-  }
-  return std::filesystem::path(STACKWISE_SHARE_DIR) / "defaults";
-}
-
-// Copies the default files in, never overwriting one that is there.
+// Copies the default files in, never over a name that is taken: each is
+// created exclusively through the file door.
 int InitCollection() {
-  std::filesystem::path from = DefaultsFolder();
-  std::error_code ec;
-  if (!std::filesystem::is_directory(from, ec)) {
+  const std::string from = sw::DefaultsFolder();
+  if (!sw::IsFolder(from)) {
     std::fprintf(stderr, "stackwise: no default files found in %s\n", from.c_str());
     return 1;
   }
   int status = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(from)) {
-    auto target = std::filesystem::current_path() / entry.path().filename();
-    if (std::filesystem::exists(target)) {
-      std::printf("kept     %s\n", target.filename().c_str());
-      continue;
-    }
-    if (!std::filesystem::copy_file(entry.path(), target, ec)) {
-      std::fprintf(stderr, "stackwise: %s: %s\n", target.c_str(), ec.message().c_str());
+  for (const std::string& name : sw::RegularFilesIn(from)) {
+    std::string bytes;
+    sw::FileOutcome read = sw::ReadWhole(from + "/" + name, bytes);
+    bool taken = false;
+    sw::FileOutcome written =
+        read.Ok() ? sw::CreateNew(name, bytes, sw::Durability::kFlushed, taken) : read;
+    if (taken) {
+      std::printf("kept     %s\n", name.c_str());
+    } else if (!written.Ok()) {
+      std::fprintf(stderr, "stackwise: %s: %s\n", name.c_str(), written.reason.c_str());
       status = 1;
     } else {
-      std::printf("created  %s\n", target.filename().c_str());
+      std::printf("created  %s\n", name.c_str());
     }
   }
   return status;
@@ -150,6 +125,8 @@ int main(int argc, char** argv) {
     if (const char* log = std::getenv("STACKWISE_TONELOG")) sound.SetLogFile(log);
     std::unique_ptr<sw::Printer> printer = sw::PrinterFromEnvironment();
     printer->SetWaitNotice([&console] { console.Refresh(); });
+    // The printer never writes onto one of the collection's own files.
+    printer->SetOutputCheck([](const std::string& path) { return sw::RefusedOutput(path, "."); });
     sw::DiskServices disk(".");
     // Where no lock can be made, the collection is browsed and never written.
     disk.SetReadOnly(!lock.MayWrite());

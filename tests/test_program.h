@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/contexts.h"
 #include "app/wiring.h"
 #include "workspace/program.h"
 #include "platform/memory_display.h"

@@ -122,7 +122,7 @@ void AskAboutFailedRecordWrite(Program& p) {
     throw ResumeSelection();
   }
   if (p.selection.isSetFile) p.ui.WipeBox();
-  DrawHelpLine(p);
+  DrawHelpLine(ViewOf(p));
   throw ResumeWorkspace();
 }
 
@@ -153,9 +153,9 @@ void HandleFailure(Program& p, int code) {
       p.ui.WipeBox();
       if (!p.selection.isSetFile) {
         p.flags.reentry = true;
-        DrawCardPanel(p);
+        DrawCardPanel(ViewOf(p));
       }
-      DrawHelpLine(p);
+      DrawHelpLine(ViewOf(p));
       throw ResumeWorkspace();
     case kDiskFull:
     case kPermissionDenied:

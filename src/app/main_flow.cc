@@ -4,9 +4,10 @@
 #include "workspace/orderly_end.h"
 #include "workspace/program.h"
 #include "app/startup.h"
-#include "cards/dispatcher.h"
+#include "app/contexts.h"
+#include "cards/card_workspace.h"
+#include "sets/sets_workspace.h"
 #include "workspace/workspace_screen.h"
-#include "cards/card_screen.h"
 #include "text/convert.h"
 #include "platform/failure.h"
 #include "workspace/file_info.h"
@@ -27,56 +28,35 @@ void SelectionLoop(Program& p) {
   }
 }
 
-void DrawMassEditItem(Program& p, bool available) {
-  const ColorScheme& scheme = p.ui.Scheme();
-  p.con.Locate(14, 6);
-  if (!available) {
-    p.con.SetColor(scheme.dimForeground, scheme.menuBackground);
-    p.con.Print("M]ass EDIT $");
-    return;
-  }
-  p.con.SetColor(15, scheme.menuBackground);
-  p.con.Print("M");
-  p.con.SetColor(scheme.dimForeground);
-  p.con.Print("]");
-  p.con.SetColor(14);
-  p.con.Print("ass EDIT $");
-}
-
 }  // namespace
 
 void EnterWorkspace(Program& p) {
-  ShowFileTitle(p);
+  ShowFileTitle(ViewOf(p));
   p.cards.totalValue = 0;
   p.cards.changed = false;
-  if (p.selection.isSetFile) {
-    DrawMassEditItem(p, false);
-  } else {
-    OpenCardFile(p.ui, p.disk, p.cards, p.selection.fileName, p.limits);
-    if (p.cards.Count() > 0) ShowCard(p, 1, p.cards.Count());
-    ShowTotal(p.ui, p.cards.totalValue, p.cards.totalValue);
-    p.con.HideCursor();
-    p.ui.ClearRow24(14, p.ui.Scheme().statusBackground);
-    if (p.flags.reentry) DrawMassEditItem(p, true);
-  }
+  if (p.selection.isSetFile)
+    EnterSetsWorkspace(SetContextOf(p));
+  else
+    EnterCardWorkspace(CardContextOf(p));
   p.flags.reentry = false;
   p.flags.inSelection = false;
-  DrawHelpLine(p);
+  DrawHelpLine(ViewOf(p));
 }
 
 void WorkspaceLoop(Program& p) {
   bool drain = true;
   while (true) {
     try {
-      if (drain) p.con.DrainKeys();
-      drain = true;
-      if (p.selection.isSetFile && p.runSetsWorkspace) p.runSetsWorkspace(p);
       if (p.flags.reentry) {
         EnterWorkspace(p);
-        continue;
+        drain = true;
       }
-      // Waiting for the key blocks; an empty file goes straight into adding.
-      if (!RunCardCommand(p)) EnterWorkspace(p);
+      if (drain) p.con.DrainKeys();
+      drain = true;
+      if (p.selection.isSetFile)
+        RunSetsWorkspace(SetContextOf(p));
+      else
+        RunCardWorkspace(CardContextOf(p));
     } catch (const ResumeWorkspace&) {
       drain = false;  // keys typed ahead stay waiting
     }
@@ -102,8 +82,8 @@ void Main(Program& p) {
       SelectionLoop(p);
       p.ui.ClearStatusRow(15);
       p.ui.RestoreRows(2, 23, p.startupRows);
-      DrawMenu(p);
-      if (!p.selection.isSetFile) DrawCardPanel(p);
+      DrawMenu(ViewOf(p));
+      if (!p.selection.isSetFile) DrawCardPanel(ViewOf(p));
       EnterWorkspace(p);
       WorkspaceLoop(p);
     } catch (const ResumeSelection&) {

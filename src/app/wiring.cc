@@ -2,6 +2,7 @@
 
 #include "platform/keys.h"
 #include "workspace/program.h"
+#include "app/contexts.h"
 #include "app/title.h"
 #include "reports/report_creation.h"
 #include "reports/report_viewing.h"
@@ -14,16 +15,21 @@
 namespace sw {
 
 void WireScreens(Program& program) {
-  program.selectDataFile = SelectDataFile;
-  program.editCardTypes = [](Program& p) { EditList(p, EditedList::kCardTypes); };
-  program.editManufacturers = [](Program& p) { EditList(p, EditedList::kManufacturers); };
-  program.loadUserSet = UserSetScreen;
-  program.createReport = CreateReport;
-  program.printViewReports = PrintViewReports;
-  program.runSetsWorkspace = RunSetsWorkspace;
-  program.saveOpenSetFile = SaveOpenSetFile;
-  program.nameEditMenu = NameEditMenu;
-  program.printUserDefinables = PrintUserDefinables;
+  program.selectDataFile = [](Program& p) { SelectDataFile(SelectContextOf(p)); };
+  program.editCardTypes = [](Program& p) {
+    EditList(UserDefsContextOf(p), EditedList::kCardTypes);
+  };
+  program.editManufacturers = [](Program& p) {
+    EditList(UserDefsContextOf(p), EditedList::kManufacturers);
+  };
+  program.loadUserSet = [](Program& p) { UserSetScreen(UserDefsContextOf(p)); };
+  program.createReport = [](Program& p) { CreateReport(ReportContextOf(p)); };
+  program.printViewReports = [](Program& p) { PrintViewReports(ReportShelfContextOf(p)); };
+  program.saveOpenSetFile = [](Program& p) { SaveOpenSetFile(SetContextOf(p)); };
+  program.nameEditMenu = [](Program& p, const NameEditOptions& options) {
+    return NameEditMenu(UserDefsContextOf(p), options);
+  };
+  program.printUserDefinables = [](Program& p) { PrintUserDefinables(UserDefsContextOf(p)); };
   program.farewell = LogoFarewell;
   Program* p = &program;
   // A printer that keeps the program waiting says so and takes [ESC].

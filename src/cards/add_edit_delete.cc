@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "workspace/program.h"
+#include "cards/card_context.h"
 #include "workspace/command_window.h"
 #include "workspace/record_commands.h"
 #include "cards/sort.h"
@@ -24,14 +24,14 @@ bool HasCurrentCard(const CardTable& table) {
 }
 
 // A new card of this file: its manufacturer, everything else blank or 0.
-CardRecord NewCard(const Program& p) {
+CardRecord NewCard(const CardContext& p) {
   CardRecord card;
   card.manufacturer = FixedText(UpperCase(p.selection.manufacturer), 12);
   return card;
 }
 
 // Types one new card at the end of the table; false when it was dropped.
-bool AddOneCard(Program& p, CardNames& names) {
+bool AddOneCard(const CardContext& p, CardNames& names) {
   CardTable& table = p.cards;
   p.editor.finishedByF10 = false;
   const int remembered = table.Count() + 1;
@@ -57,7 +57,7 @@ bool AddOneCard(Program& p, CardNames& names) {
 
 }  // namespace
 
-void AddCards(Program& p) {
+AfterCommand AddCards(const CardContext& p) {
   Ui& ui = p.ui;
   ui.ClearStatusRow(15);
   ScreenSave beneath = ui.SaveRows(2, 7);
@@ -70,16 +70,16 @@ void AddCards(Program& p) {
   p.editor.finishedByF10 = true;
   ui.RestoreRows(2, 7, beneath);
   if (kept) IndexCards(ui, p.cards);
-  p.flags.redisplay = true;
   DrawHelpLine(p);
+  return AfterCommand::kRedisplay;
 }
 
-void EditCurrentCard(Program& p) {
+AfterCommand EditCurrentCard(const CardContext& p) {
   Ui& ui = p.ui;
   CardTable& table = p.cards;
   if (!HasCurrentCard(table)) {
     ui.RefuseBeep();
-    return;
+    return AfterCommand::kStay;
   }
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
@@ -102,10 +102,12 @@ void EditCurrentCard(Program& p) {
     ShowTotal(ui, table.totalValue, table.totalValue - oldValue + CardValue(card));
   }
   ui.RestoreRows(3, 7, beneath);
-  p.flags.redisplay = true;
   DrawHelpLine(p);
+  return AfterCommand::kRedisplay;
 }
 
-void DeleteCurrentCard(Program& p) { DeleteCommand(p, p.cards, kCardWorkspaceRules); }
+AfterCommand DeleteCurrentCard(const CardContext& p) {
+  return DeleteCommand(p, p.cards, kCardWorkspaceRules);
+}
 
 }  // namespace sw

@@ -5,7 +5,7 @@
 #include "text/convert.h"
 #include "widgets/card_form.h"
 #include "workspace/file_info.h"
-#include "workspace/program.h"
+#include "cards/card_context.h"
 
 namespace sw {
 
@@ -22,11 +22,11 @@ void BlankField(Console& con, CardField field) { PrintField(con, field, ""); }
 
 }  // namespace
 
-FormContext CardFormFor(Program& p, CardFormKind kind) {
+FormContext CardFormFor(const CardContext& p, CardFormKind kind) {
   return FormContext{p.ui, p.editor, p.defs, p.selection.manufacturer, kind};
 }
 
-void ShowCard(Program& p, int position, int count) {
+void ShowCard(const CardContext& p, int position, int count) {
   if (position < 1 || position > p.cards.Count()) {  // nothing there to show
     ClearCard(p);
     return;
@@ -47,9 +47,9 @@ void ShowCard(Program& p, int position, int count) {
   ShowPositionAndCount(p.ui, position, count);
 }
 
-void ShowCurrentCard(Program& p) { ShowCard(p, p.cards.current, p.cards.Count()); }
+void ShowCurrentCard(const CardContext& p) { ShowCard(p, p.cards.current, p.cards.Count()); }
 
-void ClearCard(Program& p) {
+void ClearCard(const CardContext& p) {
   Console& con = p.con;
   con.SetColor(14, p.ui.Scheme().panelBackground);
   // In a file of one manufacturer every card carries its name: it stays.

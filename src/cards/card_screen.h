@@ -6,11 +6,11 @@
 
 namespace sw {
 
-class Program;
+struct CardContext;
 
 // The card form for this file: the selection's manufacturer decides
 // whether field 1 is fixed.
-FormContext CardFormFor(Program& program, CardFormKind kind);
+FormContext CardFormFor(const CardContext& context, CardFormKind kind);
 
 // The card's fields in the order of the panel (places: kPanelPlaces of the
 // card form, which edits them where they are shown).
@@ -29,11 +29,11 @@ enum CardField {
 };
 
 // The card at a position, and the Record and Total values.
-void ShowCard(Program& program, int position, int count);
+void ShowCard(const CardContext& context, int position, int count);
 // Blanks the card fields for a new card or a search form.
-void ClearCard(Program& program);
+void ClearCard(const CardContext& context);
 // The card at the (wrapped) current position, or blank fields in an
 // empty file.
-void ShowCurrentCard(Program& program);
+void ShowCurrentCard(const CardContext& context);
 
 }  // namespace sw

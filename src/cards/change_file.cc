@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "workspace/program.h"
+#include "cards/card_context.h"
 #include "workspace/workspace_screen.h"
 #include "text/convert.h"
 #include "platform/keys.h"
@@ -24,20 +24,20 @@ enum class Outcome { kAccept, kRestore, kAgain };
 
 class FileChange {
  public:
-  explicit FileChange(Program& p) : p_(p), ui_(p.ui), con_(p.con), remembered_(p.selection) {}
+  explicit FileChange(const CardContext& p) : p_(p), ui_(p.ui), con_(p.con), remembered_(p.selection) {}
 
-  void Run();
+  AfterCommand Run();
 
  private:
   Outcome ChooseManufacturer();
   Outcome ChooseYear();
   Outcome AcceptIfThere(const std::string& name, bool greetCreated);
   void Accept(const std::string& name);
-  void Restore();
+  AfterCommand Restore();
   void Blank(int firstRow, int lastRow, int column, int width);
   void PrintAt(int row, int column, int fg, int bg, const std::string& text);
 
-  Program& p_;
+  const CardContext& p_;
   Ui& ui_;
   Console& con_;
   Selection remembered_;
@@ -81,26 +81,24 @@ void FileChange::Accept(const std::string& name) {
   PrintAt(11, 69, 15, panel, std::string(5, ' '));
   PrintAt(12, 69, 15, panel, std::string(5, ' '));
   PrintAt(13, 69, 15, panel, std::string(8, ' '));
-  p_.flags.reentry = true;
 }
 
-void FileChange::Restore() {
+AfterCommand FileChange::Restore() {
   DrawCardPanel(p_);
   p_.selection = remembered_;
   p_.flags.reentry = false;
   p_.editor.cancelled = true;
-  p_.flags.redisplay = true;
+  return AfterCommand::kRedisplay;
 }
 
 Outcome FileChange::ChooseManufacturer() {
   DrawManufacturerWindow(p_, kCardWorkspaceRules.manufacturers);
-  const std::string rest = NameEnding(p_.selection.fileName);
   while (true) {
     ShowPickPrompt(p_.ui);
     PickContext pick{ui_, p_.editor, p_.defs, {}, true};
-    if (p_.editManufacturers) {
-      Program& p = p_;
-      pick.handlers.editList = [&p] { p.editManufacturers(p); };
+    if (p_.handlers.editManufacturers) {
+      const CardContext& p = p_;
+      pick.handlers.editList = [&p] { p.handlers.editManufacturers(); };
     }
     std::string choice = PickManufacturer(pick, ManufacturerPick::kList);
     if (choice.empty()) return Outcome::kRestore;
@@ -111,7 +109,7 @@ Outcome FileChange::ChooseManufacturer() {
     std::string name;
     std::string maker;
     if (choice == kMixedItem) {
-      name = "MIXD" + rest;
+      name = WithManufacturerCode(p_.selection.fileName, kMixedCode);
     } else {
       if (UpperCase(TrimRight(choice)) == UpperCase(TrimRight(p_.selection.manufacturer)))
         return Outcome::kRestore;
@@ -120,7 +118,7 @@ Outcome FileChange::ChooseManufacturer() {
         ui_.CancelTones();
         return Outcome::kRestore;
       }
-      name = code + rest;
+      name = WithManufacturerCode(p_.selection.fileName, code);
       maker = UpperCase(choice);
     }
     // A manufacturer's file created on Y is greeted as one that was there.
@@ -149,13 +147,13 @@ Outcome FileChange::ChooseYear() {
     std::string name;
     if (choice == "<RARE>") {
       p_.selection.year = "<RARE>";
-      name = fileName.substr(0, 8) + ".DRR";
+      name = WithYearCode(fileName, "RR");
     } else {
       std::string digits = choice.substr(3, 2);
-      if (fileName.size() >= 2 && fileName.substr(fileName.size() - 2) == digits)
+      if (YearCodeOf(fileName) == digits)
         return Outcome::kRestore;
       p_.selection.year = Trim(choice);
-      name = fileName.substr(0, 10) + digits;
+      name = WithYearCode(fileName, digits);
     }
     if (AcceptIfThere(name, false) == Outcome::kAccept) {
       Accept(name);
@@ -165,7 +163,7 @@ Outcome FileChange::ChooseYear() {
   }
 }
 
-void FileChange::Run() {
+AfterCommand FileChange::Run() {
   DrawChangeWhich(p_.ui, {{"M", "anufacturer Only"}, {"Y", "ear Only"}, {"O", "ther"}});
   while (true) {
     char key = UpperCase(con_.WaitKey());
@@ -174,23 +172,19 @@ void FileChange::Run() {
       ui_.CancelTones();
       ui_.WipeBox();
       DrawCardPanel(p_);
-      p_.flags.redisplay = true;
       p_.editor.cancelled = true;
-      return;
+      return AfterCommand::kRedisplay;
     }
     Outcome outcome;
     if (key == 'O') {
       ui_.ClearStatusRow(15);
       ui_.WipeBox();
       p_.selection.fileName.clear();
-      p_.flags.reentry = true;
-      if (p_.selectDataFile) p_.selectDataFile(p_);
-      if (p_.editor.cancelled || p_.selection.fileName == remembered_.fileName) {
-        Restore();
-        return;
-      }
+      p_.flags.reentry = true;  // the selection is entered from the workspace
+      if (p_.handlers.selectDataFile) p_.handlers.selectDataFile();
+      if (p_.editor.cancelled || p_.selection.fileName == remembered_.fileName) return Restore();
       Accept(p_.selection.fileName);
-      return;
+      return AfterCommand::kLeaveFile;
     }
     if (key == 'M') {
       outcome = ChooseManufacturer();
@@ -201,16 +195,16 @@ void FileChange::Run() {
       ui_.RefuseBeep();
       continue;
     }
-    if (outcome == Outcome::kRestore) Restore();
-    return;
+    if (outcome == Outcome::kRestore) return Restore();
+    return AfterCommand::kLeaveFile;
   }
 }
 
 }  // namespace
 
-void ChangeFile(Program& program) {
-  FileChange change(program);
-  change.Run();
+AfterCommand ChangeFile(const CardContext& context) {
+  FileChange change(context);
+  return change.Run();
 }
 
 }  // namespace sw

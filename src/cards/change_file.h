@@ -2,11 +2,14 @@
 // selection screens; the open file is saved before the new one opens.
 #pragma once
 
+#include "workspace/after_command.h"
+
 namespace sw {
 
-class Program;
+struct CardContext;
 
-// Sets reentry when a new file was chosen, or cancelled and redisplay when not.
-void ChangeFile(Program& program);
+// kLeaveFile when a new file was chosen; otherwise editor.cancelled is set
+// and the card comes back (kRedisplay).
+AfterCommand ChangeFile(const CardContext& context);
 
 }  // namespace sw

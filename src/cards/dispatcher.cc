@@ -1,13 +1,10 @@
 #include "cards/dispatcher.h"
 
-#include <filesystem>
 #include <map>
 #include <vector>
 
 #include "workspace/command_loop.h"
-#include "workspace/orderly_end.h"
-#include "workspace/settings_loading.h"
-#include "workspace/program.h"
+#include "cards/card_context.h"
 #include "cards/add_edit_delete.h"
 #include "cards/card_screen.h"
 #include "cards/change_file.h"
@@ -28,62 +25,72 @@ constexpr int64_t kShellMemoryNeeded = 60000;
 
 // ALT+C: the open file is saved and left; the workspace is entered again
 // after the report.
-void CreateReportFromWorkspace(Program& p) {
-  LeaveForReport(p, p.cards, p.createReport, kCardWorkspaceRules.reportRunsWithReentry, DrawCardPanel);
+AfterCommand CreateReportFromWorkspace(const CardContext& p) {
+  return LeaveForReport(p, p.cards, p.handlers.createReport,
+                        kCardWorkspaceRules.reportRunsWithReentry, DrawCardPanel);
 }
 
 // ---- the screens of other parts ------------------------------------------
 
-void ViewReports(Program& p) {
-  p.printViewReports(p);
+AfterCommand ViewReports(const CardContext& p) {
+  p.handlers.printViewReports();
   DrawHelpLine(p);
+  return AfterCommand::kStay;
 }
 
-void LoadUserSet(Program& p) {
-  p.loadUserSet(p);
+AfterCommand LoadUserSet(const CardContext& p) {
+  p.handlers.loadUserSet();
   ShowFieldNames(p);
   DrawHelpLine(p);
+  return AfterCommand::kStay;
 }
 
-void PrintUserDefinables(Program& p) {
-  p.printUserDefinables(p);
+AfterCommand PrintUserDefinables(const CardContext& p) {
+  p.handlers.printUserDefinables();
   DrawHelpLine(p);
+  return AfterCommand::kStay;
 }
 
-void NameEdit(Program& p) {
-  p.nameEditMenu(p, {.redrawAfterFieldNames = {},
-                     .cancelTonesOnFieldChoice = kCardWorkspaceRules.fieldChoiceCancelTones});
+AfterCommand NameEdit(const CardContext& p) {
+  const AfterCommand after = p.handlers.nameEditMenu(
+      {.redrawAfterFieldNames = {},
+       .cancelTonesOnFieldChoice = kCardWorkspaceRules.fieldChoiceCancelTones});
   DrawHelpLine(p);
+  return after;
 }
 
 // ---- the key table --------------------------------------------------------
 
-const KeyTable& CardKeyTable() {
-  static const KeyTable table = WorkspaceKeys(
-      &Program::cards, kCardWorkspaceRules, AddCards, {
-        {key::Alt('C'), Wired(&Program::createReport, CreateReportFromWorkspace)},
+CardTable& TableOf(const CardContext& c) { return c.cards; }
+
+const KeyTable<CardContext>& CardKeyTable() {
+  static const KeyTable<CardContext> table = WorkspaceKeys(
+      TableOf, kCardWorkspaceRules, AddCards, {
+        {key::Alt('C'), Wired(&ScreenHandlers::createReport, CreateReportFromWorkspace)},
         // Viewing a report keeps the card file open (meant).
-        {key::Alt('P'), Wired(&Program::printViewReports, ViewReports)},
-        {key::Alt('L'), Wired(&Program::loadUserSet, LoadUserSet)},
-        {key::Alt('U'), Wired(&Program::printUserDefinables, PrintUserDefinables)},
-        {key::Alt('X'), [](Program& p) { ShellToDos(p, FreeMemory()); }},
+        {key::Alt('P'), Wired(&ScreenHandlers::printViewReports, ViewReports)},
+        {key::Alt('L'), Wired(&ScreenHandlers::loadUserSet, LoadUserSet)},
+        {key::Alt('U'), Wired(&ScreenHandlers::printUserDefinables, PrintUserDefinables)},
+        {key::Alt('X'), [](const CardContext& p) { return ShellToDos(p, FreeMemory()); }},
         {"C",
-         [](Program& p) {
+         [](const CardContext& p) {
            p.ui.ClearStatusRow(15);
-           ChangeFile(p);
-           if (!p.flags.reentry) DrawHelpLine(p);
+           const AfterCommand after = ChangeFile(p);
+           if (after != AfterCommand::kLeaveFile) DrawHelpLine(p);
+           return after;
          }},
         {"D", DeleteCurrentCard},
         {"E", EditCurrentCard},
         {"F", FindCardCommand},
         {"M", MassEditCommand},
-        {"N", Wired(&Program::nameEditMenu, NameEdit)},
+        {"N", Wired(&ScreenHandlers::nameEditMenu, NameEdit)},
         {"S", SortFile},
         {"P",
-         [](Program& p) {
+         [](const CardContext& p) {
            p.ui.ClearStatusRow(15);
            PrintOptions(p, p.lastHeadingFile);
            DrawHelpLine(p);
+           return AfterCommand::kStay;
          }},
       });
   return table;
@@ -91,13 +98,15 @@ const KeyTable& CardKeyTable() {
 
 }  // namespace
 
-void Dispatch(Program& p, const std::string& key) { Dispatch(p, CardKeyTable(), key); }
+AfterCommand Dispatch(const CardContext& p, const std::string& key) {
+  return Dispatch(p, CardKeyTable(), key);
+}
 
-bool RunCardCommand(Program& p) {
+bool RunCardCommand(const CardContext& p) {
   return RunOneCommand(p, p.cards, CardKeyTable(), ShowCurrentCard);
 }
 
-void ShellToDos(Program& p, int64_t freeMemory) {
+AfterCommand ShellToDos(const CardContext& p, int64_t freeMemory) {
   Ui& ui = p.ui;
   ui.ClearStatusRow(15);
   if (!EnoughMemory(kShellMemoryNeeded, freeMemory)) {
@@ -106,16 +115,12 @@ void ShellToDos(Program& p, int64_t freeMemory) {
     p.con.ShowThinCursor();
     p.con.GetKey();
     DrawHelpLine(p);
-    return;
+    return AfterCommand::kStay;
   }
   ShowWorking(p.ui);
   SaveCardFile(p.disk, p.cards, p.selection.fileName);
-  SaveSettingsAndDefinables(p);
+  p.steps.saveSettings();
   p.cards.Clear();
-
-  // The shell may change directory; the collection's directory comes back.
-  std::error_code error;
-  std::filesystem::path directory = std::filesystem::current_path(error);
 
   ui.ClearStatusRow(15);
   ScreenSave screen = ui.SaveRows(1, kRows);
@@ -129,13 +134,12 @@ void ShellToDos(Program& p, int64_t freeMemory) {
   p.con.Print("Typing \"exit [ENTER]\" returns you to STACKWISE.");
   p.shell.Run("");
 
-  if (!directory.empty()) std::filesystem::current_path(directory, error);
   p.con.HideCursor();
-  LoadAtStartup(p);
+  p.steps.loadSettings();
   ui.RestoreRows(1, kRows, screen);
-  p.flags.reentry = true;
   ui.WipeBox();
   DrawCardPanel(p);
+  return AfterCommand::kLeaveFile;
 }
 
 }  // namespace sw

@@ -5,22 +5,24 @@
 #include <cstdint>
 #include <string>
 
+#include "workspace/after_command.h"
+
 namespace sw {
 
-class Program;
+struct CardContext;
 
 // Runs the command of one key (in capitals; an extended key is character 0
 // and its scan code) on the open card file.
-void Dispatch(Program& program, const std::string& key);
+AfterCommand Dispatch(const CardContext& context, const std::string& key);
 
 // One turn of the card workspace's loop: a key (an empty file reads "A"),
 // its command, the current card shown again when asked for. False when the
-// command left the file (flags.reentry): the loop then enters it again.
-bool RunCardCommand(Program& program);
+// command left the file: the loop then enters it again.
+bool RunCardCommand(const CardContext& context);
 
 // The shell to DOS (ALT+X) with the free memory it may use: below 60000
 // bytes it is refused; otherwise the file is saved, an interactive shell
-// runs, and the workspace is re-entered afterwards.
-void ShellToDos(Program& program, int64_t freeMemory);
+// runs, and the workspace is re-entered afterwards (kLeaveFile).
+AfterCommand ShellToDos(const CardContext& context, int64_t freeMemory);
 
 }  // namespace sw

@@ -1,6 +1,6 @@
 #include "cards/find.h"
 
-#include "workspace/program.h"
+#include "cards/card_context.h"
 #include "workspace/command_window.h"
 #include "workspace/record_commands.h"
 #include "workspace/workspace_screen.h"
@@ -58,7 +58,7 @@ bool Matches(const CardRecord& card, const CardSearch& search) {
   }
 }
 
-int FindCard(Program& p, int current) {
+int FindCard(const CardContext& p, int current) {
   CardSearch search;
   ClearCard(p);
   EditCard(CardFormFor(p, CardFormKind::kSearch), search.keys, search.field);
@@ -70,6 +70,8 @@ int FindCard(Program& p, int current) {
   return FindMatching(p.cards, search, current);
 }
 
-void FindCardCommand(Program& p) { FindCommand(p, p.cards, kCardWorkspaceRules, FindCard); }
+AfterCommand FindCardCommand(const CardContext& p) {
+  return FindCommand(p, p.cards, kCardWorkspaceRules, FindCard);
+}
 
 }  // namespace sw

@@ -2,15 +2,16 @@
 // typed into one field of a blank card form.
 #pragma once
 
+#include "cards/card_context.h"
 #include "workspace/record_commands.h"
 
 namespace sw {
 
 // The search form over a blank card: the position found, or 0 when none
 // matches or the search was cancelled (editor.cancelled).
-int FindCard(Program& program, int current);
+int FindCard(const CardContext& context, int current);
 // The "F" command: shows the card found, or says that none was.
-void FindCardCommand(Program& program);
+AfterCommand FindCardCommand(const CardContext& context);
 
 // The rules of a card search (see RecordSearch): blank means every field
 // empty or zero; a text field matches when the card's field, trimmed and in

@@ -1,6 +1,6 @@
 #include "cards/mass_edit.h"
 
-#include "workspace/program.h"
+#include "cards/card_context.h"
 #include "workspace/command_window.h"
 #include "workspace/workspace_screen.h"
 #include "cards/card_screen.h"
@@ -18,13 +18,13 @@ double& Amount(CardRecord& card, int field) {
 
 // One of the two restricted search forms, from the given field; Enter on a
 // typed amount ends it. Returns false when it was cancelled.
-bool EditPrices(Program& p, CardRecord& prices, int& field) {
+bool EditPrices(const CardContext& p, CardRecord& prices, int& field) {
   ClearCard(p);
   EditCard(CardFormFor(p, CardFormKind::kPrices), prices, field);
   return !p.editor.cancelled;
 }
 
-void AskForNewAmount(Program& p, int field) {
+void AskForNewAmount(const CardContext& p, int field) {
   const char* which = field == kFormLowValue ? "LO" : "HI";
   p.con.SetColor(14, p.ui.Pick(4, 0));
   p.con.PrintAt(4, 6,
@@ -33,7 +33,7 @@ void AskForNewAmount(Program& p, int field) {
   p.con.PrintAt(5, 6, "When you're finished, press [ENTER] or [F10] to execute these changes.");
 }
 
-void ShowChanges(Program& p, int changes) {
+void ShowChanges(const CardContext& p, int changes) {
   p.ui.SuccessTones();
   OpenResultWindow(p.ui, " SUCCESS! ");
   std::string text = Trim(NumberText(changes)) + (changes == 1 ? " Card was " : " Cards were ") +
@@ -62,7 +62,7 @@ int ReplaceMatchingPrices(CardTable& table, int field, double match, double repl
   return changes;
 }
 
-int MassEditPrices(Program& p) {
+int MassEditPrices(const CardContext& p) {
   CardRecord match;
   CardRecord replacement;
   int field = kFormLowValue;
@@ -82,7 +82,7 @@ int MassEditPrices(Program& p) {
   return field;
 }
 
-void RecomputeTotal(Program& p) {
+void RecomputeTotal(const CardContext& p) {
   p.con.HideCursor();
   p.con.SetColor(31, p.ui.Scheme().panelBackground);
   p.con.PrintAt(13, 69, std::string(8, ' '));
@@ -90,7 +90,7 @@ void RecomputeTotal(Program& p) {
   ShowTotal(p.ui, p.cards.totalValue, p.cards.ComputeTotal());
 }
 
-void MassEditCommand(Program& p) {
+AfterCommand MassEditCommand(const CardContext& p) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
@@ -101,10 +101,10 @@ void MassEditCommand(Program& p) {
   const int remembered = p.cards.current;
   const int field = MassEditPrices(p);
   p.cards.current = remembered;
-  p.flags.redisplay = true;
   ui.RestoreRows(3, 7, beneath);
   if (!p.editor.cancelled && field == kFormHighValue) RecomputeTotal(p);
   DrawHelpLine(p);
+  return AfterCommand::kRedisplay;
 }
 
 }  // namespace sw

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "data/card_file.h"
+#include "workspace/after_command.h"
 #include "workspace/record_table.h"
 
 namespace sw {
 
-class Program;
+struct CardContext;
 
 // Sets `field`'s amount (6: low value, 7: high value) to `replacement` on
 // every card whose amount there equals `match`, going round from the card
@@ -19,12 +20,12 @@ int ReplaceMatchingPrices(CardTable& table, int field, double match, double repl
 // The two price forms and the change itself with its SUCCESS! or Sorry!
 // window; returns the field the second form ended on (6 or 7), with
 // editor.cancelled set when either form was cancelled.
-int MassEditPrices(Program& program);
+int MassEditPrices(const CardContext& context);
 
 // TOTAL $ summed afresh over the table, with "working!" shown meanwhile.
-void RecomputeTotal(Program& program);
+void RecomputeTotal(const CardContext& context);
 
 // The "M" command.
-void MassEditCommand(Program& program);
+AfterCommand MassEditCommand(const CardContext& context);
 
 }  // namespace sw

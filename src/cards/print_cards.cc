@@ -1,6 +1,6 @@
 #include "cards/print_cards.h"
 
-#include "workspace/program.h"
+#include "cards/card_context.h"
 #include "workspace/list_print.h"
 #include "text/convert.h"
 
@@ -52,15 +52,15 @@ std::string CardPrintLine(const CardRecord& card, const std::string& fileName, b
   return line;
 }
 
-void PrintRange(Program& p, int first, int last) {
+void PrintRange(const CardContext& p, int first, int last) {
   PrintRecordRange(p, p.cards, CardListLayout(p.selection.fileName), first, last);
 }
 
-void PrintTopCard(Program& p, std::string& lastHeadingFile, int position) {
+void PrintTopCard(const CardContext& p, std::string& lastHeadingFile, int position) {
   PrintOneRecord(p, p.cards, CardListLayout(p.selection.fileName), lastHeadingFile, position);
 }
 
-void PrintOptions(Program& p, std::string& lastHeadingFile) {
+void PrintOptions(const CardContext& p, std::string& lastHeadingFile) {
   const PrintRequest request = AskWhatToPrint(p, p.cards.Count());
   if (request.kind == PrintRequest::kOne) PrintTopCard(p, lastHeadingFile, p.cards.current);
   if (request.kind == PrintRequest::kRange) PrintRange(p, request.first, request.last);

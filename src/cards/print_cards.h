@@ -9,7 +9,7 @@
 
 namespace sw {
 
-class Program;
+struct CardContext;
 
 // The banner, an empty line and the column heading between two rules.
 std::vector<std::string> CardListHeading();
@@ -19,12 +19,12 @@ std::string CardPrintLine(const CardRecord& card, const std::string& fileName, b
 
 // Prints positions first..last after the printer is ready, 54 lines a
 // page, then the totals on the last page. Esc between lines stops at once.
-void PrintRange(Program& program, int first, int last);
+void PrintRange(const CardContext& context, int first, int last);
 // Prints one card after the printer is ready. The single-card prints of a
 // file continue one list on the paper: `lastHeadingFile` names the file
 // whose heading was printed last, and the heading comes only for another.
-void PrintTopCard(Program& program, std::string& lastHeadingFile, int position);
+void PrintTopCard(const CardContext& context, std::string& lastHeadingFile, int position);
 // The "P" window: T)opCard, R)ange of Cards, A)ll Cards or Esc.
-void PrintOptions(Program& program, std::string& lastHeadingFile);
+void PrintOptions(const CardContext& context, std::string& lastHeadingFile);
 
 }  // namespace sw

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "workspace/program.h"
+#include "cards/card_context.h"
 #include "workspace/command_window.h"
 #include "workspace/record_commands.h"
 #include "workspace/workspace_screen.h"
@@ -74,7 +74,7 @@ void SortByText(CardTable& table, std::vector<std::string> keys) {
       [&table](int a, int b) { Exchange(table, a, b); });
 }
 
-void SortCards(Program& p, int field) {
+void SortCards(const CardContext& p, int field) {
   if (p.editor.cancelled) {
     p.con.HideCursor();
     return;
@@ -92,9 +92,9 @@ void SortCards(Program& p, int field) {
   }
 }
 
-void SortFile(Program& p) {
-  SortCommand(p, p.cards,
-              [](Program& q) {
+AfterCommand SortFile(const CardContext& p) {
+  return SortCommand(p, p.cards,
+              [](const CardContext& q) {
                 return SelectSortField(q.ui, q.editor, kCardSortPlaces, !q.selection.IsMixed());
               },
               SortCards);

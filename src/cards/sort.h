@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "data/card_file.h"
+#include "workspace/after_command.h"
 #include "workspace/record_table.h"
 #include "widgets/sort_field.h"
 
 namespace sw {
 
-class Program;
+struct CardContext;
 class Ui;
 
 
@@ -51,10 +52,10 @@ void IndexCards(Ui& ui, CardTable& table);
 
 // Orders the table by the field with "Sorting..." shown; only hides the
 // cursor when editor.cancelled is set.
-void SortCards(Program& program, int field);
+void SortCards(const CardContext& context, int field);
 
 // The "S" command: chooses the field, sorts, marks the table changed and
 // shows card 1.
-void SortFile(Program& program);
+AfterCommand SortFile(const CardContext& context);
 
 }  // namespace sw

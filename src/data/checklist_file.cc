@@ -182,10 +182,10 @@ FileChecklists::FileChecklists(DiskServices& disk, std::string cardFile, std::ar
 const ChecklistEntry* FileChecklists::Find(const CardRecord& card) {
   std::string file = cardFile_;
   // A Mixed file's cards belong to the sets of their own manufacturers.
-  if (UpperCase(file).rfind("MIXD", 0) == 0) {
+  if (IsMixedFileName(file)) {
     std::string maker = ManufacturerCode(card.manufacturer);
     if (maker.empty()) return nullptr;
-    file = maker + file.substr(4);
+    file = WithManufacturerCode(file, maker);
   }
   auto [at, fresh] = read_.try_emplace(UpperCase(file));
   if (fresh) {

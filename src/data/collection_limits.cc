@@ -5,6 +5,7 @@
 
 #include "text/convert.h"
 #include "data/card_file.h"
+#include "data/naming.h"
 
 namespace sw {
 
@@ -19,10 +20,6 @@ constexpr int kModernCards = 999;
 constexpr int kBarBlocks = 20;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view LastTwo(std::string_view name) {
-  return name.size() < 2 ? name : name.substr(name.size() - 2);
-}
 
 std::vector<std::string> YearsNewestFirst(const CollectionLimits& limits) {
   std::vector<std::string> years;
@@ -72,9 +69,9 @@ std::vector<std::string> ReportYearList(const CollectionLimits& limits) {
 }
 
 std::string YearExtension(int year) {
-  int twoDigits = year % 100;
-  return std::string(".D") + static_cast<char>('0' + twoDigits / 10) +
-         static_cast<char>('0' + twoDigits % 10);
+  const int twoDigits = year % 100;
+  const char digits[] = {static_cast<char>('0' + twoDigits / 10), static_cast<char>('0' + twoDigits % 10)};
+  return DataFileNameOf("", DataKind::kYear, std::string_view(digits, 2));
 }
 
 FileYear YearOfExtension(std::string_view extension, const CollectionLimits& limits) {
@@ -102,7 +99,7 @@ int SearchOrderKey(std::string_view fileName, const CollectionLimits& limits) {
     if (year.kind == FileYear::Kind::kYear) return year.year;
   }
   // "RR" reads as 0, so the rare cards come first.
-  return static_cast<int>(TextNumber(LastTwo(fileName)));
+  return static_cast<int>(TextNumber(YearCodeOf(fileName)));
 }
 
 void SortBySearchOrder(std::vector<std::string>& names, const CollectionLimits& limits) {

@@ -205,7 +205,7 @@ bool ReportFile::Commit(DiskServices& disk) {
   text_ += Ending();
   try {
     // A report is made again from the card files, so it is not synced.
-    disk.WriteTextBytes(name_, text_, DiskServices::Durability::kUnsynced);
+    disk.WriteTextBytes(name_, text_, Durability::kUnflushed);
   } catch (...) {
     text_.resize(body);
     throw;

@@ -1,9 +1,5 @@
 #include "data/value_history.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -16,6 +12,7 @@
 
 #include "text/convert.h"
 #include "text/cp437.h"
+#include "platform/clock.h"
 #include "platform/disk.h"
 #include "data/csv_table.h"
 #include "data/naming.h"
@@ -180,35 +177,10 @@ std::string UpperName(std::string name) {
   return name;
 }
 
-std::string ErrnoText(int err) { return std::strerror(err); }
-
-// Writes all bytes, continuing after a short write.
-int WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return 0;
+// The words of a file door's failure as the history says them.
+std::string FailureText(const FileOutcome& outcome) {
+  return outcome.error != 0 ? std::strerror(outcome.error) : outcome.reason;
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 HistoryAppend Failed(std::string reason) {
   HistoryAppend result;
@@ -221,7 +193,7 @@ HistoryAppend Failed(std::string reason) {
 // (`last`: the last line of each file the history names, by its name in
 // capitals).
 std::vector<ValueLine> ChangedLines(const std::map<std::string, FileValues>& last,
-                                    const std::vector<FileValues>& present, std::time_t now) {
+                                    const std::vector<FileValues>& present, int64_t now) {
   std::vector<ValueLine> lines;
   for (const FileValues& values : present) {
     auto seen = last.find(UpperName(values.file));
@@ -353,43 +325,17 @@ ValueHistory ParseValueHistory(std::string_view text) {
   return history;
 }
 
-namespace {
-
-// SWVALUE.CSV of a directory opened for reading: its descriptor, or -1 with
-// `failure` set to why (left empty when there is no such file).
-int OpenHistoryForReading(const std::string& directory, std::string& failure) {
-  std::string path = DiskServices(directory).PathOf(kValueHistoryFile);
-  // O_NONBLOCK: a pipe planted as the history must not stop the program.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0 && errno != ENOENT) failure = path + ": " + ErrnoText(errno);
-  return fd;
-}
-
-}  // namespace
-
 ValueHistory ReadValueHistory(const std::string& directory) {
   ValueHistory history;
   try {
     std::string path = DiskServices(directory).PathOf(kValueHistoryFile);
-    int fd = OpenHistoryForReading(directory, history.failure);
-    if (fd < 0) return history;
-    FileDescriptor file(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      history.failure = path + ": not a regular file";
-      return history;
-    }
     std::string text;
-    char buffer[65536];
-    for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        history.failure = path + ": " + ErrnoText(errno);
-        return history;
-      }
-      if (n == 0) break;
-      text.append(buffer, static_cast<size_t>(n));
+    bool missing = false;
+    FileOutcome read = ReadWhole(path, text, kValueHistoryFile, &missing);
+    if (missing) return history;
+    if (!read.Ok()) {
+      history.failure = path + ": " + FailureText(read);
+      return history;
     }
     return ParseValueHistory(text);
   } catch (const std::exception& e) {
@@ -421,11 +367,10 @@ std::string FormatValueLine(const ValueLine& line) {
                   FormatCents(v.highCents)});
 }
 
-ValueLine ValueLineAt(std::time_t now, const FileValues& values) {
+ValueLine ValueLineAt(int64_t now, const FileValues& values) {
   ValueLine line;
-  line.time = static_cast<int64_t>(now);
-  std::tm local{};
-  if (::localtime_r(&now, &local) != nullptr) line.offsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
+  line.time = now;
+  line.offsetMinutes = LocalTimeAt(now).offsetMinutes;
   line.values = values;
   return line;
 }
@@ -477,46 +422,20 @@ bool ReadHistoryLine(std::string_view line, bool first, ValueLine& value) {
 // history never names makes it read to the start.
 bool LastLinesOf(const std::string& directory, std::set<std::string> wanted,
                  std::map<std::string, FileValues>& last, std::string& failure) {
-  int fd = OpenHistoryForReading(directory, failure);
-  if (fd < 0) return failure.empty();
-  FileDescriptor file(fd);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    failure = ErrnoText(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    failure = DiskServices(directory).PathOf(kValueHistoryFile) + ": not a regular file";
-    return false;
-  }
-  constexpr int64_t kBlock = 1 << 16;
-  int64_t start = st.st_size;  // `text` holds the bytes from here to the end
-  std::string text;
+  const std::string path = DiskServices(directory).PathOf(kValueHistoryFile);
+  std::string text;  // the bytes from `start` on that are still to be read
+  int64_t start = 0;
   // The end of the lines still to read in `text`: past the last line end
   // (a last line without one is left by an interrupted write and skipped).
   std::optional<size_t> end;
-  while (!wanted.empty()) {
-    if (start > 0) {
-      const int64_t size = std::min(kBlock, start);
-      std::string block(static_cast<size_t>(size), '\0');
-      for (int64_t done = 0; done < size;) {
-        ssize_t n = ::pread(fd, block.data() + done, static_cast<size_t>(size - done), start - size + done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-          failure = n < 0 ? ErrnoText(errno) : "shorter than it was a moment ago";
-          return false;
-        }
-        done += n;
-      }
-      start -= size;
-      text.insert(0, block);
-      if (end) *end += block.size();
-    }
+  auto take = [&](std::string_view block, int64_t blockStart) {
+    start = blockStart;
+    text.insert(0, block);
+    if (end) *end += block.size();
     if (!end) {
       size_t lastEnd = text.rfind('\n');
-      if (lastEnd != std::string::npos) end = lastEnd + 1;
-      else if (start == 0) return true;  // not one whole line
-      else continue;
+      if (lastEnd == std::string::npos) return start > 0;  // not one whole line yet
+      end = lastEnd + 1;
     }
     // Every whole line in text[0, end), from the last back.
     while (*end > 0 && !wanted.empty()) {
@@ -524,24 +443,28 @@ bool LastLinesOf(const std::string& directory, std::set<std::string> wanted,
       if (lineStart == std::string::npos && start > 0) break;  // begins in a block not read yet
       lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
       ValueLine value;
-      if (ReadHistoryLine(std::string_view(text).substr(lineStart, *end - 1 - lineStart), start == 0 && lineStart == 0,
-                          value)) {
+      if (ReadHistoryLine(std::string_view(text).substr(lineStart, *end - 1 - lineStart),
+                          start == 0 && lineStart == 0, value)) {
         std::string name = UpperName(value.values.file);
         if (wanted.erase(name) > 0) last.emplace(std::move(name), std::move(value.values));
       }
       *end = lineStart;
     }
     text.resize(*end);  // the lines read are not needed again
-    if (start == 0 && *end == 0) break;
-  }
-  return true;
+    return !wanted.empty();
+  };
+  if (wanted.empty()) return true;
+  bool missing = false;
+  FileOutcome read = ReadBackward(path, 1 << 16, take, kValueHistoryFile, &missing);
+  if (missing || read.Ok()) return true;
+  failure = path + ": " + FailureText(read);
+  return false;
 }
 
 }  // namespace
 
 HistoryAppend AppendValueHistory(const std::string& directory,
-                                 const std::vector<FileValues>& present, std::time_t now,
-                                 const HistoryFaultHook& fault) noexcept {
+                                 const std::vector<FileValues>& present, int64_t now) noexcept {
   try {
     std::set<std::string> wanted;
     for (const FileValues& values : present) wanted.insert(UpperName(values.file));
@@ -551,44 +474,11 @@ HistoryAppend AppendValueHistory(const std::string& directory,
     std::vector<ValueLine> lines = ChangedLines(last, present, now);
     if (lines.empty()) return HistoryAppend{};
 
-    auto faulty = [&](const char* operation) { return fault ? fault(operation) : 0; };
     std::string path = DiskServices(directory).PathOf(kValueHistoryFile);
-    int err = faulty("open");
-    int fd = -1;
-    if (err == 0) {
-      fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                  0644);
-      if (fd < 0) err = errno;
-    }
-    if (err != 0) return Failed(ErrnoText(err));
-    FileDescriptor file(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return Failed(ErrnoText(errno));
-    if (!S_ISREG(st.st_mode)) return Failed("not a regular file");
-
-    char lastByte = 0;
-    if (st.st_size > 0 && ::pread(fd, &lastByte, 1, st.st_size - 1) != 1) lastByte = '\n';
-    std::string bytes = HistoryAppendText(std::string_view(&lastByte, st.st_size > 0 ? 1 : 0), lines);
-
-    err = faulty("write");
-    if (err == 0) err = WriteAll(fd, bytes);
-    if (err == 0) {
-      err = faulty("fsync");
-      if (err == 0 && ::fsync(fd) != 0) err = errno;
-    }
-    if (err != 0) {
-      // All or nothing: no partial line is left for the next append to join.
-      if (::ftruncate(fd, st.st_size) == 0) ::fsync(fd);
-      return Failed(ErrnoText(err));
-    }
-    if (st.st_size == 0) {
-      // A new file's directory entry reaches the disk too.
-      int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-      }
-    }
+    FileOutcome appended = AppendWhole(
+        path, [&lines](std::string_view tail) { return HistoryAppendText(tail, lines); },
+        Durability::kFlushed, kValueHistoryFile);
+    if (!appended.Ok()) return Failed(FailureText(appended));
     HistoryAppend result;
     result.outcome = HistoryAppend::Outcome::kWritten;
     result.linesWritten = static_cast<int>(lines.size());

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +19,10 @@
 namespace sw {
 
 inline constexpr const char* kValueHistoryFile = "SWVALUE.CSV";
+// The history lines of a save of data files, written before the first file
+// is replaced and removed once they are appended: a run killed between
+// the replacing and the append leaves them for the next holder of the lock.
+inline constexpr const char* kHistoryJournal = "SWVALUE.JNL";
 
 // What one data file holds. Money is kept in cents so that sums and the
 // comparison with the last line are exact.
@@ -100,7 +103,7 @@ std::string FormatValueLine(const ValueLine& line);
 // 2026-12-25T10:15:00+01:00 for a time and the offset it is shown in.
 std::string FormatHistoryTime(int64_t time, int offsetMinutes);
 // The line the writer makes for a file's values at a moment, in local time.
-ValueLine ValueLineAt(std::time_t now, const FileValues& values);
+ValueLine ValueLineAt(int64_t now, const FileValues& values);
 
 // The bytes an append adds after a file ending in `tail` (its last byte is
 // enough; empty for a new or empty file): the header for a new file, then
@@ -118,17 +121,13 @@ struct HistoryAppend {
   std::string Message() const;
 };
 
-// For tests: called before each system call of the append ("open", "write",
-// "fsync"); a non-zero errno makes the call fail with it.
-using HistoryFaultHook = std::function<int(const std::string& operation)>;
-
 // Appends one line per file whose values differ from its last line in the
 // history; a file never seen before gets its first line unless it holds
 // nothing, and a file the program removed is given with zeros. The header
-// is written when the file is new or empty; the lines reach the disk
-// (fsync) before this returns. The caller holds the directory lock.
+// is written when the file is new or empty; the lines are appended all or
+// nothing through the file door and reach the disk before this returns.
+// The caller holds the directory lock.
 HistoryAppend AppendValueHistory(const std::string& directory,
-                                 const std::vector<FileValues>& present, std::time_t now,
-                                 const HistoryFaultHook& fault = {}) noexcept;
+                                 const std::vector<FileValues>& present, int64_t now) noexcept;
 
 }  // namespace sw

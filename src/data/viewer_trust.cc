@@ -1,14 +1,11 @@
 #include "data/viewer_trust.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string_view>
+
+#include "platform/file_door.h"
+#include "platform/private_file.h"
 
 namespace sw {
 
@@ -28,29 +25,14 @@ std::string LineOf(const std::string& directory, const std::string& viewer) {
 }
 
 // The file's bytes; the empty text for a missing file, nothing when it
-// cannot be read.
+// cannot be read or is not to be believed.
 std::optional<std::string> ReadAll(const std::string& file) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::string();
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
+  PrivateFileRead read = ReadPrivateFile(file);
+  if (!read.ignored.empty()) return std::nullopt;
+  return read.bytes;
 }
 
+// Only a whole line, byte for byte, trusts.
 bool HoldsLine(const std::string& bytes, const std::string& line) {
   size_t start = 0;
   while (start < bytes.size()) {
@@ -63,45 +45,12 @@ bool HoldsLine(const std::string& bytes, const std::string& line) {
   return false;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// The folder of the file, made when missing: readable by its user only.
-bool MakeFolder(const std::filesystem::path& folder) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(folder, ec)) return true;
-  std::filesystem::create_directories(folder.parent_path(), ec);
-  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 // Writes the bytes to a fresh temporary file beside the target and renames
-// it over the target once they are on the disk.
+// it over the target once they are on the disk; the folder is made
+// private when missing.
 bool ReplaceFile(const std::string& file, const std::string& bytes) {
-  std::filesystem::path target(file);
-  if (!MakeFolder(target.parent_path())) return false;
-  std::string temporary = file + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  written = ::close(fd) == 0 && written;
-  if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
-  return true;
+  if (!MakePrivateFolder(FolderOf(file))) return false;
+  return ReplaceWhole(file, bytes, Durability::kFlushed).Ok();
 }
 
 }  // namespace
@@ -132,12 +81,10 @@ bool ViewerTrust::Remember(const std::string& directory, const std::string& view
   return ReplaceFile(file_, *bytes + line);
 }
 
-std::string FullDirectoryPath(const std::string& directory) {
-  char* resolved = ::realpath(directory.c_str(), nullptr);
-  if (resolved == nullptr) return {};
-  std::string path(resolved);
-  std::free(resolved);
-  return path;
+std::string ViewerTrust::Ignored() const {
+  return file_.empty() ? std::string() : ReadPrivateFile(file_).ignored;
 }
+
+std::string FullDirectoryPath(const std::string& directory) { return FullPathOf(directory); }
 
 }  // namespace sw

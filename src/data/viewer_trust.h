@@ -18,14 +18,20 @@ class ViewerTrust {
   // Works on this file; the empty name trusts nothing and remembers nothing.
   explicit ViewerTrust(std::string file = DefaultFile()) : file_(std::move(file)) {}
 
-  // Whether the viewer may run in the directory (a full path). False when
-  // the file is missing or cannot be read: the user is then asked again.
+  // Whether the viewer may run in the directory (a full path): a whole line
+  // of the file names both exactly. False when the file is missing, cannot
+  // be read or is ignored: the user is then asked again.
   bool Trusts(const std::string& directory, const std::string& viewer) const;
 
   // Adds the allowance, writing the file anew through a temporary file
   // renamed over it. False when it could not be kept (a file that cannot be
-  // read is left as it is); nothing is trusted then.
+  // read or is ignored is left as it is); nothing is trusted then.
   bool Remember(const std::string& directory, const std::string& viewer);
+
+  // Why the file is ignored (a link, another user's file, or one others may
+  // write: see platform/private_file.h), in a few words; empty when it is
+  // not.
+  std::string Ignored() const;
 
   const std::string& File() const { return file_; }
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <ctime>
 
 #include "text/convert.h"
+#include "platform/clock.h"
 #include "interchange/collection.h"
 #include "interchange/commands.h"
 #include "interchange/json_output.h"
@@ -145,7 +145,7 @@ void CheckReportIndex(Findings& found, DiskServices& disk) {
   }
 }
 
-void CheckHistory(Findings& found, const std::string& directory, std::time_t now) {
+void CheckHistory(Findings& found, const std::string& directory, int64_t now) {
   ValueHistory history = ReadValueHistory(directory);
   if (!history.failure.empty()) found.Note(kValueHistoryFile, 0, "", history.failure);
   for (const HistoryWarning& warning : history.warnings)
@@ -272,7 +272,7 @@ int CheckCollection(const CommandIo& io, const CheckOptions& options) {
     for (int set = 1; set <= kSetCount; ++set) CheckTextLayout(found, disk, SetFileName(set), kSetFileLines);
     CheckTextLayout(found, disk, kMemoFile, kMemoLines);
     CheckReportIndex(found, disk);
-    CheckHistory(found, io.directory, std::time(nullptr));
+    CheckHistory(found, io.directory, WallTime());
     CheckLeftovers(found, disk);
   } catch (const Failure& failure) {
     io.err << "stackwise check: the check stopped: " << FailureWords(failure.code()) << "\n";

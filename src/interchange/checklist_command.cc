@@ -217,6 +217,9 @@ int ListChecklists(const CommandIo& io) {
 }
 
 int ExportChecklists(const ChecklistOptions& options, const CommandIo& io) {
+  // Refused before anything is read.
+  const bool toFile = !options.output.empty() && options.output != "-";
+  if (toFile && !MayWriteOutput("checklist export", options.output, io)) return 1;
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
   if (!ReadVocabularyFor("checklist export", disk, io, VocabularyHint::kInit, vocabulary)) return 1;
@@ -238,7 +241,7 @@ int ExportChecklists(const ChecklistOptions& options, const CommandIo& io) {
       table.AddRow(row);
     }
   }
-  if (options.output.empty() || options.output == "-") {
+  if (!toFile) {
     io.out << table.Text();
     return io.out.flush() ? 0 : 1;
   }

@@ -4,10 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 #include "text/convert.h"
 #include "text/cp437.h"
+#include "platform/clock.h"
 #include "data/limits_setting.h"
 #include "data/naming.h"
 #include "data/value_history.h"
@@ -71,12 +71,7 @@ Vocabulary ReadVocabulary(DiskServices& disk) {
   return vocabulary;
 }
 
-int CurrentYear() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
-}
+int CurrentYear() { return LocalTimeAt(WallTime()).year; }
 
 std::string OutsideLimits(const DataFileName& file, const CollectionLimits& limits) {
   if (file.kind != DataKind::kYear || limits.HoldsYear(file.year)) return {};
@@ -85,54 +80,6 @@ std::string OutsideLimits(const DataFileName& file, const CollectionLimits& limi
          std::to_string(limits.lastYear) + ")" +
          (limits.IsModern() ? "" : "; 'stackwise limits --modern' lifts them");
 }
-
-std::string DataFileName::YearColumn() const {
-  if (kind == DataKind::kSets) return {};
-  if (kind == DataKind::kRare) return "RARE";
-  return std::to_string(year);
-}
-
-std::optional<DataFileName> ParseDataFileName(std::string_view name) {
-  std::string upper = UpperCase(name);
-  if (upper.size() != 12 || upper[8] != '.') return std::nullopt;
-  DataFileName parsed;
-  parsed.name = std::string(name);
-  parsed.manufacturerCode = upper.substr(0, 4);
-  parsed.typeCode = upper.substr(4, 4);
-  std::string extension = upper.substr(9);
-  if (extension == "SET") {
-    parsed.kind = DataKind::kSets;
-  } else if (extension[0] == 'D') {
-    parsed.yearCode = extension.substr(1);
-    if (parsed.yearCode == "RR") {
-      parsed.kind = DataKind::kRare;
-    } else if (std::isdigit(static_cast<unsigned char>(parsed.yearCode[0])) &&
-               std::isdigit(static_cast<unsigned char>(parsed.yearCode[1]))) {
-      parsed.kind = DataKind::kYear;
-      int twoDigits = (parsed.yearCode[0] - '0') * 10 + (parsed.yearCode[1] - '0');
-      parsed.year = twoDigits >= 50 ? 1900 + twoDigits : 2000 + twoDigits;
-    } else {
-      return std::nullopt;
-    }
-  } else {
-    return std::nullopt;
-  }
-  return parsed;
-}
-
-namespace {
-
-std::string DataFileOf(std::string_view cardType, std::string_view manufacturer,
-                       std::string_view yearColumn) {
-  std::string type = CardTypeCode(UpperCase(TrimRight(cardType)));
-  std::string maker = manufacturer.empty() ? "MIXD" : ManufacturerCode(UpperCase(manufacturer));
-  if (type.empty() || maker.empty()) return {};
-  if (yearColumn.empty()) return maker + type + ".SET";
-  if (yearColumn == "RARE") return maker + type + ".DRR";
-  return maker + type + ".D" + std::string(yearColumn.substr(yearColumn.size() - 2));
-}
-
-}  // namespace
 
 std::string DataFileFor(std::string_view cardType, std::string_view manufacturer,
                         std::string_view yearColumn) {
@@ -152,7 +99,7 @@ std::string DataFileFor(std::string_view cardType, std::string_view manufacturer
 
 std::vector<DataFileName> ListDataFiles(DiskServices& disk, bool sets) {
   std::vector<DataFileName> files;
-  for (const auto& name : disk.FindFiles(sets ? "????????.SET" : "????????.D??")) {
+  for (const auto& name : disk.FindFiles(sets ? kAnySetFile : kAnyCardFile)) {
     auto parsed = ParseDataFileName(name);
     if (parsed && (parsed->kind == DataKind::kSets) == sets) files.push_back(*parsed);
   }

@@ -18,6 +18,7 @@
 #include "platform/disk.h"
 #include "data/collection_limits.h"
 #include "data/card_file.h"
+#include "data/naming.h"
 #include "data/set_file.h"
 #include "data/userdefs_file.h"
 
@@ -64,33 +65,12 @@ struct Vocabulary {
 // first two is thrown (Failure).
 Vocabulary ReadVocabulary(DiskServices& disk);
 
-enum class DataKind { kYear, kRare, kSets };
-
-// What a data file's name says: manufacturer code, card-type code and year
-// (TOPSBSBL.D92: TOPS, BSBL, 1992; MIXDBSBL.DRR: the Mixed rare cards).
-struct DataFileName {
-  std::string name;  // as the directory lists it
-  std::string manufacturerCode;
-  std::string typeCode;
-  DataKind kind = DataKind::kYear;
-  std::string yearCode;  // "92", "RR"; empty for a set file
-  int year = 0;          // the full year of a year file: .D50-.D99 1950-1999, .D00-.D49 2000-2049
-
-  bool IsMixed() const { return manufacturerCode == "MIXD"; }
-  // The year as a table writes it: "1992", "2005", "RARE", or "" for a set file.
-  std::string YearColumn() const;
-};
-
 // Why a data file lies outside the collection's limits (a year file of a
 // year they do not hold), or "" when it lies within them.
 std::string OutsideLimits(const DataFileName& file, const CollectionLimits& limits);
 
 // The year the clock gives, in local time.
 int CurrentYear();
-
-// The parts of a name of the form ????????.D?? or ????????.SET (any case);
-// nullopt for any other name.
-std::optional<DataFileName> ParseDataFileName(std::string_view name);
 
 // The name of the data file for a card type, a manufacturer (empty for
 // Mixed) and a year column ("1992", "RARE"; "" for the set file), by the

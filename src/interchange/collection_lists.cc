@@ -15,12 +15,14 @@ CollectionSummary SummarizeFiles(DiskServices& disk, const Vocabulary& vocabular
   // Card types in the order of their codes' first place in the list.
   std::vector<std::string> codes;
   std::map<std::string, std::vector<std::string>> cardFiles, setFiles;
+  bool leftOut = false;
   for (bool sets : {false, true}) {
     for (const DataFileName& file : ListDataFiles(disk, sets)) {
       if (!onlyCode.empty() && file.typeCode != onlyCode) continue;
       std::string outside = OutsideLimits(file, vocabulary.limits);
       if (!outside.empty()) {
         err << "stackwise " << command << ": " << UpperCase(file.name) << ": " << outside << "; left out\n";
+        leftOut = true;
         continue;
       }
       if (std::find(codes.begin(), codes.end(), file.typeCode) == codes.end()) codes.push_back(file.typeCode);
@@ -29,6 +31,7 @@ CollectionSummary SummarizeFiles(DiskServices& disk, const Vocabulary& vocabular
   }
   std::sort(codes.begin(), codes.end());
   CollectionSummary summary;
+  summary.whole = !leftOut;
   auto line = [&](const std::string& type, const std::string& file, const Tally& tally) {
     summary.lines.push_back({type, file, tally});
   };

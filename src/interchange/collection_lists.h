@@ -49,7 +49,7 @@ struct SummaryLine {
 
 struct CollectionSummary {
   std::vector<SummaryLine> lines;
-  bool whole = true;  // false when a file could not be read whole
+  bool whole = true;  // false when a file could not be read whole or was left out
 };
 
 // The card files read on the way, with the card type as the list names

@@ -1,11 +1,11 @@
 #include "interchange/command_steps.h"
 
-#include <cstdio>
-#include <ctime>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 
+#include "platform/clock.h"
+#include "platform/file_door.h"
+#include "data/output_paths.h"
 #include "text/convert.h"
 
 namespace sw::interchange {
@@ -43,18 +43,19 @@ std::optional<DirectoryLock> LockCollection(const std::string& directory, std::o
   return lock;
 }
 
+bool MayWriteOutput(const char* command, const std::string& path, const CommandIo& io) {
+  std::string refusal = RefusedOutput(path, io.directory);
+  if (refusal.empty()) return true;
+  io.err << "stackwise " << command << ": " << path << ": " << refusal << "\n";
+  return false;
+}
+
 bool WriteWholeFile(const char* command, const std::string& path, const std::string& text,
                     const CommandIo& io) {
-  std::string temporary = path + ".tmp";
-  bool written = false;
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    written = static_cast<bool>(file.flush());
-  }
-  if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  std::remove(temporary.c_str());
-  io.err << "stackwise " << command << ": " << path << ": cannot be written\n";
+  if (!MayWriteOutput(command, path, io)) return false;
+  FileOutcome written = ReplaceWhole(path, text, Durability::kFlushed);
+  if (written.Ok()) return true;
+  io.err << "stackwise " << command << ": " << path << ": cannot be written (" << written.reason << ")\n";
   return false;
 }
 
@@ -66,7 +67,7 @@ bool ReadTableFile(const char* command, const std::string& path, const CommandIo
     return true;
   }
   // A pipe or a device in place of the table is refused, never waited on.
-  const std::string reason = ReadRegularFile(path, text);
+  const std::string reason = ReadNamedFile(path, text).reason;
   if (!reason.empty()) {
     io.err << "stackwise " << command << ": " << EscapedText(path) << ": cannot be read (" << reason << ")\n";
     return false;
@@ -100,7 +101,7 @@ bool SaveDataFiles(const char* command, DiskServices& disk,
   }
   // The history lines go into the journal first: a run killed among the
   // renames leaves them for the next holder of the lock.
-  const std::time_t now = std::time(nullptr);
+  const int64_t now = WallTime();
   if (!written.empty() && !WriteHistoryJournal(disk, written, now)) {
     io.err << "stackwise " << command << ": the files cannot be written (" << kHistoryJournal
            << ": " << disk.LastProblem().reason << ")\n";

@@ -42,9 +42,16 @@ bool SelectTypeCode(const char* command, const Vocabulary& vocabulary, const std
 // files a killed run left are removed once the lock is held.
 std::optional<DirectoryLock> LockCollection(const std::string& directory, std::ostream& err);
 
-// Writes `text` to `path` whole: under a temporary name first, renamed over
-// `path` only when all of it was written, so a failure never leaves half a
-// table behind. False once "PATH: cannot be written" has been said.
+// Whether an output may go to `path`: never onto one of the collection's
+// own files. False once "PATH: is one of the collection's own files" has
+// been said.
+bool MayWriteOutput(const char* command, const std::string& path, const CommandIo& io);
+
+// Writes `text` to `path` whole through the file door: under a fresh
+// temporary name first, flushed, renamed over `path` only when all of it
+// was written, so a failure never leaves half a table behind; a link or a
+// device in place of `path`, or a collection's own file, is refused. False
+// once "PATH: cannot be written (REASON)" or the refusal has been said.
 bool WriteWholeFile(const char* command, const std::string& path, const std::string& text,
                     const CommandIo& io);
 

@@ -49,6 +49,8 @@ bool WriteTable(const std::string& text, const std::string& output, const Comman
 }  // namespace
 
 int ExportCollection(const ExportOptions& options, const CommandIo& io) {
+  if (!options.output.empty() && options.output != "-" && !MayWriteOutput("export", options.output, io))
+    return 1;
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
   std::string onlyCode;
@@ -61,6 +63,7 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
   csv::Writer table(true);
   table.AddRow(options.sets ? SetHeader() : CardHeader(vocabulary));
   bool whole = true;
+  bool leftOut = false;  // a file outside the limits: the table goes without it
   // A file's rows. A damaged price cannot be written as one: the table gets
   // 0.00, as the totals count it, and the user hears of it.
   auto addRows = [&](const auto& read) {
@@ -86,6 +89,7 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
       std::string outside = OutsideLimits(read.file, vocabulary.limits);
       if (!outside.empty()) {
         io.err << "stackwise export: " << EscapedText(read.file.name) << ": " << outside << "; left out\n";
+        leftOut = true;
         return;
       }
       addRows(read);
@@ -96,8 +100,9 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
     return 1;
   }
   const std::string& text = table.Text();
-  if (options.bom) return WriteTable("\xEF\xBB\xBF" + text, options.output, io) ? 0 : 1;
-  return WriteTable(text, options.output, io) ? 0 : 1;
+  const bool written = options.bom ? WriteTable("\xEF\xBB\xBF" + text, options.output, io)
+                                   : WriteTable(text, options.output, io);
+  return written && !leftOut ? 0 : 1;
 }
 
 }  // namespace sw::interchange

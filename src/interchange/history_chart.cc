@@ -2,8 +2,6 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +11,8 @@
 #include <memory>
 #include <tuple>
 #include <utility>
+
+#include "platform/file_door.h"
 
 namespace sw {
 
@@ -86,18 +86,23 @@ void DrawText(cairo_t* cr, const std::string& text, double x, double y, Align al
   cairo_show_text(cr, text.c_str());
 }
 
-// $1,234 or, for steps below a dollar, $1,234.50.
-std::string Dollars(double value, bool cents) {
-  bool negative = value < 0;
-  double magnitude = std::fabs(value);
-  long long whole = static_cast<long long>(cents ? std::floor(magnitude + 0.005) : std::llround(magnitude));
+// "$" and the whole dollars in groups of three: -$1,234.
+std::string WholeDollars(bool negative, long long whole) {
   std::string digits = std::to_string(whole);
   std::string grouped;
   for (size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
     grouped += digits[i];
   }
-  std::string text = (negative ? "-$" : "$") + grouped;
+  return (negative ? "-$" : "$") + grouped;
+}
+
+// $1,234 or, for steps below a dollar, $1,234.50.
+std::string Dollars(double value, bool cents) {
+  bool negative = value < 0;
+  double magnitude = std::fabs(value);
+  long long whole = static_cast<long long>(cents ? std::floor(magnitude + 0.005) : std::llround(magnitude));
+  std::string text = WholeDollars(negative, whole);
   if (cents) {
     int hundredths = static_cast<int>(std::llround((magnitude - static_cast<double>(whole)) * 100));
     hundredths = std::clamp(hundredths, 0, 99);
@@ -277,8 +282,8 @@ class ChartPainter {
       widest = std::max(widest, TextWidth(cr_, Dollars(v, cents_)));
     left_ = S(24) + widest + S(12);
     SetFont(cr_, S(12), true);
-    double label = std::max(TextWidth(cr_, Dollars(static_cast<double>(periods_.back().highCents) / 100, true)),
-                            TextWidth(cr_, Dollars(static_cast<double>(periods_.back().lowCents) / 100, true)));
+    double label = std::max(TextWidth(cr_, DollarLabel(periods_.back().highCents)),
+                            TextWidth(cr_, DollarLabel(periods_.back().lowCents)));
     right_ = width_ - S(28) - label;
   }
 
@@ -423,7 +428,7 @@ class ChartPainter {
       cairo_arc(cr_, x, Y(cents), S(2), 0, 2 * M_PI);
       cairo_fill(cr_);
       SetColour(cr_, colour);
-      DrawText(cr_, Dollars(static_cast<double>(cents) / 100, true), x + S(10), y + S(4), Align::kLeft);
+      DrawText(cr_, DollarLabel(cents), x + S(10), y + S(4), Align::kLeft);
     }
   }
 
@@ -488,17 +493,17 @@ std::string WriteHistoryChart(const std::string& path, ChartFormat format,
   std::string bytes = DrawHistoryChart(format, periods, by, title, width, height, failure);
   if (!failure.empty()) return failure;
 
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
-  size_t done = 0;
-  int err = 0;
-  while (done < bytes.size() && err == 0) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) done += static_cast<size_t>(n);
-    else if (errno != EINTR) err = errno;
-  }
-  if (::close(fd) != 0 && err == 0) err = errno;
-  return err == 0 ? "" : std::strerror(err);
+  // A chart can be drawn again from the history: replaced whole, unflushed.
+  FileOutcome written = ReplaceWhole(path, bytes, Durability::kUnflushed);
+  if (written.Ok()) return {};
+  return written.error != 0 ? std::strerror(written.error) : written.reason;
+}
+
+std::string DollarLabel(int64_t cents) {
+  const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+  const unsigned hundredths = static_cast<unsigned>(magnitude % 100);
+  return WholeDollars(cents < 0, static_cast<long long>(magnitude / 100)) + "." +
+         static_cast<char>('0' + hundredths / 10) + static_cast<char>('0' + hundredths % 10);
 }
 
 }  // namespace sw

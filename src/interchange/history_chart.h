@@ -3,6 +3,7 @@
 // with cairo as an SVG or PNG file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,9 @@ std::string WriteHistoryChart(const std::string& path, ChartFormat format,
 // reason in `failure`, when it cannot be drawn.
 std::string DrawHistoryChart(ChartFormat format, const std::vector<PeriodValues>& periods, HistoryPeriod by,
                              const std::string& title, int width, int height, std::string& failure);
+
+// A latest value as the chart labels it, from its whole cents:
+// "$1,234.05", "-$0.29".
+std::string DollarLabel(int64_t cents);
 
 }  // namespace sw

@@ -1,9 +1,9 @@
 // stackwise history: the value history as a table, CSV or chart, and
 // --record, which starts or continues it with the present values.
-#include <ctime>
 #include <optional>
 
 #include "text/convert.h"
+#include "platform/clock.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "interchange/history_record.h"
@@ -15,30 +15,28 @@ std::string CardTypeText(const Vocabulary& vocabulary, const DataFileName& file)
   return HistoryCardType(vocabulary.defs, file.typeCode);
 }
 
-std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary, std::ostream& err,
-                                      bool& whole) {
+std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary,
+                                      const char* command, std::ostream& err, bool& whole) {
   std::vector<FileValues> present;
-  // A file that cannot be read whole has no present value to record: it is
-  // named and its history stays as it was.
-  auto unread = [&](const auto& read) {
-    if (read.problem.empty()) return false;
-    err << "stackwise history: " << UpperCase(read.file.name) << ": " << read.problem << "; not recorded\n";
+  auto leftOut = [&](const DataFileName& file, const std::string& why) {
+    if (why.empty()) return false;
+    err << "stackwise " << command << ": " << UpperCase(file.name) << ": " << why << "; not recorded\n";
     whole = false;
     return true;
   };
   ForEachCardFile(disk, "", [&](const FileRecords<CardRecord>& read) {
-    if (OutsideLimits(read.file, vocabulary.limits).empty() && !unread(read))
+    if (!leftOut(read.file, OutsideLimits(read.file, vocabulary.limits)) && !leftOut(read.file, read.problem))
       present.push_back(CardFileValues(UpperCase(read.file.name), CardTypeText(vocabulary, read.file), read.records));
   });
   ForEachSetFile(disk, "", [&](const FileRecords<SetRecord>& read) {
-    if (!unread(read))
+    if (!leftOut(read.file, read.problem))
       present.push_back(SetFileValues(UpperCase(read.file.name), CardTypeText(vocabulary, read.file), read.records));
   });
   return present;
 }
 
 bool RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
-                        const std::string& command, std::ostream& err, std::time_t now) {
+                        const std::string& command, std::ostream& err, int64_t now) {
   if (written.empty()) return true;
   HistoryAppend result = AppendValueHistory(directory, written, now);
   if (result.outcome != HistoryAppend::Outcome::kFailed) return true;
@@ -46,12 +44,12 @@ bool RecordWrittenFiles(const std::string& directory, const std::vector<FileValu
   return false;
 }
 
-bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& written, std::time_t now) {
+bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& written, int64_t now) {
   std::vector<ValueLine> lines;
   lines.reserve(written.size());
   for (const FileValues& values : written) lines.push_back(ValueLineAt(now, values));
   try {
-    disk.WriteTextBytes(kHistoryJournal, HistoryAppendText("", lines), DiskServices::Durability::kSynced);
+    disk.WriteTextBytes(kHistoryJournal, HistoryAppendText("", lines), Durability::kFlushed);
     return true;
   } catch (const Failure&) {
     return false;
@@ -87,12 +85,12 @@ void RecordHistoryJournal(DiskServices& disk, const std::string& command, std::o
     return;  // check names what cannot be read
   }
   std::vector<FileValues> replaced;
-  std::time_t time = std::time(nullptr);
+  int64_t time = WallTime();
   for (const ValueLine& line : journal.lines) {
     std::optional<FileValues> now = ValuesOnDisk(disk, line.values);
     if (!now || !now->SameValuesAs(line.values)) continue;  // the save never reached it
     replaced.push_back(line.values);
-    time = static_cast<std::time_t>(line.time);
+    time = line.time;
   }
   if (RecordWrittenFiles(disk.Directory(), replaced, command, err, time)) disk.DiscardFile(kHistoryJournal);
 }
@@ -136,9 +134,8 @@ int ShowHistory(const HistoryCommandOptions& options, const CommandIo& io) {
     // Standard output holds the JSON document alone.
     std::ostream& said = options.json ? io.err : io.out;
     bool whole = true;
-    if (RecordPresentValues(io.directory, PresentValues(disk, vocabulary, io.err, whole), std::time(nullptr), said,
-                            io.err) != 0)
-      return 1;
+    std::vector<FileValues> present = PresentValues(disk, vocabulary, "history", io.err, whole);
+    if (RecordPresentValues(io.directory, present, WallTime(), said, io.err) != 0) return 1;
     const int shown = RunHistoryReport(report, io.out, io.err);
     return whole ? shown : 1;
   }

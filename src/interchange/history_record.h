@@ -3,11 +3,12 @@
 // failure is said once and never fails the command.
 #pragma once
 
-#include <ctime>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "interchange/collection.h"
 #include "data/value_history.h"
 
@@ -18,20 +19,16 @@ namespace sw::interchange {
 std::string CardTypeText(const Vocabulary& vocabulary, const DataFileName& file);
 
 // The values of every data file of the directory within the collection's
-// limits, read through the collection reader.
-// A file that cannot be read whole is named on `err`, left out, and clears
-// `whole`.
-std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary, std::ostream& err,
-                                      bool& whole);
-
-// The history lines of a save of data files, written before the first file
-// is replaced and removed once they are appended: a run killed between
-// the replacing and the append leaves them for the next holder of the lock.
-inline constexpr const char* kHistoryJournal = "SWVALUE.JNL";
+// limits, read through the collection reader. A file outside the limits or
+// not read whole is named on `err` as "stackwise COMMAND: FILE: why" and
+// left out (a value it does not hold is never recorded); `whole` becomes
+// false then.
+std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& vocabulary,
+                                      const char* command, std::ostream& err, bool& whole);
 
 // Writes the journal of the lines `written` will need; false when it
 // cannot be written (then no file may be replaced).
-bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& written, std::time_t now);
+bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& written, int64_t now);
 // Appends the journal's lines of the files that hold its values now (those
 // a killed or failed save did replace), with the journal's time, and
 // removes the journal. A failure is said on `err` ("stackwise COMMAND: ...",
@@ -44,6 +41,6 @@ void RecordHistoryJournal(DiskServices& disk, const std::string& command, std::o
 // False when the append failed. `now` is the lines' time.
 bool RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
                         const std::string& command, std::ostream& err,
-                        std::time_t now = std::time(nullptr));
+                        int64_t now = WallTime());
 
 }  // namespace sw::interchange

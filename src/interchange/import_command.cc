@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "text/convert.h"
+#include "platform/file_door.h"
 #include "interchange/collection.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"

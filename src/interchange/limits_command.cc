@@ -1,13 +1,13 @@
 #include "interchange/limits_command.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 #include <system_error>
 
 #include "platform/clock.h"
 #include "platform/directory_lock.h"
 #include "platform/failure.h"
+#include "platform/file_door.h"
 #include "data/card_file.h"
 #include "data/collection_limits.h"
 #include "data/limits_setting.h"
@@ -85,18 +85,12 @@ int SwitchTo(LimitsKind kind, const LimitsOptions& options, std::ostream& out,
 
 std::vector<std::string> FilesBeyondClassicLimits(DiskServices& disk) {
   std::vector<std::string> lines;
-  for (const std::string& name : disk.FindFiles("????????.D??")) {
+  for (const std::string& name : disk.FindFiles(kAnyCardFile)) {
     if (YearOfFileName(name, CollectionLimits::Modern(0)).kind == FileYear::Kind::kNone) continue;
-    std::error_code ec;
-    const std::filesystem::path path = disk.PathOf(name);
-    if (!std::filesystem::is_regular_file(path, ec)) continue;
-    const auto bytes = std::filesystem::file_size(path, ec);
-    if (ec) {
-      lines.push_back(PrintableName(name) + ": its size cannot be read");
-      continue;
-    }
+    const std::optional<int64_t> bytes = RegularFileSize(disk.PathOf(name));
+    if (!bytes) continue;
     const std::string reasons =
-        ClassicMisfit(name, static_cast<long long>(bytes / kCardRecordBytes));
+        ClassicMisfit(name, static_cast<long long>(*bytes / kCardRecordBytes));
     if (!reasons.empty()) lines.push_back(PrintableName(name) + ": " + reasons);
   }
   std::sort(lines.begin(), lines.end());
@@ -104,8 +98,7 @@ std::vector<std::string> FilesBeyondClassicLimits(DiskServices& disk) {
 }
 
 int RunLimitsCommand(const LimitsOptions& options, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(options.directory, ec)) {
+  if (!IsFolder(options.directory)) {
     err << "No collection directory " << PrintableName(options.directory) << ".\n";
     return 1;
   }

@@ -72,7 +72,7 @@ int MakeNewSet(const NewSetOptions& options, const CommandIo& io) {
       UserDefinables modern = ModernSet(target);
       WriteSetFile(disk, modern);
     } else {
-      disk.WriteTextBytes(target, ReadFileBytes(disk, source), DiskServices::Durability::kSynced);
+      disk.WriteTextBytes(target, ReadFileBytes(disk, source), Durability::kFlushed);
     }
     // The set screen shows each set's memo line beside its number.
     SetMemos memos;

@@ -1,13 +1,14 @@
 // stackwise page: the collection (its totals, every card, the value chart),
 // the want list and the trade list as one self-contained HTML file.
-#include <ctime>
-#include <filesystem>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
 #include <utility>
 
 #include "text/convert.h"
+#include "platform/clock.h"
+#include "platform/file_door.h"
 #include "data/checklist_file.h"
 #include "interchange/command_steps.h"
 #include "interchange/history_chart.h"
@@ -153,11 +154,9 @@ json TradesJson(DiskServices& disk, const Vocabulary& vocabulary, int keep, cons
 }
 
 std::string LocalDate() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const LocalTime local = LocalTimeAt(WallTime());
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.year, local.month, local.day);
   return text;
 }
 
@@ -168,23 +167,23 @@ bool WritePage(const std::string& page, const std::string& output, const Command
     io.out << page;
     return static_cast<bool>(io.out.flush());
   }
-  std::filesystem::path path =
-      output.empty() ? std::filesystem::path(io.directory) / kDefaultPage : std::filesystem::path(output);
-  const std::string name = path.filename().string();
+  const std::string path = output.empty() ? io.directory + "/" + kDefaultPage : output;
+  const std::string name = BaseName(path);
   if (name.empty() || name == "." || name == "..") {
     io.err << "stackwise page: " << output << ": not a file name\n";
     return false;
   }
-  DiskServices folder(path.has_parent_path() ? path.parent_path().string() : ".");
+  if (!MayWriteOutput(kCommand, path, io)) return false;
+  DiskServices folder(FolderOf(path));
   try {
-    folder.WriteNamedFile(name, page, DiskServices::Durability::kSynced);
+    folder.WriteNamedFile(name, page, Durability::kFlushed);
   } catch (const Failure& failure) {
     std::string reason = folder.LastProblem().reason;
-    io.err << "stackwise page: " << path.string() << ": cannot be written ("
+    io.err << "stackwise page: " << path << ": cannot be written ("
            << (reason.empty() ? FailureWords(failure.code()) : reason) << ")\n";
     return false;
   }
-  io.out << "The page is in " << path.string() << "\n";
+  io.out << "The page is in " << path << "\n";
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "text/convert.h"
+#include "platform/file_door.h"
 #include "data/columns.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
@@ -501,7 +502,7 @@ class Reprice {
     io_.out << unmatched.size() << (unmatched.size() == 1 ? " row" : " rows") << " matched no "
             << (options.sets ? "set" : "card") << "; " << unpriced << (unpriced == 1 ? " record" : " records")
             << " in the files above priced by no row\n";
-    bool ok = options.unmatched.empty() || writeUnmatched(unmatched);
+    bool ok = options.dryRun || options.unmatched.empty() || writeUnmatched(unmatched);
     const int refused = list_.Refused();
     if (options.dryRun) {
       io_.out << "Nothing written (--dry-run).\n";
@@ -577,7 +578,7 @@ class Reprice {
 // waiting on it.
 std::string FeedList(const std::string& path, csv::Reader& reader) {
   bool csv = true;
-  std::string reason = ReadRegularFileBlocks(path, [&](std::string_view block) { return csv = reader.Feed(block); });
+  std::string reason = ReadNamedFileBlocks(path, [&](std::string_view block) { return csv = reader.Feed(block); }).reason;
   if (reason.empty() && csv) reader.Finish();
   return reason;
 }
@@ -623,6 +624,8 @@ bool WriteUnmatched(const RepriceOptions& options, const ListRead& read, const s
 }  // namespace
 
 int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
+  // Refused before anything is read or changed.
+  if (!options.unmatched.empty() && !MayWriteOutput("reprice", options.unmatched, io)) return 1;
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
   std::string said;  // the rows' refusals, said once the whole list is known to be a table

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "text/convert.h"
+#include "data/naming.h"
 
 namespace sw::interchange {
 
@@ -332,8 +333,6 @@ std::string StoredManufacturer(const std::string& given, bool mixed) {
   return FixedText(mixed ? given : UpperCase(given), 12);
 }
 
-bool IsMixedFile(const std::string& file) { return file.rfind("MIXD", 0) == 0; }
-
 }  // namespace
 
 ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, const CardColumns& at,
@@ -387,7 +386,7 @@ ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, 
     };
     card.userFields[f] = row.Text(at.userFields[f], what, 10);
   }
-  card.manufacturer = StoredManufacturer(maker, IsMixedFile(parsed.file));
+  card.manufacturer = StoredManufacturer(maker, IsMixedFileName(parsed.file));
   parsed.error = row.Error();
   return parsed;
 }
@@ -418,7 +417,7 @@ ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string_view>& fields, co
   set.quantity = static_cast<int16_t>(row.Whole(at.quantity, "quantity", 99));
   set.lowValue = row.Price(at.lowPrice, "low price");
   set.highValue = row.Price(at.highPrice, "high price");
-  set.manufacturer = StoredManufacturer(maker, IsMixedFile(parsed.file));
+  set.manufacturer = StoredManufacturer(maker, IsMixedFileName(parsed.file));
   parsed.error = row.Error();
   return parsed;
 }

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <sstream>
 
 #include "interchange/history_chart.h"
-#include "platform/charset.h"
+#include "platform/clock.h"
+#include "platform/locale.h"
+#include "data/output_paths.h"
 #include "interchange/json_output.h"
 
 namespace sw {
@@ -30,22 +31,15 @@ std::string Folded(const std::string& text) {
 }
 
 year_month_day LocalDate(int64_t time) {
-  std::time_t t = static_cast<std::time_t>(time);
-  std::tm local{};
-  ::localtime_r(&t, &local);
-  return year_month_day{std::chrono::year(local.tm_year + 1900),
-                        std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
-                        std::chrono::day(static_cast<unsigned>(local.tm_mday))};
+  LocalTime local = LocalTimeAt(time);
+  return year_month_day{std::chrono::year(local.year), std::chrono::month(static_cast<unsigned>(local.month)),
+                        std::chrono::day(static_cast<unsigned>(local.day))};
 }
 
 // The first second of a day in local time.
 int64_t LocalMidnight(year_month_day date) {
-  std::tm local{};
-  local.tm_year = static_cast<int>(date.year()) - 1900;
-  local.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
-  local.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
-  local.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&local));
+  return MomentOfLocal(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                       static_cast<int>(static_cast<unsigned>(date.day())));
 }
 
 year_month_day PeriodStart(year_month_day date, HistoryPeriod by) {
@@ -212,8 +206,6 @@ std::string HistoryJson(const std::vector<PeriodValues>& periods, HistoryPeriod 
   return out.str();
 }
 
-bool LocaleIsUtf8() { return IsUtf8Charset(LocaleCharset()); }
-
 std::string HistorySparkline(const std::vector<PeriodValues>& periods, SparkGlyphs glyphs) {
   static const char* const kBlocks[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
   static const char kAscii[] = "_.-=+*#@";
@@ -267,15 +259,17 @@ int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostr
   }
   std::string title =
       options.cardType.empty() ? "Whole collection" : StoredCardType(history.lines, options.cardType);
-  int status = 0;
+  int status = history.warnings.empty() ? 0 : 1;
   struct Chart {
     const std::string& path;
     ChartFormat format;
   };
   for (Chart chart : {Chart{options.svgFile, ChartFormat::kSvg}, Chart{options.pngFile, ChartFormat::kPng}}) {
     if (chart.path.empty()) continue;
-    std::string failure = WriteHistoryChart(chart.path, chart.format, periods, options.by, title,
-                                            options.width, options.height);
+    std::string failure = RefusedOutput(chart.path, options.directory);
+    if (failure.empty())
+      failure = WriteHistoryChart(chart.path, chart.format, periods, options.by, title, options.width,
+                                  options.height);
     if (!failure.empty()) {
       err << chart.path << ": " << failure << "\n";
       status = 1;
@@ -285,7 +279,7 @@ int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostr
 }
 
 int RecordPresentValues(const std::string& directory, const std::vector<FileValues>& present,
-                        std::time_t now, std::ostream& out, std::ostream& err) {
+                        int64_t now, std::ostream& out, std::ostream& err) {
   HistoryAppend result = AppendValueHistory(directory, present, now);
   if (result.outcome == HistoryAppend::Outcome::kFailed) {
     err << result.Message() << "\n";

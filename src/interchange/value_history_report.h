@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -48,9 +47,6 @@ std::string HistoryCsv(const std::vector<PeriodValues>& periods);
 std::string HistoryJson(const std::vector<PeriodValues>& periods, HistoryPeriod by, const std::string& cardType);
 
 enum class SparkGlyphs { kFromLocale, kBlocks, kAscii };
-// True when the locale's character set is UTF-8 (the locale is taken from
-// the environment first).
-bool LocaleIsUtf8();
 // One character per period for its high value, from the lowest to the
 // highest of them: the eight blocks, or _.-=+*#@ in ASCII.
 std::string HistorySparkline(const std::vector<PeriodValues>& periods, SparkGlyphs glyphs);
@@ -81,7 +77,7 @@ int RunHistoryReport(const HistoryOptions& options, std::ostream& out, std::ostr
 // collection's history can start at once) and says what it did. Returns 0,
 // or 1 when the line could not be written. The caller holds the lock.
 int RecordPresentValues(const std::string& directory, const std::vector<FileValues>& present,
-                        std::time_t now, std::ostream& out, std::ostream& err);
+                        int64_t now, std::ostream& out, std::ostream& err);
 
 // "800x400" into a chart size (each side 100 to 10000); false otherwise.
 bool ParseChartSize(const std::string& text, int& width, int& height);

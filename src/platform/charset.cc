@@ -1,15 +1,14 @@
 #include "platform/charset.h"
 
-#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 
 #include "text/cp437.h"
+#include "platform/file_door.h"
 
 namespace sw {
 
@@ -74,24 +73,13 @@ std::string FromCp437(std::string_view text, const std::string& charset) {
 std::optional<TemporaryCopy> TemporaryCopy::Make(const std::string& label, std::string_view bytes) {
   const char* folder = std::getenv("TMPDIR");
   std::string path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/stackwise-XXXXXX-" + label;
-  // mkostemps opens with O_CREAT | O_EXCL and mode 0600: a name of its own.
-  int fd = ::mkostemps(path.data(), static_cast<int>(label.size() + 1), O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  TemporaryCopy copy(path);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  bool closed = ::close(fd) == 0;
-  if (done != bytes.size() || !closed) return std::nullopt;  // the copy's destructor removes it
-  return copy;
+  std::string made;
+  if (!CreateFresh(path, static_cast<int>(label.size() + 1), bytes, made).Ok()) return std::nullopt;
+  return TemporaryCopy(made);
 }
 
 TemporaryCopy::~TemporaryCopy() {
-  if (!path_.empty()) ::unlink(path_.c_str());
+  if (!path_.empty()) DiscardPath(path_);
 }
 
 }  // namespace sw

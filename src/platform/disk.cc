@@ -55,15 +55,6 @@ void SplitName(const std::string& name, std::string& base, std::string& ext) {
   }
 }
 
-std::string KindOfMode(mode_t mode) {
-  if (S_ISLNK(mode)) return "a symbolic link";
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISFIFO(mode)) return "a pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a file";
-}
-
 std::string NotRegular(const std::string& kind) { return "not a regular file (" + kind + ")"; }
 
 // The permissions a new file gets from the user's umask.
@@ -84,24 +75,6 @@ mode_t ModeOf(const std::string& path) {
 
 }  // namespace
 
-std::string KindOfFile(unsigned mode) { return KindOfMode(static_cast<mode_t>(mode)); }
-
-std::string ReasonForErrno(int err) {
-  switch (err) {
-    case ENOSPC: case EDQUOT: return "disk full";
-    case EFBIG: return "file too large for the size limit";
-    case EACCES: case EPERM: return "permission denied";
-    case EROFS: return "read-only";
-    case ENOENT: case ENOTDIR: return "not found";
-    case EIO: return "disk media error";
-    case ELOOP: return NotRegular("a symbolic link");
-    case EISDIR: return NotRegular("a directory");
-    case EMFILE: case ENFILE: return "too many open files";
-    case ENOMEM: return "out of memory";
-    default: return std::strerror(err);
-  }
-}
-
 bool IsTemporaryName(const std::string& name) {
   if (name.empty() || name[0] != '.') return false;
   const std::string base = name.substr(1);
@@ -109,77 +82,6 @@ bool IsTemporaryName(const std::string& name) {
     return false;
   return std::all_of(base.begin() + 2, base.begin() + 8,
                      [](unsigned char c) { return std::isalnum(c) != 0; });
-}
-
-namespace {
-
-// Opens a regular file for reading (a link followed); -1 with the reason
-// in words for anything else, a pipe refused without waiting on it.
-int OpenRegularToRead(const std::string& path, struct stat& st, std::string& reason) {
-  // O_NONBLOCK: opening a pipe that no program writes must not wait.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    reason = ReasonForErrno(errno);
-    return -1;
-  }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    reason = NotRegular(KindOfMode(st.st_mode));
-    return -1;
-  }
-  return fd;
-}
-
-}  // namespace
-
-std::string ReadRegularFile(const std::string& path, std::string& bytes) {
-  struct stat st {};
-  std::string reason;
-  int fd = OpenRegularToRead(path, st, reason);
-  if (fd < 0) return reason;
-  // One read of the length the file has, and a byte more: a read that
-  // comes back short once the whole length is in has met the end, so a
-  // file as long as it says takes open, fstat, one read and close. A file
-  // that grew meanwhile is read on to its end.
-  bytes.resize(static_cast<size_t>(st.st_size) + 1);
-  size_t done = 0;
-  while (true) {
-    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
-    const size_t wanted = bytes.size() - done;
-    ssize_t n = ::read(fd, bytes.data() + done, wanted);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      bytes.clear();
-      return ReasonForErrno(err);
-    }
-    done += static_cast<size_t>(n);
-    if (n == 0 || (static_cast<size_t>(n) < wanted && done >= static_cast<size_t>(st.st_size))) break;
-  }
-  ::close(fd);
-  bytes.resize(done);
-  return {};
-}
-
-std::string ReadRegularFileBlocks(const std::string& path,
-                                  const std::function<bool(std::string_view block)>& take) {
-  struct stat st {};
-  std::string reason;
-  int fd = OpenRegularToRead(path, st, reason);
-  if (fd < 0) return reason;
-  std::string block(1 << 16, '\0');
-  while (true) {
-    ssize_t n = ::read(fd, block.data(), block.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      reason = ReasonForErrno(errno);
-      break;
-    }
-    if (n == 0 || !take(std::string_view(block.data(), static_cast<size_t>(n)))) break;
-  }
-  ::close(fd);
-  return reason;
 }
 
 bool NameMatches(const std::string& pattern, const std::string& name) {
@@ -194,7 +96,10 @@ DiskServices::DiskServices(std::string directory) : directory_(std::move(directo
   if (directory_.empty()) directory_ = ".";
 }
 
-DiskServices::~DiskServices() { CloseAll(); }
+DiskServices::~DiskServices() {
+  CloseAll();
+  if (setFaultHook_) SetFileFaultHook({});
+}
 
 DiskServices::Problem DiskServices::ProblemOf(const std::string& name, const std::string& reason,
                                               bool notRegular, int recordFile) {
@@ -245,7 +150,7 @@ int DiskServices::OpenRegular(const std::string& path, int flags, int& err, std:
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     err = 0;
-    reason = NotRegular(KindOfMode(st.st_mode));
+    reason = NotRegular(KindOfFile(st.st_mode));
     ::close(fd);
     return -1;
   }
@@ -258,7 +163,12 @@ int DiskServices::OpenRegular(const std::string& path, int flags, int& err, std:
 }
 
 int DiskServices::Fault(const std::string& operation, const std::string& name) {
-  return faultHook_ ? faultHook_(operation, name) : 0;
+  return FileFault(operation, name);
+}
+
+void DiskServices::SetFaultHook(FaultHook hook) {
+  SetFileFaultHook(std::move(hook));
+  setFaultHook_ = true;
 }
 
 std::string DiskServices::PathOf(const std::string& name) {
@@ -409,40 +319,23 @@ void DiskServices::OpenRecordFileToRead(const std::string& name, int number, int
 bool DiskServices::CanWrite(int number) const { return !FindFile(number)->readOnly; }
 
 DiskServices::Fingerprint DiskServices::FingerprintOf(const void* status) {
-  const auto& st = *static_cast<const struct stat*>(status);
-  Fingerprint print;
-  print.device = st.st_dev;
-  print.inode = st.st_ino;
-  print.size = st.st_size;
-  print.modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
-  print.statusChanged = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
-  return print;
-}
-
-bool DiskServices::FingerprintAt(const std::string& path, Fingerprint& print, bool& regular) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return false;
-  regular = S_ISREG(st.st_mode);
-  print = FingerprintOf(&st);
-  return true;
+  return StampOfStatus(status);
 }
 
 bool DiskServices::ChangedOutside(int number) {
   const RecordFile& file = File(number);
   if (file.fd < 0 || file.temporary) return false;
-  Fingerprint now;
-  bool regular = false;
-  if (!FingerprintAt(file.path, now, regular)) return false;
-  return !regular || !(now == file.seen);
+  std::optional<FileStamp> now = StampOf(file.path);
+  if (!now) return false;
+  return !now->regular || !(*now == file.seen);
 }
 
 bool DiskServices::TextChangedOutside(const std::string& name) {
   auto seen = textSeen_.find(Upper(name));
   if (seen == textSeen_.end()) return false;
-  Fingerprint now;
-  bool regular = false;
-  if (!FingerprintAt(PathOf(name), now, regular)) return false;
-  return !regular || !(now == seen->second);
+  std::optional<FileStamp> now = StampOf(PathOf(name));
+  if (!now) return false;
+  return !now->regular || !(*now == seen->second);
 }
 
 std::string DiskServices::WriteKeptCopy(const std::string& name, const std::string& bytes) {
@@ -494,7 +387,7 @@ void DiskServices::ReplaceWithTemporary(int number, const std::string& name) {
     std::string target = PathOf(name);
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-      problem_ = ProblemOf(name, NotRegular(KindOfMode(st.st_mode)), true);
+      problem_ = ProblemOf(name, NotRegular(KindOfFile(st.st_mode)), true);
       Raise(kPermissionDenied);
       continue;
     }
@@ -581,28 +474,12 @@ std::string DiskServices::WriteExclusive(const std::function<std::string(int)>& 
                                          const std::string& bytes, unsigned mode) {
   for (int n = 1;; ++n) {
     const std::string backup = nameFor(n);
-    int err = Fault("open", backup);
-    int fd = err == 0 ? ::open((directory_ + "/" + backup).c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
-                      : -1;
-    if (fd < 0 && err == 0) err = errno;
-    if (fd < 0 && err == EEXIST) continue;  // an older one, or a name taken
-    if (fd >= 0) {
-      ::fchmod(fd, static_cast<mode_t>(mode));
-      size_t done = 0;
-      while (err == 0 && done < bytes.size()) {
-        if ((err = Fault("write", backup)) != 0) break;
-        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) err = errno;
-        else done += static_cast<size_t>(w);
-      }
-      if (err == 0 && ::fsync(fd) != 0) err = errno;
-      ::close(fd);
-      if (err == 0) return backup;
-      ::unlink((directory_ + "/" + backup).c_str());
-    }
-    FailErrno(err, backup);
+    bool taken = false;
+    FileOutcome written =
+        CreateNew(directory_ + "/" + backup, bytes, Durability::kFlushed, taken, backup, mode);
+    if (written.Ok()) return backup;
+    if (taken) continue;  // an older one, or a name taken
+    FailOutcome(written, backup);
     --n;  // tried again after the handler returned
   }
 }
@@ -668,30 +545,13 @@ void DiskServices::CloseAll() {
 std::vector<std::string> DiskServices::ReadTextFile(const std::string& name) {
   std::string bytes;
   while (true) {
-    int err = Fault("open", name);
-    std::string reason;
-    int fd = err == 0 ? OpenRegular(PathOf(name), O_RDONLY, err, reason) : -1;
-    if (fd < 0 && err == 0) {
-      problem_ = ProblemOf(name, reason, true);
-      Raise(kPermissionDenied);
-      continue;
+    FileStamp stamp;
+    FileOutcome read = ReadWhole(PathOf(name), bytes, name, nullptr, &stamp);
+    if (read.Ok()) {
+      textSeen_[Upper(name)] = stamp;
+      break;
     }
-    if (fd >= 0) {
-      struct stat st {};
-      if (::fstat(fd, &st) == 0) textSeen_[Upper(name)] = FingerprintOf(&st);
-      char chunk[8192];
-      bytes.clear();
-      while (true) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) err = errno;
-        if (n <= 0) break;
-        bytes.append(chunk, static_cast<size_t>(n));
-      }
-      ::close(fd);
-      if (err == 0) break;
-    }
-    FailErrno(err, name);
+    FailOutcome(read, name);
   }
   std::vector<std::string> lines;
   size_t start = 0;
@@ -713,12 +573,11 @@ std::vector<std::string> DiskServices::ReadTextFile(const std::string& name) {
   return lines;
 }
 
-// The bytes go to a temporary file of a fresh name, created exclusively, and
-// replace the file in one rename; a durable write reaches the disk first.
-// The fault hook sees the file's name, as for every other operation.
+// The file door writes the bytes to a fresh temporary and renames it over
+// the file; the fault hook sees the file's name, as for every other
+// operation.
 void DiskServices::WriteWhole(const std::string& name, const std::string& bytes,
                               Durability durability, bool exactName) {
-  const bool synced = durability == Durability::kSynced;
   if (TextChangedOutside(name)) {
     // Neither change is lost: the other program's file stays, this one's
     // lines go beside it.
@@ -727,46 +586,23 @@ void DiskServices::WriteWhole(const std::string& name, const std::string& bytes,
     return;
   }
   while (true) {
-    std::string path = exactName ? directory_ + "/" + name : PathOf(name);
-    struct stat st {};
-    const bool exists = ::lstat(path.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-      problem_ = ProblemOf(name, NotRegular(KindOfMode(st.st_mode)), true);
-      Raise(kPermissionDenied);
-      continue;
-    }
-    int err = Fault("open", name);
-    std::string temporary = directory_ + "/.SWXXXXXX.TMP";
-    int fd = err == 0 ? ::mkostemps(temporary.data(), 4, O_CLOEXEC) : -1;
-    if (fd < 0 && err == 0) err = errno;
-    if (fd >= 0) {
-      ::fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode());
-      size_t done = 0;
-      while (done < bytes.size() && err == 0) {
-        err = Fault("write", name);
-        if (err != 0) break;
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) err = errno;
-        else done += static_cast<size_t>(n);
+    const std::string path = exactName ? directory_ + "/" + name : PathOf(name);
+    FileOutcome written = ReplaceWhole(path, bytes, durability, name);
+    if (written.Ok()) {
+      // The file as this program wrote it: its own write is no outside change.
+      if (textSeen_.count(Upper(name)) > 0) {
+        if (std::optional<FileStamp> stamp = StampOf(path)) textSeen_[Upper(name)] = *stamp;
       }
-      if (synced && err == 0 && (err = Fault("fsync", name)) == 0 && ::fsync(fd) != 0)
-        err = errno;
-      ::close(fd);
-      if (err == 0 && (err = Fault("rename", name)) == 0 &&
-          ::rename(temporary.c_str(), path.c_str()) != 0)
-        err = errno;
-      if (err == 0) {
-        Fingerprint written;
-        bool regular = false;
-        if (textSeen_.count(Upper(name)) > 0 && FingerprintAt(path, written, regular))
-          textSeen_[Upper(name)] = written;
-        return synced ? SyncDirectory() : void();
-      }
-      ::unlink(temporary.c_str());
+      return;
     }
-    FailErrno(err, name);
+    FailOutcome(written, name);
   }
+}
+
+void DiskServices::FailOutcome(const FileOutcome& outcome, const std::string& name) {
+  if (outcome.error != 0) return FailErrno(outcome.error, name);
+  problem_ = ProblemOf(name, outcome.reason, true);
+  Raise(kPermissionDenied);
 }
 
 void DiskServices::WriteTextFile(const std::string& name, const std::vector<std::string>& lines) {
@@ -775,7 +611,7 @@ void DiskServices::WriteTextFile(const std::string& name, const std::vector<std:
     bytes += line;
     bytes += "\r\n";
   }
-  WriteWhole(name, bytes, Durability::kSynced);
+  WriteWhole(name, bytes, Durability::kFlushed);
 }
 
 void DiskServices::WriteTextBytes(const std::string& name, const std::string& text,
@@ -795,42 +631,9 @@ void DiskServices::AppendTextFile(const std::string& name, const std::vector<std
     bytes += "\r\n";
   }
   while (true) {
-    std::string path = PathOf(name);
-    const bool existed = ::access(path.c_str(), F_OK) == 0;
-    int err = Fault("open", name);
-    std::string reason;
-    int fd = err == 0 ? OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND, err, reason) : -1;
-    if (fd < 0 && err == 0) {
-      problem_ = ProblemOf(name, reason, true);
-      Raise(kPermissionDenied);
-      continue;
-    }
-    if (fd >= 0) {
-      struct stat st {};
-      if (::fstat(fd, &st) != 0) err = errno;
-      size_t done = 0;
-      while (err == 0 && done < bytes.size()) {
-        if ((err = Fault("write", name)) != 0) break;
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-          err = errno;
-          break;
-        }
-        done += static_cast<size_t>(n);
-      }
-      // A short append (the disk filled up half way) is taken back, and a
-      // retry appends the lines whole again: readers of the file (the report
-      // index) only ever see whole lines, and a file this append created is
-      // not left behind empty.
-      if (err != 0 && existed && done > 0) {
-        [[maybe_unused]] int ignored = ::ftruncate(fd, st.st_size);
-      }
-      ::close(fd);
-      if (err == 0) return;
-      if (!existed) ::unlink(path.c_str());
-    }
-    FailErrno(err, name);
+    FileOutcome appended = AppendWhole(PathOf(name), bytes, Durability::kUnflushed, name);
+    if (appended.Ok()) return;
+    FailOutcome(appended, name);
   }
 }
 
@@ -865,12 +668,7 @@ void CloseTogether(std::vector<int>& fds) {
 }  // namespace
 
 // Makes a rename itself durable: the new name reaches the disk too.
-void DiskServices::SyncDirectory() {
-  int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  ::fsync(dir);
-  ::close(dir);
-}
+void DiskServices::SyncDirectory() { SyncFolder(directory_); }
 
 namespace {
 
@@ -946,14 +744,7 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
           (old.st_mode & 07777) != newMode)
         ::fchmod(fd, old.st_mode & 07777);
       copies.push_back(copy);
-      size_t done = 0;
-      while (done < bytes.size() && err == 0) {
-        if ((err = Fault("write", name)) != 0) break;
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) err = errno;
-        else done += static_cast<size_t>(n);
-      }
+      err = WriteAll(fd, bytes, name);
       ::close(fd);
     }
     if (err == 0 && (err = Fault("fsync", failed)) == 0) {

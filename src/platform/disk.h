@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/file_door.h"
 
 namespace sw {
 
@@ -57,11 +58,11 @@ class DiskServices {
    private:
     DiskServices& disk_;
   };
-  // For tests: called before each system call with the operation's name
-  // ("open", "write", "read", "fsync", "rename", "unlink") and the file
-  // name; a non-zero errno makes the operation fail with it.
-  using FaultHook = std::function<int(const std::string& operation, const std::string& name)>;
-  void SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
+  // For tests: sets the program's one file fault hook (platform/file_door.h)
+  // until another is set or these services end; it sees the operations of
+  // every file, these services' own by the names they were given.
+  using FaultHook = FileFaultHook;
+  void SetFaultHook(FaultHook hook);
 
   const std::string& Directory() const { return directory_; }
 
@@ -142,10 +143,9 @@ class DiskServices {
   // program read and another program changed since is not replaced: the
   // lines go to a kept copy beside it (WriteKeptCopy).
   void WriteTextFile(const std::string& name, const std::vector<std::string>& lines);
-  // Whether a whole-file write waits for the disk. A file that can be made
-  // again from the others (a report) need not: it still replaces the old
-  // file in one step, but a crash may lose the newest copy.
-  enum class Durability { kSynced, kUnsynced };
+  // Whether a whole-file write waits for the disk (platform/file_door.h):
+  // a file that can be made again from the others (a report) need not.
+  using Durability = sw::Durability;
   // The same for text already joined, its CR LF line ends included: a long
   // report is written without being split into lines and joined again.
   void WriteTextBytes(const std::string& name, const std::string& text, Durability durability);
@@ -205,12 +205,8 @@ class DiskServices {
 
  private:
   // What identifies a file's contents as read: a file replaced, written or
-  // touched since differs in one of them.
-  struct Fingerprint {
-    uint64_t device = 0, inode = 0;
-    int64_t size = 0, modified = 0, statusChanged = 0;  // times in ns
-    bool operator==(const Fingerprint&) const = default;
-  };
+  // touched since differs in it.
+  using Fingerprint = FileStamp;
   struct RecordFile {
     int fd = -1;
     int recordLength = 0;
@@ -222,8 +218,6 @@ class DiskServices {
     Fingerprint seen;
   };
   static Fingerprint FingerprintOf(const void* stat);
-  // The fingerprint of the file at `path` now; false when it is missing.
-  static bool FingerprintAt(const std::string& path, Fingerprint& print, bool& regular);
   // True when a text file read before is no longer as it was read.
   bool TextChangedOutside(const std::string& name);
   // Creates the first free name `nameFor(1)`, `nameFor(2)`, ... exclusively
@@ -248,11 +242,14 @@ class DiskServices {
   // O_NONBLOCK (a regular file never blocks): for a file only read whole.
   int OpenRegular(const std::string& path, int flags, int& err, std::string& reason, int64_t* length = nullptr);
   void SyncDirectory();
+  // Hands a file door's failure to the handler: a refusal as permission
+  // denied, an errno as its code.
+  void FailOutcome(const FileOutcome& outcome, const std::string& name);
 
   std::string directory_;
   RecordFile files_[2];
   FailureHandler onFailure_;
-  FaultHook faultHook_;
+  bool setFaultHook_ = false;
   Problem problem_;
   int throwFailures_ = 0;
   bool readOnly_ = false;
@@ -262,26 +259,11 @@ class DiskServices {
   std::unordered_map<std::string, Fingerprint> textSeen_;
 };
 
-// The reason of a failing system call in words for the user.
-std::string ReasonForErrno(int err);
-// What a file that is not a regular one is, in words: "a symbolic link",
-// "a directory", "a device", "a pipe", "a socket".
-std::string KindOfFile(unsigned mode);
-
 // True for the names of the program's temporary files: hidden, "." and
 // "SW" and six letters or digits, ".TMP". A crash may leave one behind; a
 // file of the collection's own (SWAPLIST.TMP, the DOS program's
 // SWFILES.TMP) never has such a name.
 bool IsTemporaryName(const std::string& name);
-
-// Reads a regular file whole, following a link (a table the user names);
-// a pipe or a device is refused without waiting on it. Empty on success,
-// else the reason in words ("not found", "not a regular file (a pipe)").
-std::string ReadRegularFile(const std::string& path, std::string& bytes);
-// The same a block at a time, for a table read as it streams in: each
-// block goes to `take`, which returns false to stop the reading there.
-std::string ReadRegularFileBlocks(const std::string& path,
-                                  const std::function<bool(std::string_view block)>& take);
 
 // True when a file name (8 + 3) matches a pattern of "?" and "*".
 bool NameMatches(const std::string& pattern, const std::string& name);

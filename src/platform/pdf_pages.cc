@@ -6,7 +6,6 @@
 #include <fontconfig/fontconfig.h>
 #include <paper.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -54,24 +53,9 @@ FontPattern MatchPrintFont() {
   return found;
 }
 
-// The file written to, and the first errno a write met.
-struct Sink {
-  int fd;
-  int error = 0;
-};
-
-cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
-  auto* sink = static_cast<Sink*>(closure);
-  while (length > 0) {
-    ssize_t n = ::write(sink->fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      sink->error = n < 0 ? errno : EIO;
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-    data += n;
-    length -= static_cast<unsigned int>(n);
-  }
+// The PDF's bytes gather in memory; the file door writes them whole.
+cairo_status_t AppendToBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
 }
 
@@ -176,13 +160,13 @@ std::vector<PrintedPage> PrintedPages(std::string_view job) {
   return pages;
 }
 
-int WritePdf(int fd, const std::vector<PrintedPage>& pages, Paper paper) {
+int RenderPdf(const std::vector<PrintedPage>& pages, Paper paper, std::string& bytes) {
+  bytes.clear();
   FontPattern pattern = MatchPrintFont();
   if (!pattern) return ENOENT;
   const PaperSize size = SizeOf(paper);
-  Sink sink{fd};
   cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(WriteToSink, &sink, size.width, size.height);
+      cairo_pdf_surface_create_for_stream(AppendToBytes, &bytes, size.width, size.height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "STACKWISE");
   cairo_t* cr = cairo_create(surface);
   cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern.get());
@@ -200,7 +184,6 @@ int WritePdf(int fd, const std::vector<PrintedPage>& pages, Paper paper) {
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  if (sink.error != 0) return sink.error;
   return status == CAIRO_STATUS_SUCCESS ? 0 : EIO;
 }
 

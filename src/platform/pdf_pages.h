@@ -28,10 +28,9 @@ using PrintedPage = std::vector<std::string>;
 // flows on to the next. Empty pages at the end of the job are dropped.
 std::vector<PrintedPage> PrintedPages(std::string_view job);
 
-// Writes the pages as one PDF to the open file. Returns 0, or the errno of
-// the write that failed (EIO when cairo fails otherwise, ENOENT when no
-// font is found).
-int WritePdf(int fd, const std::vector<PrintedPage>& pages, Paper paper);
+// The pages as the bytes of one PDF. Returns 0, or EIO when cairo fails,
+// ENOENT when no font is found.
+int RenderPdf(const std::vector<PrintedPage>& pages, Paper paper, std::string& bytes);
 
 // The width of one column on that paper, in points (what `pdftotext -fixed`
 // wants to give the lines back column for column); 0 when no font is found.

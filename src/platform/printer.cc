@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 
+#include "platform/clock.h"
 #include "platform/charset.h"
+#include "platform/file_door.h"
 
 namespace sw {
 
@@ -22,16 +24,6 @@ namespace {
 // What /bin/sh exits with when it cannot run the command it was given.
 constexpr int kCannotExecute = 126;
 constexpr int kCommandNotFound = 127;
-
-// Writes until done or until the reader goes away (EPIPE) or fails.
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
 
 // The child's side: the job on standard input, output thrown away, the
 // signals as a program expects them. Only async-signal-safe calls here.
@@ -71,7 +63,8 @@ int RunPrintCommand(const std::string& command, std::string_view job) {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, &previous);
-  WriteAll(fds[1], job);
+  // Until done, or until the reader goes away (EPIPE) or fails.
+  WriteAll(fds[1], job, command);
   ::close(fds[1]);
   ::sigaction(SIGPIPE, &previous, nullptr);
   int status = 0;
@@ -96,21 +89,18 @@ int PrinterCodeForErrno(int err) {
 
 // The name of a job's PDF in a folder: the local date and time, and from
 // the second try on a number.
-std::string PdfNameInFolder(const std::tm& now, int attempt) {
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "PRINT-%Y%m%d-%H%M%S", &now);
+std::string PdfNameInFolder(const LocalTime& now, int attempt) {
+  char stamp[40];
+  std::snprintf(stamp, sizeof stamp, "PRINT-%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day,
+                now.hour, now.minute, now.second);
   std::string name = stamp;
   if (attempt > 1) name += "-" + std::to_string(attempt);
   return name + ".pdf";
 }
 
-// Writes the pages into a file opened for it; on failure the file goes.
-int WritePdfTo(int fd, const std::string& path, const std::vector<PrintedPage>& pages,
-               Paper paper) {
-  int err = WritePdf(fd, pages, paper);
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err != 0) ::unlink(path.c_str());
-  return err;
+// A file door's failure as a printer failure code.
+int PrinterCodeFor(const FileOutcome& outcome) {
+  return outcome.error != 0 ? PrinterCodeForErrno(outcome.error) : kDeviceUnavailable;
 }
 
 }  // namespace
@@ -138,6 +128,10 @@ void FilePrinter::Send(std::string_view job) {
   std::string_view text = charset_.empty() ? job : converted;
   while (true) {
     int err = 0;
+    if (fd_ < 0 && Refuses(path_)) {
+      Fail(kDeviceUnavailable);  // returning means: try again
+      continue;
+    }
     if (fd_ < 0) {
       NoticeWait();
       err = OpenWaiting();
@@ -148,8 +142,12 @@ void FilePrinter::Send(std::string_view job) {
       ::close(fd_);
       fd_ = -1;
     }
+    // A printer file that a failed or cancelled job made is not left
+    // behind empty.
+    if (madeEmpty_) DiscardPath(path_);
+    madeEmpty_ = false;
     if (err == kCancelled) return;  // the rest of the job is dropped
-    Fail(PrinterCodeForErrno(err));  // returning means: try again
+    Fail(err > 0 ? PrinterCodeForErrno(err) : kDeviceUnavailable);  // returning means: try again
   }
 }
 
@@ -166,24 +164,27 @@ bool FilePrinter::WaitAWhile(int fd) {
 }
 
 int FilePrinter::OpenWaiting() {
+  constexpr int kRefused = -2;
   while (true) {
-    // O_NONBLOCK: a pipe without a reader or a device that is not ready
-    // must not hold the program in open().
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    // Never blocks: a pipe without a reader or a device that is not ready
+    // is waited on here, asking the wait check.
+    FileOutcome opened;
+    fd_ = OpenForAppend(path_, opened, madeEmpty_);
     if (fd_ >= 0) return 0;
-    int err = errno;
-    struct stat st {};
-    const bool pipeWithoutReader = err == ENXIO && ::stat(path_.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
-    if (!pipeWithoutReader && err != EAGAIN && err != EBUSY && err != EINTR) return err;
+    if (opened.error == 0) return kRefused;  // a link, a directory: unavailable
+    if (opened.error != EAGAIN && opened.error != EBUSY && opened.error != EINTR) return opened.error;
     if (WaitAWhile(-1)) return -1;
   }
 }
 
 int FilePrinter::WriteWaiting(std::string_view& text) {
   constexpr size_t kPiece = 4096;
+  const std::string name = BaseName(path_);
   while (!text.empty()) {
+    if (int err = FileFault("write", name); err != 0) return err;
     ssize_t n = ::write(fd_, text.data(), std::min(kPiece, text.size()));
     if (n > 0) {
+      madeEmpty_ = false;
       text.remove_prefix(static_cast<size_t>(n));
       continue;
     }
@@ -234,42 +235,29 @@ int PdfPrinter::WriteJob() const {
   if (pages.empty()) return 0;
   struct stat target {};
   bool folder = ::stat(path_.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
-  return folder ? WriteIntoFolder(pages) : ReplaceFile(pages);
+  if (!folder && Refuses(path_)) return kDeviceUnavailable;
+  std::string pdf;
+  if (int err = RenderPdf(pages, paper_, pdf); err != 0) return PrinterCodeForErrno(err);
+  return folder ? WriteIntoFolder(pdf) : ReplaceFile(pdf);
 }
 
-int PdfPrinter::WriteIntoFolder(const std::vector<PrintedPage>& pages) const {
-  std::time_t now = std::time(nullptr);
-  std::tm local {};
-  ::localtime_r(&now, &local);
+// A PDF can be printed again: written unflushed, whole or not at all.
+int PdfPrinter::WriteIntoFolder(const std::string& pdf) const {
+  const LocalTime now = LocalTimeAt(WallTime());
   for (int attempt = 1;; ++attempt) {
-    std::string path = path_ + "/" + PdfNameInFolder(local, attempt);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return PrinterCodeForErrno(errno);
-    int err = WritePdfTo(fd, path, pages, paper_);
-    return err == 0 ? 0 : PrinterCodeForErrno(err);
+    bool taken = false;
+    FileOutcome written =
+        CreateNew(path_ + "/" + PdfNameInFolder(now, attempt), pdf, Durability::kUnflushed, taken);
+    if (taken) continue;
+    return written.Ok() ? 0 : PrinterCodeFor(written);
   }
 }
 
 // Through a fresh name beside the file, renamed over it when complete: a
 // reader never sees half a PDF.
-int PdfPrinter::ReplaceFile(const std::vector<PrintedPage>& pages) const {
-  size_t slash = path_.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash);
-  std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  std::string temporary = folder + "/." + name + ".XXXXXX";
-  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return PrinterCodeForErrno(errno);
-  // mkostemp makes the file private; the PDF gets the mode a new file gets.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0644 & ~mask);
-  int err = WritePdfTo(fd, temporary, pages, paper_);
-  if (err == 0 && ::rename(temporary.c_str(), path_.c_str()) != 0) {
-    err = errno;
-    ::unlink(temporary.c_str());
-  }
-  return err == 0 ? 0 : PrinterCodeForErrno(err);
+int PdfPrinter::ReplaceFile(const std::string& pdf) const {
+  FileOutcome written = ReplaceWhole(path_, pdf, Durability::kUnflushed);
+  return written.Ok() ? 0 : PrinterCodeFor(written);
 }
 
 void MemoryPrinter::Send(std::string_view text) {

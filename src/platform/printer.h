@@ -23,6 +23,11 @@ class Printer {
   // opened, a job going to its command), so the screen shows meanwhile what
   // the program is doing.
   void SetWaitNotice(std::function<void()> notice) { onWait_ = std::move(notice); }
+  // Says why a file path may not take the printer's output (one of the
+  // collection's own files), empty when it may. A refused path is an
+  // unavailable printer (68), and nothing is written.
+  using OutputCheck = std::function<std::string(const std::string& path)>;
+  void SetOutputCheck(OutputCheck check) { outputCheck_ = std::move(check); }
   // Asked about ten times a second while a file or device printer does not
   // take what is sent (a pipe nobody reads yet, a device that is busy): the
   // place to show that the program is printing. True cancels the print: what
@@ -53,6 +58,7 @@ class Printer {
   void NoticeWait() {
     if (onWait_) onWait_();
   }
+  bool Refuses(const std::string& path) const { return outputCheck_ && !outputCheck_(path).empty(); }
   // While waiting on the printer: true when the user cancelled the print.
   bool WaitCancelled() {
     if (cancelled_ || !waitCheck_ || !waitCheck_()) return cancelled_;
@@ -64,6 +70,7 @@ class Printer {
  private:
   FailureHandler onFailure_;
   std::function<void()> onWait_;
+  OutputCheck outputCheck_;
   std::function<bool()> waitCheck_;
   bool cancelled_ = false;
   bool cancelReported_ = false;
@@ -73,7 +80,9 @@ class Printer {
 // code page 437 as the printers of the DOS program took them, or go in
 // another character set (STACKWISE_PRINTER_CHARSET=utf-8). Written in
 // pieces without blocking: a pipe without a reader or a busy device is
-// waited on with the wait check asked in between.
+// waited on with the wait check asked in between. The file is opened
+// without following a link; a link or a directory in its place is an
+// unavailable printer.
 class FilePrinter : public Printer {
  public:
   explicit FilePrinter(std::string path, std::string charset = "")
@@ -98,6 +107,7 @@ class FilePrinter : public Printer {
   std::string path_;
   std::string charset_;  // empty: code page 437
   int fd_ = -1;
+  bool madeEmpty_ = false;  // this job made the file, and nothing is in it yet
 };
 
 // Gathers a job and pipes it to a command (run by /bin/sh) when the job
@@ -124,7 +134,8 @@ class PipePrinter : public Printer {
 // Gathers a job and writes it as a PDF when the job ends. When the path is
 // a folder, each job becomes a new file there, PRINT-YYYYMMDD-HHMMSS.pdf
 // (with -2, -3 ... when that name is taken: no file is ever replaced);
-// otherwise the path is the file, replaced whole by each job. A PDF that
+// otherwise the path is the file, replaced whole by each job (never
+// through a link: a link there is refused). A PDF that
 // cannot be written is a printer failure: no folder or no right to write in
 // it is an unavailable printer (68), a full disk out of paper (27).
 class PdfPrinter : public Printer {
@@ -139,8 +150,8 @@ class PdfPrinter : public Printer {
  private:
   // 0 when the job was written, else the printer failure code.
   int WriteJob() const;
-  int WriteIntoFolder(const std::vector<PrintedPage>& pages) const;
-  int ReplaceFile(const std::vector<PrintedPage>& pages) const;
+  int WriteIntoFolder(const std::string& pdf) const;
+  int ReplaceFile(const std::string& pdf) const;
 
   std::string path_;
   Paper paper_;

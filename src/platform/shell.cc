@@ -1,5 +1,6 @@
 #include "platform/shell.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/charset.h"
 #include "text/cp437.h"
@@ -39,6 +41,10 @@ void ShowScreenText(const ScreenMemory& screen) {
 std::string SystemShell::Charset() const { return LocaleCharset(); }
 
 int SystemShell::Run(const std::string& command) {
+  // The shell is a process of its own, so its "cd" cannot move the program;
+  // the directory is taken back all the same, in case anything else did.
+  char here[PATH_MAX];
+  const bool knowsHere = ::getcwd(here, sizeof here) != nullptr;
   console_.SuspendForShell();
   if (command.empty()) ShowScreenText(console_.Memory());
   const char* shell = std::getenv("SHELL");
@@ -64,8 +70,34 @@ int SystemShell::Run(const std::string& command) {
     std::signal(SIGINT, oldInt);
     std::signal(SIGQUIT, oldQuit);
   }
+  if (knowsHere && ::chdir(here) != 0) {
+    // The directory is gone: the collection's files say so when next read.
+  }
   console_.ResumeFromShell();
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+
+bool Runnable(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+bool ProgramOnPath(const std::string& name) {
+  if (name.empty()) return false;
+  if (name.find('/') != std::string::npos) return Runnable(name);
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (;;) {
+    size_t colon = dirs.find(':');
+    std::string dir(dirs.substr(0, colon));
+    if (Runnable((dir.empty() ? "." : dir) + "/" + name)) return true;
+    if (colon == std::string_view::npos) return false;
+    dirs.remove_prefix(colon + 1);
+  }
 }
 
 int64_t FreeMemory(const char* meminfoPath) {

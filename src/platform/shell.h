@@ -26,7 +26,9 @@ class Shell {
   virtual ~Shell() = default;
   // The empty text starts an interactive shell ($SHELL, else /bin/sh) that
   // returns when the user leaves it; other text runs as one command. The
-  // terminal is handed over while it runs. Returns the exit status.
+  // terminal is handed over while it runs, and the program is in its own
+  // directory again after it (the shell runs as a process of its own, so a
+  // "cd" in it stays there). Returns the exit status.
   virtual int Run(const std::string& command) = 0;
   // The character set of the text the programs it runs read (as
   // LocaleCharset names it); empty for code page 437, the files' own.
@@ -53,6 +55,11 @@ class RecordingShell : public Shell {
   }
   std::vector<std::string> commands;
 };
+
+// Whether a program of this name can be run: a name with a "/" is a path,
+// any other is looked up on $PATH. Only a regular file the user may run
+// counts.
+bool ProgramOnPath(const std::string& name);
 
 // What FreeMemory gives when the system cannot be asked.
 inline constexpr int64_t kMemoryUnknown = -1;

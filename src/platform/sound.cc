@@ -8,6 +8,7 @@
 
 #include "platform/alsa_tones.h"
 #include "platform/bell_tones.h"
+#include "platform/file_door.h"
 #include "platform/wav_tones.h"
 
 namespace sw {
@@ -30,10 +31,10 @@ void Sound::Tone(double hertz, double ticks) {
   if (made_.size() >= 65536) made_.erase(made_.begin(), made_.begin() + 32768);
   made_.push_back(tone);
   if (!logPath_.empty()) {
-    if (FILE* log = std::fopen(logPath_.c_str(), "a")) {
-      std::fprintf(log, "%g %g\n", hertz, ticks);
-      std::fclose(log);
-    }
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "%g %g\n", hertz, ticks);
+    // A log that cannot be written (or is a link) loses the line, not the tone.
+    AppendWhole(logPath_, std::string_view(line, static_cast<size_t>(length)), Durability::kUnflushed);
   }
   backend_->Play(tone);
 }

@@ -51,13 +51,15 @@ constexpr const char* kAltAsBefore = "\033[?1036r";
 // The signal handlers only note the signal and wake the poll.
 volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gHangup = 0;
-volatile sig_atomic_t gStop = 0;
+volatile sig_atomic_t gStop = 0;       // the stop signal to take: SIGTSTP, SIGTTIN or SIGTTOU
+volatile sig_atomic_t gContinued = 0;  // SIGCONT came: the screen is drawn again
 volatile sig_atomic_t gWakeFd = -1;
 
 void NoteSignal(int signal) {
   int savedErrno = errno;
   if (signal == SIGWINCH) gResized = 1;
-  else if (signal == SIGTSTP) gStop = 1;
+  else if (signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU) gStop = signal;
+  else if (signal == SIGCONT) gContinued = 1;
   // A write past the size limit or into a closed pipe fails by itself and
   // is reported as such (a printer command that stopped reading is a
   // printer failure); neither signal ends the program.
@@ -73,9 +75,11 @@ void NoteSignal(int signal) {
 // open file saved, the terminal given back (SIGPIPE and SIGXFSZ only make
 // their write fail). SIGINT is ignored: in raw mode Ctrl+C is a key, and a
 // shelled-out command's Ctrl+C must not end us.
+// The stop signals (SIGTSTP, SIGTTIN, SIGTTOU) stop it with the terminal
+// given back, and SIGCONT draws the screen again.
 constexpr int kCaughtSignals[] = {SIGWINCH, SIGHUP,    SIGTERM, SIGTSTP, SIGINT,  SIGQUIT,
                                   SIGUSR1,  SIGUSR2,   SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ,
-                                  SIGVTALRM, SIGPROF,  SIGIO,
+                                  SIGVTALRM, SIGPROF,  SIGIO,   SIGTTIN, SIGTTOU, SIGCONT,
 #ifdef SIGPWR
                                   SIGPWR,
 #endif
@@ -93,6 +97,29 @@ void ForEachCaughtSignal(Each each) {
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
 }
 bool gActive = false;  // one terminal backend at a time owns the signals
+
+// The stop signals at their default while the program stops itself or
+// changes the terminal's modes: a program that is in the background then
+// stops until it is brought to the foreground. Caught, SIGTTOU would make
+// each change of the modes fail and be tried again at once.
+class DefaultStopSignals {
+ public:
+  DefaultStopSignals() {
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &standard, &saved_[i]);
+  }
+  ~DefaultStopSignals() {
+    for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &saved_[i], nullptr);
+  }
+  DefaultStopSignals(const DefaultStopSignals&) = delete;
+  DefaultStopSignals& operator=(const DefaultStopSignals&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+  struct sigaction saved_[std::size(kSignals)];
+};
 
 // A crash gives the terminal back before the program dies. Everything the
 // handler writes is prepared beforehand; it calls only tcsetattr, write,
@@ -328,6 +355,7 @@ void TerminalBackend::InstallSignalHandlers() {
   gResized = 0;
   gHangup = 0;
   gStop = 0;
+  gContinued = 0;
   gWakeFd = wakePipe_[1];
   struct sigaction action {};
   action.sa_handler = NoteSignal;
@@ -409,7 +437,7 @@ bool TerminalBackend::WaitForKey(int timeout_ms) {
 // same answer unasked (a report looks before every card it reads). The
 // coarse clock is enough for that and costs less than the terminal's.
 bool TerminalBackend::QuietLook() {
-  if (gHangup || gStop || gResized || hangup_) return false;
+  if (gHangup || gStop || gContinued || gResized || hangup_) return false;
   if (decoder_.HasKey() || decoder_.Pending() || (open_ && TooSmall())) return false;
   return !throttle_.MustAsk(CoarseNowMs());
 }
@@ -418,6 +446,7 @@ void TerminalBackend::HandleSignals() {
   if (gHangup) hangup_ = true;
   if (hangup_) throw HangupRequested();
   if (gStop) StopLikeCtrlZ();
+  if (gContinued) DrawAgainAfterStop();
   if (gResized && open_ && !suspended_) {
     TakeNewSize();
     Draw();
@@ -473,27 +502,44 @@ void TerminalBackend::ReadInput(long long arrivedMs, long long nowMs) {
 }
 
 // In raw mode Ctrl+Z is only a byte: give the terminal back, stop as the
-// shell expects, and repaint everything when continued.
+// shell expects, and repaint everything when continued. A stop signal from
+// outside stops the program the same way, under its own name.
 void TerminalBackend::StopLikeCtrlZ() {
+  const int signal = gStop != 0 ? static_cast<int>(gStop) : SIGTSTP;
   gStop = 0;
-  if (open_ && !suspended_) {
-    RestoreCursorShape();
-    RestoreAltSetting();
-    ::def_prog_mode();
-    ::endwin();
+  {
+    DefaultStopSignals standard;
+    if (open_ && !suspended_) {
+      RestoreCursorShape();
+      RestoreAltSetting();
+      ::def_prog_mode();
+      ::endwin();
+    }
+    ::raise(signal);
+    if (open_ && !suspended_) {
+      ::reset_prog_mode();
+      SendAltAsEscape();
+      TakeNewSize();
+      Draw();
+    }
   }
-  struct sigaction standard {}, ours{};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  ::sigaction(SIGTSTP, &standard, &ours);
-  ::raise(SIGTSTP);
-  ::sigaction(SIGTSTP, &ours, nullptr);
-  if (open_ && !suspended_) {
-    ::reset_prog_mode();
-    SendAltAsEscape();
-    TakeNewSize();
-    Draw();
-  }
+  // What came while stopping was for this stop.
+  gStop = 0;
+  gContinued = 0;
+  quietSinceMs_ = NowMs();
+}
+
+// Continued after a stop the program could not see (SIGSTOP): the terminal
+// in the program's modes again and the screen drawn anew, whatever the
+// shell did to them meanwhile.
+void TerminalBackend::DrawAgainAfterStop() {
+  gContinued = 0;
+  if (!open_ || suspended_) return;
+  DefaultStopSignals standard;
+  ::reset_prog_mode();
+  SendAltAsEscape();
+  TakeNewSize();
+  Draw();
   quietSinceMs_ = NowMs();
 }
 
@@ -658,6 +704,7 @@ void TerminalBackend::Resume() {
   ::reset_prog_mode();
   SendAltAsEscape();
   gStop = 0;  // a Ctrl+Z meant for the shell
+  gContinued = 0;
   quietSinceMs_ = NowMs();
   TakeNewSize();
 }

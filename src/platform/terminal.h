@@ -57,6 +57,7 @@ class TerminalBackend : public ConsoleBackend {
   // Reads what the terminal sent, taken as arrived at `arrivedMs`.
   void ReadInput(long long arrivedMs, long long nowMs);
   void StopLikeCtrlZ();
+  void DrawAgainAfterStop();
 
   bool TooSmall() const;
   void TakeNewSize();

@@ -1,8 +1,12 @@
 #include "platform/wav_tones.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <limits>
 #include <vector>
+
+#include "platform/file_door.h"
 
 namespace sw {
 namespace {
@@ -17,10 +21,21 @@ void PutTag(std::vector<unsigned char>& out, const char* tag) {
   out.insert(out.end(), tag, tag + 4);
 }
 
+// The recording through the file door: never through a link, never onto
+// anything but a regular file.
+FILE* OpenRecording(const std::string& path) {
+  FileOutcome outcome;
+  int fd = OpenToRewrite(path, outcome);
+  if (fd < 0) return nullptr;
+  FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
 }  // namespace
 
 WavTones::WavTones(const std::string& path, int sampleRate)
-    : file_(std::fopen(path.c_str(), "wb")), wave_(sampleRate, kToneLevel) {
+    : file_(OpenRecording(path)), wave_(sampleRate, kToneLevel) {
   if (file_) WriteHeader();
 }
 

@@ -5,16 +5,13 @@
 #include <utility>
 
 #include "text/convert.h"
+#include "data/naming.h"
 
 namespace sw {
 
 namespace {
 
-std::string_view LastTwo(std::string_view name) {
-  return name.size() < 2 ? name : name.substr(name.size() - 2);
-}
-
-int YearNumber(std::string_view name) { return static_cast<int>(TextNumber(LastTwo(name))); }
+int YearNumber(std::string_view name) { return static_cast<int>(TextNumber(YearCodeOf(name))); }
 
 std::string DirectoryEntry(const std::string& name) {
   size_t dot = name.find('.');
@@ -43,7 +40,7 @@ std::vector<std::string> ListDirectory(DiskServices& disk, std::string pattern) 
 std::vector<std::string> BuildFileTable(DiskServices& disk, std::string_view cardTypeCode,
                                         const CollectionLimits& limits) {
   std::vector<std::string> table;
-  const std::string pattern = "????" + std::string(cardTypeCode) + ".D??";
+  const std::string pattern = CardFilesPattern(cardTypeCode);
   for (const std::string& entry : ListDirectory(disk, pattern)) {
     table.push_back(UpperCase(TrimRight(entry.substr(0, 8)) + "." + TrimRight(entry.substr(9))));
   }
@@ -64,14 +61,12 @@ void SortByYear(std::vector<std::string>& table) {
 
 std::vector<std::string> FilesOfYear(const std::vector<std::string>& table,
                                      std::string_view yearCode) {
-  return NamesWhere(table, [&](const std::string& name) { return LastTwo(name) == yearCode; });
+  return NamesWhere(table, [&](const std::string& name) { return YearCodeOf(name) == yearCode; });
 }
 
 std::vector<std::string> FilesOfManufacturer(const std::vector<std::string>& table,
                                              std::string_view code) {
-  return NamesWhere(table, [&](const std::string& name) {
-    return std::string_view(name).substr(0, 4) == code;
-  });
+  return NamesWhere(table, [&](const std::string& name) { return ManufacturerCodeOf(name) == code; });
 }
 
 }  // namespace sw

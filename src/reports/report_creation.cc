@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "workspace/program.h"
+#include "reports/report_context.h"
 #include "text/convert.h"
 #include "platform/keys.h"
 #include "platform/shell.h"
@@ -89,7 +89,7 @@ struct ManufacturerChoice {
 
 class ReportDialogue {
  public:
-  explicit ReportDialogue(Program& p)
+  explicit ReportDialogue(const ReportContext& p)
       : p_(p), ui_(p.ui), con_(p.con), flags_(p.editor),
         statusBackground_(ui_.Scheme().statusBackground) {}
 
@@ -500,8 +500,8 @@ class ReportDialogue {
 
   PickContext Picking() {
     PickListHandlers handlers;
-    if (p_.editManufacturers) handlers.editList = [this] { p_.editManufacturers(p_); };
-    return PickContext{ui_, flags_, p_.defs, std::move(handlers), p_.flags.reentry};
+    handlers.editList = p_.editManufacturers;
+    return PickContext{ui_, flags_, p_.defs, std::move(handlers), p_.fromWorkspace};
   }
 
   // The year window and its list: the collection's years and the rare cards.
@@ -535,7 +535,7 @@ class ReportDialogue {
     if (choice == kMixedItem) {
       maker.mixed = true;
       maker.name = "MIXED";
-      maker.code = "MIXD";
+      maker.code = kMixedCode;
     } else {
       maker.name = UpperCase(Trim(choice));
       maker.code = ManufacturerCode(maker.name);
@@ -543,7 +543,7 @@ class ReportDialogue {
     return maker;
   }
 
-  Program& p_;
+  const ReportContext& p_;
   Ui& ui_;
   Console& con_;
   EditorFlags& flags_;
@@ -561,6 +561,6 @@ class ReportDialogue {
 
 }  // namespace
 
-void CreateReport(Program& program) { ReportDialogue(program).Run(); }
+void CreateReport(const ReportContext& context) { ReportDialogue(context).Run(); }
 
 }  // namespace sw

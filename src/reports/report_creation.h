@@ -6,11 +6,11 @@
 
 namespace sw {
 
-class Program;
+struct ReportContext;
 
 // The ALT+C command. Every Esc or empty answer before the search ends it
 // at once, with every window closed, nothing written and the report
 // number unused. Returns with row 24 cleared.
-void CreateReport(Program& program);
+void CreateReport(const ReportContext& context);
 
 }  // namespace sw

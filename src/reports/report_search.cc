@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "workspace/program.h"
+#include "reports/report_context.h"
 #include "text/convert.h"
 #include "data/collection_limits.h"
 #include "reports/report_printing.h"
@@ -135,7 +135,7 @@ namespace {
 
 class ReportSearch {
  public:
-  ReportSearch(Program& p, const ReportSpec& spec, int64_t freeDiskSpace,
+  ReportSearch(const ReportContext& p, const ReportSpec& spec, int64_t freeDiskSpace,
                const SavedArea& reportInfo)
       : p_(p), ui_(p.ui), con_(p.con), spec_(spec), matcher_(spec), reportInfo_(reportInfo),
         name_(NextFreeReportName(p.disk, p.settings.reportFileName)),
@@ -322,7 +322,7 @@ class ReportSearch {
     ui_.ClearStatusRow();
   }
 
-  Program& p_;
+  const ReportContext& p_;
   Ui& ui_;
   Console& con_;
   const ReportSpec& spec_;
@@ -341,9 +341,9 @@ class ReportSearch {
 
 }  // namespace
 
-void RunReport(Program& program, const ReportSpec& spec, int64_t freeDiskSpace,
+void RunReport(const ReportContext& context, const ReportSpec& spec, int64_t freeDiskSpace,
                const SavedArea& reportInfo) {
-  ReportSearch(program, spec, freeDiskSpace, reportInfo).Run();
+  ReportSearch(context, spec, freeDiskSpace, reportInfo).Run();
 }
 
 }  // namespace sw

@@ -12,7 +12,7 @@
 
 namespace sw {
 
-class Program;
+struct ReportContext;
 
 inline constexpr long kMostReportMatches = 99999;
 // Below this many bytes of assumed free space a report is abandoned.
@@ -43,7 +43,7 @@ class CardMatcher {
 // free space noted before the dialogue (negative: unknown). A report that
 // is cancelled, finds nothing or runs short of space writes nothing and
 // gives its number back; so does one whose writing fails.
-void RunReport(Program& program, const ReportSpec& spec, int64_t freeDiskSpace,
+void RunReport(const ReportContext& context, const ReportSpec& spec, int64_t freeDiskSpace,
                const reporting::SavedArea& reportInfo);
 
 }  // namespace sw

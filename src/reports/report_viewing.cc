@@ -1,13 +1,10 @@
 #include "reports/report_viewing.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
-#include "workspace/program.h"
+#include "reports/report_context.h"
 #include "platform/keys.h"
 #include "text/convert.h"
 #include "platform/shell.h"
@@ -45,11 +42,6 @@ std::string SmallLetters(std::string_view text) {
   return small;
 }
 
-bool Runnable(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
 // An index line names its report by three digits; anything else names none.
 bool NamesAReport(std::string_view line) {
   if (line.size() < 3) return false;
@@ -60,7 +52,7 @@ bool NamesAReport(std::string_view line) {
 
 class ReportShelf {
  public:
-  explicit ReportShelf(Program& p) : p_(p), ui_(p.ui), con_(p.con) {}
+  explicit ReportShelf(const ReportShelfContext& p) : p_(p), ui_(p.ui), con_(p.con) {}
 
   void Run() {
     if (!p_.disk.FileExists(kReportIndexFile)) {
@@ -169,6 +161,7 @@ class ReportShelf {
     if (p_.viewerNamedOnCommandLine || UpperCase(viewer) == kDefaultViewer) return true;
     std::string directory = FullDirectoryPath(p_.disk.Directory());
     if (p_.viewerTrust.Trusts(directory, viewer)) return true;
+    WarnOfIgnoredTrust();
     ui_.ClearStatusRow(14);
     ui_.PromptTones();
     ui_.CenterText(24, "This collection views reports with " + viewer + ". Run it? (Y/N)");
@@ -189,6 +182,13 @@ class ReportShelf {
     std::string text;
     for (const std::string& line : p_.disk.ReadTextFile(name_)) text += line + "\r\n";
     return TemporaryCopy::Make(name_, FromCp437(text, "UTF-8"));
+  }
+
+  // A trusted-viewers file that could have been planted trusts nothing; the
+  // user hears why before being asked.
+  void WarnOfIgnoredTrust() {
+    std::string why = p_.viewerTrust.Ignored();
+    if (!why.empty()) Refuse("trusted-viewers ignored (" + why + ").  Press any key to continue...");
   }
 
   // The report as the shell finds it from the program's working directory,
@@ -215,7 +215,7 @@ class ReportShelf {
     ui_.ClearStatusRow();
   }
 
-  Program& p_;
+  const ReportShelfContext& p_;
   Ui& ui_;
   Console& con_;
   std::string name_;
@@ -223,7 +223,7 @@ class ReportShelf {
 
 }  // namespace
 
-void PrintViewReports(Program& program) { ReportShelf(program).Run(); }
+void PrintViewReports(const ReportShelfContext& context) { ReportShelf(context).Run(); }
 
 std::string ShellQuote(std::string_view text) {
   std::string quoted = "'";
@@ -235,20 +235,6 @@ std::string ShellQuote(std::string_view text) {
     }
   }
   return quoted + "'";
-}
-
-bool ProgramOnPath(const std::string& name) {
-  if (name.empty()) return false;
-  if (name.find('/') != std::string::npos) return Runnable(name);
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  for (;;) {
-    size_t colon = dirs.find(':');
-    std::string dir(dirs.substr(0, colon));
-    if (Runnable((dir.empty() ? "." : dir) + "/" + name)) return true;
-    if (colon == std::string_view::npos) return false;
-    dirs.remove_prefix(colon + 1);
-  }
 }
 
 std::string FindViewer(std::string_view viewer, bool namedOnCommandLine,

@@ -8,18 +8,17 @@
 
 namespace sw {
 
-class Program;
+struct ReportShelfContext;
 
 // The ALT+P command. Leaves rows 3 to 23 as it found them and row 24 cleared.
-void PrintViewReports(Program& program);
+void PrintViewReports(const ReportShelfContext& context);
 
 // The text as one word for /bin/sh, in single quotes whatever it holds.
 std::string ShellQuote(std::string_view text);
 
-// Whether a program of this name can be run (a name with a "/" is a path).
+// Whether a program of this name can be run (a name with a "/" is a path);
+// ProgramOnPath of platform/shell.h looks on $PATH.
 using ProgramLookup = std::function<bool(const std::string& name)>;
-// Looks the name up on $PATH.
-bool ProgramOnPath(const std::string& name);
 
 // The viewer name a new collection starts with.
 inline constexpr char kDefaultViewer[] = "VIEW";

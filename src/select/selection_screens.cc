@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "workspace/orderly_end.h"
-#include "workspace/program.h"
+#include "select/select_context.h"
 #include "text/convert.h"
 #include "data/collection_limits.h"
 #include "data/naming.h"
@@ -24,11 +23,11 @@ enum class Stage { kCardType, kManufacturer, kYear, kDone };
 
 class SelectionScreen {
  public:
-  explicit SelectionScreen(Program& p)
+  explicit SelectionScreen(const SelectContext& p)
       : p_(p),
         ui_(p.ui),
         con_(p.con),
-        atStartup_(!p.flags.reentry),
+        atStartup_(!p.fromWorkspace),
         keyHelpFg_(ui_.Pick(0, 7)),
         keyHelpBg_(ui_.Pick(2, 0)),
         promptBg_(ui_.Pick(1, 0)),
@@ -60,9 +59,9 @@ class SelectionScreen {
                               int listBackground, const std::string& title);
   PickContext Picking(PickListHandlers handlers);
   // What the lists' ALT keys open: the list editor, the set screen, the reports.
-  PickListHandlers Handlers(const std::function<void(Program&)>& editList, bool loadSet);
+  PickListHandlers Handlers(const std::function<void()>& editList, bool loadSet);
 
-  Program& p_;
+  const SelectContext& p_;
   Ui& ui_;
   Console& con_;
   bool atStartup_;
@@ -116,20 +115,20 @@ void SelectionScreen::KeyHelpRows(const std::string& home, const std::string& en
 }
 
 void SelectionScreen::EscapeHint() {
-  PrintAt(19, 19, 14, keyHelpBg_, p_.flags.reentry ? "  [ESC] to cancel  " : "   [ESC] to exit   ");
+  PrintAt(19, 19, 14, keyHelpBg_, p_.fromWorkspace ? "  [ESC] to cancel  " : "   [ESC] to exit   ");
 }
 
 PickContext SelectionScreen::Picking(PickListHandlers handlers) {
-  return PickContext{ui_, p_.editor, p_.defs, std::move(handlers), p_.flags.reentry};
+  return PickContext{ui_, p_.editor, p_.defs, std::move(handlers), p_.fromWorkspace};
 }
 
-PickListHandlers SelectionScreen::Handlers(const std::function<void(Program&)>& editList,
+PickListHandlers SelectionScreen::Handlers(const std::function<void()>& editList,
                                            bool loadSet) {
   PickListHandlers handlers;
-  Program& p = p_;
-  if (editList) handlers.editList = [&p, editList] { editList(p); };
-  if (loadSet && p.loadUserSet) handlers.loadSet = [&p] { p.loadUserSet(p); };
-  if (p.printViewReports) handlers.printViewReports = [&p] { p.printViewReports(p); };
+  const SelectContext& p = p_;
+  handlers.editList = editList;
+  if (loadSet) handlers.loadSet = p.handlers.loadUserSet;
+  handlers.printViewReports = p.handlers.printViewReports;
   handlers.reportIndexExists = [&p] { return p.disk.FileExists("SWREPORT.DAT"); };
   return handlers;
 }
@@ -183,7 +182,7 @@ Stage SelectionScreen::CardTypeStage() {
     DrawStartupHint(reportsExist_
                         ? "[ALT] + [L] = LOAD a different UD set        [ALT] + [P] = Print/View Report"
                         : "[ALT] + [L] = LOAD a different set of User-Definables (USERDEF#.DAT)");
-    cardType = PickCardType(Picking(Handlers(p_.editCardTypes, true)));
+    cardType = PickCardType(Picking(Handlers(p_.handlers.editCardTypes, true)));
     if (p_.editor.listDone) break;
     BlankRows(10, 17, 47, 14, typeBg_);
   }
@@ -222,7 +221,7 @@ Stage SelectionScreen::ManufacturerStage() {
     DrawStartupHint(reportsExist_
                         ? "[ALT+L] = Load UDs     [ALT+C] = Create Report     [ALT+P] = Print/View Report"
                         : "[ALT+L] = Load UDs       [ALT+C] = Create Report");
-    maker = PickManufacturer(Picking(Handlers(p_.editManufacturers, true)), ManufacturerPick::kSelection);
+    maker = PickManufacturer(Picking(Handlers(p_.handlers.editManufacturers, true)), ManufacturerPick::kSelection);
     if (p_.editor.listDone) break;
     BlankRows(11, 18, 45, 14, makerBg_);
   }
@@ -241,7 +240,7 @@ Stage SelectionScreen::ManufacturerStage() {
   if (maker == kMixedItem) {
     displayName_ = "MIXED";
     s.manufacturer.clear();
-    baseName_ = "MIXD" + s.cardTypeCode;
+    baseName_ = DataBaseName(kMixedCode, s.cardTypeCode);
     ui_.PickTones();
     return Stage::kYear;
   }
@@ -252,7 +251,7 @@ Stage SelectionScreen::ManufacturerStage() {
   }
   s.manufacturer = UpperCase(maker);
   displayName_ = s.manufacturer;
-  baseName_ = code + s.cardTypeCode;
+  baseName_ = DataBaseName(code, s.cardTypeCode);
   ui_.PickTones();
   return Stage::kYear;
 }
@@ -274,7 +273,7 @@ Stage SelectionScreen::YearStage() {
                                   : "[ALT+C] = Create Report");
     PickListSpec list = YearListIn(years_, 10, 41, 21);
     list.role = PickListRole::kYearSelection;
-    list.reentry = p_.flags.reentry;
+    list.reentry = p_.fromWorkspace;
     list.handlers = Handlers(nullptr, false);
     std::string choice = PickList(ui_, p_.editor, list);
     if (choice.size() == 1 && choice[0] == kReportMarker) {
@@ -288,14 +287,14 @@ Stage SelectionScreen::YearStage() {
     }
     std::string yearText;
     if (choice == "<RARE>") {
-      s.fileName = baseName_ + ".DRR";
+      s.fileName = DataFileNameOf(baseName_, DataKind::kRare);
       yearText = "<RARE>";
     } else if (choice == " SETs ") {
-      s.fileName = baseName_ + ".SET";
+      s.fileName = DataFileNameOf(baseName_, DataKind::kSets);
       yearText = "SETs";
     } else {
       yearText = choice.substr(1, 4);
-      s.fileName = baseName_ + ".D" + yearText.substr(2, 2);
+      s.fileName = DataFileNameOf(baseName_, DataKind::kYear, yearText.substr(2, 2));
     }
     if (p_.editor.listDone && Confirm()) {
       s.year = yearText;
@@ -321,8 +320,8 @@ bool SelectionScreen::Confirm() {
 void SelectionScreen::LeaveWithEsc() {
   ui_.RestoreRows(3, 24, rows3To24_);
   if (atStartup_) {
-    SaveSettingsAndDefinables(p_);
-    FinishProgram(p_);
+    p_.steps.saveSettings();
+    p_.steps.finish();
   }
   p_.editor.cancelled = true;
 }
@@ -349,8 +348,8 @@ void SelectionScreen::Run() {
 
 }  // namespace
 
-void SelectDataFile(Program& program) {
-  SelectionScreen screen(program);
+void SelectDataFile(const SelectContext& context) {
+  SelectionScreen screen(context);
   screen.Run();
 }
 

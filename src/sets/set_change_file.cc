@@ -4,7 +4,7 @@
 
 #include "platform/keys.h"
 #include "text/cp437.h"
-#include "workspace/program.h"
+#include "sets/set_context.h"
 #include "text/convert.h"
 #include "data/naming.h"
 #include "sets/sets_screen.h"
@@ -18,14 +18,14 @@ namespace {
 
 
 // Puts the selection back as it was and reports the change as cancelled.
-void Cancel(Program& p, const Selection& kept) {
+void Cancel(const SetContext& p, const Selection& kept) {
   p.selection = kept;
   p.flags.reentry = false;
   p.editor.cancelled = true;
 }
 
 // Removes the title line and the manufacturer window.
-void CleanUp(Program& p) {
+void CleanUp(const SetContext& p) {
   Ui& ui = p.ui;
   ui.ClearStatusRow(15);
   p.con.SetColor(15, ui.Scheme().statusBackground);
@@ -34,7 +34,7 @@ void CleanUp(Program& p) {
 }
 
 // Switches to the file of that name for the manufacturer (empty: mixed).
-void Arrive(Program& p, const std::string& manufacturer, const std::string& name) {
+void Arrive(const SetContext& p, const std::string& manufacturer, const std::string& name) {
   p.selection.manufacturer = manufacturer;
   p.ui.ArrivalTones();
   CleanUp(p);
@@ -42,17 +42,16 @@ void Arrive(Program& p, const std::string& manufacturer, const std::string& name
   p.editor.cancelled = false;
 }
 
-void BlankListArea(Program& p) {
+void BlankListArea(const SetContext& p) {
   p.con.SetColor(15, p.ui.Scheme().panelBackground);
   for (int row = 11; row <= 18; ++row) p.con.PrintAt(row, 34, std::string(14, ' '));
 }
 
-void ChangeManufacturerOnly(Program& p, const Selection& kept) {
+void ChangeManufacturerOnly(const SetContext& p, const Selection& kept) {
   DrawManufacturerWindow(p, kSetsWorkspaceRules.manufacturers);
   PickListHandlers handlers;
-  if (p.editManufacturers) handlers.editList = [&p] { p.editManufacturers(p); };
+  if (p.handlers.editManufacturers) handlers.editList = [&p] { p.handlers.editManufacturers(); };
   PickContext pick{p.ui, p.editor, p.defs, handlers};
-  const std::string ending = NameEnding(p.selection.fileName);
   while (true) {
     ShowPickPrompt(p.ui);
     std::string choice = PickManufacturer(pick, ManufacturerPick::kList);
@@ -61,7 +60,7 @@ void ChangeManufacturerOnly(Program& p, const Selection& kept) {
       continue;
     }
     if (choice == kMixedItem) {
-      std::string name = "MIXD" + ending;
+      std::string name = WithManufacturerCode(p.selection.fileName, kMixedCode);
       if (FileExistsOrMayBeCreated(p.ui, p.disk, name)) return Arrive(p, "", name);
       BlankListArea(p);
       continue;
@@ -78,25 +77,25 @@ void ChangeManufacturerOnly(Program& p, const Selection& kept) {
       CleanUp(p);
       return Cancel(p, kept);
     }
-    std::string name = code + ending;
+    std::string name = WithManufacturerCode(p.selection.fileName, code);
     if (FileExistsOrMayBeCreated(p.ui, p.disk, name)) return Arrive(p, upper, name);
     BlankListArea(p);
   }
 }
 
-void SelectAnotherFile(Program& p, const Selection& kept) {
+void SelectAnotherFile(const SetContext& p, const Selection& kept) {
   p.ui.ClearStatusRow(15);
   p.ui.WipeBox();
   p.selection.fileName.clear();
   p.flags.reentry = true;  // the selection is entered from a workspace
   p.editor.cancelled = false;
-  if (p.selectDataFile) p.selectDataFile(p);
+  if (p.handlers.selectDataFile) p.handlers.selectDataFile();
   if (p.editor.cancelled || p.selection.fileName.empty()) Cancel(p, kept);
 }
 
 }  // namespace
 
-void ChangeSetFile(Program& p) {
+void ChangeSetFile(const SetContext& p) {
   Ui& ui = p.ui;
   Console& con = p.con;
   const Selection kept = p.selection;

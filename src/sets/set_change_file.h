@@ -6,11 +6,11 @@
 
 namespace sw {
 
-class Program;
+struct SetContext;
 
-// Changes program.selection, or leaves it as it was and sets
+// Changes context.selection, or leaves it as it was and sets
 // editor.cancelled. The reentry flag is set while the selection screens run
 // and cleared by a cancel.
-void ChangeSetFile(Program& program);
+void ChangeSetFile(const SetContext& context);
 
 }  // namespace sw

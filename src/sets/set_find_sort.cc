@@ -7,7 +7,7 @@
 
 #include "workspace/command_window.h"
 #include "workspace/record_commands.h"
-#include "workspace/program.h"
+#include "sets/set_context.h"
 #include "widgets/sort_field.h"
 #include "workspace/workspace_screen.h"
 #include "text/convert.h"
@@ -64,7 +64,7 @@ bool Matches(const SetRecord& set, const SetSearch& search) {
   }
 }
 
-int FindSet(Program& p, int current, int count) {
+int FindSet(const SetContext& p, int current, int count) {
   SetSearch search;
   search.keys = EmptySearchRecord();
   ShowSet(p, search.keys, current, count);
@@ -75,16 +75,16 @@ int FindSet(Program& p, int current, int count) {
   return FindMatching(p.sets, search, current);
 }
 
-void FindSetCommand(Program& p) {
-  FindCommand(p, p.sets, kSetsWorkspaceRules,
-              [](Program& q, int current) { return FindSet(q, current, q.sets.Count()); });
+AfterCommand FindSetCommand(const SetContext& p) {
+  return FindCommand(p, p.sets, kSetsWorkspaceRules,
+              [](const SetContext& q, int current) { return FindSet(q, current, q.sets.Count()); });
 }
 
-int SelectSortField(Program& p) {
+int SelectSortField(const SetContext& p) {
   return SelectSortField(p.ui, p.editor, kSortPlaces, !p.selection.IsMixed());
 }
 
-void SortSets(Program& p, int field) {
+void SortSets(const SetContext& p, int field) {
   if (p.editor.cancelled) return;
   ShowBusy(p.ui, 6, 33, "  Sorting...  ");
   SetTable& table = p.sets;
@@ -107,6 +107,9 @@ void SortSets(Program& p, int field) {
   QuickSortKeys(keys, [](float a, float b) { return a < b; }, exchange);
 }
 
-void SortSetFile(Program& p) { SortCommand(p, p.sets, SelectSortField, SortSets); }
+AfterCommand SortSetFile(const SetContext& p) {
+  return SortCommand(
+      p, p.sets, [](const SetContext& q) { return SelectSortField(q); }, SortSets);
+}
 
 }  // namespace sw

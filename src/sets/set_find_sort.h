@@ -3,6 +3,7 @@
 // field the user points at.
 #pragma once
 
+#include "sets/set_context.h"
 #include "workspace/record_commands.h"
 
 namespace sw {
@@ -16,16 +17,16 @@ bool Matches(const SetRecord& set, const SetSearch& search);
 
 // The search form: returns the position found, or 0 when none matches or
 // the search was cancelled (flags.cancelled).
-int FindSet(Program& program, int current, int count);
+int FindSet(const SetContext& context, int current, int count);
 // FIND: shows the set found, or says that none was.
-void FindSetCommand(Program& program);
+AfterCommand FindSetCommand(const SetContext& context);
 
 // The field the user points at with the cursor (Enter and Down go on, Up
 // goes back, F10 chooses); 0 with flags.cancelled after Esc.
-int SelectSortField(Program& program);
+int SelectSortField(const SetContext& context);
 // Orders positions 1 to count by the field, unless flags.cancelled is set.
-void SortSets(Program& program, int field);
+void SortSets(const SetContext& context, int field);
 // SORT: chooses the field, sorts and shows set 1.
-void SortSetFile(Program& program);
+AfterCommand SortSetFile(const SetContext& context);
 
 }  // namespace sw

@@ -5,7 +5,7 @@
 
 #include "workspace/command_window.h"
 #include "workspace/record_commands.h"
-#include "workspace/program.h"
+#include "sets/set_context.h"
 #include "workspace/workspace_screen.h"
 #include "text/convert.h"
 #include "workspace/file_info.h"
@@ -33,7 +33,7 @@ double& Amount(SetRecord& set, int field) {
 
 class SetForm {
  public:
-  SetForm(Program& p, SetRecord& set, int& field, bool searchMode)
+  SetForm(const SetContext& p, SetRecord& set, int& field, bool searchMode)
       : p_(p),
         con_(p.con),
         set_(set),
@@ -164,7 +164,7 @@ class SetForm {
     PrintSetValue(con_, field, MoneyText(amount));
   }
 
-  Program& p_;
+  const SetContext& p_;
   Console& con_;
   SetRecord& set_;
   int& field_;
@@ -174,7 +174,7 @@ class SetForm {
 
 }  // namespace
 
-void EditSet(Program& p, SetRecord& set, int& field, bool searchMode) {
+void EditSet(const SetContext& p, SetRecord& set, int& field, bool searchMode) {
   SetForm(p, set, field, searchMode).Run();
 }
 
@@ -183,21 +183,21 @@ namespace {
 // Runs a form command under its help window over rows 2 to 7; then the
 // rows come back, the current set is shown again and the help line redrawn.
 template <class Command>
-void UnderFormHelp(Program& p, void (*showHelp)(Ui&), Command command) {
+AfterCommand UnderFormHelp(const SetContext& p, void (*showHelp)(Ui&), Command command) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
   showHelp(ui);
   command();
   ui.RestoreRows(2, 7, beneath);
-  p.flags.redisplay = true;
   DrawHelpLine(p);
+  return AfterCommand::kRedisplay;
 }
 
 }  // namespace
 
-void AddSets(Program& p) {
-  UnderFormHelp(p, ShowAddHelp, [&p] {
+AfterCommand AddSets(const SetContext& p) {
+  return UnderFormHelp(p, ShowAddHelp, [&p] {
     Ui& ui = p.ui;
     SetTable& table = p.sets;
     do {
@@ -223,8 +223,8 @@ void AddSets(Program& p) {
   });
 }
 
-void EditCurrentSet(Program& p) {
-  UnderFormHelp(p, ShowEditHelp, [&p] {
+AfterCommand EditCurrentSet(const SetContext& p) {
+  return UnderFormHelp(p, ShowEditHelp, [&p] {
     SetTable& table = p.sets;
     // The form works on a copy: the table changes only when it is accepted.
     SetRecord set = table.At(table.current);
@@ -241,6 +241,8 @@ void EditCurrentSet(Program& p) {
   });
 }
 
-void DeleteCurrentSet(Program& p) { DeleteCommand(p, p.sets, kSetsWorkspaceRules); }
+AfterCommand DeleteCurrentSet(const SetContext& p) {
+  return DeleteCommand(p, p.sets, kSetsWorkspaceRules);
+}
 
 }  // namespace sw

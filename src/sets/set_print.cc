@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "workspace/program.h"
+#include "sets/set_context.h"
 #include "workspace/list_print.h"
 #include "text/convert.h"
 #include "sets/sets_screen.h"
@@ -49,17 +49,17 @@ std::string SetLine(const SetRecord& set, bool firstLine, int gap) {
   return line;
 }
 
-void PrintSetOptions(Program& p, int current, int count) {
+void PrintSetOptions(const SetContext& p, int current, int count) {
   const PrintRequest request = AskWhatToPrint(p, count);
   if (request.kind == PrintRequest::kOne) PrintOneSet(p, current);
   if (request.kind == PrintRequest::kRange) PrintSetRange(p, request.first, request.last);
 }
 
-void PrintOneSet(Program& p, int position) {
+void PrintOneSet(const SetContext& p, int position) {
   PrintOneRecord(p, p.sets, SetListLayout(kSingleHeader, 4), p.lastSetHeadingFile, position);
 }
 
-void PrintSetRange(Program& p, int first, int last) {
+void PrintSetRange(const SetContext& p, int first, int last) {
   PrintRecordRange(p, p.sets, SetListLayout(kRangeHeader, 6), first, last);
 }
 

@@ -10,16 +10,16 @@
 
 namespace sw {
 
-class Program;
+struct SetContext;
 
 // The options window: T)opCard, R)ange or A)ll.
-void PrintSetOptions(Program& program, int current, int count);
+void PrintSetOptions(const SetContext& context, int current, int count);
 // One set as a line; the header comes first when the file differs from the
 // one whose header the single-set print wrote last.
-void PrintOneSet(Program& program, int position);
+void PrintOneSet(const SetContext& context, int position);
 // Positions first to last in pages of 54 lines, with page feet and the
 // grand total; Esc between two lines stops it.
-void PrintSetRange(Program& program, int first, int last);
+void PrintSetRange(const SetContext& context, int first, int last);
 
 // A set as printed: the "$" signs on the first line of a print only, and
 // a gap of 6 blanks before the quantity in a range print, 4 in a single one.

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "workspace/program.h"
+#include "sets/set_context.h"
 #include "text/convert.h"
 #include "workspace/file_info.h"
 
@@ -28,7 +28,7 @@ void PrintSetValue(Console& con, int field, std::string_view text) {
   con.PrintAt(place.row, place.column, FixedText(text, static_cast<size_t>(place.width)));
 }
 
-void DrawSetsWindow(Program& p) {
+void DrawSetsWindow(const SetContext& p) {
   Console& con = p.con;
   p.ui.DrawWindow({.top = 10, .left = 29, .bottom = 19, .right = 51, .foreground = 11,
                    .background = 1, .shadow = 17, .effect = 2, .title = " SETs "});
@@ -42,7 +42,7 @@ void DrawSetsWindow(Program& p) {
                    ">>>>>> Quantity:   ", ">>>>>> LO $        ", ">>>>>> HI $        "});
 }
 
-void ShowSet(Program& p, const SetRecord& set, int position, int count) {
+void ShowSet(const SetContext& p, const SetRecord& set, int position, int count) {
   Console& con = p.con;
   const int background = p.ui.Scheme().panelBackground;
   con.HideCursor();
@@ -65,11 +65,10 @@ void WrapCurrent(SetTable& table) {
   if (table.current <= 0) table.current = 1;
 }
 
-void ShowCurrentSet(Program& p) {
+void ShowCurrentSet(const SetContext& p) {
   SetTable& table = p.sets;
   WrapCurrent(table);
   if (table.Count() > 0) ShowSet(p, table.At(table.current), table.current, table.Count());
-  p.flags.redisplay = false;
 }
 
 

@@ -13,7 +13,7 @@
 namespace sw {
 
 class Console;
-class Program;
+struct SetContext;
 
 // The set form's fields, numbered as the editors move between them.
 enum SetFormField {
@@ -56,15 +56,15 @@ const std::string& TextField(const SetRecord& set, int field);
 inline constexpr double kLargestSetAmount = static_cast<double>(99999.99f);
 
 // The SETs window with its labels, without values.
-void DrawSetsWindow(Program& program);
+void DrawSetsWindow(const SetContext& context);
 // A set's values in the SETs window, and the position and count in the
 // File Info panel. The record need not be in the table (a search record).
-void ShowSet(Program& program, const SetRecord& set, int position, int count);
+void ShowSet(const SetContext& context, const SetRecord& set, int position, int count);
 // Wraps the current position round the table: 0 is the last set, one past
 // the last the first, and an empty table stands at 1.
 void WrapCurrent(SetTable& table);
-// Wraps the current position and shows that set; clears flags.redisplay.
-void ShowCurrentSet(Program& program);
+// Wraps the current position and shows that set.
+void ShowCurrentSet(const SetContext& context);
 
 // A field's value at its place, cut or padded to its width so that nothing
 // spills over a label.

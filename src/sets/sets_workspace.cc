@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "workspace/command_loop.h"
-#include "workspace/orderly_end.h"
-#include "workspace/program.h"
+#include "sets/set_context.h"
 #include "workspace/value_history_lines.h"
 #include "workspace/workspace_screen.h"
 #include "text/convert.h"
+#include "data/naming.h"
 #include "platform/failure.h"
 #include "workspace/file_info.h"
 #include "sets/set_change_file.h"
@@ -23,12 +23,13 @@ namespace {
 // ALT+C and ALT+P: the file is saved and closed while the report screen
 // runs, then opened again (meant: the card workspace keeps its file open
 // for ALT+P).
-void LeaveForReports(Program& p, const std::function<void(Program&)>& screen) {
-  LeaveForReport(p, p.sets, screen, kSetsWorkspaceRules.reportRunsWithReentry, DrawSetsWindow);
+AfterCommand LeaveForReports(const SetContext& p, const std::function<void()>& screen) {
+  return LeaveForReport(p, p.sets, screen, kSetsWorkspaceRules.reportRunsWithReentry,
+                        DrawSetsWindow);
 }
 
 // Blanks the old file's title, position, count and total in File Info.
-void BlankFileInfo(Program& p) {
+void BlankFileInfo(const SetContext& p) {
   p.con.HideCursor();
   p.con.SetColor(15, p.ui.Scheme().panelBackground);
   p.con.PrintAt(9, 60, std::string(17, ' '));
@@ -38,17 +39,16 @@ void BlankFileInfo(Program& p) {
 }
 
 // "C": another file. A new set file or a card file ends the open cycle
-// (flags.reentry); with a card file the main flow takes over.
-void ChangeFileCommand(Program& p) {
+// (kLeaveFile); with a card file the main flow takes over.
+AfterCommand ChangeFileCommand(const SetContext& p) {
   const std::string oldName = p.selection.fileName;
   ChangeSetFile(p);
   if (p.editor.cancelled || p.selection.fileName == oldName) {
     DrawSetsWindow(p);
     p.selection.isSetFile = true;
-    p.flags.redisplay = true;
     p.flags.reentry = false;
     DrawHelpLine(p);
-    return;
+    return AfterCommand::kRedisplay;
   }
   if (p.selection.isSetFile) DrawSetsWindow(p);
   ShowWorking(p.ui);
@@ -58,53 +58,56 @@ void ChangeFileCommand(Program& p) {
   p.ui.ClearStatusRow(15);
   BlankFileInfo(p);
   p.sets.totalValue = 0;
-  p.flags.reentry = true;
   if (!p.selection.isSetFile) {
     p.sets.Clear();
     DrawCardPanel(p);
-    return;
+    return AfterCommand::kLeaveFile;
   }
   ShowFileTitle(p);
+  return AfterCommand::kLeaveFile;
 }
 
-void NameEditCommand(Program& p) {
+AfterCommand NameEditCommand(const SetContext& p) {
   // The sets screen has no card panel: the field names are edited on one
   // drawn over it, and the SETs window comes back afterwards.
-  p.nameEditMenu(p, {.redrawAfterFieldNames =
-                         [](Program& q) {
-                           DrawSetsWindow(q);
-                           q.flags.redisplay = true;
-                         },
-                     .cancelTonesOnFieldChoice = kSetsWorkspaceRules.fieldChoiceCancelTones});
+  const AfterCommand after = p.handlers.nameEditMenu(
+      {.redrawAfterFieldNames = [&p] { DrawSetsWindow(p); },
+       .cancelTonesOnFieldChoice = kSetsWorkspaceRules.fieldChoiceCancelTones});
   DrawHelpLine(p);
+  return after;
 }
 
 // ---- the key table ---------------------------------------------------------
 
-const KeyTable& SetKeyTable() {
-  static const KeyTable table = WorkspaceKeys(
-      &Program::sets, kSetsWorkspaceRules, AddSets, {
+SetTable& TableOf(const SetContext& c) { return c.sets; }
+
+const KeyTable<SetContext>& SetKeyTable() {
+  static const KeyTable<SetContext> table = WorkspaceKeys(
+      TableOf, kSetsWorkspaceRules, AddSets, {
         {"C", ChangeFileCommand},
         {"D", DeleteCurrentSet},
         {"E", EditCurrentSet},
         {"F", FindSetCommand},
-        {"N", Wired(&Program::nameEditMenu, NameEditCommand)},
+        {"N", Wired(&ScreenHandlers::nameEditMenu, NameEditCommand)},
         {"P",
-         [](Program& p) {
+         [](const SetContext& p) {
            p.ui.ClearStatusRow(15);
            PrintSetOptions(p, p.sets.current, p.sets.Count());
            DrawHelpLine(p);
+           return AfterCommand::kStay;
          }},
         {"S", SortSetFile},
-        {key::Alt('C'), [](Program& p) { LeaveForReports(p, p.createReport); }},
-        {key::Alt('P'), [](Program& p) { LeaveForReports(p, p.printViewReports); }},
+        {key::Alt('C'),
+         [](const SetContext& p) { return LeaveForReports(p, p.handlers.createReport); }},
+        {key::Alt('P'),
+         [](const SetContext& p) { return LeaveForReports(p, p.handlers.printViewReports); }},
       });
   return table;
 }
 
 // ---- the open cycle --------------------------------------------------------
 
-void OpenCycle(Program& p) {
+void OpenCycle(const SetContext& p) {
   p.flags.reentry = false;
   OpenSetFile(p.ui, p.disk, p.sets, p.selection.fileName);
   if (p.sets.Count() > 0) ShowSet(p, p.sets.At(1), 1, p.sets.Count());
@@ -116,7 +119,7 @@ void OpenCycle(Program& p) {
 // the handler closed is saved under the name it was opened with (keeping
 // deletions and a sort), and the selection's file is opened afresh. False
 // when the open cycle ends.
-bool ResumeAfterFailure(Program& p, const std::string& openName) {
+bool ResumeAfterFailure(const SetContext& p, const std::string& openName) {
   if (p.disk.IsOpen(1)) {
     DrawSetsWindow(p);
     ShowCurrentSet(p);
@@ -136,12 +139,15 @@ bool ResumeAfterFailure(Program& p, const std::string& openName) {
 // Runs one command per key until a command ends the open cycle. Keys typed
 // ahead are dropped before each, also after a failure (meant: the card
 // workspace keeps them after a failure).
-void CommandLoop(Program& p) {
+void CommandLoop(const SetContext& p) {
   const std::string openName = p.selection.fileName;
   while (true) {
     try {
       p.con.DrainKeys();
-      if (!RunOneCommand(p, p.sets, SetKeyTable(), ShowCurrentSet)) return;
+      if (!RunOneCommand(p, p.sets, SetKeyTable(), ShowCurrentSet)) {
+        p.flags.reentry = true;
+        return;
+      }
     } catch (const ResumeWorkspace&) {
       if (!ResumeAfterFailure(p, openName)) return;
     }
@@ -150,13 +156,14 @@ void CommandLoop(Program& p) {
 
 }  // namespace
 
-bool RunSetCommand(Program& p, const std::string& key) {
+AfterCommand RunSetCommand(const SetContext& p, const std::string& key) {
   p.flags.reentry = false;  // as each open cycle starts
-  Dispatch(p, SetKeyTable(), key);
-  return !p.flags.reentry;
+  return Dispatch(p, SetKeyTable(), key);
 }
 
-void RunSetsWorkspace(Program& p) {
+void EnterSetsWorkspace(const SetContext& p) { DrawMassEditItem(p, false); }
+
+void RunSetsWorkspace(const SetContext& p) {
   DrawSetsWindow(p);
   p.sets.totalValue = 0;
   do {
@@ -165,12 +172,12 @@ void RunSetsWorkspace(Program& p) {
   } while (p.selection.isSetFile);
 }
 
-void SaveOpenSetFile(Program& p) {
+void SaveOpenSetFile(const SetContext& p) {
   // The table belongs to the set file open as file 1, whatever the
   // selection holds by now (Change FILE may be half way through).
   if (!p.disk.IsOpen(1)) return;
   const std::string name = p.disk.OpenName(1);
-  if (name.size() < 4 || UpperCase(name.substr(name.size() - 4)) != ".SET") return;
+  if (!IsSetFileName(name)) return;
   try {
     SaveSetFile(p.disk, p.sets, name);
     RecordLeftFile(p, p.sets, name, false);

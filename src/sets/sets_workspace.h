@@ -6,22 +6,27 @@
 
 #include <string>
 
+#include "workspace/after_command.h"
+
 namespace sw {
 
-class Program;
+struct SetContext;
+
+// What the main flow draws on entering a set file: the Mass EDIT $ item
+// dimmed (the title and the help line are the main flow's).
+void EnterSetsWorkspace(const SetContext& context);
 
 // Runs the sets workspace on the selection's set file. The menu, the File
 // Info panel and the help line are already drawn.
-void RunSetsWorkspace(Program& program);
+void RunSetsWorkspace(const SetContext& context);
 
 // Writes a changed set table back to its file when the program must stop at
 // once (the terminal went away); does nothing unless a set file is open.
-void SaveOpenSetFile(Program& program);
+void SaveOpenSetFile(const SetContext& context);
 
 // One command of the workspace's key table (the key in capitals; an
-// extended key is character 0 and its scan code). Returns false when the
-// open cycle ends: the file was left and the loop reopens it or, with
-// flags.reentry set, hands a card file to the main flow.
-bool RunSetCommand(Program& program, const std::string& key);
+// extended key is character 0 and its scan code). kLeaveFile ends the open
+// cycle: the loop reopens the file or hands a card file to the main flow.
+AfterCommand RunSetCommand(const SetContext& context, const std::string& key);
 
 }  // namespace sw

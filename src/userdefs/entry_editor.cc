@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "workspace/program.h"
+#include "userdefs/userdefs_context.h"
 #include "text/convert.h"
 #include "widgets/field_editor.h"
 
 namespace sw {
 
-void EditEntries(Program& p, const EntryLoop& loop) {
+void EditEntries(const UserDefsContext& p, const EntryLoop& loop) {
   const std::vector<std::string> before(loop.entries.begin(), loop.entries.end());
   const int count = static_cast<int>(loop.entries.size());
   const int lastField = loop.firstField + count - 1;

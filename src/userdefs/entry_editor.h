@@ -9,7 +9,7 @@
 
 namespace sw {
 
-class Program;
+struct UserDefsContext;
 
 struct EntryPlace {
   int row;
@@ -34,6 +34,6 @@ struct EntryLoop {
 // change, or Esc, which puts back the whole list as it was when the loop
 // began. Up from the first entry goes to the last; Down, or filling the
 // last entry, goes to the first.
-void EditEntries(Program& program, const EntryLoop& loop);
+void EditEntries(const UserDefsContext& context, const EntryLoop& loop);
 
 }  // namespace sw

@@ -6,7 +6,8 @@
 
 #include "platform/keys.h"
 #include "text/cp437.h"
-#include "workspace/program.h"
+#include "userdefs/userdefs_context.h"
+#include "workspace/contexts.h"
 #include "workspace/workspace_screen.h"
 #include "text/convert.h"
 #include "data/userdefs_file.h"
@@ -24,7 +25,7 @@ constexpr int kGridFirstField = 21;
 // Waits for one of the choice letters or Esc; other keys are ignored
 // silently. Extended keys are ignored whole, so that their scan codes
 // never pass for letters.
-char WaitForChoice(Program& p, std::string_view choices) {
+char WaitForChoice(const UserDefsContext& p, std::string_view choices) {
   while (true) {
     std::string key = p.con.GetKey();
     if (key == key::kEscape) return key::kEscapeCode;
@@ -44,7 +45,7 @@ struct Choice {
 };
 
 // A line of choices at row 5, column 18; only the foreground changes.
-void PrintChoices(Program& p, std::initializer_list<Choice> choices) {
+void PrintChoices(const UserDefsContext& p, std::initializer_list<Choice> choices) {
   Console& con = p.con;
   con.Locate(5, 18);
   for (const Choice& choice : choices) {
@@ -62,7 +63,7 @@ void PrintChoices(Program& p, std::initializer_list<Choice> choices) {
 // The menu window with its shadow covers columns 15 to 67 of rows 4 to 7.
 constexpr int kMenuLeft = 15, kMenuRight = 67, kMenuTop = 4, kMenuBottom = 7;
 
-void CloseMenu(Program& p, const ScreenSave& menu) {
+void CloseMenu(const UserDefsContext& p, const ScreenSave& menu) {
   p.ui.RestoreRect(kMenuLeft, kMenuRight, kMenuTop, kMenuBottom, menu);
 }
 
@@ -76,7 +77,7 @@ struct ListLayout {
 
 // The list window, its row of "~" and the grid labels: entry numbers right
 // aligned in two columns and a colon, 17 columns apart.
-void DrawListWindow(Program& p, const ListLayout& layout, int count) {
+void DrawListWindow(const UserDefsContext& p, const ListLayout& layout, int count) {
   Console& con = p.con;
   p.ui.DrawWindow({.top = 8, .left = 5, .bottom = layout.bottomRow, .right = 76,
                    .foreground = 15, .background = 1, .shadow = 17, .effect = 1,
@@ -101,7 +102,8 @@ EntryPlace GridCell(int index, int gridRows) {
 }
 
 // The list window with every entry in its cell, then the editing loop.
-void EditGrid(Program& p, const ListLayout& layout, std::span<std::string> entries, int width) {
+void EditGrid(const UserDefsContext& p, const ListLayout& layout, std::span<std::string> entries,
+              int width) {
   const int count = static_cast<int>(entries.size());
   DrawListWindow(p, layout, count);
   p.con.SetColor(14, p.ui.Pick(1, 0));
@@ -121,18 +123,18 @@ void EditGrid(Program& p, const ListLayout& layout, std::span<std::string> entri
 int FieldNameRow(int index) { return kFirstFieldNameRow + index; }
 
 // The blinking arrow that points at the name being edited.
-void PrintArrow(Program& p, int row) {
+void PrintArrow(const UserDefsContext& p, int row) {
   p.con.SetColor(31, p.ui.Scheme().statusBackground);
   p.con.PrintAt(row, kArrowColumn, std::string(1, glyph::kRightArrow));
 }
 
-void ClearFieldNameArrows(Program& p) {
+void ClearFieldNameArrows(const UserDefsContext& p) {
   p.con.SetColor(15, p.ui.Scheme().statusBackground);
   for (int index = 0; index < 3; ++index) p.con.PrintAt(FieldNameRow(index), kArrowColumn, " ");
 }
 
 // Where the card panel is on the screen the names are edited in it.
-void NameFieldsOnCardScreen(Program& p) {
+void NameFieldsOnCardScreen(const UserDefsContext& p) {
   ScreenSave top = p.ui.SaveRows(3, 7);
   DrawEditingHelp(p);
   p.ui.ChoiceTones();
@@ -144,7 +146,7 @@ void NameFieldsOnCardScreen(Program& p) {
 
 // Elsewhere a card panel is shown over the screen for the names, and the
 // screen is brought back afterwards.
-void NameFieldsOverScreen(Program& p, const std::function<void(Program&)>& redraw) {
+AfterCommand NameFieldsOverScreen(const UserDefsContext& p, const std::function<void()>& redraw) {
   ScreenSave top = p.ui.SaveRect(1, 80, 3, 7);
   DrawEditingHelp(p);
   p.ui.ClearStatusRow(15);
@@ -154,12 +156,13 @@ void NameFieldsOverScreen(Program& p, const std::function<void(Program&)>& redra
   EditFieldNames(p);
   p.ui.RestoreRect(1, 80, 3, 7, top);
   p.ui.WipeBox();
-  if (redraw) redraw(p);
-  p.flags.redisplay = true;
+  if (redraw) redraw();
+  return AfterCommand::kRedisplay;
 }
 
 // The window-data choice line: field 1, 2 or 3.
-void ChooseWindowData(Program& p, const NameEditOptions& options, const ScreenSave& menu) {
+void ChooseWindowData(const UserDefsContext& p, const NameEditOptions& options,
+                      const ScreenSave& menu) {
   PrintChoices(p, {{" [", "1", "st Field     "}, {"[", "2", "nd Field     "},
                    {"[", "3", "rd Field "}});
   p.ui.ChoiceTones();
@@ -177,27 +180,27 @@ void ChooseWindowData(Program& p, const NameEditOptions& options, const ScreenSa
 }
 
 // The second menu line: name the fields or edit their window data.
-void ChooseFieldsTask(Program& p, const NameEditOptions& options, const ScreenSave& menu) {
+AfterCommand ChooseFieldsTask(const UserDefsContext& p, const NameEditOptions& options,
+                              const ScreenSave& menu) {
   PrintChoices(p, {{" [", "N", "ame Fields     "}, {"[", "E", "dit Field Window Data  "}});
   switch (WaitForChoice(p, "NE")) {
     case 'N':
       CloseMenu(p, menu);
       if (options.redrawAfterFieldNames)
-        NameFieldsOverScreen(p, options.redrawAfterFieldNames);
-      else
-        NameFieldsOnCardScreen(p);
-      return;
-    case 'E': ChooseWindowData(p, options, menu); return;
+        return NameFieldsOverScreen(p, options.redrawAfterFieldNames);
+      NameFieldsOnCardScreen(p);
+      return AfterCommand::kStay;
+    case 'E': ChooseWindowData(p, options, menu); return AfterCommand::kStay;
     default:
       p.ui.CancelTones();
       CloseMenu(p, menu);
-      return;
+      return AfterCommand::kStay;
   }
 }
 
 }  // namespace
 
-void DrawEditingHelp(Program& p) {
+void DrawEditingHelp(const UserDefsContext& p) {
   Console& con = p.con;
   p.ui.DrawWindow({.top = 3, .left = 4, .bottom = 6, .right = 77, .foreground = 15,
                    .background = 4, .shadow = 16, .effect = 2,
@@ -209,7 +212,7 @@ void DrawEditingHelp(Program& p) {
   p.ui.DrawCancelGroup(6, 59);
 }
 
-void NameEditMenu(Program& p, const NameEditOptions& options) {
+AfterCommand NameEditMenu(const UserDefsContext& p, const NameEditOptions& options) {
   ScreenSave menu = p.ui.SaveRect(kMenuLeft, kMenuRight, kMenuTop, kMenuBottom);
   p.ui.ClearStatusRow(15);
   p.ui.DrawWindow({.top = 4, .left = 15, .bottom = 6, .right = 65, .foreground = 15,
@@ -225,20 +228,20 @@ void NameEditMenu(Program& p, const NameEditOptions& options) {
     case 'C':
       CloseMenu(p, menu);
       EditList(p, EditedList::kCardTypes);
-      return;
+      return AfterCommand::kStay;
     case 'M':
       CloseMenu(p, menu);
       EditList(p, EditedList::kManufacturers);
-      return;
-    case 'F': ChooseFieldsTask(p, options, menu); return;
+      return AfterCommand::kStay;
+    case 'F': return ChooseFieldsTask(p, options, menu);
     default:
       p.ui.CancelTones();
       CloseMenu(p, menu);
-      return;
+      return AfterCommand::kStay;
   }
 }
 
-void EditList(Program& p, EditedList list) {
+void EditList(const UserDefsContext& p, EditedList list) {
   const bool cardTypes = list == EditedList::kCardTypes;
   const int lastRow = cardTypes ? 21 : 24;
   ScreenSave rows = p.ui.SaveRows(3, lastRow);
@@ -250,7 +253,7 @@ void EditList(Program& p, EditedList list) {
   p.ui.RestoreRows(3, lastRow, rows);
 }
 
-void EditWindowData(Program& p, int field) {
+void EditWindowData(const UserDefsContext& p, int field) {
   static constexpr const char* kTitles[] = {" 1st Field Window Data ", " 2nd Field Window Data ",
                                             " 3rd Field Window Data "};
   if (field < 1 || field > 3) return;
@@ -258,7 +261,7 @@ void EditWindowData(Program& p, int field) {
   EditGrid(p, {kTitles[field - 1], 20, 10}, entries, kWindowDataWidth);
 }
 
-void EditFieldNames(Program& p) {
+void EditFieldNames(const UserDefsContext& p) {
   EditEntries(p, {.entries = p.defs.fieldNames,
                   .firstField = 2,
                   .width = kFieldNameWidth,

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/keys.h"
-#include "workspace/program.h"
+#include "userdefs/userdefs_context.h"
 #include "text/convert.h"
 #include "data/userdefs_file.h"
 
@@ -69,7 +69,7 @@ std::vector<std::string> UserDefinablesSheet(const UserDefinables& defs,
   return lines;
 }
 
-void PrintUserDefinables(Program& p) {
+void PrintUserDefinables(const UserDefsContext& p) {
   p.ui.EntryTones();
   const int status = p.ui.Scheme().statusBackground;
   p.con.SetColor(15, status);

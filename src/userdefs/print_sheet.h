@@ -7,7 +7,7 @@
 
 namespace sw {
 
-class Program;
+struct UserDefsContext;
 struct UserDefinables;
 
 // The 59 lines of the sheet before its form feed. `today` is MM-DD-YYYY.
@@ -15,6 +15,6 @@ std::vector<std::string> UserDefinablesSheet(const UserDefinables& defs, const s
 
 // ALT+U in the card workspace: asks for the printer on row 24 and prints
 // the sheet, or prints nothing after Esc. The caller rewrites its help line.
-void PrintUserDefinables(Program& program);
+void PrintUserDefinables(const UserDefsContext& context);
 
 }  // namespace sw

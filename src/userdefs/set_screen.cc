@@ -6,7 +6,7 @@
 #include "platform/keys.h"
 #include "widgets/block_letters.h"
 #include "workspace/command_window.h"
-#include "workspace/program.h"
+#include "userdefs/userdefs_context.h"
 #include "text/convert.h"
 #include "data/userdefs_file.h"
 #include "userdefs/entry_editor.h"
@@ -25,7 +25,7 @@ constexpr int kLeft = 16, kRight = 66, kTop = 3, kBottom = 20;
 int MemoRow(int index) { return 10 + index; }
 
 // A message on row 24 that waits for any key, after the alarm tones.
-void AlarmAndWait(Program& p, std::string_view message) {
+void AlarmAndWait(const UserDefsContext& p, std::string_view message) {
   p.ui.AlarmTones();
   p.ui.StatusMessage(message, 15);
   p.con.ShowThinCursor();
@@ -34,13 +34,13 @@ void AlarmAndWait(Program& p, std::string_view message) {
 }
 
 // Rows 2 to 7: the middle of the title screen's logo, letters and underline.
-void DrawBanner(Program& p) {
+void DrawBanner(const UserDefsContext& p) {
   for (int line = 1; line <= 5; ++line)
     p.con.PrintAt(kLogoRow + line - 1, 17, LogoLine(line).substr(13, 50));
   p.con.PrintAt(7, 17, std::string(50, static_cast<char>(223)));
 }
 
-void DrawMemoWindow(Program& p) {
+void DrawMemoWindow(const UserDefsContext& p) {
   p.ui.DrawWindow({.top = 8, .left = 16, .bottom = 19, .right = 63, .foreground = 7,
                    .background = 1, .shadow = 17, .effect = 1, .title = {}});
   p.con.SetColor(11);
@@ -48,7 +48,7 @@ void DrawMemoWindow(Program& p) {
 }
 
 // The nine sets with their memos, in the window's background.
-void DrawMemoList(Program& p, const SetMemos& memos) {
+void DrawMemoList(const UserDefsContext& p, const SetMemos& memos) {
   Console& con = p.con;
   for (int index = 0; index < 9; ++index) {
     con.Locate(MemoRow(index), 18);
@@ -63,14 +63,14 @@ void DrawMemoList(Program& p, const SetMemos& memos) {
   }
 }
 
-void ShowLoadPrompt(Program& p) {
+void ShowLoadPrompt(const UserDefsContext& p) {
   p.ui.StatusMessage("Current UD file: #" + std::to_string(SetNumber(p.defs)) +
                          " \xfe Press [#] to LOAD, [ALT+E] to Edit Memos, [ESC]=Cancel",
                      15);
 }
 
 // "#" itself: how to choose a set, for three seconds or until a key.
-void ShowNumberHint(Program& p) {
+void ShowNumberHint(const UserDefsContext& p) {
   p.ui.StatusMessage(
       "Please press the number of which UD set you want to load - [1] through [9]", 14);
   p.ui.RefuseBeep();
@@ -81,7 +81,7 @@ void ShowNumberHint(Program& p) {
 // Tab or F10 keeps the edited memos and writes them at once; Esc puts them
 // all back. Up from memo 2 goes to memo 1: the card form's rule for a file
 // of one manufacturer does not apply here.
-void EditMemos(Program& p, SetMemos& memos) {
+void EditMemos(const UserDefsContext& p, SetMemos& memos) {
   ScreenSave top = p.ui.SaveRect(4, 79, 3, 7);
   p.ui.ClearStatusRow(15);
   DrawEditingHelp(p);
@@ -95,7 +95,7 @@ void EditMemos(Program& p, SetMemos& memos) {
 
 // Writes the current set back to its file, then reads set `digit`.
 // Returns false when that set's file is missing (nothing changed then).
-bool LoadSet(Program& p, char digit) {
+bool LoadSet(const UserDefsContext& p, char digit) {
   const std::string name = SetFileName(digit - '0');
   if (!p.disk.FileExists(name)) {
     AlarmAndWait(p, name + " wasn't found in this directory!  Press any key...");
@@ -115,7 +115,7 @@ bool LoadSet(Program& p, char digit) {
 }
 
 // Keys until a set was loaded (or its file found missing) or Esc.
-void RunSetScreen(Program& p, SetMemos& memos) {
+void RunSetScreen(const UserDefsContext& p, SetMemos& memos) {
   while (true) {
     std::string key = p.con.GetKey();
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
@@ -139,7 +139,7 @@ void RunSetScreen(Program& p, SetMemos& memos) {
 
 }  // namespace
 
-void UserSetScreen(Program& p) {
+void UserSetScreen(const UserDefsContext& p) {
   if (!p.disk.FileExists(kMemoFile)) {
     AlarmAndWait(p, "Missing USERDEFS.MEM!  Press any key to cancel...");
     return;

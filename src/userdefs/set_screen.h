@@ -4,7 +4,7 @@
 
 namespace sw {
 
-class Program;
+struct UserDefsContext;
 
 // Opens over rows 2 to 20 (ALT+L in the card workspace and the selection
 // lists). A digit writes the current set back to its own file and makes
@@ -12,6 +12,6 @@ class Program;
 // as the editing ends with Tab or F10. Returns after a load, Esc, or a
 // missing file, with the screen as it was; the caller shows the field names
 // and its help line again.
-void UserSetScreen(Program& program);
+void UserSetScreen(const UserDefsContext& context);
 
 }  // namespace sw

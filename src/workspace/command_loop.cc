@@ -19,7 +19,7 @@ bool ChangesTheCollection(const std::string& key) {
 
 }  // namespace
 
-bool RefusedAsReadOnly(Program& p, const std::string& key) {
+bool RefusedAsReadOnly(const WorkspaceContext& p, const std::string& key) {
   const bool collection = p.disk.ReadOnly();
   if (!(ChangesTheOpenFile(key) && (collection || !p.disk.CanWrite(1))) &&
       !(ChangesTheCollection(key) && collection))
@@ -32,17 +32,6 @@ bool RefusedAsReadOnly(Program& p, const std::string& key) {
   p.ui.ClearStatusRow(15);
   DrawHelpLine(p);
   return true;
-}
-
-void Dispatch(Program& p, const KeyTable& table, const std::string& key) {
-  if (RefusedAsReadOnly(p, key)) return;
-  for (const Command& command : table) {
-    if (command.key == key) {
-      command.run(p);
-      return;
-    }
-  }
-  p.ui.RefuseBeep();
 }
 
 bool AskToQuit(Ui& ui, const QuitWindow& window) {
@@ -68,7 +57,7 @@ bool AskToQuit(Ui& ui, const QuitWindow& window) {
   return key == "Y";
 }
 
-bool AskToLeaveEmptyFile(Program& p) {
+bool AskToLeaveEmptyFile(const WorkspaceContext& p) {
   p.ui.ChoiceTones();
   p.ui.StatusMessage("Leave this empty file? (Y/N)");
   p.con.ShowThinCursor();
@@ -88,7 +77,7 @@ bool RemoveIfEmpty(DiskServices& disk, const std::string& fileName, int recordBy
   return empty && !disk.FileExists(fileName);
 }
 
-void ReturnToSelection(Program& p) {
+void ReturnToSelection(const WorkspaceContext& p) {
   p.disk.CloseAll();
   p.flags.reentry = false;
   p.ui.ClearStatusRow(15);

@@ -2,7 +2,7 @@
 
 #include "text/convert.h"
 #include "text/cp437.h"
-#include "workspace/program.h"
+#include "workspace/contexts.h"
 
 namespace sw {
 
@@ -27,7 +27,7 @@ void DrawChangeWhich(Ui& ui, const std::vector<ChangeChoice>& choices) {
   ui.CenterText(24, "Press [ESC] to Cancel");
 }
 
-void DrawManufacturerWindow(Program& p, const ManufacturerWindow& style) {
+void DrawManufacturerWindow(const WorkspaceContext& p, const ManufacturerWindow& style) {
   Ui& ui = p.ui;
   Console& con = p.con;
   ui.WipeBox();
@@ -51,10 +51,6 @@ void ShowPickPrompt(Ui& ui) {
   ui.ClearStatusRow(15);
   ui.PickTones();
   ui.CenterText(24, "Move highlight bar to your choice & press [ENTER].  Press [ESC] to cancel.");
-}
-
-std::string NameEnding(const std::string& fileName) {
-  return fileName.size() > 8 ? fileName.substr(fileName.size() - 8) : fileName;
 }
 
 }  // namespace sw

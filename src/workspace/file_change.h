@@ -10,7 +10,7 @@
 
 namespace sw {
 
-class Program;
+struct WorkspaceContext;
 class Ui;
 
 // One line of the "Change Which?" window: "[M]anufacturer Only".
@@ -25,13 +25,9 @@ void DrawChangeWhich(Ui& ui, const std::vector<ChangeChoice>& choices);
 
 // WipeBox, "Current Manufacturer: " and the open file's manufacturer (or
 // MIXED) on row 8, and the empty manufacturer window of rows 9 to 22.
-void DrawManufacturerWindow(Program& program, const ManufacturerWindow& style);
+void DrawManufacturerWindow(const WorkspaceContext& workspace, const ManufacturerWindow& style);
 
 // Row 24 cleared, the pick tones and the prompt of the lists.
 void ShowPickPrompt(Ui& ui);
-
-// The last eight characters of a data file's name: the card-type code and
-// the extension, which a change of manufacturer keeps.
-std::string NameEnding(const std::string& fileName);
 
 }  // namespace sw

@@ -3,7 +3,7 @@
 #include "text/convert.h"
 #include "platform/keys.h"
 #include "widgets/record_number.h"
-#include "workspace/program.h"
+#include "workspace/contexts.h"
 
 namespace sw {
 
@@ -14,7 +14,7 @@ std::string Rule() { return " " + std::string(78, '-'); }
 
 }  // namespace
 
-bool PrinterReady(Program& p) {
+bool PrinterReady(const WorkspaceContext& p) {
   Ui& ui = p.ui;
   ui.StatusMessage("Press any key when printer is ready or [ESC] to cancel...");
   p.con.ShowThinCursor();
@@ -26,7 +26,7 @@ bool PrinterReady(Program& p) {
   return false;
 }
 
-bool RangeReady(Program& p, int first, int last) {
+bool RangeReady(const WorkspaceContext& p, int first, int last) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRect(20, 61, 6, 9);
   ui.DrawWindow({.top = 6, .left = 20, .bottom = 8, .right = 59, .foreground = 4,
@@ -44,7 +44,7 @@ bool RangeReady(Program& p, int first, int last) {
 namespace {
 
 // Asks with the prompt until a number inside [low, high] comes; 0 after Esc.
-int AskRecordNumber(Program& p, const char* prompt, int low, int high) {
+int AskRecordNumber(const WorkspaceContext& p, const char* prompt, int low, int high) {
   while (true) {
     p.con.HideCursor();
     p.con.SetColor(14, p.ui.Pick(4, 0));
@@ -56,7 +56,7 @@ int AskRecordNumber(Program& p, const char* prompt, int low, int high) {
   }
 }
 
-void DrawPrintOptions(Program& p) {
+void DrawPrintOptions(const WorkspaceContext& p) {
   Ui& ui = p.ui;
   ui.DrawWindow({.top = 4, .left = 16, .bottom = 6, .right = 64, .foreground = 15,
                  .background = 4, .shadow = 16, .effect = 0,
@@ -77,7 +77,7 @@ void DrawPrintOptions(Program& p) {
 
 // The range dialogue in the options window: a range holds two records at
 // least.
-PrintRequest AskRange(Program& p, int count) {
+PrintRequest AskRange(const WorkspaceContext& p, int count) {
   p.con.SetColor(14, p.ui.Pick(4, 0));
   p.con.PrintAt(5, 19, std::string(43, ' '));
   p.ui.ChoiceTones();
@@ -95,7 +95,7 @@ PrintRequest AskRange(Program& p, int count) {
 
 }  // namespace
 
-PrintRequest AskWhatToPrint(Program& p, int count) {
+PrintRequest AskWhatToPrint(const WorkspaceContext& p, int count) {
   Ui& ui = p.ui;
   if (count < 1) {
     ui.RefuseBeep();
@@ -121,13 +121,13 @@ PrintRequest AskWhatToPrint(Program& p, int count) {
   return request;
 }
 
-void StartListPrint(Program& p, const std::vector<std::string>& heading) {
+void StartListPrint(const WorkspaceContext& p, const std::vector<std::string>& heading) {
   p.ui.CenterText(24, "PRINTING - Press [ESC] to cancel...");
   p.con.ShowThinCursor();
   for (const std::string& line : heading) p.printer.Line(line);
 }
 
-bool PrintCancelled(Program& p) {
+bool PrintCancelled(const WorkspaceContext& p) {
   // What was printed stays printed.
   if (!p.printer.TakeCancel() && p.con.PollKey() != key::kEscape) return false;
   p.printer.EndJob();
@@ -135,13 +135,13 @@ bool PrintCancelled(Program& p) {
   return true;
 }
 
-void PrintPageFoot(Program& p, int page) {
+void PrintPageFoot(const WorkspaceContext& p, int page) {
   p.printer.Line();
   p.printer.Line(PageLine(page));
   p.printer.FormFeed();
 }
 
-void FinishListPrint(Program& p, const std::string& totalLine, int lines, int page) {
+void FinishListPrint(const WorkspaceContext& p, const std::string& totalLine, int lines, int page) {
   Printer& printer = p.printer;
   printer.Line(Rule());
   printer.Line(totalLine);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "workspace/program.h"
+#include "workspace/contexts.h"
 #include "workspace/record_table.h"
 
 namespace sw {
@@ -24,7 +24,7 @@ struct PrintRequest {
 
 // The "P" window: T)opCard, R)ange of Cards, A)ll Cards or [ESC]. A file of
 // one record prints it alone, whatever was asked.
-PrintRequest AskWhatToPrint(Program& program, int count);
+PrintRequest AskWhatToPrint(const WorkspaceContext& workspace, int count);
 
 // The lines a list of records is printed with.
 template <class Record>
@@ -37,24 +37,24 @@ struct ListLayout {
 };
 
 // Asks on row 24 for the printer; false (with the cancel tones) on Esc.
-bool PrinterReady(Program& program);
+bool PrinterReady(const WorkspaceContext& workspace);
 // The window asking to confirm a range, closed again before printing.
-bool RangeReady(Program& program, int first, int last);
+bool RangeReady(const WorkspaceContext& workspace, int first, int last);
 // "PRINTING - Press [ESC] to cancel..." on row 24 and the heading printed.
-void StartListPrint(Program& program, const std::vector<std::string>& heading);
+void StartListPrint(const WorkspaceContext& workspace, const std::vector<std::string>& heading);
 // True (and the job ended) when [ESC] was pressed while printing; other
 // keys pressed meanwhile are dropped.
-bool PrintCancelled(Program& program);
+bool PrintCancelled(const WorkspaceContext& workspace);
 // The page foot: an empty line, the page number and a form feed.
-void PrintPageFoot(Program& program, int page);
+void PrintPageFoot(const WorkspaceContext& workspace, int page);
 // The rule, the grand total, the last page filled to its foot, the end of
 // the job.
-void FinishListPrint(Program& program, const std::string& totalLine, int lines, int page);
+void FinishListPrint(const WorkspaceContext& workspace, const std::string& totalLine, int lines, int page);
 
 // One record as a line of the running list after the printer is ready:
 // the heading comes first only when the file differs from `lastHeadingFile`.
 template <class Record>
-void PrintOneRecord(Program& p, const RecordTable<Record>& table,
+void PrintOneRecord(const WorkspaceContext& p, const RecordTable<Record>& table,
                     const ListLayout<Record>& layout, std::string& lastHeadingFile,
                     int position) {
   p.ui.ClearStatusRow(15);
@@ -73,7 +73,7 @@ void PrintOneRecord(Program& p, const RecordTable<Record>& table,
 // ready, 54 lines a page with a page foot, then the rule, the grand total
 // and the last page filled to its foot. [ESC] between lines stops at once.
 template <class Record>
-void PrintRecordRange(Program& p, const RecordTable<Record>& table,
+void PrintRecordRange(const WorkspaceContext& p, const RecordTable<Record>& table,
                       const ListLayout<Record>& layout, int first, int last) {
   if (!RangeReady(p, first, last)) return;
   StartListPrint(p, layout.heading);

@@ -19,7 +19,7 @@ void SaveOpenFileQuietly(Program& p) {
   if (!p.selection.isSetFile && p.disk.IsOpen(1) && p.disk.OpenName(1) == p.selection.fileName) {
     try {
       SaveCardFile(p.disk, p.cards, p.selection.fileName);
-      RecordLeftFile(p, p.cards, p.selection.fileName, false);
+      RecordLeftFile(WorkspaceContextOf(p), p.cards, p.selection.fileName, false);
     } catch (...) {
     }
   }

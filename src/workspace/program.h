@@ -1,6 +1,7 @@
 // The program-wide state: the platform services, the screen toolkit, the
-// selection, the open file's table and the workspace flags. Every screen
-// works on one Program; tests build as many as they like.
+// selection, the open file's table and the workspace flags. Every
+// screen is handed the part of it it works on (a context); tests build as
+// many programs as they like.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "data/collection_limits.h"
 #include "data/selection.h"
 #include "data/set_file.h"
+#include "workspace/contexts.h"
 #include "workspace/record_table.h"
 #include "data/userdefs_file.h"
 #include "widgets/editor_flags.h"
@@ -32,25 +34,6 @@ struct Services {
   Shell& shell;
 };
 
-// How the workspace loop and the commands talk to each other.
-struct WorkspaceFlags {
-  bool reentry = false;      // open the selection's file again from the top
-  bool redisplay = false;    // show the current card again after the command
-  bool inSelection = false;  // the selection screens are running
-};
-
-class Program;
-
-// How the NAME/EDIT menu fits the screen it is opened over.
-struct NameEditOptions {
-  // Empty where the card panel is on the screen and the field names are
-  // edited in it. Otherwise the panel is drawn over the screen for the
-  // editing, and this redraws the screen afterwards.
-  std::function<void(Program&)> redrawAfterFieldNames;
-  // Whether [ESC] at the field-choice line of the window data sounds the
-  // cancel tones (it is silent over the sets screen).
-  bool cancelTonesOnFieldChoice = true;
-};
 
 class Program {
  public:
@@ -90,12 +73,13 @@ class Program {
   std::string lastSetHeadingFile;
 
   // The screens of the level above, wired in by the program's set-up
-  // (app/wiring.cc): the workspaces and the other screens meet only here.
+  // (app/wiring.cc): the workspaces and the other screens meet only here,
+  // each screen handed the context of its own (app/contexts.h).
   std::function<void(Program&)> selectDataFile;   // fills `selection`
   std::function<void(Program&)> createReport;     // after a report request, ALT+C
-  std::function<void(Program&)> runSetsWorkspace; // for a set file
   std::function<void(Program&)> saveOpenSetFile;  // on a hangup
-  std::function<void(Program&, const NameEditOptions&)> nameEditMenu;  // "N"
+  // "N"; kRedisplay when the screen beneath was drawn again.
+  std::function<AfterCommand(Program&, const NameEditOptions&)> nameEditMenu;
   std::function<void(Program&)> printUserDefinables;                   // ALT+U
   // What the pick lists open on ALT+E, ALT+L and ALT+P.
   std::function<void(Program&)> editCardTypes;
@@ -105,5 +89,15 @@ class Program {
   // The closing animation of the orderly end.
   std::function<void(Ui&)> farewell;
 };
+
+// The handlers above as screens of no arguments, each empty where the
+// program has none; the program's own steps (the settings, the end).
+ScreenHandlers HandlersOf(Program& program);
+ProgramSteps StepsOf(Program& program);
+// The engine's view of the program, with the handlers above as screens a
+// command may open and the program's own steps (the settings, the end).
+WorkspaceContext WorkspaceContextOf(Program& program);
+// What the workspace screen is drawn from.
+WorkspaceView ViewOf(Program& program);
 
 }  // namespace sw

@@ -2,9 +2,10 @@
 // form and the matching rule are the record type's.
 #pragma once
 
+#include "workspace/after_command.h"
 #include "workspace/command_window.h"
 #include "workspace/file_info.h"
-#include "workspace/program.h"
+#include "workspace/contexts.h"
 #include "workspace/record_table.h"
 #include "workspace/workspace_rules.h"
 #include "workspace/workspace_screen.h"
@@ -43,13 +44,13 @@ int FindMatching(const RecordTable<Record>& table, const RecordSearch<Record>& s
                        [&search](const Record& record) { return Matches(record, search); });
 }
 
-// FIND: the window over rows 3 to 6 and `search`, the record type's search
-// form, which gives the position found, 0 when none matches, or sets
+// FIND: the window over rows 3 to 6 and `search(context, current)`, the
+// record type's search form, which gives the position found, 0 when none matches, or sets
 // editor.cancelled. The record found is shown, or the Sorry window says
 // that none was.
-template <class Record>
-void FindCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& rules,
-                 int (*search)(Program&, int current)) {
+template <class Context, class Record, class Search>
+AfterCommand FindCommand(const Context& p, RecordTable<Record>& table, const WorkspaceRules& rules,
+                         Search search) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(3, 7);
   ui.ClearStatusRow(15);
@@ -69,9 +70,9 @@ void FindCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& r
     ShowSorry(p.ui, "That Card wasn't found - Press any key to continue");
     table.current = remembered;
   }
-  p.flags.redisplay = true;
   ui.RestoreRows(3, 7, beneath);
   DrawHelpLine(p);
+  return AfterCommand::kRedisplay;
 }
 
 // The SORT window over rows 2 to 6 with its help text and cancel group.
@@ -80,22 +81,24 @@ void ShowSortHelp(Ui& ui);
 // SORT: the window, the record type's field chooser and sort (both see
 // editor.cancelled after [ESC]), then record 1 of the sorted table; the
 // file is rewritten when it is left.
-template <class Record>
-void SortCommand(Program& p, RecordTable<Record>& table, int (*chooseField)(Program&),
-                 void (*sort)(Program&, int field)) {
+template <class Context, class Record, class ChooseField, class Sort>
+AfterCommand SortCommand(const Context& p, RecordTable<Record>& table, ChooseField chooseField,
+                         Sort sort) {
   Ui& ui = p.ui;
   ScreenSave beneath = ui.SaveRows(2, 7);
   ui.ClearStatusRow(15);
   ShowSortHelp(ui);
   sort(p, chooseField(p));
+  AfterCommand after = AfterCommand::kStay;
   if (!p.editor.cancelled) {
     table.MarkChanged();
     ui.SuccessTones();
     table.current = 1;
-    p.flags.redisplay = true;
+    after = AfterCommand::kRedisplay;
   }
   ui.RestoreRows(2, 7, beneath);
   DrawHelpLine(p);
+  return after;
 }
 
 // The DELETE question; true after Y, false after N or [ESC]. Other keys
@@ -106,19 +109,21 @@ bool AskToDelete(Ui& ui, const DeleteWindow& window);
 // their order and TOTAL $ follows; the file keeps the record until the
 // changed table is saved whole.
 template <class Record>
-void DeleteCommand(Program& p, RecordTable<Record>& table, const WorkspaceRules& rules) {
+AfterCommand DeleteCommand(const WorkspaceContext& p, RecordTable<Record>& table, const WorkspaceRules& rules) {
   if (table.current < 1 || table.current > table.Count()) {
     p.ui.RefuseBeep();
-    return;
+    return AfterCommand::kStay;
   }
+  AfterCommand after = AfterCommand::kStay;
   if (AskToDelete(p.ui, rules.remove)) {
     const Record& record = table.At(table.current);
     ShowTotal(p.ui, table.totalValue, table.totalValue - record.quantity * Countable(record.highValue));
     table.records.erase(table.records.begin() + (table.current - 1));
     table.MarkChanged();
-    p.flags.redisplay = true;
+    after = AfterCommand::kRedisplay;
   }
   DrawHelpLine(p);
+  return after;
 }
 
 }  // namespace sw

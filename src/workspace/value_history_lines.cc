@@ -1,8 +1,8 @@
 #include "workspace/value_history_lines.h"
 
-#include <ctime>
-
 #include "text/convert.h"
+#include "platform/clock.h"
+#include "data/naming.h"
 
 namespace sw {
 
@@ -12,25 +12,20 @@ namespace {
 // goes on at once); the next screen that draws the row replaces it.
 constexpr double kFailureSeconds = 3;
 
-// TOPSBSBL.D92 names the card type BSBL.
-std::string TypeCodeOf(const std::string& fileName) {
-  return fileName.size() >= 8 ? UpperCase(fileName.substr(4, 4)) : std::string();
-}
-
 }  // namespace
 
-FileValues ValuesOfFile(const Program& p, const std::string& fileName,
+FileValues ValuesOfFile(const WorkspaceContext& p, const std::string& fileName,
                         const std::vector<CardRecord>& cards) {
   return CardFileValues(UpperCase(fileName), HistoryCardType(p.defs, TypeCodeOf(fileName)), cards);
 }
 
-FileValues ValuesOfFile(const Program& p, const std::string& fileName,
+FileValues ValuesOfFile(const WorkspaceContext& p, const std::string& fileName,
                         const std::vector<SetRecord>& sets) {
   return SetFileValues(UpperCase(fileName), HistoryCardType(p.defs, TypeCodeOf(fileName)), sets);
 }
 
-void AppendLeftFiles(Program& p, const std::vector<FileValues>& values, bool tell) {
-  HistoryAppend result = AppendValueHistory(p.disk.Directory(), values, std::time(nullptr));
+void AppendLeftFiles(const WorkspaceContext& p, const std::vector<FileValues>& values, bool tell) {
+  HistoryAppend result = AppendValueHistory(p.disk.Directory(), values, WallTime());
   if (result.outcome != HistoryAppend::Outcome::kFailed || !tell || p.historyFailureSaid) return;
   p.historyFailureSaid = true;
   // The reason may name a long path: the row keeps what fits.
@@ -38,7 +33,7 @@ void AppendLeftFiles(Program& p, const std::vector<FileValues>& values, bool tel
   p.con.Pause(kFailureSeconds);
 }
 
-void RecordRemovedFile(Program& p, const std::string& fileName) {
+void RecordRemovedFile(const WorkspaceContext& p, const std::string& fileName) {
   AppendLeftFiles(p, {FileValues{UpperCase(fileName), HistoryCardType(p.defs, TypeCodeOf(fileName))}},
                   true);
 }

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "text/cp437.h"
-#include "workspace/program.h"
 #include "text/convert.h"
 #include "widgets/card_form.h"
 
@@ -26,7 +25,7 @@ constexpr MenuItem kMenuItems[] = {
     {19, "+", " = Increase"}, {20, "-", " = Decrease"},  {21, "Q", "UIT to DOS"},
 };
 
-void DrawCommandMenu(Program& p) {
+void DrawCommandMenu(const WorkspaceView& p) {
   Console& con = p.con;
   const ColorScheme& scheme = p.ui.Scheme();
   p.ui.DrawWindow({.top = 8, .left = 3, .bottom = 22, .right = 21, .foreground = 15,
@@ -40,7 +39,7 @@ void DrawCommandMenu(Program& p) {
   con.PrintAt(16, 4, " User-Definables");
 }
 
-void DrawFileInfoFrame(Program& p) {
+void DrawFileInfoFrame(const WorkspaceView& p) {
   Console& con = p.con;
   std::string title = glyph::kSquare + std::string("> FILE Info <") + glyph::kSquare;
   p.ui.DrawWindow({.top = 8, .left = 59, .bottom = 14, .right = 77, .foreground = 11,
@@ -54,7 +53,7 @@ void DrawFileInfoFrame(Program& p) {
 }
 
 // A key name between brackets, as the key hint box shows it.
-void PrintKeyName(Program& p, std::string_view name) {
+void PrintKeyName(const WorkspaceView& p, std::string_view name) {
   p.con.SetColor(p.ui.Scheme().dimForeground);
   p.con.Print("[");
   p.con.SetColor(15);
@@ -65,7 +64,7 @@ void PrintKeyName(Program& p, std::string_view name) {
 }
 
 // One hint line: words and bracketed key names taking turns, words first.
-void PrintHintLine(Program& p, int row, std::initializer_list<std::string_view> pieces) {
+void PrintHintLine(const WorkspaceView& p, int row, std::initializer_list<std::string_view> pieces) {
   p.con.Locate(row, 61);
   p.con.SetColor(14);
   bool isKey = false;
@@ -78,7 +77,7 @@ void PrintHintLine(Program& p, int row, std::initializer_list<std::string_view> 
   }
 }
 
-void DrawKeyHints(Program& p) {
+void DrawKeyHints(const WorkspaceView& p) {
   p.ui.DrawWindow({.top = 17, .left = 59, .bottom = 22, .right = 77, .foreground = 14,
                    .background = 5, .shadow = 16, .effect = 1, .title = {}});
   p.con.SetColor(14, p.ui.Pick(5, 0));
@@ -91,15 +90,15 @@ void DrawKeyHints(Program& p) {
 
 }  // namespace
 
-std::array<std::string, 3> FieldNames(Program& p) { return p.defs.fieldNames; }
+std::array<std::string, 3> FieldNames(const WorkspaceView& p) { return p.defs.fieldNames; }
 
-void DrawMenu(Program& p) {
+void DrawMenu(const WorkspaceView& p) {
   DrawCommandMenu(p);
   DrawFileInfoFrame(p);
   DrawKeyHints(p);
 }
 
-void DrawCardPanel(Program& p) {
+void DrawCardPanel(const WorkspaceView& p) {
   Console& con = p.con;
   p.ui.DrawWindow({.top = 9, .left = 26, .bottom = 21, .right = 54, .foreground = 11,
                    .background = 1, .shadow = 16, .effect = 1, .title = {}});
@@ -124,7 +123,7 @@ void DrawCardPanel(Program& p) {
   ShowFieldNames(p);
 }
 
-void ShowFieldNames(Program& p) {
+void ShowFieldNames(const WorkspaceView& p) {
   p.con.SetColor(p.ui.Pick(11, 7), p.ui.Scheme().panelBackground);
   std::array<std::string, 3> names = FieldNames(p);
   for (int i = 0; i < 3; ++i) {
@@ -134,7 +133,23 @@ void ShowFieldNames(Program& p) {
   }
 }
 
-void DrawHelpLine(Program& p) {
+void DrawMassEditItem(const WorkspaceView& p, bool available) {
+  const ColorScheme& scheme = p.ui.Scheme();
+  p.con.Locate(14, 6);
+  if (!available) {
+    p.con.SetColor(scheme.dimForeground, scheme.menuBackground);
+    p.con.Print("M]ass EDIT $");
+    return;
+  }
+  p.con.SetColor(15, scheme.menuBackground);
+  p.con.Print("M");
+  p.con.SetColor(scheme.dimForeground);
+  p.con.Print("]");
+  p.con.SetColor(14);
+  p.con.Print("ass EDIT $");
+}
+
+void DrawHelpLine(const WorkspaceView& p) {
   p.con.SetColor(14, p.ui.Scheme().statusBackground);
   if (p.selection.isSetFile)
     p.ui.CenterText(24, "[ALT+C] = Create Report      [ALT+P] = Print/View Report");
@@ -143,7 +158,7 @@ void DrawHelpLine(Program& p) {
         24, "[ALT+L] = Load UDs     [ALT+C] = Create Report     [ALT+P] = Print/View Report");
 }
 
-void ShowFileTitle(Program& p) {
+void ShowFileTitle(const WorkspaceView& p) {
   Console& con = p.con;
   const int background = p.ui.Scheme().panelBackground;
   std::string title = glyph::kDiamond + (" " + UpperCase(Trim(p.selection.cardType)) + " ") + glyph::kDiamond;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/wiring.h"
+#include "platform/failure.h"
+
 #include "text/convert.h"
 #include "data/card_file.h"
 #include "data/value_history.h"
@@ -97,6 +100,31 @@ TEST_F(MainFlowTest, HangupSavesWhatWasHeldInMemory) {
   ValueHistory history = ReadValueHistory(t.dir.path());
   ASSERT_EQ(history.lines.size(), 1u);
   EXPECT_EQ(history.lines[0].values.copies, 2);
+}
+
+// A shell during which the open card file goes missing.
+struct FileLosingShell : Shell {
+  explicit FileLosingShell(DiskServices& disk) : disk(disk) {}
+  int Run(const std::string&) override {
+    disk.FailOn(kFileNotFound, "TOPSBSBL.D87", "no such file");
+    return 0;
+  }
+  DiskServices& disk;
+};
+
+TEST_F(MainFlowTest, AFailureThatClosedTheFileEntersTheWorkspaceAgain) {
+  t.dir.Write("TOPSBSBL.D87", CardBytes(5, 1, 2) + CardBytes(9, 2, 1.25));
+  FileLosingShell shell(t.disk);
+  Program program({t.con, t.sound, t.printer, t.disk, shell}, "");
+  WireScreens(program);
+  program.selectDataFile = t.program.selectDataFile;
+  // Past the title, the shell, a key for the handler's message; then the
+  // file is open again with its cards, and QUIT leaves it.
+  t.Keys(" " "{ALT+X}" "x" "{END}" "QY");
+  EXPECT_EQ(RunProgram(program), 0);
+  EXPECT_EQ(program.cards.Count(), 2);
+  EXPECT_EQ(program.cards.current, 2);
+  EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), CardBytes(5, 1, 2) + CardBytes(9, 2, 1.25));
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ TEST(AddCardsTest, TabTabF10AddsThreeCardsWritesEachAtOnceAndIndexesOnce) {
   for (int row = 2; row <= 7; ++row) rowsBefore.push_back(w.t.Row(row));
   // Card 7 gets a quantity of 2 and a HI $ of 2.50; 3 and 8 only numbers.
   w.Keys("7{ENTER}{ENTER}{ENTER}++{ENTER}{ENTER}250{TAB}" "3{TAB}" "8{F10}");
-  AddCards(w.program);
+  const AfterCommand after = AddCards(CardContextOf(w.program));
 
   EXPECT_EQ(Numbers(w.table), (std::vector<int>{3, 5, 7, 8, 9}));
   EXPECT_TRUE(w.table.changed);  // the new order reaches the file at the save
   EXPECT_EQ(w.table.current, 1);
-  EXPECT_TRUE(w.program.flags.redisplay);
+  EXPECT_EQ(after, AfterCommand::kRedisplay);
   EXPECT_DOUBLE_EQ(w.table.totalValue, 2 + 2 + 2 * 2.5);
   EXPECT_EQ(w.Text(13, 69, 8), "9.00    ");
 
@@ -44,7 +44,7 @@ TEST(AddCardsTest, TabTabF10AddsThreeCardsWritesEachAtOnceAndIndexesOnce) {
 TEST(AddCardsTest, EscDropsTheCardBeingTypedAndSkipsIndexing) {
   CardWorkspace w({Card(5), Card(9)});
   w.Keys("7{TAB}" "3{ESC}");
-  AddCards(w.program);
+  AddCards(CardContextOf(w.program));
   EXPECT_EQ(Numbers(w.table), (std::vector<int>{5, 9, 7}));  // 7 waits for the next indexing
   EXPECT_FALSE(w.table.changed);
   EXPECT_EQ(w.table.current, 4);  // past the end: the workspace shows card 1
@@ -54,7 +54,7 @@ TEST(AddCardsTest, EscDropsTheCardBeingTypedAndSkipsIndexing) {
 TEST(AddCardsTest, EscOnTheFirstCardChangesNothingAndRestoresTheScreen) {
   CardWorkspace w({Card(5), Card(9)});
   w.Keys("12");
-  EXPECT_THROW(AddCards(w.program), KeyScriptEnded);  // stop inside the form
+  EXPECT_THROW(AddCards(CardContextOf(w.program)), KeyScriptEnded);  // stop inside the form
   EXPECT_EQ(w.Text(2, 5, 7), "\xB4 ADD \xC3");
   std::string help = "Type details in each desired field.  Use [\x19], [\x18], [\x1B], [\x1A], [Home],";
   EXPECT_EQ(w.Text(3, 7, static_cast<int>(help.size())), help);
@@ -68,7 +68,7 @@ TEST(AddCardsTest, EscOnTheFirstCardChangesNothingAndRestoresTheScreen) {
   std::vector<std::string> rowsBefore;
   for (int row = 2; row <= 7; ++row) rowsBefore.push_back(again.t.Row(row));
   again.Keys("12{ESC}");
-  AddCards(again.program);
+  AddCards(CardContextOf(again.program));
   EXPECT_EQ(again.table.Count(), 2);
   EXPECT_EQ(again.table.current, 3);
   EXPECT_DOUBLE_EQ(again.table.totalValue, 4);
@@ -82,7 +82,7 @@ TEST(AddCardsTest, AFileOf49CardsTakesOneMore) {
   for (int i = 1; i <= 49; ++i) cards.push_back(Card(i * 2));
   CardWorkspace w(cards);
   w.Keys("7{TAB}");  // Tab would start another card, but the table is full
-  AddCards(w.program);
+  AddCards(CardContextOf(w.program));
   EXPECT_EQ(w.table.Count(), kCardCapacity);
   EXPECT_EQ(w.t.backend.KeysLeft(), 0u);
   EXPECT_EQ(w.table.At(4).number, 7);
@@ -96,7 +96,7 @@ TEST(AddCardsTest, UnderModernLimitsAFileOf50TakesMore) {
   w.program.limits = CollectionLimits::Modern(2026);
   OpenCardFile(w.program.ui, w.t.disk, w.table, test::kCardFileName, w.program.limits);
   w.Keys("7{TAB}9{F10}");
-  AddCards(w.program);
+  AddCards(CardContextOf(w.program));
   EXPECT_EQ(w.table.Count(), 52);
   EXPECT_EQ(w.t.backend.KeysLeft(), 0u);
 }
@@ -122,7 +122,7 @@ TEST(AddCardsTest, TheChecklistNamesTheCardAsTheCursorLeavesTheNumber) {
   CardWorkspace w({Card(5)});
   w.t.dir.Write("TOPSBSBL.C87", kChecklist);
   w.Keys("166");  // a full number moves on by itself
-  EXPECT_THROW(AddCards(w.program), KeyScriptEnded);  // stop on the initial
+  EXPECT_THROW(AddCards(CardContextOf(w.program)), KeyScriptEnded);  // stop on the initial
   EXPECT_EQ(w.Text(11, 36, 3), "166");
   EXPECT_EQ(w.Text(12, 36, 2), "P.");
   EXPECT_EQ(w.Text(13, 36, 16), FixedText("O'Neill", 16));
@@ -133,7 +133,7 @@ TEST(AddCardsTest, TheChecklistNamesTheCardAsTheCursorLeavesTheNumber) {
   CardWorkspace named({Card(5)});
   named.t.dir.Write("TOPSBSBL.C87", kChecklist);
   named.Keys("67{F10}");
-  AddCards(named.program);
+  AddCards(CardContextOf(named.program));
   CardRecord ryan = Card("TOPPS", 67, "", "Ryan", 0, 0, 0, {"Mint", "", ""});
   EXPECT_EQ(named.table.At(2), ryan);
   EXPECT_EQ(named.File(), FileOf({Card(5), ryan}));
@@ -145,7 +145,7 @@ TEST(AddCardsTest, NamesFromTheChecklistAreFieldsTheUserMayOverwrite) {
   // A name typed before the number stays; the empty initial and position
   // are filled, and the initial is then typed over.
   w.Keys("{ENTER}{ENTER}Smith{UP}{UP}" "166{BS}{BS}J{F10}");
-  AddCards(w.program);
+  AddCards(CardContextOf(w.program));
   const CardRecord& card = w.table.At(2);
   EXPECT_EQ(card.number, 166);
   EXPECT_EQ(card.initial, "J ");
@@ -156,7 +156,7 @@ TEST(AddCardsTest, NamesFromTheChecklistAreFieldsTheUserMayOverwrite) {
   CardWorkspace other({Card(5)});
   other.t.dir.Write("TOPSBSBL.C87", kChecklist);
   other.Keys("168{F10}");
-  AddCards(other.program);
+  AddCards(CardContextOf(other.program));
   EXPECT_EQ(other.table.At(2), Card(168, "", 0, 0, 0));
 }
 
@@ -164,7 +164,7 @@ TEST(AddCardsTest, InAMixedFileTheCardsManufacturerChoosesTheChecklist) {
   CardWorkspace w({Card(5)}, true);
   w.t.dir.Write("TOPSBSBL.C87", kChecklist);
   w.Keys("{ENTER}" "166{F10}");  // the manufacturer list starts on TOPPS
-  AddCards(w.program);
+  AddCards(CardContextOf(w.program));
   EXPECT_EQ(w.table.At(2).lastName, FixedText("O'Neill", 16));
 }
 
@@ -173,7 +173,7 @@ TEST(EditCardTest, APriceEditIsWrittenAtOnceAndKeepsThePosition) {
   w.table.current = 1;
   // From the card number past the initial, name, quantity and LO $ to HI $.
   w.Keys("{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}" "450{F10}");
-  EditCurrentCard(w.program);
+  EditCurrentCard(CardContextOf(w.program));
   CardRecord edited = Card(5, "Ruth", 2, 4.5);
   EXPECT_EQ(w.table.At(1), edited);
   EXPECT_EQ(w.File(), FileOf({edited, Card(9, "Cobb", 1, 1)}));
@@ -186,7 +186,7 @@ TEST(EditCardTest, APriceEditIsWrittenAtOnceAndKeepsThePosition) {
 TEST(EditCardTest, ANewCardNumberReSortsTheTable) {
   CardWorkspace w({Card(5), Card(9)});
   w.Keys("{BS}12{TAB}");
-  EditCurrentCard(w.program);
+  EditCurrentCard(CardContextOf(w.program));
   EXPECT_EQ(Numbers(w.table), (std::vector<int>{9, 12}));
   EXPECT_TRUE(w.table.changed);
   EXPECT_EQ(w.File(), FileOf({Card(12), Card(9)}));
@@ -195,11 +195,11 @@ TEST(EditCardTest, ANewCardNumberReSortsTheTable) {
 TEST(EditCardTest, EscLeavesTheCardTheFileAndTheTotal) {
   CardWorkspace w({Card(5), Card(9)});
   w.Keys("{BS}12{ESC}");
-  EditCurrentCard(w.program);
+  const AfterCommand after = EditCurrentCard(CardContextOf(w.program));
   EXPECT_EQ(w.table.At(1), Card(5));
   EXPECT_EQ(w.File(), FileOf({Card(5), Card(9)}));
   EXPECT_DOUBLE_EQ(w.table.totalValue, 4);
-  EXPECT_TRUE(w.program.flags.redisplay);
+  EXPECT_EQ(after, AfterCommand::kRedisplay);
 }
 
 TEST(EditCardTest, AfterASortTheEditWaitsForTheSaveInsteadOfOverwritingAnotherRecord) {
@@ -207,7 +207,7 @@ TEST(EditCardTest, AfterASortTheEditWaitsForTheSaveInsteadOfOverwritingAnotherRe
   std::swap(w.table.At(1), w.table.At(2));  // as a sort by name leaves it
   w.table.MarkChanged();
   w.Keys("{BS}12{TAB}");
-  EditCurrentCard(w.program);
+  EditCurrentCard(CardContextOf(w.program));
   EXPECT_EQ(w.File(), FileOf({Card(5, "Zed"), Card(9, "Abel")}));
   SaveCardFile(w.t.disk, w.table, test::kCardFileName);
   EXPECT_EQ(w.File(), FileOf({Card(5, "Zed"), Card(12, "Abel")}));
@@ -217,10 +217,10 @@ TEST(DeleteCardTest, YesMovesTheCardToTheEndAndDropsIt) {
   CardWorkspace w({Card(1, "A", 1, 2), Card(2, "B", 3, 1), Card(3, "C", 1, 5)});
   w.table.current = 1;
   w.Keys("xY");
-  Dispatch(w.program, "D");
+  const AfterCommand after = Dispatch(CardContextOf(w.program), "D");
   EXPECT_EQ(Numbers(w.table), (std::vector<int>{2, 3}));
   EXPECT_TRUE(w.table.changed);
-  EXPECT_TRUE(w.program.flags.redisplay);
+  EXPECT_EQ(after, AfterCommand::kRedisplay);
   EXPECT_DOUBLE_EQ(w.table.totalValue, 3 + 5);
   EXPECT_EQ(w.t.sound.Made(), kRefuse);  // "x" only beeps
   EXPECT_EQ(w.File(), FileOf({Card(1, "A", 1, 2), Card(2, "B", 3, 1), Card(3, "C", 1, 5)}));
@@ -233,7 +233,7 @@ TEST(DeleteCardTest, NoAndEscRestoreTheScreenAndKeepTheCard) {
     CardWorkspace w({Card(1), Card(2)});
     ScreenMemory before = w.t.con.Memory();
     w.Keys(answer);
-    DeleteCurrentCard(w.program);
+    DeleteCurrentCard(CardContextOf(w.program));
     EXPECT_EQ(w.table.Count(), 2);
     EXPECT_FALSE(w.table.changed);
     EXPECT_EQ(w.t.con.Memory(), before);
@@ -242,7 +242,7 @@ TEST(DeleteCardTest, NoAndEscRestoreTheScreenAndKeepTheCard) {
 
 TEST(DeleteCardTest, WindowAndTones) {
   CardWorkspace w({Card(1)}, false, "");
-  EXPECT_THROW(DeleteCurrentCard(w.program), KeyScriptEnded);
+  EXPECT_THROW(DeleteCurrentCard(CardContextOf(w.program)), KeyScriptEnded);
   EXPECT_EQ(w.t.sound.Made(), (std::vector<ToneEvent>{{550, 2}, {400, 2}}));
   EXPECT_EQ(w.Text(2, 17, 10), "\xB4 DELETE \xC3");
   EXPECT_EQ(w.Text(5, 18, 44), "on to it.  Which would you like to do [Y/N]?");
@@ -253,7 +253,7 @@ TEST(DeleteCardTest, DeletingTheOnlyCardSendsTheWorkspaceIntoAdding) {
   w.Keys("Y" "6{F10}");
   EXPECT_THROW(
       {
-        Dispatch(w.program, "D");
+        Dispatch(CardContextOf(w.program), "D");
         WorkspaceLoop(w.program);
       },
       KeyScriptEnded);

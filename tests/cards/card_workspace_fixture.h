@@ -35,13 +35,13 @@ inline void OpenCards(Program& p, const TempDir& dir, const std::vector<CardReco
   s.year = "1987";
   s.fileName = kCardFileName;
   dir.Write(kCardFileName, FileOf(cards));
-  DrawMenu(p);
-  DrawCardPanel(p);
-  ShowFileTitle(p);
+  DrawMenu(ViewOf(p));
+  DrawCardPanel(ViewOf(p));
+  ShowFileTitle(ViewOf(p));
   OpenCardFile(p.ui, p.disk, p.cards, kCardFileName);
-  if (p.cards.Count() > 0) ShowCard(p, 1, p.cards.Count());
+  if (p.cards.Count() > 0) ShowCard(CardContextOf(p), 1, p.cards.Count());
   ShowTotal(p.ui, p.cards.totalValue, p.cards.totalValue);
-  DrawHelpLine(p);
+  DrawHelpLine(ViewOf(p));
   p.sound.ForgetMade();
 }
 

@@ -37,8 +37,7 @@ TEST_F(ChangeFileTest, AnotherYearSavesTheOpenFileFirst) {
   t.program.cards.At(1).quantity = 3;
   t.program.cards.MarkChanged();
   t.Keys("Y{DOWN}{DOWN}{ENTER}");  // 1990 exists
-  ChangeFile(t.program);
-  EXPECT_TRUE(t.program.flags.reentry);
+  EXPECT_EQ(ChangeFile(CardContextOf(t.program)), AfterCommand::kLeaveFile);
   EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.D90");
   EXPECT_EQ(t.program.selection.year, "1990");
   EXPECT_EQ(t.dir.Read("TOPSBSBL.D87"), OneCard(3));
@@ -51,15 +50,14 @@ TEST_F(ChangeFileTest, AnotherYearSavesTheOpenFileFirst) {
 
 TEST_F(ChangeFileTest, TheRareCardsKeepTheFirstEightCharacters) {
   t.Keys("Y{END}{ENTER}Y");  // <RARE> does not exist yet: create it
-  ChangeFile(t.program);
-  EXPECT_TRUE(t.program.flags.reentry);
+  EXPECT_EQ(ChangeFile(CardContextOf(t.program)), AfterCommand::kLeaveFile);
   EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.DRR");
   EXPECT_EQ(t.program.selection.year, "<RARE>");
 }
 
 TEST_F(ChangeFileTest, TheYearsEndWith1950BeforeTheRareCards) {
   t.Keys("Y{END}{UP}{ENTER}Y");  // 1950 does not exist yet: create it
-  ChangeFile(t.program);
+  ChangeFile(CardContextOf(t.program));
   EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.D50");
   EXPECT_EQ(t.program.selection.year, "1950");
 }
@@ -76,7 +74,7 @@ TEST_F(ChangeFileTest, ModernLimitsOfferTheYearsUpToTheCurrentOne) {
                {"Y" + down21 + "{ENTER}Y", "TOPSBSBL.D05", "2005"}};
   for (const Case& c : cases) {
     t.Keys(c.keys);
-    ChangeFile(t.program);
+    ChangeFile(CardContextOf(t.program));
     EXPECT_EQ(t.program.selection.fileName, c.fileName) << c.keys;
     EXPECT_EQ(t.program.selection.year, c.year) << c.keys;
     t.program.selection.fileName = "TOPSBSBL.D87";
@@ -85,17 +83,16 @@ TEST_F(ChangeFileTest, ModernLimitsOfferTheYearsUpToTheCurrentOne) {
 
 TEST_F(ChangeFileTest, RefusingToCreateThenEscapeKeepsEverything) {
   t.Keys("Y{ENTER}N{ESC}");  // 1992 is missing: N, then Esc in the list
-  ChangeFile(t.program);
+  EXPECT_EQ(ChangeFile(CardContextOf(t.program)), AfterCommand::kRedisplay);
   EXPECT_FALSE(t.program.flags.reentry);
   EXPECT_TRUE(t.program.editor.cancelled);
-  EXPECT_TRUE(t.program.flags.redisplay);
   EXPECT_EQ(t.program.selection.year, "1987");
   EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.D87");
 }
 
 TEST_F(ChangeFileTest, TheOpenManufacturerChangesNothing) {
   t.Keys("M{ENTER}");  // Topps is the first entry
-  ChangeFile(t.program);
+  EXPECT_EQ(ChangeFile(CardContextOf(t.program)), AfterCommand::kRedisplay);
   EXPECT_FALSE(t.program.flags.reentry);
   EXPECT_TRUE(t.program.editor.cancelled);
   EXPECT_EQ(t.program.selection.fileName, "TOPSBSBL.D87");
@@ -103,8 +100,7 @@ TEST_F(ChangeFileTest, TheOpenManufacturerChangesNothing) {
 
 TEST_F(ChangeFileTest, AnotherManufacturerTakesItsCode) {
   t.Keys("M{DOWN}{DOWN}{ENTER}Y");  // Fleer, created on Y
-  ChangeFile(t.program);
-  EXPECT_TRUE(t.program.flags.reentry);
+  EXPECT_EQ(ChangeFile(CardContextOf(t.program)), AfterCommand::kLeaveFile);
   EXPECT_EQ(t.program.selection.fileName, "FLERBSBL.D87");
   EXPECT_EQ(TrimRight(t.program.selection.manufacturer), "FLEER");
 }
@@ -134,8 +130,7 @@ TEST(ChangeFileTonesTest, ANewManufacturerFileGreetsAlsoWhenCreated) {
          .year = "1987", .fileName = "TOPSBSBL.D87", .isSetFile = false};
     OpenCardFile(t.program.ui, t.disk, t.program.cards, s.fileName);
     t.Keys(c.keys);
-    ChangeFile(t.program);
-    EXPECT_TRUE(t.program.flags.reentry);
+    EXPECT_EQ(ChangeFile(CardContextOf(t.program)), AfterCommand::kLeaveFile);
     const auto& tones = t.sound.Made();
     ASSERT_GE(tones.size(), c.last.size());
     EXPECT_EQ(std::vector<ToneEvent>(tones.end() - static_cast<long>(c.last.size()), tones.end()),
@@ -145,7 +140,7 @@ TEST(ChangeFileTonesTest, ANewManufacturerFileGreetsAlsoWhenCreated) {
 
 TEST_F(ChangeFileTest, OtherKeysBeepAndEscapeCancels) {
   t.Keys("X{ESC}");
-  ChangeFile(t.program);
+  EXPECT_EQ(ChangeFile(CardContextOf(t.program)), AfterCommand::kRedisplay);
   EXPECT_TRUE(t.program.editor.cancelled);
   EXPECT_FALSE(t.program.flags.reentry);
   ASSERT_GE(t.sound.Made().size(), 2u);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "workspace/workspace_screen.h"
 #include "cards/card_screen.h"
 #include "platform/keys.h"
@@ -36,13 +34,12 @@ void OpenWorkspace(TestProgram& t, const std::vector<CardRecord>& cards) {
   test::OpenCards(t.program, t.dir, cards);
 }
 
-// A shell that moves elsewhere and notes what the screen said as it started.
-struct WanderingShell : Shell {
-  explicit WanderingShell(Console& con) : con(con) {}
+// A shell that notes what the screen said as it started.
+struct NotingShell : Shell {
+  explicit NotingShell(Console& con) : con(con) {}
   int Run(const std::string& command) override {
     commands.push_back(command);
     hint = ScreenText(con, 2, 1, 47);
-    std::filesystem::current_path("/");
     return 0;
   }
   Console& con;
@@ -50,23 +47,21 @@ struct WanderingShell : Shell {
   std::string hint;
 };
 
-TEST(CardShellTest, SavesRunsTheShellAndComesBackToTheSameDirectory) {
+TEST(CardShellTest, SavesRunsTheShellAndComesBack) {
   TestProgram t;
   t.InstallDefaults();  // read again when the shell returns
-  WanderingShell shell(t.con);
+  NotingShell shell(t.con);
   Program program({t.con, t.sound, t.printer, t.disk, shell}, "");
   test::OpenCards(program, t.dir, {Card(1, 1, 2)});
-  std::filesystem::path directory = std::filesystem::current_path();
 
-  Dispatch(program, "+");
-  Dispatch(program, key::Alt('X'));
+  Dispatch(CardContextOf(program), "+");
+  const AfterCommand after = Dispatch(CardContextOf(program), key::Alt('X'));
 
   EXPECT_EQ(shell.commands, std::vector<std::string>{""});
   EXPECT_EQ(shell.hint, "Typing \"exit [ENTER]\" returns you to STACKWISE.");
-  EXPECT_EQ(std::filesystem::current_path(), directory);
   EXPECT_EQ(t.dir.Read(test::kCardFileName), test::FileOf({Card(1, 2, 2)}));
   EXPECT_EQ(program.cards.Count(), 0);
-  EXPECT_TRUE(program.flags.reentry);
+  EXPECT_EQ(after, AfterCommand::kLeaveFile);
   EXPECT_EQ(t.Text(9, 5, 13), "[A]DD Card(s)");  // the screen came back
   EXPECT_EQ(t.Text(14, 27, 26), "    >>>> Quantity:    <<<<");
 }
@@ -74,14 +69,13 @@ TEST(CardShellTest, SavesRunsTheShellAndComesBackToTheSameDirectory) {
 TEST(CardShellTest, RefusedWithTooLittleMemory) {
   TestProgram t;
   OpenWorkspace(t, Cards(2));
-  EXPECT_THROW(ShellToDos(t.program, 59999), KeyScriptEnded);
+  EXPECT_THROW(ShellToDos(CardContextOf(t.program), 59999), KeyScriptEnded);
   EXPECT_EQ(Trim(t.Row(24)), "Not enough memory for 'Shell to DOS'.  Press any key...");
   EXPECT_EQ(t.sound.Made(), std::vector<ToneEvent>({{550, 4}, {400, 4}}));
 
   t.Keys("x");
-  ShellToDos(t.program, 59999);
+  EXPECT_EQ(ShellToDos(CardContextOf(t.program), 59999), AfterCommand::kStay);
   EXPECT_TRUE(t.shell.commands.empty());
-  EXPECT_FALSE(t.program.flags.reentry);
   EXPECT_EQ(t.program.cards.Count(), 2);
   EXPECT_NE(t.Row(24).find("[ALT+L] = Load UDs"), std::string::npos);
 }

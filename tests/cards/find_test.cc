@@ -84,10 +84,10 @@ struct FindCommandTest : ::testing::Test {
 TEST_F(FindCommandTest, ANameTypedWithEnterFindsTheNextCardContainingIt) {
   w.table.current = 1;
   w.Keys("{DOWN}{DOWN}mit{ENTER}");  // past the card number and the initial
-  FindCardCommand(w.program);
+  const AfterCommand after = FindCardCommand(CardContextOf(w.program));
   EXPECT_FALSE(w.program.editor.cancelled);
   EXPECT_EQ(w.table.current, 3);
-  EXPECT_TRUE(w.program.flags.redisplay);
+  EXPECT_EQ(after, AfterCommand::kRedisplay);
   EXPECT_EQ(w.Text(3, 3, 5), std::string(5, ' '));  // rows 3 to 7 restored
   EXPECT_NE(w.t.Row(24).find("[ALT+L] = Load UDs"), std::string::npos);
 }
@@ -95,14 +95,14 @@ TEST_F(FindCommandTest, ANameTypedWithEnterFindsTheNextCardContainingIt) {
 TEST_F(FindCommandTest, TheFieldWhereTheFormEndedIsTheCriterion) {
   // A name is typed, but F10 on the quantity searches for a quantity of 0.
   w.Keys("{DOWN}{DOWN}smith{DOWN}{F10}");
-  FindCardCommand(w.program);
+  FindCardCommand(CardContextOf(w.program));
   EXPECT_EQ(w.table.current, 2);
 }
 
 TEST_F(FindCommandTest, NoMatchShowsSorryAndKeepsTheCurrentCard) {
   w.table.current = 2;
   w.Keys("{DOWN}{DOWN}zzz{ENTER}");
-  EXPECT_THROW(FindCardCommand(w.program), KeyScriptEnded);  // waits in the window
+  EXPECT_THROW(FindCardCommand(CardContextOf(w.program)), KeyScriptEnded);  // waits in the window
   EXPECT_EQ(w.Text(4, 12, 10), "\xB4 Sorry! \xC3");
   EXPECT_EQ(w.Text(5, 14, 53), "That Card wasn't found - Press any key to continue...");
   EXPECT_EQ(w.t.Attr(5, 64), Attribute(30, 1));
@@ -110,7 +110,7 @@ TEST_F(FindCommandTest, NoMatchShowsSorryAndKeepsTheCurrentCard) {
   CardWorkspace again{{Card(1, "Smith"), Card(2, "Jones")}};
   again.table.current = 2;
   again.Keys("{DOWN}{DOWN}zzz{ENTER} ");
-  FindCardCommand(again.program);
+  FindCardCommand(CardContextOf(again.program));
   EXPECT_EQ(again.table.current, 2);
   EXPECT_FALSE(again.program.editor.cancelled);
   EXPECT_EQ(again.t.backend.KeysLeft(), 0u);
@@ -120,7 +120,7 @@ TEST_F(FindCommandTest, AnAllBlankFormCountsAsCancelled) {
   w.table.current = 2;
   ScreenMemory before = w.t.con.Memory();
   w.Keys("{F10}");
-  FindCardCommand(w.program);
+  FindCardCommand(CardContextOf(w.program));
   EXPECT_TRUE(w.program.editor.cancelled);
   EXPECT_EQ(w.table.current, 2);
   for (int row = 3; row <= 7; ++row)
@@ -133,7 +133,7 @@ TEST(FindMixedFileTest, TheTypedManufacturerMatchesAnyCase) {
   fleer.manufacturer = FixedText("FLEER", 12);
   CardWorkspace w({Card(1), fleer, Card(3)}, /*mixed=*/true);
   w.Keys("lee{ENTER}");
-  FindCardCommand(w.program);
+  FindCardCommand(CardContextOf(w.program));
   EXPECT_EQ(w.table.current, 2);
 }
 

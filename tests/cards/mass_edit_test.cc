@@ -36,11 +36,11 @@ struct MassEditTest : ::testing::Test {
 TEST_F(MassEditTest, HighPriceChangeRecomputesTheTotal) {
   w.table.current = 2;
   w.Keys("{DOWN}100{ENTER}" "150{ENTER}" " ");
-  MassEditCommand(w.program);
+  const AfterCommand after = MassEditCommand(CardContextOf(w.program));
   EXPECT_EQ(Highs(w.table), (std::vector<double>{1.5, 2, 1.5}));
   EXPECT_TRUE(w.table.changed);
   EXPECT_EQ(w.table.current, 2);
-  EXPECT_TRUE(w.program.flags.redisplay);
+EXPECT_EQ(after, AfterCommand::kRedisplay);
   EXPECT_DOUBLE_EQ(w.table.totalValue, 2 * 1.5 + 2 + 3 * 1.5);
   EXPECT_EQ(w.Text(13, 69, 8), "9.50    ");
   EXPECT_EQ(w.t.backend.KeysLeft(), 0u);
@@ -48,7 +48,7 @@ TEST_F(MassEditTest, HighPriceChangeRecomputesTheTotal) {
 
 TEST_F(MassEditTest, WindowsOfTheTwoFormsAndTheSuccess) {
   w.Keys("{DOWN}100{ENTER}");
-  EXPECT_THROW(MassEditCommand(w.program), KeyScriptEnded);  // in the second form
+  EXPECT_THROW(MassEditCommand(CardContextOf(w.program)), KeyScriptEnded);  // in the second form
   EXPECT_EQ(w.Text(3, 4, 15), "\xB4 Mass EDIT $ \xC3");
   EXPECT_EQ(w.Text(4, 6, 70),
             "Now type the NEW amount to place in the HI $ field of matching Cards. ");
@@ -57,7 +57,7 @@ TEST_F(MassEditTest, WindowsOfTheTwoFormsAndTheSuccess) {
 
   CardWorkspace one{{Card(1, "A", 2, 1), Card(2, "B", 1, 2)}};
   one.Keys("{DOWN}100{ENTER}" "150{ENTER}");
-  EXPECT_THROW(MassEditCommand(one.program), KeyScriptEnded);  // waits in SUCCESS!
+  EXPECT_THROW(MassEditCommand(CardContextOf(one.program)), KeyScriptEnded);  // waits in SUCCESS!
   EXPECT_EQ(one.Text(4, 12, 12), "\xB4 SUCCESS! \xC3");
   std::string text = "1 Card was changed - Press any key to continue...";
   EXPECT_EQ(one.Text(5, 11 + (58 - static_cast<int>(text.size())) / 2 + 1,
@@ -67,7 +67,7 @@ TEST_F(MassEditTest, WindowsOfTheTwoFormsAndTheSuccess) {
 
 TEST_F(MassEditTest, LowPriceChangeLeavesTheTotal) {
   w.Keys("100{ENTER}" "75{F10}" " ");
-  MassEditCommand(w.program);
+  MassEditCommand(CardContextOf(w.program));
   EXPECT_EQ(w.table.At(3).lowValue, 0.75);
   EXPECT_DOUBLE_EQ(w.table.totalValue, 2 + 2 + 3);
   EXPECT_EQ(w.Text(13, 69, 8), "7.00    ");
@@ -77,14 +77,14 @@ TEST_F(MassEditTest, LowPriceChangeLeavesTheTotal) {
 TEST_F(MassEditTest, SwitchingToHiInTheSecondFormMatchesTheFirstFormsHi) {
   // LO 1.00 typed first; the new amount goes to HI, matched against HI 0.
   w.Keys("100{ENTER}" "{DOWN}500{ENTER}" " ");
-  MassEditCommand(w.program);
+  MassEditCommand(CardContextOf(w.program));
   EXPECT_EQ(Highs(w.table), (std::vector<double>{1, 2, 1}));
   EXPECT_FALSE(w.table.changed);
 }
 
 TEST_F(MassEditTest, NoMatchSaysSorryAndChangesNothing) {
   w.Keys("{DOWN}999{ENTER}" "150{ENTER}");
-  EXPECT_THROW(MassEditCommand(w.program), KeyScriptEnded);
+  EXPECT_THROW(MassEditCommand(CardContextOf(w.program)), KeyScriptEnded);
   EXPECT_EQ(w.Text(4, 12, 10), "\xB4 Sorry! \xC3");
   EXPECT_EQ(w.Text(5, 14, 52), "There were no matches - Press any key to continue...");
   EXPECT_EQ(Highs(w.table), (std::vector<double>{1, 2, 1}));
@@ -97,7 +97,7 @@ TEST_F(MassEditTest, EscInEitherFormCancels) {
     CardWorkspace v{{Card(1, "A", 2, 1), Card(2, "B", 1, 1)}};
     v.table.current = 2;
     v.Keys(keys);
-    MassEditCommand(v.program);
+    MassEditCommand(CardContextOf(v.program));
     EXPECT_TRUE(v.program.editor.cancelled);
     EXPECT_EQ(Highs(v.table), (std::vector<double>{1, 1}));
     EXPECT_FALSE(v.table.changed);

@@ -57,7 +57,7 @@ TEST_F(PrintRangeTest, FortyNineCardsFillOnePageAndTheTotalsStartTheNext) {
   auto cards = Cards(49);
   CardWorkspace w(cards);
   w.Keys(" ");
-  PrintRange(w.program, 1, 49);
+  PrintRange(CardContextOf(w.program), 1, 49);
   std::string expected = kHeading + CardLines(cards, 1, 49) + "\r\n" + Page(1) + kFormFeed +
                          kRule + "\r\n" +
                          " Grand Total:                               49" + std::string(24, ' ') +
@@ -71,7 +71,7 @@ TEST_F(PrintRangeTest, ARangeOfFiftyPutsTheLastCardWithTheTotals) {
   cards[49].highValue = 60000;  // the grand total passes 99999.99
   CardWorkspace w(cards);
   w.Keys(" ");
-  PrintRange(w.program, 1, 50);
+  PrintRange(CardContextOf(w.program), 1, 50);
   std::string tail = Page(1) + kFormFeed + CardPrintLine(cards[49], "TOPSBSBL.D87", false) +
                      "\r\n" + kRule + "\r\n" +
                      " Grand Total:                               51" + std::string(24, ' ') +
@@ -85,7 +85,7 @@ TEST_F(PrintRangeTest, OnlyTheFirstLineOfARangeCarriesDollarMarks) {
   auto cards = Cards(5);
   CardWorkspace w(cards);
   w.Keys(" ");
-  PrintRange(w.program, 2, 4);
+  PrintRange(CardContextOf(w.program), 2, 4);
   std::string expected = kHeading + CardLines(cards, 2, 4) + kRule + "\r\n" +
                          " Grand Total:                                3" + std::string(24, ' ') +
                          "$    6.00\r\n" + Lines(55 - 10) + Page(1) + kFormFeed;
@@ -95,7 +95,7 @@ TEST_F(PrintRangeTest, OnlyTheFirstLineOfARangeCarriesDollarMarks) {
 
 TEST_F(PrintRangeTest, ReadyWindowAndEscape) {
   CardWorkspace w(Cards(5), false, "");
-  EXPECT_THROW(PrintRange(w.program, 2, 4), KeyScriptEnded);
+  EXPECT_THROW(PrintRange(CardContextOf(w.program), 2, 4), KeyScriptEnded);
   EXPECT_EQ(w.Text(7, 25, 31), "Ready to print Records 2 thru 4");
   EXPECT_EQ(w.t.Attr(7, 25), Attribute(1, 7));
   EXPECT_EQ(Trim(w.t.Row(24)), "Press any key when printer is ready or [ESC] to cancel...");
@@ -105,7 +105,7 @@ TEST_F(PrintRangeTest, ReadyWindowAndEscape) {
   std::vector<std::string> rowsBefore;
   for (int row = 6; row <= 9; ++row) rowsBefore.push_back(esc.t.Row(row));
   esc.Keys("{ESC}");
-  PrintRange(esc.program, 2, 4);
+  PrintRange(CardContextOf(esc.program), 2, 4);
   EXPECT_EQ(esc.t.printer.Output(), "");
   for (int row = 6; row <= 9; ++row) EXPECT_EQ(esc.t.Row(row), rowsBefore[row - 6]) << row;
 }
@@ -114,7 +114,7 @@ TEST_F(PrintRangeTest, EscWhilePrintingStopsBeforeTheNextCard) {
   CardWorkspace w(Cards(5));
   w.Keys(" ");
   w.t.backend.AddTypeAhead("x{ESC}");  // pressed while the list prints
-  PrintRange(w.program, 1, 5);
+  PrintRange(CardContextOf(w.program), 1, 5);
   EXPECT_EQ(w.t.printer.Output(), kHeading + CardLines(Cards(5), 1, 1));
 }
 
@@ -122,8 +122,8 @@ TEST(PrintTopCardTest, TheHeadingComesOncePerFile) {
   CardWorkspace w({Card(1), Card(2)});
   std::string lastHeading;
   w.Keys(" " " ");
-  PrintTopCard(w.program, lastHeading, 1);
-  PrintTopCard(w.program, lastHeading, 2);
+  PrintTopCard(CardContextOf(w.program), lastHeading, 1);
+  PrintTopCard(CardContextOf(w.program), lastHeading, 2);
   std::string line1 = CardPrintLine(Card(1), test::kCardFileName, true) + "\r\n";
   std::string line2 = CardPrintLine(Card(2), test::kCardFileName, true) + "\r\n";
   EXPECT_EQ(w.t.printer.Output(), kHeading + line1 + line2);
@@ -132,8 +132,8 @@ TEST(PrintTopCardTest, TheHeadingComesOncePerFile) {
   w.t.printer.Clear();
   lastHeading = "OTHRBSBL.D90";
   w.Keys(" " "{ESC}");
-  PrintTopCard(w.program, lastHeading, 1);
-  PrintTopCard(w.program, lastHeading, 1);  // Esc at the ready prompt prints nothing
+  PrintTopCard(CardContextOf(w.program), lastHeading, 1);
+  PrintTopCard(CardContextOf(w.program), lastHeading, 1);  // Esc at the ready prompt prints nothing
   EXPECT_EQ(w.t.printer.Output(), kHeading + line1);
 }
 
@@ -151,7 +151,7 @@ struct PrintOptionsTest : ::testing::Test {
 };
 
 TEST_F(PrintOptionsTest, WindowTexts) {
-  EXPECT_THROW(PrintOptions(w.program, lastHeading), KeyScriptEnded);
+  EXPECT_THROW(PrintOptions(CardContextOf(w.program), lastHeading), KeyScriptEnded);
   EXPECT_EQ(w.Text(4, 17, 29), "\xB4 PRINT Options (this file) \xC3");
   EXPECT_EQ(w.Text(5, 19, 43), "T)opCard     R)ange of Cards     A)ll Cards");
   EXPECT_EQ(w.t.Attr(5, 20), Attribute(0, 4));
@@ -161,7 +161,7 @@ TEST_F(PrintOptionsTest, WindowTexts) {
 
 TEST_F(PrintOptionsTest, RangeEntryRefusesAStartAtTheCountAndALastAtTheStart) {
   w.Keys("r" "3{ENTER}" "x1{BS}2{ENTER}" "2{ENTER}" "4{ENTER}" "3{ENTER}" " ");
-  PrintOptions(w.program, lastHeading);
+  PrintOptions(CardContextOf(w.program), lastHeading);
   EXPECT_EQ(PrintedNumbers(), (std::vector<int>{2, 3}));
   EXPECT_EQ(w.t.sound.Made(), (std::vector<ToneEvent>{{400, 1}, {100, 2}}));  // the "x"
   EXPECT_EQ(w.t.backend.KeysLeft(), 0u);
@@ -170,18 +170,18 @@ TEST_F(PrintOptionsTest, RangeEntryRefusesAStartAtTheCountAndALastAtTheStart) {
 TEST_F(PrintOptionsTest, TopCardAllAndEsc) {
   w.table.current = 2;
   w.Keys("zT ");  // other keys are ignored
-  PrintOptions(w.program, lastHeading);
+  PrintOptions(CardContextOf(w.program), lastHeading);
   EXPECT_EQ(PrintedNumbers(), (std::vector<int>{2}));
 
   w.t.printer.Clear();
   w.Keys("A ");
-  PrintOptions(w.program, lastHeading);
+  PrintOptions(CardContextOf(w.program), lastHeading);
   EXPECT_EQ(PrintedNumbers(), (std::vector<int>{1, 2, 3}));
 
   w.t.printer.Clear();
   ScreenMemory before = w.t.con.Memory();
   w.Keys("{ESC}");
-  PrintOptions(w.program, lastHeading);
+  PrintOptions(CardContextOf(w.program), lastHeading);
   EXPECT_EQ(w.t.printer.Output(), "");
   EXPECT_EQ(w.t.con.Memory(), before);
 }
@@ -191,7 +191,7 @@ TEST(PrintOptionsOneCardTest, RangeAndAllPrintTheTopCard) {
     CardWorkspace w({Card(1)});
     std::string lastHeading;
     w.Keys(std::string(key) + " ");
-    PrintOptions(w.program, lastHeading);
+    PrintOptions(CardContextOf(w.program), lastHeading);
     EXPECT_EQ(w.t.printer.Output(),
               kHeading + CardPrintLine(Card(1), test::kCardFileName, true) + "\r\n");
   }

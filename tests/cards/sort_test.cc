@@ -38,7 +38,7 @@ TEST(SortCardsTest, OrdersByTheChosenField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CardWorkspace w(c.cards);
-    SortCards(w.program, c.field);
+    SortCards(CardContextOf(w.program), c.field);
     EXPECT_EQ(Numbers(w.table), c.order);
   }
 }
@@ -99,11 +99,11 @@ TEST(SortFileTest, SortsByLastNameMarksChangedAndShowsCardOne) {
   std::vector<std::string> rowsBefore;
   for (int row = 2; row <= 7; ++row) rowsBefore.push_back(w.t.Row(row));
   w.Keys("{DOWN}{DOWN}{F10}");
-  SortFile(w.program);
+  const AfterCommand after = SortFile(CardContextOf(w.program));
   EXPECT_EQ(Numbers(w.table), (std::vector<int>{2, 3, 1}));
   EXPECT_TRUE(w.table.changed);
   EXPECT_EQ(w.table.current, 1);
-  EXPECT_TRUE(w.program.flags.redisplay);
+EXPECT_EQ(after, AfterCommand::kRedisplay);
   EXPECT_EQ(w.t.sound.Made(), (std::vector<ToneEvent>{
                                   {500, 1}, {900, 2}, {400, 3}, {300, 3}, {800, 3}}));
   for (int row = 2; row <= 7; ++row) EXPECT_EQ(w.t.Row(row), rowsBefore[row - 2]) << row;
@@ -114,17 +114,17 @@ TEST(SortFileTest, EscLeavesTheTableAndTheChangedFlag) {
   CardWorkspace w({Card(1, "Cobb"), Card(2, "Aaron")});
   w.table.current = 2;
   w.Keys("{DOWN}{DOWN}{ESC}");
-  SortFile(w.program);
+  const AfterCommand after = SortFile(CardContextOf(w.program));
   EXPECT_TRUE(w.program.editor.cancelled);
   EXPECT_EQ(Numbers(w.table), (std::vector<int>{1, 2}));
   EXPECT_FALSE(w.table.changed);
   EXPECT_EQ(w.table.current, 2);
-  EXPECT_FALSE(w.program.flags.redisplay);
+  EXPECT_EQ(after, AfterCommand::kStay);
 }
 
 TEST(SortFileTest, WindowTexts) {
   CardWorkspace w({Card(1)});
-  EXPECT_THROW(SortFile(w.program), KeyScriptEnded);
+  EXPECT_THROW(SortFile(CardContextOf(w.program)), KeyScriptEnded);
   EXPECT_EQ(w.Text(2, 7, 8), "\xB4 SORT \xC3");
   EXPECT_EQ(w.Text(3, 9, 64),
             "Use [ENTER], [\x18], or [\x19] to select field for SORTing.  Remember:");

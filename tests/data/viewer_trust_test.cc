@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "test_program.h"
@@ -40,8 +44,69 @@ TEST(ViewerTrustFileTest, KeepsEachDirectoryAndViewerApart) {
   EXPECT_FALSE(trust.Trusts("/home/a/cards\nLIST\t/home/b/cards", "SH"));
 }
 
+TEST(ViewerTrustFileTest, OnlyAWholeExactLineTrusts) {
+  TempDir config;
+  const std::string file = config.File("trusted-viewers");
+  ViewerTrust trust(file);
+  for (const char* line : {"/usr/bin/less\t/home/a/cards\n", "xless\t/home/a/cards\n", "lesss\t/home/a/cards\n",
+                           "les\t/home/a/cards\n", "LESS\t/home/a/cards\n", " less\t/home/a/cards\n",
+                           "less \t/home/a/cards\n", "less\t/home/a/cards/\n", "less\t/home/a/card\n",
+                           "less\t/home/a/cards \n", "less\t/home/a/cards\r\n", "#less\t/home/a/cards\n",
+                           "less\t/home/a\n", "less\t/home/a/cards/sub\n", "less\n/home/a/cards\n"}) {
+    config.Write("trusted-viewers", line);
+    ::chmod(file.c_str(), 0600);
+    EXPECT_FALSE(trust.Trusts("/home/a/cards", "less")) << line;
+  }
+  config.Write("trusted-viewers", "xless\t/home/a/cards\nless\t/home/a/cards\n");
+  ::chmod(file.c_str(), 0600);
+  EXPECT_TRUE(trust.Trusts("/home/a/cards", "less"));
+}
+
+// A trusted-viewers file someone else could have put or changed trusts
+// nothing, is never written, and says why.
+TEST(ViewerTrustFileTest, ALinkAnotherUsersFileOrOneOthersMayWriteIsIgnored) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& file, TempDir& config)> make;
+  } cases[] = {
+      {"a link", [](const std::string& file, TempDir& config) {
+         config.Write("elsewhere", "SH\t/home/a/cards\n");
+         ::chmod(config.File("elsewhere").c_str(), 0600);
+         std::filesystem::remove(file);
+         std::filesystem::create_symlink(config.File("elsewhere"), file);
+       }},
+      {"writable by others", [](const std::string& file, TempDir&) { ::chmod(file.c_str(), 0602); }},
+      {"writable by others", [](const std::string& file, TempDir&) { ::chmod(file.c_str(), 0620); }},
+      {"another user's", [](const std::string& file, TempDir&) {
+         if (::geteuid() == 0) ASSERT_EQ(::chown(file.c_str(), 1, 1), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.what) == "another user's" && ::geteuid() != 0) continue;  // only root gives files away
+    TempDir config;
+    const std::string file = config.File("trusted-viewers");
+    config.Write("trusted-viewers", "SH\t/home/a/cards\n");
+    ::chmod(file.c_str(), 0600);
+    ViewerTrust trust(file);
+    ASSERT_TRUE(trust.Trusts("/home/a/cards", "SH"));
+    EXPECT_EQ(trust.Ignored(), "");
+    c.make(file, config);
+    EXPECT_EQ(trust.Ignored(), c.what);
+    EXPECT_FALSE(trust.Trusts("/home/a/cards", "SH")) << c.what;
+    EXPECT_FALSE(trust.Remember("/home/b/cards", "SH")) << c.what;
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::symlink_status(file).type() == std::filesystem::file_type::symlink,
+              std::string(c.what) == "a link");
+    if (std::filesystem::is_regular_file(file, ec))
+      EXPECT_EQ(config.Read("trusted-viewers"), "SH\t/home/a/cards\n") << c.what;
+  }
+}
+
 TEST(ViewerTrustFileTest, WhatCannotBeReadOrWrittenTrustsNothing) {
   TempDir config;
+  // A pipe where the file belongs is never waited on.
+  ASSERT_EQ(::mkfifo(config.File("pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(ViewerTrust(config.File("pipe")).Trusts("/home/a/cards", "SH"));
   // A folder where the file belongs cannot be read; a file where the folder
   // belongs cannot be written; no file name at all keeps nothing.
   std::filesystem::create_directories(config.File("unreadable/trusted-viewers"));

@@ -106,6 +106,8 @@ TEST(ImportExportTest, EachRuleRefusesItsRowAndNothingIsWritten) {
       {"Baseball,Topps,1992,12,K.,Griffey,2,-1,1.50,Mint,OF,Rookie", "low price '-1' is not an amount"},
       {"Baseball,Topps,1992,12,K.,Griffey,2,0.505,1.50,Mint,OF,Rookie", "low price '0.505' is not an amount"},
       {"Baseball,Topps,1992,12,K.,Griffey,2,\"0,50\",1.50,Mint,OF,Rookie", "low price '0,50' is not an amount"},
+      {"Baseball,Topps,1992,12,K.,Griffey,2,0.50,nan,Mint,OF,Rookie", "high price 'nan' is not an amount"},
+      {"Baseball,Topps,1992,12,K.,Griffey,2,inf,1.50,Mint,OF,Rookie", "low price 'inf' is not an amount"},
       {"Baseball,Topps,1992,12,K.,Griffeyyyyyyyyyyyy,2,0.50,1.50,Mint,OF,Rookie", "last name 'Griffeyyyyyyyyyyyy' is longer than 16 characters"},
       {"Baseball,Topps,1992,12,K.,Nguy\u1EC5n,2,0.50,1.50,Mint,OF,Rookie", "last name 'Nguy\u1EC5n' has a character that code page 437 lacks"},
       {"Baseball,Topps,1992,12,K.,Griffey,2,0.50,1.50,Very Near Mint,OF,Rookie", "Condition 'Very Near Mint' is longer than 10"},
@@ -166,6 +168,13 @@ TEST(ImportExportTest, AFullOrDamagedFileRefusesRowsThatReplaceMends) {
     EXPECT_EQ(collection.Run({"import", "--replace", table}).status, 0);
     EXPECT_EQ(collection.dir.Read("TOPSBSBL.D92").size(), 80u);
   }
+  // One card below the limit the row still fits.
+  Collection room;
+  fifty.pop_back();
+  room.dir.Write("TOPSBSBL.D92", BytesOf(fifty));
+  CommandResult filled = room.Run({"import", room.Table("t.csv", kHeader + kGoodRow)});
+  EXPECT_EQ(filled.status, 0) << filled.err;
+  EXPECT_EQ(room.dir.Read("TOPSBSBL.D92").size(), 50 * 80u);
 }
 
 TEST(ImportExportTest, ADryRunLeavesTheDirectoryAsItWas) {
@@ -177,6 +186,12 @@ TEST(ImportExportTest, ADryRunLeavesTheDirectoryAsItWas) {
   EXPECT_NE(result.out.find("TOPSBSBL.D92   1 added, 0 skipped, 0 refused"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("FLERBSBL.DRR   1 added"), std::string::npos);
   EXPECT_NE(result.out.find("Nothing written (--dry-run)."), std::string::npos);
+  EXPECT_EQ(c.Contents(), before);
+  EXPECT_FALSE(std::filesystem::exists(c.dir.File(kLockFileName)));  // not even a lock file
+  // It reads while another program holds the collection.
+  DirectoryLock other = DirectoryLock::Acquire(c.dir.path());
+  ASSERT_EQ(other.state(), DirectoryLock::State::kHeld);
+  EXPECT_EQ(c.Run({"import", "--dry-run", table}).status, 0);
   EXPECT_EQ(c.Contents(), before);
 }
 

@@ -57,11 +57,45 @@ TEST(SummaryTest, AgreesWithTheFileInfoPanelAndTheMasterReport) {
   spec.files = BuildFileTable(t.disk, "BSBL");
   t.Keys("N");  // no printed copy
   reporting::SavedArea info(t.program.ui, 15, 67, 8, 17);
-  RunReport(t.program, spec, INT32_MAX, info);
+  RunReport(ReportContextOf(t.program), spec, INT32_MAX, info);
   std::string index = t.dir.Read("SWREPORT.DAT");
   ASSERT_GE(index.size(), 62u);
   EXPECT_EQ(SummaryValue(summary, "Baseball", "cards"), Trim(index.substr(54, 8)));
   EXPECT_EQ(SummaryValue(summary, "Baseball", "sets"), "99.99");
+}
+
+// 1.15 and 0.29 are a hair below their cents in binary, 0.57 x 3 too: a
+// sum cut instead of rounded loses a cent.
+TEST(SummaryTest, TheValueHistoryRoundsToTheCentAndAgreesWithTheSummaryAndFileInfo) {
+  TestProgram t("/S");
+  t.LoadDefaults();
+  const std::vector<std::pair<std::string, CardRecord>> files = {
+      {"TOPSBSBL.D90", Card("TOPPS", 1, "", "A", 1, 0.29, 1.15)},
+      {"TOPSBSBL.D91", Card("TOPPS", 2, "", "B", 1, 1.15, 0.29)},
+      {"TOPSBSBL.D92", Card("TOPPS", 3, "", "C", 3, 0.57, 0.57)},
+  };
+  for (const auto& [name, card] : files) t.dir.Write(name, BytesOf<CardRecord>({card}));
+  auto run = [&](std::vector<std::string> args) {
+    std::ostringstream out, err;
+    EXPECT_EQ(interchange::RunCommand(args, interchange::CommandIo{t.dir.path(), out, err}), 0) << err.str();
+    return out.str();
+  };
+  std::string history = run({"history", "--record", "--csv"});
+  EXPECT_NE(history.find(",3,5,3.15,3.15,\r\n"), std::string::npos) << history;
+  std::string lines = t.dir.Read("SWVALUE.CSV");
+  std::string summary = run({"summary", "--csv"});
+  for (const std::string& value : {"1,1,0.29,1.15", "1,1,1.15,0.29", "1,3,1.71,1.71"})
+    EXPECT_NE(lines.find(value + "\r\n"), std::string::npos) << value << "\n" << lines;
+  EXPECT_EQ(SummaryValue(summary, "Collection", "total"), "3.15");
+  for (const auto& [name, card] : files) {
+    OpenCardFile(t.program.ui, t.disk, t.program.cards, name);
+    ShowTotal(t.program.ui, t.program.cards.totalValue, t.program.cards.totalValue);
+    t.disk.Close(1);
+    const std::string shown = Trim(t.Text(13, 69, 8));
+    EXPECT_EQ(SummaryValue(summary, "Baseball", name), shown) << name;
+    EXPECT_NE(lines.find(name + ",Baseball,1," + std::to_string(card.quantity)), std::string::npos);
+    EXPECT_NE(lines.find(shown + "\r\n"), std::string::npos) << name << " " << shown;
+  }
 }
 
 TEST(SummaryTest, APriceThatIsNoNumberCountsAsNothingAndIsExportedAsNothing) {
@@ -131,6 +165,106 @@ TEST(CheckTest, ReportsWhatAKilledRunLeftAndLinesDatedInTheFuture) {
             ".SWA1B2C3.TMP: a temporary file of a run that was killed; the next command that changes files removes it\n"
             "SWVALUE.JNL: the value history of a run that was killed; the next command that changes files records it\n");
   EXPECT_EQ(c.Contents(), before);
+}
+
+TEST(CheckTest, AFileAtItsLimitIsSoundAndOneMoreRecordIsNamed) {
+  struct Case {
+    const char* limits;
+    const char* file;
+    int records;
+    std::string finding;
+  } cases[] = {
+      {"--classic", "TOPSBSBL.D92", 50, ""},
+      {"--classic", "TOPSBSBL.D92", 51, "TOPSBSBL.D92: holds 51 cards, more than 50\n"},
+      {"--modern", "TOPSBSBL.D05", 999, ""},
+      {"--modern", "TOPSBSBL.D05", 1000, "TOPSBSBL.D05: holds 1000 cards, more than 999\n"},
+      {"--classic", "TOPSBSBL.SET", 999, ""},
+      {"--classic", "TOPSBSBL.SET", 1000, "TOPSBSBL.SET: holds 1000 sets, more than 999\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.records));
+    Collection collection;
+    ASSERT_EQ(collection.Run({"limits", c.limits}).status, 0);
+    const bool sets = std::string(c.file).ends_with(".SET");
+    collection.dir.Write(c.file, sets ? BytesOf(std::vector<SetRecord>(c.records, MakeSet("1989", 1, 1)))
+                                      : BytesOf(std::vector<CardRecord>(c.records, Card("TOPPS", 1, "", "A", 1, 1, 1))));
+    CommandResult result = collection.Run({"check"});
+    EXPECT_EQ(result.out, c.finding);
+    EXPECT_EQ(result.status, c.finding.empty() ? 0 : 1);
+  }
+}
+
+}  // namespace
+}  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+// Every command that reads the collection ends with status 1 when a file it
+// reads was damaged, could not be read or was left out, and names the file;
+// status 0 only when everything was read.
+TEST(ReadersStatusTest, AFileNotReadWholeIsNamedAndEndsWithStatusOne) {
+  const std::string history = "time,file,card_type,records,copies,low_value,high_value\r\n"
+                              "2026-12-23T10:00:00+01:00,TOPSBSBL.D92,Baseball,1,1,1.00,2.00\r\n";
+  struct Setup {
+    const char* name;
+    std::function<void(Collection&)> make;
+    std::string named;  // "" for the sound collection
+  };
+  const std::vector<Setup> setups = {
+      {"sound", [](Collection&) {}, ""},
+      {"damaged", [](Collection& c) { c.dir.Write("TOPSBSBL.D92", c.dir.Read("TOPSBSBL.D92") + "x"); },
+       "TOPSBSBL.D92"},
+      {"unreadable", [](Collection& c) { std::filesystem::create_directory(c.dir.File("TOPSBSBL.D91")); },
+       "TOPSBSBL.D91"},
+      {"outside the limits",
+       [](Collection& c) { c.dir.Write("TOPSBSBL.D05", BytesOf<CardRecord>({Card("TOPPS", 1, "", "A", 2, 1, 1)})); },
+       "TOPSBSBL.D05"},
+      {"a damaged set file", [](Collection& c) { c.dir.Write("TOPSBSBL.SET", c.dir.Read("TOPSBSBL.SET") + "x"); },
+       "TOPSBSBL.SET"},
+      {"a damaged history line",
+       [&](Collection& c) { c.dir.Write("SWVALUE.CSV", history + "2026-12-24,broken\r\n"); }, "SWVALUE.CSV"},
+  };
+  struct Command {
+    std::vector<std::string> args;
+    std::vector<std::string> reads;  // the setups whose file it reads
+  };
+  const std::vector<Command> commands = {
+      {{"summary"}, {"damaged", "unreadable", "outside the limits", "a damaged set file"}},
+      {{"export"}, {"damaged", "unreadable", "outside the limits"}},
+      {{"export", "--sets"}, {"a damaged set file"}},
+      {{"trades"}, {"damaged", "unreadable", "outside the limits"}},
+      {{"check"}, {"damaged", "unreadable", "outside the limits", "a damaged set file", "a damaged history line"}},
+      {{"wants"}, {"damaged", "unreadable", "a damaged set file"}},
+      {{"reprice", "PRICES.CSV"}, {"damaged", "unreadable"}},
+      {{"history", "--record"}, {"damaged", "unreadable", "outside the limits", "a damaged set file"}},
+      {{"history"}, {"a damaged history line"}},
+  };
+  for (const Setup& setup : setups) {
+    for (const Command& command : commands) {
+      const bool reads = std::find(command.reads.begin(), command.reads.end(), setup.name) != command.reads.end();
+      if (!setup.named.empty() && !reads) continue;
+      SCOPED_TRACE(std::string(setup.name) + ": " + command.args[0] + (command.args.size() > 1 ? " " + command.args[1] : ""));
+      Collection c;
+      c.dir.Write("TOPSBSBL.D92", BytesOf<CardRecord>({Card("TOPPS", 1, "K.", "Griffey", 2, 1, 2)}));
+      // Sets being built of 1992 and 1991: wants reads both years' files.
+      c.dir.Write("TOPSBSBL.SET", BytesOf<SetRecord>({MakeSet("1992", 0, 1, "1", "5"), MakeSet("1991", 0, 1, "1", "5")}));
+      c.dir.Write("PRICES.CSV", "card_type,manufacturer,year,card_number,low_price,high_price\r\n"
+                                "Baseball,Topps,1992,1,1,3\r\nBaseball,Topps,1991,1,1,3\r\n");
+      if (setup.named != "SWVALUE.CSV") c.dir.Write("SWVALUE.CSV", history);
+      setup.make(c);
+      std::vector<std::string> args = command.args;
+      if (args[0] == "reprice") args[1] = c.dir.File(args[1]);
+      CommandResult result = c.Run(args);
+      if (setup.named.empty()) {
+        EXPECT_EQ(result.status, 0) << result.err;
+        continue;
+      }
+      EXPECT_EQ(result.status, 1) << result.out << result.err;
+      const std::string& said = args[0] == "check" ? result.out : result.err;
+      EXPECT_NE(said.find(setup.named), std::string::npos) << said;
+    }
+  }
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ TEST(RepriceTest, ADryRunOrARefusedRowLeavesEveryFileAsItWas) {
       {{"--dry-run"}, kPrices, ""},
       {{}, kPriceHeader + "Baseball,Topps,1992,1,1,2,,\r\nBaseball,Topps,1992,1,1,3,,\r\n", "line 3: gives other prices than line 2"},
       {{}, kPriceHeader + "Baseball,Topps,1992,1,1,x,,\r\nBaseball,Topps,1992,2,1,1,,\r\n", "line 2: high price 'x' is not an amount"},
+      {{}, kPriceHeader + "Baseball,Topps,1992,2,1,1,,\r\nBaseball,Topps,1992,1,NaN,2,,\r\n", "line 3: low price 'NaN' is not an amount"},
+      {{}, kPriceHeader + "Baseball,Topps,1992,1,1,-inf,,\r\n", "line 2: high price '-inf' is not an amount"},
       {{}, kPriceHeader + "Curling,Topps,1992,1,1,2,,\r\n", "line 2: card type 'Curling' is not in the card-type list"},
       {{}, kPriceHeader + "Baseball,Acme,1992,1,1,2,,\r\n", "line 2: manufacturer 'Acme' is not in the manufacturer list"},
       {{}, kPriceHeader + "Baseball,Topps,2005,1,1,2,,\r\n", "line 2: year '2005' is not 1950 to 1992 or RARE"},
@@ -112,6 +114,22 @@ TEST(RepriceTest, ADryRunOrARefusedRowLeavesEveryFileAsItWas) {
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_NE(result.out.find("Nothing written"), std::string::npos) << result.out;
     EXPECT_EQ(collection.Contents(), before) << c.table;
+  }
+  {
+    // A dry run writes no list of the unmatched rows, takes no lock and
+    // reads while another program holds the collection.
+    PricedCollection collection;
+    const std::string prices = collection.Table("p.csv", kPrices);
+    auto before = collection.Contents();
+    CommandResult alone = collection.Run({"reprice", prices, "--dry-run", "--unmatched", collection.dir.File("un.csv")});
+    EXPECT_NE(alone.out.find("1 row matched no card"), std::string::npos) << alone.out;
+    EXPECT_EQ(collection.Contents(), before);
+    EXPECT_FALSE(std::filesystem::exists(collection.dir.File(kLockFileName)));
+    DirectoryLock other = DirectoryLock::Acquire(collection.dir.path());
+    ASSERT_EQ(other.state(), DirectoryLock::State::kHeld);
+    CommandResult locked = collection.Run({"reprice", prices, "--dry-run"});
+    EXPECT_NE(locked.out.find("Nothing written (--dry-run)."), std::string::npos) << locked.err;
+    EXPECT_EQ(collection.Contents(), before);
   }
   // --partial applies the good row beside the refused one.
   PricedCollection collection;
@@ -165,9 +183,11 @@ TEST(ValueHistoryCommandsTest, ImportAndRepriceAppendTheFilesTheyChanged) {
   EXPECT_EQ(history.lines[1].values.file, "SCREFOOT.D90");
   EXPECT_EQ(history.lines[1].values.cardType, "Football");
   // A damaged line is named by check.
-  collection.dir.Write(kValueHistoryFile, collection.dir.Read(kValueHistoryFile) + "2026-13-99,oops\r\n");
+  collection.dir.Write(kValueHistoryFile, collection.dir.Read(kValueHistoryFile) + "2026-13-99,oops\r\n" +
+                                              "2026-12-24T11:00:00+01:00,TOPSBSBL.D92,Baseball,3,4,inf,nan\r\n");
   CommandResult check = collection.Run({"check"});
   EXPECT_NE(check.out.find("SWVALUE.CSV: line 4: cannot be read"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("SWVALUE.CSV: line 5: cannot be read: the low value is not a number"), std::string::npos);
 }
 
 TEST(ValueHistoryCommandsTest, AHistoryThatCannotBeWrittenNeverFailsTheCommand) {

@@ -151,6 +151,13 @@ TEST_F(HistoryReportTest, RecordingAddsTheChangedFilesAndSaysSo) {
   EXPECT_EQ(err.str().rfind("SWVALUE.CSV not written: ", 0), 0u) << err.str();
 }
 
+TEST(ChartLabelTest, TheLatestValuesAreLabelledToTheCent) {
+  EXPECT_EQ(DollarLabel(115), "$1.15");
+  EXPECT_EQ(DollarLabel(-29), "-$0.29");
+  EXPECT_EQ(DollarLabel(0), "$0.00");
+  EXPECT_EQ(DollarLabel(123456705), "$1,234,567.05");
+}
+
 TEST(ChartSizeTest, ReadsWidthByHeight) {
   struct Case {
     const char* text;

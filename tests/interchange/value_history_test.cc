@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "fixed_time_zone.h"
+#include "platform/file_door.h"
 #include "test_program.h"
 
 namespace sw {
@@ -143,9 +144,12 @@ TEST_F(ValueHistoryTest, AFailedAppendReportsWhyAndLeavesTheFileAsItWas) {
       {"fsync", EIO, "SWVALUE.CSV not written: Input/output error"},
   };
   for (const Case& c : cases) {
-    HistoryAppend result = AppendValueHistory(
-        dir.path(), changed, kChristmas + 60,
-        [&](const std::string& operation) { return operation == c.operation ? c.error : 0; });
+    int opens = 0;  // the first open is the reading of the history
+    FileFaultScope faults([&](const std::string& operation, const std::string&) {
+      if (operation == "open" && ++opens == 1) return 0;
+      return operation == c.operation ? c.error : 0;
+    });
+    HistoryAppend result = AppendValueHistory(dir.path(), changed, kChristmas + 60);
     EXPECT_EQ(result.outcome, HistoryAppend::Outcome::kFailed) << c.operation;
     EXPECT_EQ(result.Message(), c.message);
     EXPECT_EQ(dir.Read(kValueHistoryFile), before) << c.operation;
@@ -173,7 +177,10 @@ TEST_F(ValueHistoryTest, DamagedLinesAreSkippedAndNamedByLineNumber) {
                 "2026-12-24T11:00:00+01:00,\"TOPP,BASE\"\"D92\",Baseball,10,12,20.00,40.00\n"
                 "2026-12-24T11:00:00+01:00,\"TOPPBASE.D92,Baseball,10,12,20.00,40.00\n"
                 "2026-12-24T11:00:00+01:00,\"TOPP\rBASE.D92\",Baseball,10,12,20.00,40.00\n"
-                "2026-12-24T23:30:00Z,X.D92,Baseball,1,1,0.50,1.00\n");
+                "2026-12-24T23:30:00Z,X.D92,Baseball,1,1,0.50,1.00\n"
+                "2026-12-24T11:00:00+01:00,TOPPBASE.D92,Baseball,10,12,nan,40.00\n"
+                "2026-12-24T11:00:00+01:00,TOPPBASE.D92,Baseball,10,12,20.00,-inf\n"
+                "2026-12-24T11:00:00+01:00,TOPPBASE.D92,Baseball,10,12,20.00,1e400\n");
   ValueHistory history = ReadValueHistory(dir.path());
   std::vector<std::pair<int, std::string>> warnings;
   for (const HistoryWarning& w : history.warnings) warnings.emplace_back(w.lineNumber, w.reason);
@@ -184,6 +191,9 @@ TEST_F(ValueHistoryTest, DamagedLinesAreSkippedAndNamedByLineNumber) {
       {7, "the high value is not a number"},
       {9, "its quotes do not pair up"},
       {10, "a name holds a line break"},
+      {12, "the low value is not a number"},
+      {13, "the high value is not a number"},
+      {14, "the high value is not a number"},
   };
   EXPECT_EQ(warnings, expected);
   ASSERT_EQ(history.lines.size(), 3u);

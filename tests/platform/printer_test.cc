@@ -8,11 +8,13 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <functional>
 #include <memory>
 #include <string>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -129,18 +131,19 @@ TEST(PrinterTest, APrinterThatKeepsTheProgramWaitingAsksTheWaitCheck) {
   cancel = false;
   const size_t total = 1 << 20;
   size_t got = 0;
+  std::atomic<bool> ended = false;
   std::thread drain([&] {
     ::fcntl(reader, F_SETFL, 0);  // the drain waits for bytes
     char chunk[4096];
     while (got < total) {
       ssize_t n = ::read(reader, chunk, sizeof chunk);
-      // Before the print opens the pipe there is no writer: an end of file
-      // then only says the print has not started yet.
-      if (n == 0 && got == 0) {
+      if (n < 0) break;
+      if (n == 0) {
+        // No writer yet (the printer opens at its first line) or any more.
+        if (ended) break;
         ::usleep(1000);
         continue;
       }
-      if (n <= 0) break;
       got += static_cast<size_t>(n);
       ::usleep(200);
     }
@@ -148,6 +151,7 @@ TEST(PrinterTest, APrinterThatKeepsTheProgramWaitingAsksTheWaitCheck) {
   printer.StartPrint();
   printer.Print(std::string(total, 'y'));
   printer.EndJob();
+  ended = true;
   drain.join();
   ::close(reader);
   EXPECT_EQ(got, total);
@@ -217,6 +221,33 @@ TEST(PrinterTest, UnusablePrintersReportTheirFailureCode) {
     std::unique_ptr<Printer> printer = c.make();
     EXPECT_EQ(FailuresOf(*printer, PrintTwoPages), std::vector<int>{c.code}) << c.what;
   }
+}
+
+// A collection received from someone else may ship its PRN.TXT as a link
+// to a file of the user's (a shell's start-up file): the default printer
+// refuses the job and writes nothing through it.
+TEST(PrinterTest, DefaultPrinterRefusesAPrinterFilePlantedAsALink) {
+  TempDir dir;
+  TempDir home;
+  home.Write(".bashrc", "alias ls='ls -F'\n");
+  std::filesystem::create_symlink(home.File(".bashrc"), dir.File("PRN.TXT"));
+  const char* saved = std::getenv("STACKWISE_PRINTER");
+  std::string previous = saved != nullptr ? saved : "";
+  ::unsetenv("STACKWISE_PRINTER");
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::unique_ptr<Printer> printer = PrinterFromEnvironment();
+  const std::vector<int> failures = FailuresOf(*printer, [](Printer& p) {
+    p.Line(";touch PWNED;");
+    p.EndJob();
+  });
+  printer.reset();
+  std::filesystem::current_path(here);
+  if (saved != nullptr) ::setenv("STACKWISE_PRINTER", previous.c_str(), 1);
+
+  EXPECT_EQ(failures.size(), 1u);
+  EXPECT_EQ(home.Read(".bashrc"), "alias ls='ls -F'\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("PRN.TXT")));
 }
 
 TEST(PrinterTest, SettingChoosesPipeFileOrPdf) {

@@ -228,5 +228,26 @@ TEST_F(SoundFiles, ToneLogHoldsEveryToneInOrder) {
   EXPECT_EQ(sound.Made(), (std::vector<ToneEvent>{{400, 1}, {100, 2}, {200, 0.05}}));
 }
 
+// The recording and the tone log are outputs the user names: a link in
+// their place is never written through, whatever it points at.
+TEST_F(SoundFiles, RecordingAndToneLogRefuseALinkInTheirPlace) {
+  const fs::path target = dir_ / "own-file";
+  std::ofstream(target) << "the user's own bytes";
+  fs::create_symlink(target, dir_ / "tones.wav");
+  fs::create_symlink(target, dir_ / "tones.log");
+  {
+    WavTones wav((dir_ / "tones.wav").string());
+    EXPECT_FALSE(wav.ok());
+    wav.Play({400, 1});
+  }
+  Sound sound;
+  sound.SetLogFile((dir_ / "tones.log").string());
+  sound.Tone(400, 1);
+  std::ifstream in(target);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "the user's own bytes");
+  EXPECT_EQ(sound.Made(), (std::vector<ToneEvent>{{400, 1}}));  // the tone itself is still made
+}
+
 }  // namespace
 }  // namespace sw

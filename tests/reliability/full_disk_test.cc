@@ -104,9 +104,7 @@ void ExpectDiskErrorScreen(const TestProgram& t, const std::string& detail) {
 // A collection with a card file and a set file, started past the title
 // and sent straight into the selected file.
 struct Collection : TestProgram {
-  explicit Collection(std::string commandLine = "") : TestProgram(std::move(commandLine)) {
-    program.runSetsWorkspace = RunSetsWorkspace;
-  }
+  explicit Collection(std::string commandLine = "") : TestProgram(std::move(commandLine)) {}
   // The files, written once the directory has the disk it is tested on.
   void Populate() {
     InstallDefaults();
@@ -319,7 +317,7 @@ struct SmallDiskReport : Collection {
     spec.memo = "Full disk";
     spec.files = {kCardFile};
     reporting::SavedArea info(program.ui, 15, 67, 8, 17);
-    RunReport(program, spec, freeSpace, info);
+    RunReport(ReportContextOf(program), spec, freeSpace, info);
   }
 };
 

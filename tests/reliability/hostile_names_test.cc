@@ -136,7 +136,7 @@ TEST(HostileNamesTest, ViewerCommandsKeepHostileIndexLinesAndViewersQuoted) {
       std::string keys;
       for (size_t down = 0; down < line; ++down) keys += "{DOWN}";
       t.backend.AddKeys(keys + "{ENTER}V");
-      PrintViewReports(t.program);
+      PrintViewReports(ReportShelfContextOf(t.program));
     }
     ::setenv("PATH", savedPath.c_str(), 1);
     ::unsetenv("PAGER");

@@ -38,14 +38,14 @@ TEST(OutsideChangesTest, ACardFileChangedOutsideKeepsBothTables) {
     CardWorkspace w({Card(1), Card(2)});
     ReplaceOutside(w.t.dir, theirs);
     w.Keys("+");
-    RunCardCommand(w.program);
+    RunCardCommand(CardContextOf(w.program));
     EXPECT_EQ(w.File(), theirs);
     w.Keys(keyForTheNotice ? "QYx" : "QY");
     if (!keyForTheNotice) {
-      EXPECT_THROW(RunCardCommand(w.program), KeyScriptEnded);
+      EXPECT_THROW(RunCardCommand(CardContextOf(w.program)), KeyScriptEnded);
       EXPECT_EQ(Trim(w.t.Row(24)), "TOPSBSBL.D87 was changed outside!  Yours is TOPSBSBL.K87.  Press any key...");
     } else {
-      EXPECT_THROW(RunCardCommand(w.program), ProgramEnd);
+      EXPECT_THROW(RunCardCommand(CardContextOf(w.program)), ProgramEnd);
       EXPECT_FALSE(w.t.dir.Exists(kValueHistoryFile));
     }
     EXPECT_EQ(w.File(), theirs);
@@ -106,10 +106,10 @@ TEST(OutsideChangesTest, WhatCannotBeWrittenIsBrowsed) {
     OpenCardFile(w.program.ui, w.program.disk, w.program.cards, kCardFileName);
     EXPECT_EQ(w.program.cards.Count(), 2);
     w.Keys(c.key);
-    EXPECT_THROW(RunCardCommand(w.program), KeyScriptEnded);
+    EXPECT_THROW(RunCardCommand(CardContextOf(w.program)), KeyScriptEnded);
     EXPECT_EQ(Trim(w.t.Row(24)), c.message);
     w.Keys("x");
-    RunCardCommand(w.program);
+    RunCardCommand(CardContextOf(w.program));
     EXPECT_EQ(w.program.cards.At(1).quantity, 1);
     EXPECT_EQ(w.File(), before);
   }

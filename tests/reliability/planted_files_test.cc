@@ -65,7 +65,7 @@ TEST(PlantedFilesTest, LinksAsTheFilesTheProgramWritesAreRefusedNotWrittenThroug
       {"SW_USER.DAT", [](DiskServices& d) { d.WriteTextFile("SW_USER.DAT", {"x"}); }},
       {"SW_USER.DAT", [](DiskServices& d) { d.ReadTextFile("SW_USER.DAT"); }},
       {"SWREPORT.DAT", [](DiskServices& d) { d.AppendTextFile("SWREPORT.DAT", {"x"}); }},
-      {"SWREPORT.001", [](DiskServices& d) { d.WriteTextBytes("SWREPORT.001", "x\r\n", DiskServices::Durability::kUnsynced); }},
+      {"SWREPORT.001", [](DiskServices& d) { d.WriteTextBytes("SWREPORT.001", "x\r\n", Durability::kUnflushed); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -84,14 +84,14 @@ std::vector<CardRecord> HostileCards() {
     p.selection.year = "1987";
     p.selection.fileName = kFileName;
     p.defs.fieldNames = {std::string("\x1b]0;x\x07", 6), "\r\n\t\b\x7f\x1a", "\x9b\x1b\x00"};
-    DrawMenu(p);
-    DrawCardPanel(p);
-    ShowFieldNames(p);
-    ShowFileTitle(p);
-    DrawHelpLine(p);
+    DrawMenu(ViewOf(p));
+    DrawCardPanel(ViewOf(p));
+    ShowFieldNames(ViewOf(p));
+    ShowFileTitle(ViewOf(p));
+    DrawHelpLine(ViewOf(p));
     OpenCardFile(p.ui, disk, p.cards, kFileName);
     for (int position = 1; position <= p.cards.Count(); ++position) {
-      ShowCard(p, position, p.cards.Count());
+      ShowCard(CardContextOf(p), position, p.cards.Count());
       con.Refresh();
     }
     terminal.Close();

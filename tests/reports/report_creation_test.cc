@@ -42,7 +42,7 @@ void ExpectReportFinds(const FoundCase& c,
   ReportCollection t;
   if (prepare) prepare(t);
   t.Keys(c.keys);
-  CreateReport(t.program);
+  CreateReport(ReportContextOf(t.program));
   EXPECT_EQ(t.Found(), c.found) << c.what;
   EXPECT_EQ(t.backend.KeysLeft(), 0u) << c.what;
 }
@@ -114,7 +114,7 @@ TEST(CreateReportTest, TheReportInfoWindowDescribesTheReport) {
   ReportCollection t;
   // The keys end at the quantity-0 question, with the window still open.
   t.Keys(Down(2) + "{ENTER}b. sample{ENTER}Y" + Down(6) + "{ENTER}{DOWN}{ENTER}rookies{ENTER}");
-  EXPECT_THROW(CreateReport(t.program), KeyScriptEnded);
+  EXPECT_THROW(CreateReport(ReportContextOf(t.program)), KeyScriptEnded);
   EXPECT_EQ(Trim(t.Text(10, 16, 49)), "SEARCHING FOR PLAYER: B. Sample");
   EXPECT_EQ(Trim(t.Text(11, 16, 49)), "\xfe Only Cards made by: \"FLEER\"");
   EXPECT_EQ(Trim(t.Text(13, 16, 49)), "MEMO: \"Rookies\"");
@@ -147,7 +147,7 @@ TEST(CreateReportTest, EscAtAnyStageWritesNothing) {
     }
     ScreenMemory before = t.con.Memory();
     t.Keys(c.keys);
-    CreateReport(t.program);
+    CreateReport(ReportContextOf(t.program));
     EXPECT_EQ(t.backend.KeysLeft(), 0u) << c.what;
     EXPECT_FALSE(t.dir.Exists("SWREPORT.001")) << c.what;
     EXPECT_FALSE(t.dir.Exists("SWREPORT.DAT")) << c.what;
@@ -164,9 +164,9 @@ TEST(CreateReportTest, EscAtAnyStageWritesNothing) {
 TEST(CreateReportTest, ReportsAreNumberedAndIndexed) {
   ReportCollection t;
   t.Keys(kMaster + std::string("N") + Finish());
-  CreateReport(t.program);
+  CreateReport(ReportContextOf(t.program));
   t.Keys(kMaster + std::string("N") + Finish("YY"));
-  CreateReport(t.program);
+  CreateReport(ReportContextOf(t.program));
   EXPECT_EQ(t.program.settings.reportFileName, "SWREPORT.002");
   EXPECT_EQ(t.Found("SWREPORT.002"), (std::vector<std::string>{"92 TOPPS Zero"}));
   std::vector<std::string> index = t.disk.ReadTextFile("SWREPORT.DAT");
@@ -189,7 +189,7 @@ TEST(CreateReportTest, NoMatchesLeavesNoFileAndGivesTheNumberBack) {
   ReportCollection t;
   t.program.settings.reportFileName = "SWREPORT.004";
   t.Keys("{ENTER}50000{ENTER}" + std::string("m{ENTER}N") + " ");
-  CreateReport(t.program);
+  CreateReport(ReportContextOf(t.program));
   ExpectNoReportWritten(t, "SWREPORT.005", "SWREPORT.004");
 }
 
@@ -198,7 +198,7 @@ TEST(CreateReportTest, EscDuringTheSearchCancels) {
   t.Keys(kMaster + std::string("N") + "m{ENTER}N");
   t.backend.AddTypeAhead("{ESC}");
   t.Keys(" ");
-  CreateReport(t.program);
+  CreateReport(ReportContextOf(t.program));
   ExpectNoReportWritten(t, "SWREPORT.001", "SWREPORT.000");
 }
 
@@ -207,7 +207,7 @@ TEST(CreateReportTest, NoCardFilesOfTheType) {
   t.program.selection.cardType = "HOCKEY";
   t.program.selection.cardTypeCode = "HOCK";
   t.Keys(" ");
-  CreateReport(t.program);
+  CreateReport(ReportContextOf(t.program));
   EXPECT_EQ(t.backend.KeysLeft(), 0u);
   EXPECT_EQ(t.sound.Made(), (std::vector<ToneEvent>{{750, 2}, {600, 3}}));
 }
@@ -215,7 +215,7 @@ TEST(CreateReportTest, NoCardFilesOfTheType) {
 TEST(CreateReportTest, TheHardCopyEndsWithAFormFeed) {
   ReportCollection t;
   t.Keys(kMaster + std::string("Nm{ENTER}NY "));
-  CreateReport(t.program);
+  CreateReport(ReportContextOf(t.program));
   const std::string& out = t.printer.Output();
   EXPECT_EQ(out.substr(0, 11), std::string(11, ' '));
   EXPECT_NE(out.find(std::string(37, ' ') + "Page 1 \r\n\f\r\n"), std::string::npos);

@@ -107,7 +107,7 @@ struct DirectReport : ReportCollection {
   }
   void Run(const ReportSpec& spec, int64_t freeSpace) {
     reporting::SavedArea info(program.ui, 15, 67, 8, 17);
-    RunReport(program, spec, freeSpace, info);
+    RunReport(ReportContextOf(program), spec, freeSpace, info);
   }
 };
 

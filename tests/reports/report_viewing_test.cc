@@ -8,6 +8,8 @@
 #include <optional>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "data/report_file.h"
 #include "reports/report_fixture.h"
 
@@ -38,7 +40,7 @@ TEST(PrintViewReportsTest, ViewRunsTheViewerOnTheChosenFile) {
   t.program.viewerNamedOnCommandLine = true;  // /VIEW=TRUE
   t.Keys("{DOWN}{ENTER}V");
   ScreenMemory before = t.con.Memory();
-  PrintViewReports(t.program);
+  PrintViewReports(ReportShelfContextOf(t.program));
   ASSERT_EQ(t.shell.commands.size(), 1u);
   EXPECT_EQ(t.shell.commands[0], "true '" + t.dir.File("SWREPORT.002") + "'");
   EXPECT_TRUE(
@@ -48,7 +50,7 @@ TEST(PrintViewReportsTest, ViewRunsTheViewerOnTheChosenFile) {
 TEST(PrintViewReportsTest, PrintSendsPagesWithoutAFinalFormFeed) {
   StoredReports t;
   t.Keys("{ENTER}P ");
-  PrintViewReports(t.program);
+  PrintViewReports(ReportShelfContextOf(t.program));
   const std::string& out = t.printer.Output();
   EXPECT_NE(out.find(std::string(37, ' ') + "Page 1 \r\n\f\r\n"), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - 9), "Page 2 \r\n");
@@ -73,7 +75,7 @@ TEST(PrintViewReportsTest, RefusalsAndMessages) {
     if (!c.index.empty()) t.dir.Write("SWREPORT.DAT", c.index);
     t.Keys(c.keys);
     // The keys run out at the message's wait.
-    EXPECT_THROW(PrintViewReports(t.program), KeyScriptEnded) << c.what;
+    EXPECT_THROW(PrintViewReports(ReportShelfContextOf(t.program)), KeyScriptEnded) << c.what;
     EXPECT_EQ(Trim(t.Row(24)), c.message) << c.what;
     EXPECT_TRUE(t.shell.commands.empty());
   }
@@ -82,7 +84,7 @@ TEST(PrintViewReportsTest, RefusalsAndMessages) {
 TEST(PrintViewReportsTest, OtherKeysAtTheQuestionAreRefused) {
   StoredReports t;
   t.Keys("{ENTER}X{ESC}");
-  PrintViewReports(t.program);
+  PrintViewReports(ReportShelfContextOf(t.program));
   EXPECT_EQ(t.backend.KeysLeft(), 0u);
   const std::vector<ToneEvent>& made = t.sound.Made();
   EXPECT_NE(std::find(made.begin(), made.end(), ToneEvent{100, 2}), made.end());  // refused
@@ -114,16 +116,16 @@ TEST(ViewerTrustTest, AskedOncePerDirectoryAndNoMeansThePager) {
   PlantedViewer t;
   t.Keys("{DOWN}{ENTER}V");
   // The keys run out at the question.
-  EXPECT_THROW(PrintViewReports(t.program), KeyScriptEnded);
+  EXPECT_THROW(PrintViewReports(ReportShelfContextOf(t.program)), KeyScriptEnded);
   EXPECT_EQ(Trim(t.Row(24)), kQuestion);
   EXPECT_TRUE(t.shell.commands.empty());
 
   t.Keys("{DOWN}{ENTER}VN");
-  PrintViewReports(t.program);
+  PrintViewReports(ReportShelfContextOf(t.program));
   t.Keys("{DOWN}{ENTER}VY");
-  PrintViewReports(t.program);
+  PrintViewReports(ReportShelfContextOf(t.program));
   t.Keys("{DOWN}{ENTER}V");  // trusted now: no question
-  PrintViewReports(t.program);
+  PrintViewReports(ReportShelfContextOf(t.program));
   EXPECT_EQ(t.shell.commands, (std::vector<std::string>{"test-pager " + t.Shown(),
                                                          "sh " + t.Shown(), "sh " + t.Shown()}));
   EXPECT_EQ(t.backend.KeysLeft(), 0u);
@@ -132,7 +134,7 @@ TEST(ViewerTrustTest, AskedOncePerDirectoryAndNoMeansThePager) {
   PlantedViewer copy;
   copy.program.viewerTrust = t.program.viewerTrust;
   copy.Keys("{DOWN}{ENTER}V");
-  EXPECT_THROW(PrintViewReports(copy.program), KeyScriptEnded);
+  EXPECT_THROW(PrintViewReports(ReportShelfContextOf(copy.program)), KeyScriptEnded);
   EXPECT_EQ(Trim(copy.Row(24)), kQuestion);
 }
 
@@ -152,7 +154,7 @@ TEST(ViewerTrustTest, NoQuestionForTheUsersOwnChoice) {
     t.program.settings.reportViewer = c.viewer;
     t.program.viewerNamedOnCommandLine = c.namedOnCommandLine;
     t.Keys("{DOWN}{ENTER}V");
-    PrintViewReports(t.program);
+    PrintViewReports(ReportShelfContextOf(t.program));
     EXPECT_EQ(t.shell.commands, std::vector<std::string>{c.command + " " + t.Shown()}) << c.what;
   }
 }
@@ -163,10 +165,28 @@ TEST(ViewerTrustTest, AnUnreadableTrustFileAsksEveryTime) {
   std::filesystem::create_directories(t.TrustFile());  // a folder where the file belongs
   for (int time = 0; time < 2; ++time) {
     t.Keys("{DOWN}{ENTER}VY");
-    PrintViewReports(t.program);
+    PrintViewReports(ReportShelfContextOf(t.program));
     EXPECT_EQ(t.backend.KeysLeft(), 0u);  // the Y went to a question
   }
   EXPECT_EQ(t.shell.commands, std::vector<std::string>(2, "sh " + t.Shown()));
+}
+
+// A trusted-viewers file others may write is ignored: the user is told why
+// and asked as if it trusted nothing.
+TEST(ViewerTrustTest, ATrustFileOthersMayWriteIsIgnoredWithAWarning) {
+  PlantedViewer t;
+  t.Keys("{DOWN}{ENTER}VY");
+  PrintViewReports(ReportShelfContextOf(t.program));  // trusted from now on
+  ASSERT_EQ(::chmod(t.TrustFile().c_str(), 0666), 0);
+  t.Keys("{DOWN}{ENTER}V");
+  EXPECT_THROW(PrintViewReports(ReportShelfContextOf(t.program)), KeyScriptEnded);
+  EXPECT_EQ(Trim(t.Row(24)), "trusted-viewers ignored (writable by others).  Press any key to continue...");
+  t.Keys("{DOWN}{ENTER}V ");
+  EXPECT_THROW(PrintViewReports(ReportShelfContextOf(t.program)), KeyScriptEnded);
+  EXPECT_EQ(Trim(t.Row(24)), kQuestion);
+  t.Keys("{DOWN}{ENTER}V N");
+  PrintViewReports(ReportShelfContextOf(t.program));
+  EXPECT_EQ(t.shell.commands, (std::vector<std::string>{"sh " + t.Shown(), "test-pager " + t.Shown()}));
 }
 
 TEST(ViewerLookupTest, ViewerPagerAndQuoting) {

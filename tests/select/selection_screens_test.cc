@@ -36,7 +36,7 @@ TEST_F(SelectionTest, ChoicesNameTheDataFile) {
   };
   for (const auto& c : cases) {
     t.Keys(c.keys);
-    SelectDataFile(t.program);
+    SelectDataFile(SelectContextOf(t.program));
     EXPECT_EQ(Chosen().fileName, c.fileName) << c.keys;
     EXPECT_EQ(Chosen().year, c.year) << c.keys;
     EXPECT_EQ(Chosen().isSetFile, c.isSet) << c.keys;
@@ -51,7 +51,7 @@ TEST_F(SelectionTest, ModernLimitsListTheYearsUpToTheCurrentOne) {
   t.program.limits = CollectionLimits::Modern(2026);
   // The year list as it stands, with its [Home] help.
   t.Keys("{ENTER}{ENTER}");
-  EXPECT_THROW(SelectDataFile(t.program), KeyScriptEnded);
+  EXPECT_THROW(SelectDataFile(SelectContextOf(t.program)), KeyScriptEnded);
   EXPECT_EQ(t.Text(14, 19, 19), "[Home]         2026");
   EXPECT_EQ(Trim(t.Text(12, 43, 8)), "2026");
 
@@ -71,7 +71,7 @@ TEST_F(SelectionTest, ModernLimitsListTheYearsUpToTheCurrentOne) {
   };
   for (const auto& c : cases) {
     t.Keys(c.keys);
-    SelectDataFile(t.program);
+    SelectDataFile(SelectContextOf(t.program));
     EXPECT_EQ(Chosen().fileName, c.fileName) << c.keys;
     EXPECT_EQ(Chosen().year, c.year) << c.keys;
     EXPECT_EQ(t.backend.KeysLeft(), 0u) << c.keys;
@@ -82,7 +82,7 @@ TEST_F(SelectionTest, AnExistingFileNeedsNoQuestionAndTheScreenIsRestored) {
   t.dir.Write("TOPSBSBL.D92", "");
   ScreenSave before = t.program.ui.SaveRows(3, 23);  // row 24 is cleared first
   t.Keys("{ENTER}{ENTER}{ENTER}");
-  SelectDataFile(t.program);
+  SelectDataFile(SelectContextOf(t.program));
   EXPECT_EQ(Chosen().fileName, "TOPSBSBL.D92");
   EXPECT_EQ(t.program.ui.SaveRows(3, 23), before);
 }
@@ -93,7 +93,7 @@ TEST_F(SelectionTest, UnusableNamesAreRefused) {
   // AUTO comes back at once; Football; 3M goes back to the card types;
   // Football again, Bowman, 1992.
   t.Keys("{ENTER}{DOWN}{ENTER}{ENTER}{DOWN}{ENTER}{DOWN}{ENTER}{ENTER}Y");
-  SelectDataFile(t.program);
+  SelectDataFile(SelectContextOf(t.program));
   EXPECT_EQ(Chosen().fileName, "BOANFOOT.D92");
   std::vector<ToneEvent> cancel = {{400, 1}, {300, 1}, {200, 2}};
   const auto& made = t.sound.Made();
@@ -102,14 +102,14 @@ TEST_F(SelectionTest, UnusableNamesAreRefused) {
 
 TEST_F(SelectionTest, DecliningCreationKeepsTheYearList) {
   t.Keys("{ENTER}{ENTER}{ENTER}N{DOWN}{ENTER}Y");
-  SelectDataFile(t.program);
+  SelectDataFile(SelectContextOf(t.program));
   EXPECT_EQ(Chosen().fileName, "TOPSBSBL.D91");
 }
 
 TEST_F(SelectionTest, EscapeStepsBackAndFromAWorkspaceCancels) {
   t.program.flags.reentry = true;
   t.Keys("{ENTER}{ENTER}{ESC}{ESC}{ESC}");  // year -> manufacturer -> card type -> leave
-  SelectDataFile(t.program);
+  SelectDataFile(SelectContextOf(t.program));
   EXPECT_TRUE(t.program.editor.cancelled);
   EXPECT_EQ(t.backend.KeysLeft(), 0u);
 }
@@ -117,13 +117,13 @@ TEST_F(SelectionTest, EscapeStepsBackAndFromAWorkspaceCancels) {
 TEST_F(SelectionTest, EscapeAtStartUpSavesAndEnds) {
   t.program.defs.manufacturers[51] = FixedText("LAST ONE", 12);
   t.Keys("{ESC}");
-  EXPECT_THROW(SelectDataFile(t.program), ProgramEnd);
+  EXPECT_THROW(SelectDataFile(SelectContextOf(t.program)), ProgramEnd);
   EXPECT_NE(t.dir.Read("USERDEF1.DAT").find("LAST ONE"), std::string::npos);
 }
 
 TEST_F(SelectionTest, AReportRequestReturnsTheMarker) {
   t.Keys("{ENTER}{ALT+C}");
-  SelectDataFile(t.program);
+  SelectDataFile(SelectContextOf(t.program));
   EXPECT_TRUE(Chosen().IsReportRequest());
   EXPECT_EQ(Trim(t.Row(24)), "Working...");
 }

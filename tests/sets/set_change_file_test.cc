@@ -62,7 +62,7 @@ TEST(ChangeSetFileTest, TheMixedEntryGivesTheMixedFileWhetherOrNotItExists) {
     if (exists) t.dir.Write(kMixedSetFileName, "");
     OpenSets(t, ThreeSets());
     t.Keys(exists ? "M{END}{ENTER}" : "M{END}{ENTER}Y");
-    ChangeSetFile(t.program);
+    ChangeSetFile(SetContextOf(t.program));
     EXPECT_EQ(t.program.selection.fileName, kMixedSetFileName);
     EXPECT_EQ(t.program.selection.manufacturer, "");
     EXPECT_FALSE(t.program.editor.cancelled);
@@ -76,7 +76,7 @@ TEST(ChangeSetFileTest, TheTitleLineNamesTheCurrentManufacturer) {
     t.LoadDefaults();
     OpenSets(t, ThreeSets(), manufacturer);
     t.Keys("M");
-    EXPECT_THROW(ChangeSetFile(t.program), KeyScriptEnded);
+    EXPECT_THROW(ChangeSetFile(SetContextOf(t.program)), KeyScriptEnded);
     std::string expected = "Current Manufacturer: " +
                            (manufacturer.empty() ? std::string("\xFEMIXED\xFE") : manufacturer);
     EXPECT_NE(t.Row(8).find(expected), std::string::npos);
@@ -90,7 +90,7 @@ TEST(ChangeSetFileTest, NoToCreatingGoesBackToTheList) {
   OpenSets(t, ThreeSets());
   t.Keys("MF{ENTER}nB{ENTER}");  // refuse Fleer's new file, then take Bowman's
   t.dir.Write("BOANBSBL.SET", "");
-  ChangeSetFile(t.program);
+  ChangeSetFile(SetContextOf(t.program));
   EXPECT_EQ(t.program.selection.fileName, "BOANBSBL.SET");
   EXPECT_FALSE(t.dir.Exists("FLERBSBL.SET"));
 }
@@ -155,7 +155,7 @@ TEST(ChangeSetFileTest, OtherCancelledInTheSelectionPutsEverythingBack) {
   OpenSets(t, ThreeSets());
   Selection before = t.program.selection;
   t.Keys("O");
-  ChangeSetFile(t.program);
+  ChangeSetFile(SetContextOf(t.program));
   EXPECT_TRUE(t.program.editor.cancelled);
   EXPECT_FALSE(t.program.flags.reentry);
   EXPECT_EQ(t.program.selection.cardType, before.cardType);

@@ -152,13 +152,13 @@ TEST(SetSortTest, TheChooserMovesByCodeAndTheLettersDHPCount) {
     TestProgram t("/S");
     OpenSets(t, {MakeSet("1988", 1, 1)}, c.mixed ? "" : "TOPPS");
     t.Keys(c.keys);
-    EXPECT_EQ(SelectSortField(t.program), c.field);
+    EXPECT_EQ(SelectSortField(SetContextOf(t.program)), c.field);
     EXPECT_FALSE(t.program.editor.cancelled);
   }
   TestProgram t("/S");
   OpenSets(t, {MakeSet("1988", 1, 1)});
   t.Keys("d{ESC}");
-  EXPECT_EQ(SelectSortField(t.program), 0);
+  EXPECT_EQ(SelectSortField(SetContextOf(t.program)), 0);
   EXPECT_TRUE(t.program.editor.cancelled);
   EXPECT_EQ(t.sound.Made(), kRefuseTones);  // the small d
 }
@@ -181,7 +181,7 @@ TEST(SetSortTest, OrdersByTheChosenField) {
     SCOPED_TRACE(c.field);
     TestProgram t;
     OpenSets(t, sets, "");
-    SortSets(t.program, c.field);
+    SortSets(SetContextOf(t.program), c.field);
     for (size_t i = 0; i < c.order.size(); ++i)
       EXPECT_EQ(t.program.sets.records[i], sets[static_cast<size_t>(c.order[i])]) << i;
   }

@@ -55,8 +55,8 @@ TEST(SetPrintTest, SingleSetsOfOneFileShareOneHeader) {
   TestProgram t("/S");
   OpenSets(t, {MakeSet("1989", 2, 25, "1", "660", "TOPPS", 12.5), MakeSet("1990", 1, 3)});
   t.Keys("  ");
-  PrintOneSet(t.program, 1);
-  PrintOneSet(t.program, 2);
+  PrintOneSet(SetContextOf(t.program), 1);
+  PrintOneSet(SetContextOf(t.program), 2);
   std::vector<std::string> lines = PrintedLines(t.printer);
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0].substr(0, 20), "           STACKWISE");
@@ -71,7 +71,7 @@ TEST(SetPrintTest, SingleSetsOfOneFileShareOneHeader) {
   // A set of another file starts with a header of its own.
   t.program.selection.fileName = "FLERBSBL.SET";
   t.Keys(" ");
-  PrintOneSet(t.program, 1);
+  PrintOneSet(SetContextOf(t.program), 1);
   lines = PrintedLines(t.printer);
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[10], kSingleHeader);
@@ -81,9 +81,9 @@ TEST(SetPrintTest, EscAtThePrinterPromptPrintsNothing) {
   TestProgram t("/S");
   OpenSets(t, Sets(3));
   t.Keys("{ESC}");
-  PrintOneSet(t.program, 1);
+  PrintOneSet(SetContextOf(t.program), 1);
   t.Keys("{ESC}");
-  PrintSetRange(t.program, 1, 3);
+  PrintSetRange(SetContextOf(t.program), 1, 3);
   EXPECT_EQ(t.printer.Output(), "");
   EXPECT_TRUE(t.program.lastSetHeadingFile.empty());
 }
@@ -92,7 +92,7 @@ TEST(SetPrintTest, ARangeOfSixtySetsFillsTwoPagesOfFiftySixLines) {
   TestProgram t("/S");
   OpenSets(t, Sets(60));
   t.Keys(" ");
-  PrintSetRange(t.program, 1, 60);
+  PrintSetRange(SetContextOf(t.program), 1, 60);
   std::vector<std::string> lines = PrintedLines(t.printer);
   ASSERT_EQ(lines.size(), 114u);
   EXPECT_EQ(lines[3], kRangeHeader);
@@ -116,7 +116,7 @@ TEST(SetPrintTest, EscBetweenTwoLinesStopsTheRange) {
   OpenSets(t, Sets(5));
   t.Keys(" ");
   t.backend.AddTypeAhead("{ESC}");
-  PrintSetRange(t.program, 1, 5);
+  PrintSetRange(SetContextOf(t.program), 1, 5);
   std::vector<std::string> lines = PrintedLines(t.printer);
   ASSERT_EQ(lines.size(), 5u);  // the head only: no total, no page foot
   EXPECT_EQ(lines[4], kRule);

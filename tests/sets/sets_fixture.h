@@ -37,21 +37,21 @@ inline void OpenSets(TestProgram& t, const std::vector<SetRecord>& sets,
   p.selection.isSetFile = true;
   p.selection.fileName = manufacturer.empty() ? kMixedSetFileName : kSetFileName;
   t.dir.Write(p.selection.fileName, FileOf(sets));
-  DrawMenu(p);
-  ShowFileTitle(p);
-  DrawSetsWindow(p);
+  DrawMenu(ViewOf(p));
+  ShowFileTitle(ViewOf(p));
+  DrawSetsWindow(SetContextOf(p));
   OpenSetFile(p.ui, p.disk, p.sets, p.selection.fileName);
-  if (p.sets.Count() > 0) ShowSet(p, p.sets.At(1), 1, p.sets.Count());
-  DrawHelpLine(p);
+  if (p.sets.Count() > 0) ShowSet(SetContextOf(p), p.sets.At(1), 1, p.sets.Count());
+  DrawHelpLine(ViewOf(p));
   t.sound.ForgetMade();
 }
 
 // Runs one command of the sets workspace, then shows the current set as its
 // command loop does. False when the command ended the open cycle.
 inline bool RunKey(TestProgram& t, const std::string& key) {
-  bool stays = RunSetCommand(t.program, key);
-  if (t.program.flags.redisplay) ShowCurrentSet(t.program);
-  return stays;
+  const AfterCommand after = RunSetCommand(SetContextOf(t.program), key);
+  if (after == AfterCommand::kRedisplay) ShowCurrentSet(SetContextOf(t.program));
+  return after != AfterCommand::kLeaveFile;
 }
 
 inline const std::vector<ToneEvent> kRefuseTones = {{400, 1}, {100, 2}};

@@ -19,8 +19,6 @@ using test::TestProgram;
 TEST(SetsMainFlowTest, FromASetFileToACardFileAndOut) {
   TestProgram t;
   t.InstallDefaults();
-  t.program.runSetsWorkspace = RunSetsWorkspace;
-  t.program.saveOpenSetFile = SaveOpenSetFile;
   int selections = 0;
   t.program.selectDataFile = [&selections](Program& p) {
     bool sets = selections++ == 0;
@@ -49,8 +47,6 @@ TEST(SetsMainFlowTest, FromASetFileToACardFileAndOut) {
 std::vector<std::string> FleerSetsScreen(bool fromTheCardFile, const std::string& keys) {
   TestProgram t;
   t.InstallDefaults();
-  t.program.runSetsWorkspace = RunSetsWorkspace;
-  t.program.saveOpenSetFile = SaveOpenSetFile;
   // The start opens the file at once; Change FILE then goes through the
   // real selection screens.
   auto selectionScreens = t.program.selectDataFile;

@@ -35,7 +35,7 @@ TEST(SetsWindowTest, LabelsAreDrawnWithoutValues) {
     SCOPED_TRACE(mixed ? "mixed" : "one manufacturer");
     TestProgram t;
     t.program.selection.manufacturer = mixed ? "" : FixedText("TOPPS", 12);
-    DrawSetsWindow(t.program);
+    DrawSetsWindow(SetContextOf(t.program));
     EXPECT_EQ(t.Text(10, 30, 8), "\xB4 SETs \xC3");
     const char* labels[] = {"Mfg.:              ", "Year:      <<<<<<<<",
                             "Note:              ", "Beg.#     End.#    ",
@@ -58,7 +58,7 @@ TEST(SetsWindowTest, TheWorkspaceOpensOnSetOneWithItsFileInfo) {
   t.dir.Write(kSetFileName, FileOf({MakeSet("1989", 2, 25, "1", "660", "TOPPS", 12.5,
                                                   "factory"),
                                           MakeSet("1990", 1, 100000)}));
-  EXPECT_THROW(RunSetsWorkspace(t.program), KeyScriptEnded);
+  EXPECT_THROW(RunSetsWorkspace(SetContextOf(t.program)), KeyScriptEnded);
 
   ExpectShown(t, {{11, 37, "TOPPS       "},
                   {12, 37, "1989"},
@@ -75,7 +75,7 @@ TEST(SetsWindowTest, TheWorkspaceOpensOnSetOneWithItsFileInfo) {
   EXPECT_EQ(Trim(t.Row(24)), "[ALT+C] = Create Report      [ALT+P] = Print/View Report");
 
   // An amount too large for the picture is shown without spilling over.
-  ShowSet(t.program, t.program.sets.At(2), 2, 2);
+  ShowSet(SetContextOf(t.program), t.program.sets.At(2), 2, 2);
   EXPECT_EQ(t.Text(18, 42, 9), "-----.-- ");
 }
 
@@ -98,7 +98,7 @@ TEST(SetsCommandTest, AnEmptyFileGoesStraightBackIntoAdding) {
                          .manufacturer = FixedText("TOPPS", 12), .year = "SETs",
                          .fileName = kSetFileName, .isSetFile = true};
   t.Keys("{ESC}N");
-  EXPECT_THROW(RunSetsWorkspace(t.program), KeyScriptEnded);
+  EXPECT_THROW(RunSetsWorkspace(SetContextOf(t.program)), KeyScriptEnded);
   EXPECT_EQ(t.Text(2, 5, 7), "\xB4 ADD \xC3");  // the add form again after Esc, N
   EXPECT_EQ(t.program.sets.Count(), 0);
   EXPECT_TRUE(t.dir.Exists(kSetFileName));
@@ -131,7 +131,7 @@ TEST(SetsReportKeysTest, FileIsSavedClosedAndOpenedAgainAroundTheReport) {
   };
   t.Keys("y");
   RunKey(t, "D");
-  EXPECT_FALSE(RunSetCommand(t.program, key::Alt('C')));
+  EXPECT_EQ(RunSetCommand(SetContextOf(t.program), key::Alt('C')), AfterCommand::kLeaveFile);
   EXPECT_TRUE(ran);
   EXPECT_EQ(t.program.sets.Count(), 0);
   EXPECT_EQ(t.Text(10, 30, 8), "\xB4 SETs \xC3");
@@ -139,7 +139,7 @@ TEST(SetsReportKeysTest, FileIsSavedClosedAndOpenedAgainAroundTheReport) {
   // Without a report screen in the program the key only beeps.
   t.program.printViewReports = nullptr;
   t.sound.ForgetMade();
-  EXPECT_TRUE(RunSetCommand(t.program, key::Alt('P')));
+  EXPECT_EQ(RunSetCommand(SetContextOf(t.program), key::Alt('P')), AfterCommand::kStay);
   EXPECT_EQ(t.sound.Made(), kRefuseTones);
 }
 
@@ -152,7 +152,7 @@ TEST(SetsReportKeysTest, TheWorkspaceShowsSetOneAgainWithItsTotal) {
   int reports = 0;
   t.program.printViewReports = [&](Program&) { ++reports; };
   t.Keys("{END}{ALT+P}");
-  EXPECT_THROW(RunSetsWorkspace(t.program), KeyScriptEnded);
+  EXPECT_THROW(RunSetsWorkspace(SetContextOf(t.program)), KeyScriptEnded);
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(t.program.sets.Count(), 2);
   ExpectShown(t, {{11, 69, " 1 "},
@@ -171,7 +171,7 @@ TEST(SetsFailureTest, APrinterFailureKeepsTheTableAndTheOpenFile) {
   t.printer.FailNext(kOutOfPaper);
   // Delete set 1, print all (the printer fails; a key), raise the set shown.
   t.Keys("Dy" "PA " " " "+");
-  EXPECT_THROW(RunSetsWorkspace(t.program), KeyScriptEnded);
+  EXPECT_THROW(RunSetsWorkspace(SetContextOf(t.program)), KeyScriptEnded);
   EXPECT_NE(t.Row(24).find("[ALT+C] = Create Report"), std::string::npos);
   EXPECT_EQ(t.Text(10, 30, 8), "\xB4 SETs \xC3");  // drawn again after the wipe
   EXPECT_EQ(t.Text(12, 37, 4), "1962");
@@ -192,13 +192,13 @@ TEST(SetsFailureTest, AHangupSavesAChangedTable) {
   RunKey(t, "D");
   t.program.selection.fileName.clear();  // half way through Change FILE "O"
   t.program.selection.isSetFile = false;
-  SaveOpenSetFile(t.program);
+  SaveOpenSetFile(SetContextOf(t.program));
   EXPECT_EQ(t.dir.Read(kSetFileName), FileOf({sets[1], sets[2]}));
   EXPECT_EQ(ReadValueHistory(t.dir.path()).lines.at(0).values.records, 2);
 
   t.program.sets.MarkChanged();  // the file is closed now: nothing to save
   t.dir.Write(kSetFileName, "");
-  SaveOpenSetFile(t.program);
+  SaveOpenSetFile(SetContextOf(t.program));
   EXPECT_EQ(t.dir.Read(kSetFileName), "");
 }
 

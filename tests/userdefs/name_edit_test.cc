@@ -54,9 +54,9 @@ std::span<std::string> Entries(Program& p, Editor editor) {
 
 void RunEditor(Program& p, Editor editor) {
   switch (editor) {
-    case Editor::kCardTypes: EditList(p, EditedList::kCardTypes); break;
-    case Editor::kManufacturers: EditList(p, EditedList::kManufacturers); break;
-    default: EditWindowData(p, 3); break;
+    case Editor::kCardTypes: EditList(UserDefsContextOf(p), EditedList::kCardTypes); break;
+    case Editor::kManufacturers: EditList(UserDefsContextOf(p), EditedList::kManufacturers); break;
+    default: EditWindowData(UserDefsContextOf(p), 3); break;
   }
 }
 
@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Editors, EditFinishTest, ::testing::ValuesIn(kFinishCas
 
 TEST_F(NameEditTest, WindowDataGridShowsLabelsAndEntriesInCells) {
   t.Keys("{TAB}");
-  DrawEditingHelp(p);
-  EditWindowData(p, 1);  // leaves its window for the caller to remove
+  DrawEditingHelp(UserDefsContextOf(p));
+  EditWindowData(UserDefsContextOf(p), 1);  // leaves its window for the caller to remove
   EXPECT_EQ(t.Text(8, 6, 25), "\xb4 1st Field Window Data \xc3");
   EXPECT_EQ(t.Text(9, 8, 19), std::string(19, '~'));
   const std::string gap(14, ' ');
@@ -162,7 +162,7 @@ TEST_F(NameEditTest, WindowDataGridShowsLabelsAndEntriesInCells) {
 
 TEST_F(NameEditTest, FieldNamesF10KeepsFirstAndLeavesOthers) {
   t.Keys("{HOME}{DEL}{DEL}{DEL}{DEL}{DEL}Cond{F10}");
-  EditFieldNames(p);
+  EditFieldNames(UserDefsContextOf(p));
   EXPECT_EQ(p.defs.fieldNames[0], "Cond");
   EXPECT_EQ(p.defs.fieldNames[1], "Team");
   EXPECT_EQ(p.defs.fieldNames[2], "Pos");
@@ -174,18 +174,18 @@ TEST_F(NameEditTest, FieldNamesF10KeepsFirstAndLeavesOthers) {
 
 TEST_F(NameEditTest, FieldNamesWrapAndEscRestoresAll) {
   t.Keys("{UP}{HOME}Q{DOWN}{HOME}W{DOWN}X{ESC}");
-  EditFieldNames(p);
+  EditFieldNames(UserDefsContextOf(p));
   EXPECT_EQ(p.defs.fieldNames, (std::array<std::string, 3>{"Grade", "Team", "Pos"}));
 
   t.Keys("{UP}{HOME}Q{DOWN}{HOME}W{TAB}");
-  EditFieldNames(p);
+  EditFieldNames(UserDefsContextOf(p));
   EXPECT_EQ(p.defs.fieldNames, (std::array<std::string, 3>{"Wrade", "Team", "Qos"}));
-  EXPECT_EQ(FieldNames(p), p.defs.fieldNames);
+  EXPECT_EQ(FieldNames(ViewOf(p)), p.defs.fieldNames);
 }
 
 TEST_F(NameEditTest, MenuNamesFieldsThenClearsArrowsAndRestoresTop) {
   t.Keys("FN{END} Pos{TAB}");
-  NameEditMenu(p, {});
+  NameEditMenu(UserDefsContextOf(p), {});
   EXPECT_EQ(p.defs.fieldNames[0], "Grade Pos");
   for (int row = 3; row <= 7; ++row)
     EXPECT_EQ(t.Row(row), std::string(80, static_cast<char>('A' + row))) << row;
@@ -194,7 +194,7 @@ TEST_F(NameEditTest, MenuNamesFieldsThenClearsArrowsAndRestoresTop) {
 
 TEST_F(NameEditTest, MenuEscOnSecondLineRestoresScreenWithCancelTones) {
   t.Keys("xF{F9}q{ESC}");
-  NameEditMenu(p, {});
+  NameEditMenu(UserDefsContextOf(p), {});
   EXPECT_TRUE(Made({900, 2}));
   EXPECT_TRUE(Made({200, 2}));
   for (int row = 4; row <= 7; ++row)
@@ -204,26 +204,27 @@ TEST_F(NameEditTest, MenuEscOnSecondLineRestoresScreenWithCancelTones) {
 
 TEST_F(NameEditTest, SetsWorkspaceNamesFieldsOnCardPanelAndRedrawsItsScreen) {
   int redraws = 0;
-  auto redraw = [&redraws](Program&) { ++redraws; };
+  auto redraw = [&redraws] { ++redraws; };
   t.Keys("FN{DOWN}{HOME}Club{TAB}");
-  NameEditMenu(p, {.redrawAfterFieldNames = redraw, .cancelTonesOnFieldChoice = false});
+  const AfterCommand after =
+      NameEditMenu(UserDefsContextOf(p), {.redrawAfterFieldNames = redraw, .cancelTonesOnFieldChoice = false});
   EXPECT_EQ(p.defs.fieldNames[1], "Club");
   EXPECT_EQ(redraws, 1);
-  EXPECT_TRUE(p.flags.redisplay);
+  EXPECT_EQ(after, AfterCommand::kRedisplay);
   for (int row = 3; row <= 7; ++row)
     EXPECT_EQ(t.Row(row), std::string(80, static_cast<char>('A' + row))) << row;
 
   // Esc on the window-data line is silent there.
   t.sound.ForgetMade();
   t.Keys("FE{ESC}");
-  NameEditMenu(p, {.redrawAfterFieldNames = redraw, .cancelTonesOnFieldChoice = false});
+  NameEditMenu(UserDefsContextOf(p), {.redrawAfterFieldNames = redraw, .cancelTonesOnFieldChoice = false});
   EXPECT_FALSE(Made({200, 2}));
   EXPECT_EQ(redraws, 1);
 }
 
 TEST_F(NameEditTest, MenuOpensManufacturerEditor) {
   t.Keys("m{HOME}Bowman{TAB}");
-  NameEditMenu(p, {});
+  NameEditMenu(UserDefsContextOf(p), {});
   EXPECT_EQ(p.defs.manufacturers[0], FixedText("Bowman", 12));
 }
 

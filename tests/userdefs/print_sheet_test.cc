@@ -45,7 +45,7 @@ struct PrintSheetTest : ::testing::Test {
 
 TEST_F(PrintSheetTest, PrintsTheSixtyLinesOfTheSheet) {
   t.Keys(" ");
-  PrintUserDefinables(p);
+  PrintUserDefinables(UserDefsContextOf(p));
   std::vector<std::string> lines = PrintedLines(t.printer.Output());
   ASSERT_EQ(lines.size(), 60u);
   EXPECT_EQ(lines[0], TrimRight(lines[0]));
@@ -88,7 +88,7 @@ TEST_F(PrintSheetTest, BannerIsCentred) {
 
 TEST_F(PrintSheetTest, EscAtPromptPrintsNothing) {
   t.Keys("{ESC}");
-  PrintUserDefinables(p);
+  PrintUserDefinables(UserDefsContextOf(p));
   EXPECT_EQ(t.printer.Output(), "");
   const std::vector<ToneEvent> expected = {{300, 2}, {500, 3}, {400, 1}, {300, 1}, {200, 2}};
   EXPECT_EQ(t.sound.Made(), expected);
@@ -96,7 +96,7 @@ TEST_F(PrintSheetTest, EscAtPromptPrintsNothing) {
 }
 
 TEST_F(PrintSheetTest, PromptWaitsOnRow24) {
-  EXPECT_THROW(PrintUserDefinables(p), KeyScriptEnded);
+  EXPECT_THROW(PrintUserDefinables(UserDefsContextOf(p)), KeyScriptEnded);
   EXPECT_EQ(t.Text(24, 1, 79),
             "Press any key when printer is ready (need just one sheet) or [ESC] to cancel...");
   EXPECT_EQ(t.Attr(24, 1), Attribute(15, 3));

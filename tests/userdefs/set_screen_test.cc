@@ -70,7 +70,7 @@ TEST_F(SetScreenTest, LoadingSet2WritesSet1BackFirst) {
   p.defs.manufacturers[1] = FixedText("Edited", 12);  // an edit of set 1 not yet saved
   const std::string set2 = t.dir.Read("USERDEF2.DAT");
   t.Keys("2");
-  UserSetScreen(p);
+  UserSetScreen(UserDefsContextOf(p));
   const std::string set1 = t.dir.Read("USERDEF1.DAT");
   EXPECT_EQ(CountLines(set1), 175);
   EXPECT_NE(set1.find("Maker1      \r\nEdited      \r\n"), std::string::npos);
@@ -86,7 +86,7 @@ TEST_F(SetScreenTest, LoadingSet2WritesSet1BackFirst) {
 TEST_F(SetScreenTest, CurrentSetDigitRewritesAndRereadsIt) {
   p.defs.fieldNames[1] = "Changed";
   t.Keys("1");
-  UserSetScreen(p);
+  UserSetScreen(UserDefsContextOf(p));
   EXPECT_EQ(p.defs.fieldNames[1], "Changed");
   EXPECT_NE(t.dir.Read("USERDEF1.DAT").find("Changed\r\n"), std::string::npos);
 }
@@ -95,7 +95,7 @@ TEST_F(SetScreenTest, MissingSetFileLeavesCurrentSetAndItsFile) {
   const std::string set1 = t.dir.Read("USERDEF1.DAT");
   p.defs.fieldNames[1] = "Unsaved";
   t.Keys("7{ENTER}");
-  UserSetScreen(p);
+  UserSetScreen(UserDefsContextOf(p));
   EXPECT_EQ(t.backend.KeysLeft(), 0u);
   EXPECT_TRUE(Made({550, 4}));
   EXPECT_EQ(p.defs.setFileName, "USERDEF1.DAT");
@@ -108,19 +108,19 @@ TEST_F(SetScreenTest, MissingSetFileLeavesCurrentSetAndItsFile) {
 TEST_F(SetScreenTest, MissingSetFileMessage) {
   // The message stays on row 24 while the key is awaited; end the script there.
   t.Keys("7");
-  EXPECT_THROW(UserSetScreen(p), KeyScriptEnded);
+  EXPECT_THROW(UserSetScreen(UserDefsContextOf(p)), KeyScriptEnded);
   EXPECT_EQ(Trim(t.Row(24)), "USERDEF7.DAT wasn't found in this directory!  Press any key...");
 }
 
 TEST_F(SetScreenTest, MissingMemoFileOpensNothing) {
   std::filesystem::remove(t.dir.File("USERDEFS.MEM"));
-  EXPECT_THROW(UserSetScreen(p), KeyScriptEnded);
+  EXPECT_THROW(UserSetScreen(UserDefsContextOf(p)), KeyScriptEnded);
   EXPECT_EQ(Trim(t.Row(24)), "Missing USERDEFS.MEM!  Press any key to cancel...");
   EXPECT_TRUE(Made({550, 4}));
   EXPECT_TRUE(CoveredAreaRestored());
 
   t.Keys("2");
-  UserSetScreen(p);
+  UserSetScreen(UserDefsContextOf(p));
   EXPECT_EQ(t.backend.KeysLeft(), 0u);
   EXPECT_EQ(TrimRight(t.Row(24)), "");
   EXPECT_EQ(p.defs.setFileName, "USERDEF1.DAT");
@@ -145,11 +145,11 @@ TEST_F(SetScreenTest, ShortSetOrMemoFileIsRefusedAndTheCurrentSetStays) {
     const std::string set1 = t.dir.Read("USERDEF1.DAT");
     p.defs.fieldNames[1] = "Unsaved";
     t.Keys(c.keys);
-    EXPECT_THROW(UserSetScreen(p), KeyScriptEnded);  // at the message
+    EXPECT_THROW(UserSetScreen(UserDefsContextOf(p)), KeyScriptEnded);  // at the message
     EXPECT_EQ(Trim(t.Row(24)), c.message);
     t.Keys(c.keys);
     t.Keys("x");  // the key for the message
-    UserSetScreen(p);
+    UserSetScreen(UserDefsContextOf(p));
     EXPECT_EQ(t.backend.KeysLeft(), 0u);
     EXPECT_EQ(p.defs.setFileName, "USERDEF1.DAT");
     EXPECT_EQ(p.defs.fieldNames[1], "Unsaved");
@@ -159,7 +159,7 @@ TEST_F(SetScreenTest, ShortSetOrMemoFileIsRefusedAndTheCurrentSetStays) {
 }
 
 TEST_F(SetScreenTest, ShowsBannerMemosAndPrompt) {
-  EXPECT_THROW(UserSetScreen(p), KeyScriptEnded);  // the screen waits for its first key
+  EXPECT_THROW(UserSetScreen(UserDefsContextOf(p)), KeyScriptEnded);  // the screen waits for its first key
   EXPECT_EQ(t.Text(2, 17, 50), LogoLine(1).substr(13, 50));
   EXPECT_EQ(t.Text(6, 17, 50), LogoLine(5).substr(13, 50));
   EXPECT_EQ(t.Text(7, 17, 50), std::string(50, static_cast<char>(223)));
@@ -174,7 +174,7 @@ TEST_F(SetScreenTest, ShowsBannerMemosAndPrompt) {
 
 TEST_F(SetScreenTest, HashShowsHintThenPromptAndOtherKeysBeep) {
   t.Keys("#x0{ESC}");
-  UserSetScreen(p);
+  UserSetScreen(UserDefsContextOf(p));
   const auto& made = t.sound.Made();
   EXPECT_EQ(std::count(made.begin(), made.end(), ToneEvent{100, 2}), 3);
   EXPECT_TRUE(Made({200, 2}));  // Esc's cancel tones
@@ -187,7 +187,7 @@ TEST_F(SetScreenTest, MemoEditF10WritesMemoFileAtOnce) {
   // Memo 1, then down to memo 2, up to 1 (memo 2 steps back by one only),
   // up from 1 to 9.
   t.Keys("{ALT+E}{HOME}First{DOWN}{UP}{UP}{END} extra{F10}{ESC}");
-  UserSetScreen(p);
+  UserSetScreen(UserDefsContextOf(p));
   const std::string memos = t.dir.Read("USERDEFS.MEM");
   EXPECT_EQ(CountLines(memos), 9);
   EXPECT_EQ(memos.substr(0, 42), FixedText("Firstof set 1", 40) + "\r\n");
@@ -200,7 +200,7 @@ TEST_F(SetScreenTest, MemoEditEscRestoresMemosAndLeavesFile) {
   const std::string before = t.dir.Read("USERDEFS.MEM");
   // Memos 2 and 5 changed, then Esc.
   t.Keys("{ALT+E}{DOWN}{HOME}X{DOWN}{DOWN}{DOWN}{HOME}Y{ESC}");
-  EXPECT_THROW(UserSetScreen(p), KeyScriptEnded);
+  EXPECT_THROW(UserSetScreen(UserDefsContextOf(p)), KeyScriptEnded);
   EXPECT_EQ(t.dir.Read("USERDEFS.MEM"), before);
   EXPECT_EQ(t.Text(11, 22, 40), FixedText("Memo of set 2", 40));
   EXPECT_EQ(t.Text(14, 22, 40), FixedText("Memo of set 5", 40));
@@ -208,13 +208,13 @@ TEST_F(SetScreenTest, MemoEditEscRestoresMemosAndLeavesFile) {
 
   // Up from memo 1 goes to memo 9, down from memo 9 to memo 1.
   t.Keys("{ALT+E}{UP}{DOWN}{HOME}Z{TAB}{ESC}");
-  UserSetScreen(p);
+  UserSetScreen(UserDefsContextOf(p));
   EXPECT_EQ(t.dir.Read("USERDEFS.MEM").substr(0, 42), FixedText("Zemo of set 1", 40) + "\r\n");
 }
 
 TEST_F(SetScreenTest, FullMemoMovesToNextMemo) {
   t.Keys("{ALT+E}" + std::string(27, 'q') + "r{TAB}{ESC}");
-  UserSetScreen(p);
+  UserSetScreen(UserDefsContextOf(p));
   const std::string memos = t.dir.Read("USERDEFS.MEM");
   EXPECT_EQ(memos.substr(0, 40), "Memo of set 1" + std::string(27, 'q'));
   EXPECT_EQ(memos.substr(42, 40), FixedText("Memo of set 2r", 40));

@@ -33,6 +33,7 @@ struct Workspace;
 template <>
 struct Workspace<CardRecord> {
   static constexpr const char* kFile = test::kCardFileName;
+  static constexpr bool kQuantityWritesAtOnce = false;  // kept for the save
   static const WorkspaceRules& Rules() { return kCardWorkspaceRules; }
   static CardRecord Make(int n, int quantity = 1, double high = 2) {
     return test::Card(n, "Player", quantity, high);
@@ -41,8 +42,10 @@ struct Workspace<CardRecord> {
     test::OpenCards(t.program, t.dir, cards);
   }
   static CardTable& Table(TestProgram& t) { return t.program.cards; }
-  static void Key(TestProgram& t, const std::string& key) { Dispatch(t.program, key); }
-  static void Show(Program& p) { ShowCurrentCard(p); }
+  static AfterCommand Key(TestProgram& t, const std::string& key) {
+    return Dispatch(CardContextOf(t.program), key);
+  }
+  static void Show(Program& p) { ShowCurrentCard(CardContextOf(p)); }
   // What tells the record on screen: the card number.
   static std::string Shown(const TestProgram& t) { return t.Text(11, 36, 3); }
   static std::string MarkOf(int n) { return Picture(n, "###"); }
@@ -56,16 +59,19 @@ struct Workspace<CardRecord> {
 template <>
 struct Workspace<SetRecord> {
   static constexpr const char* kFile = "TOPSBSBL.SET";
+  static constexpr bool kQuantityWritesAtOnce = true;  // on disk before any save
   static const WorkspaceRules& Rules() { return kSetsWorkspaceRules; }
   static SetRecord Make(int n, int quantity = 1, double high = 2) {
     return test::MakeSet(std::to_string(1960 + n), quantity, high);
   }
   static void Open(TestProgram& t, const std::vector<SetRecord>& sets) { test::OpenSets(t, sets); }
   static SetTable& Table(TestProgram& t) { return t.program.sets; }
-  static void Key(TestProgram& t, const std::string& key) {
-    EXPECT_TRUE(RunSetCommand(t.program, key));
+  static AfterCommand Key(TestProgram& t, const std::string& key) {
+    const AfterCommand after = RunSetCommand(SetContextOf(t.program), key);
+    EXPECT_NE(after, AfterCommand::kLeaveFile);
+    return after;
   }
-  static void Show(Program& p) { ShowCurrentSet(p); }
+  static void Show(Program& p) { ShowCurrentSet(SetContextOf(p)); }
   static std::string Shown(const TestProgram& t) { return t.Text(12, 37, 4); }
   static std::string MarkOf(int n) { return std::to_string(1960 + n); }
   static std::string QuantityShown(const TestProgram& t) { return t.Text(16, 48, 2); }
@@ -86,11 +92,10 @@ class CommandLoopTest : public ::testing::Test {
     return records;
   }
   // What the loop does after the command: wrap the position and show it.
-  static void Redisplay(TestProgram& t) {
-    if (!t.program.flags.redisplay) return;
+  static void Redisplay(TestProgram& t, AfterCommand after) {
+    if (after != AfterCommand::kRedisplay) return;
     WrapCurrent(W::Table(t));
     W::Show(t.program);
-    t.program.flags.redisplay = false;
   }
 };
 
@@ -117,13 +122,13 @@ TYPED_TEST(CommandLoopTest, NavigationMovesThePointerAndTheLoopWrapsIt) {
     W::Open(t, this->Records(c.count));
     W::Table(t).current = c.start;
     ScreenMemory before = t.con.Memory();
-    W::Key(t, c.key);
+    const AfterCommand after = W::Key(t, c.key);
     EXPECT_EQ(W::Table(t).current, c.moved);
-    EXPECT_EQ(t.program.flags.redisplay, c.moves);
+    EXPECT_EQ(after == AfterCommand::kRedisplay, c.moves);
     EXPECT_EQ(t.sound.Made(), c.moves ? kClick : std::vector<ToneEvent>{});
     EXPECT_EQ(t.con.Memory(), before);  // the loop shows the record
     EXPECT_FALSE(W::Table(t).changed);
-    this->Redisplay(t);
+    this->Redisplay(t, after);
     EXPECT_EQ(W::Table(t).current, c.shown);
     if (c.moves) {
       const std::string position = BareNumber(c.shown) + "  ";
@@ -149,18 +154,18 @@ TYPED_TEST(CommandLoopTest, QuantityKeysWrapAndTotalFollows) {
     TestProgram t;
     const std::vector<TypeParam> records = {W::Make(1, c.quantity, 2.5), W::Make(2, 3, 10)};
     W::Open(t, records);
-    W::Key(t, c.key);
+    const AfterCommand after = W::Key(t, c.key);
     EXPECT_EQ(W::Table(t).At(1).quantity, c.expected);
     EXPECT_DOUBLE_EQ(W::Table(t).totalValue, 30 + c.expected * 2.5);
     EXPECT_EQ(t.Text(13, 69, 8), c.total);
-    EXPECT_TRUE(t.program.flags.redisplay);
+    EXPECT_EQ(after, AfterCommand::kRedisplay);
     EXPECT_EQ(t.sound.Made(), kClick);
     // The sets write the record at once; the cards keep it for the save.
     std::vector<TypeParam> inFile = records;
-    if (W::Rules().quantityWritesAtOnce) inFile[0].quantity = static_cast<int16_t>(c.expected);
+    if (W::kQuantityWritesAtOnce) inFile[0].quantity = static_cast<int16_t>(c.expected);
     EXPECT_EQ(t.dir.Read(W::kFile), test::FileOf(inFile));
-    EXPECT_EQ(W::Table(t).changed, !W::Rules().quantityWritesAtOnce);
-    this->Redisplay(t);
+    EXPECT_EQ(W::Table(t).changed, !W::kQuantityWritesAtOnce);
+    this->Redisplay(t, after);
     EXPECT_EQ(W::QuantityShown(t), Picture(c.expected, "##"));
   }
 }
@@ -184,10 +189,9 @@ TYPED_TEST(CommandLoopTest, KeysWithoutACommandOnlyBeep) {
     TestProgram t;
     W::Open(t, this->Records(3));
     ScreenMemory before = t.con.Memory();
-    W::Key(t, key);
+    EXPECT_EQ(W::Key(t, key), AfterCommand::kStay);
     EXPECT_EQ(t.sound.Made(), kRefuse);
     EXPECT_EQ(t.con.Memory(), before);
-    EXPECT_FALSE(t.program.flags.redisplay || t.program.flags.reentry);
   }
 }
 
@@ -199,6 +203,15 @@ TYPED_TEST(CommandLoopTest, AddIsRefusedInAFullFile) {
   W::Key(t, "A");
   EXPECT_EQ(t.sound.Made(), kRefuse);
   EXPECT_EQ(W::Table(t).Count(), capacity);
+
+  // One record below the limit ADD opens its form.
+  TestProgram room("/S");
+  W::Open(room, this->Records(capacity - 1));
+  room.Keys("{ESC}");
+  ScreenMemory before = room.con.Memory();
+  W::Key(room, "A");
+  EXPECT_TRUE(room.sound.Made().empty());
+  EXPECT_NE(room.con.Memory(), before);
 }
 
 TYPED_TEST(CommandLoopTest, QuitWindowWaitsForYOrN) {
@@ -273,7 +286,7 @@ TYPED_TEST(CommandLoopTest, YesAndAltQSaveAndEndTheProgram) {
 template <class Record>
 void StartHistory(TestProgram& t, const std::vector<Record>& records) {
   const std::string file = Workspace<Record>::kFile;
-  ASSERT_EQ(AppendValueHistory(t.dir.path(), {ValuesOfFile(t.program, file, records)}, 1000).outcome,
+  ASSERT_EQ(AppendValueHistory(t.dir.path(), {ValuesOfFile(WorkspaceContextOf(t.program), file, records)}, 1000).outcome,
             HistoryAppend::Outcome::kWritten);
 }
 
@@ -314,14 +327,14 @@ TYPED_TEST(CommandLoopTest, AHistoryThatCannotBeWrittenIsSaidOnceAndTheSaveStand
   std::filesystem::create_directory(t.dir.File("SWVALUE.CSV"));  // no file can be written there
   const std::string message = "SWVALUE.CSV not written: ";
   // Said on row 24, once a run.
-  AppendLeftFiles(t.program, {ValuesOfFile(t.program, W::kFile, this->Records(2))}, true);
+  AppendLeftFiles(WorkspaceContextOf(t.program), {ValuesOfFile(WorkspaceContextOf(t.program), W::kFile, this->Records(2))}, true);
   const size_t at = t.Row(24).find(message);
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(t.Attr(24, static_cast<int>(at) + 1),
             Attribute(15, t.program.ui.Scheme().statusBackground));
-  DrawHelpLine(t.program);
+  DrawHelpLine(ViewOf(t.program));
   const std::string help = t.Row(24);
-  AppendLeftFiles(t.program, {ValuesOfFile(t.program, W::kFile, this->Records(1))}, true);
+  AppendLeftFiles(WorkspaceContextOf(t.program), {ValuesOfFile(WorkspaceContextOf(t.program), W::kFile, this->Records(1))}, true);
   EXPECT_EQ(t.Row(24), help);
 
   // A fresh run says it at QUIT, after the save.

@@ -76,7 +76,12 @@ TYPED_TEST(RecordTableTest, WritesAtOnceOnlyWhileTheTableMatchesTheFile) {
 }
 
 TYPED_TEST(RecordTableTest, AFileLongerThanTheTableHoldsEndsTheProgram) {
-  std::vector<TypeParam> many(static_cast<size_t>(this->table.capacity) + 1, this->records[0]);
+  std::vector<TypeParam> many(static_cast<size_t>(this->table.capacity), this->records[0]);
+  this->t.dir.Write(Kind<TypeParam>::kName, Kind<TypeParam>::Bytes(many));
+  OpenTable(this->t.program.ui, this->t.disk, this->table, Kind<TypeParam>::kName);
+  EXPECT_EQ(this->table.Count(), this->table.capacity);  // a full file opens
+  this->t.disk.Close(1);
+  many.push_back(this->records[0]);
   this->t.dir.Write(Kind<TypeParam>::kName, Kind<TypeParam>::Bytes(many));
   try {
     OpenTable(this->t.program.ui, this->t.disk, this->table, Kind<TypeParam>::kName);
@@ -108,7 +113,7 @@ TEST(CardFileLimitsTest, TheLimitsSayHowManyCardsAFileHolds) {
     int cards;
     bool opens;
   } cases[] = {{CollectionLimits::Classic(), 50, true},
-               {CollectionLimits::Classic(), 60, false},
+               {CollectionLimits::Classic(), 51, false},
                {CollectionLimits::Modern(2026), 60, true},
                {CollectionLimits::Modern(2026), 999, true},
                {CollectionLimits::Modern(2026), 1000, false}};

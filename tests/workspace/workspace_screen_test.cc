@@ -37,9 +37,9 @@ TEST_P(WorkspaceFixedScreen, MenuPanelsAndLabelsInTheirPlacesAndColours) {
   const Look& look = GetParam();
   TestProgram t("", look.monochrome);
   SelectTopps(t.program);
-  DrawMenu(t.program);
-  DrawCardPanel(t.program);
-  DrawHelpLine(t.program);
+  DrawMenu(ViewOf(t.program));
+  DrawCardPanel(ViewOf(t.program));
+  DrawHelpLine(ViewOf(t.program));
 
   ExpectShown(t, {{8, 3, "\xDA"},
                   {9, 5, "[A]DD Card(s)"},
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WorkspaceScreenTest, MixedFileShowsTheManufacturerLabelPlain) {
   TestProgram t;
   t.program.selection.manufacturer = "";
-  DrawCardPanel(t.program);
+  DrawCardPanel(ViewOf(t.program));
   EXPECT_EQ(t.Text(10, 27, 14), "Manufacturer: ");
   EXPECT_EQ(t.Attr(10, 27), Attribute(11, 1));
 }
@@ -114,8 +114,8 @@ CardRecord OddCard() {
 TEST(WorkspaceScreenTest, ShowCardPutsEveryFieldInItsPicture) {
   TestProgram t;
   t.program.cards.records = {CardRecord{}, CardRecord{}, OddCard()};
-  DrawCardPanel(t.program);
-  ShowCard(t.program, 3, 3);
+  DrawCardPanel(ViewOf(t.program));
+  ShowCard(CardContextOf(t.program), 3, 3);
   ExpectShown(t, {{10, 41, "FLEER       "},
                   {11, 36, "  0"},
                   {12, 36, "B."},
@@ -138,8 +138,8 @@ TEST(WorkspaceScreenTest, ClearCardKeepsTheManufacturerOfAOneManufacturerFile) {
     TestProgram t;
     t.program.selection.manufacturer = manufacturer;
     t.program.cards.records = {OddCard()};
-    ShowCard(t.program, 1, 1);
-    ClearCard(t.program);
+    ShowCard(CardContextOf(t.program), 1, 1);
+    ClearCard(CardContextOf(t.program));
     EXPECT_EQ(t.Text(10, 41, 12), manufacturer.empty() ? std::string(12, ' ') : "FLEER       ");
     EXPECT_EQ(t.Text(11, 36, 3), "   ");
     EXPECT_EQ(t.Text(13, 36, 16), std::string(16, ' '));
@@ -153,20 +153,20 @@ TEST(WorkspaceScreenTest, ClearCardKeepsTheManufacturerOfAOneManufacturerFile) {
 TEST(WorkspaceScreenTest, FileTitleAndYear) {
   TestProgram t;
   SelectTopps(t.program);
-  ShowFileTitle(t.program);
+  ShowFileTitle(ViewOf(t.program));
   EXPECT_EQ(t.Text(9, 63, 12), "\x04 BASEBALL \x04");
   EXPECT_EQ(t.Attr(9, 63), Attribute(14, 1));
   EXPECT_EQ(t.Text(10, 70, 6), "1987  ");
 
   t.program.selection.year = "SETs";
-  ShowFileTitle(t.program);
+  ShowFileTitle(ViewOf(t.program));
   EXPECT_EQ(t.Text(10, 70, 6), "n/a   ");
 }
 
 TEST(WorkspaceScreenTest, HelpLineOfASetFile) {
   TestProgram t;
   t.program.selection.isSetFile = true;
-  DrawHelpLine(t.program);
+  DrawHelpLine(ViewOf(t.program));
   EXPECT_EQ(Trim(t.Row(24)), "[ALT+C] = Create Report      [ALT+P] = Print/View Report");
   EXPECT_EQ(t.Attr(24, 40), Attribute(14, 3));
 }
