@@ -10,6 +10,10 @@
 //                                   its sets with Down and saving it
 //   bench_inproc run COMMAND...     a command timed from start to end, its
 //                                   output thrown away (the references)
+//   bench_inproc floor DIR FILE...  the durable-write floor: the files' bytes
+//                                   written into DIR under fresh temporary
+//                                   names, one syncfs, each renamed to its
+//                                   name (over the file there, if any)
 //
 // Results are "NAME VALUE" lines on standard output.
 #include <fcntl.h>
@@ -22,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -371,6 +376,39 @@ int Run(char** argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+// ---- floor -------------------------------------------------------------------
+
+// The least a command that replaces files safely must do: each file written
+// whole under a fresh name, all of them flushed together, then renamed.
+// The bytes are read before the clock starts.
+int Floor(const std::string& dir, char** files, int count) {
+  std::vector<std::pair<std::string, std::string>> contents;
+  for (int i = 0; i < count; ++i) {
+    std::ifstream in(files[i], std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string name = files[i];
+    name = name.substr(name.rfind('/') + 1);
+    contents.emplace_back(dir + "/" + name, std::move(bytes));
+  }
+  auto start = SteadyClock::now();
+  std::vector<std::string> temporaries;
+  for (const auto& [path, bytes] : contents) {
+    std::string temporary = dir + "/.SWXXXXXX.TMP";
+    int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return 1;
+    ::close(fd);
+    temporaries.push_back(temporary);
+  }
+  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0 || ::syncfs(dirFd) != 0) return 1;
+  for (size_t i = 0; i < contents.size(); ++i)
+    if (::rename(temporaries[i].c_str(), contents[i].first.c_str()) != 0) return 1;
+  ::fsync(dirFd);
+  ::close(dirFd);
+  std::printf("floor_ms %.3f\n", MsSince(start));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -381,6 +419,7 @@ int main(int argc, char** argv) {
     if (command == "report-parts" && argc == 3) return ReportParts(argv[2]);
     if (command == "sets" && argc == 3) return Sets(argv[2]);
     if (command == "run" && argc > 2) return Run(argv + 2);
+    if (command == "floor" && argc > 3) return Floor(argv[2], argv + 3, argc - 3);
   } catch (const sw::Failure& failure) {
     std::fprintf(stderr, "bench_inproc: failure %d\n", failure.code());
     return 1;
@@ -390,6 +429,6 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: bench_inproc screen-delta DIR | report DIR | report-parts DIR | sets DIR |"
-               " run COMMAND...\n");
+               " run COMMAND... | floor DIR FILE...\n");
   return 2;
 }

@@ -47,10 +47,20 @@ MASTER=$WORK/master
 mkdir -p "$MASTER"
 "$BUILD/make_bench_files" "$MASTER" >/dev/null
 (cd "$MASTER" && "$STACKWISE" --init >/dev/null)
+# The copy is synced, so that a timed syncfs flushes only what the command
+# itself wrote.
 fresh() {
   rm -rf "$WORK/run"
   cp -a "$MASTER" "$WORK/run"
+  sync -f "$WORK/run"
   echo "$WORK/run"
+}
+# empty DIR: a synced folder holding only the default files
+empty() {
+  rm -rf "$1"
+  mkdir "$1"
+  (cd "$1" && "$STACKWISE" --init >/dev/null)
+  sync -f "$1"
 }
 
 # value NAME < "NAME VALUE" lines
@@ -126,47 +136,100 @@ cp_ref=$(printf '%s\n' "${cp_ms[@]}" | median)
 peak_kb=$(drive sets_report.pty "$STACKWISE" | value peak_kb)
 
 # ---- 7. export and import of the 999 card files ----------------------------
-export_ms=() import_ms=() table_cat_ms=() copy_ms=()
+# import is timed beside the durable-write floor: the same 999 files written
+# under temporary names into an empty collection, one syncfs, renamed.
+export_ms=() import_ms=() table_cat_ms=() import_floor_ms=()
 for _ in $(seq "$RUNS"); do
   dir=$(fresh)
   table_cat_ms+=("$("$INPROC" run cat "$dir"/*BSBL.D* | value run_ms)")
-  # What an import must at least do besides: make the 999 files and sync them.
-  mkdir "$dir/COPY"
-  # shellcheck disable=SC2016
-  copy_ms+=("$("$INPROC" run sh -c 'cp "$@" "$0" && sync -f "$0"' "$dir/COPY" "$dir"/*BSBL.D* |
-    value run_ms)")
   export_ms+=("$(cd "$dir" && "$INPROC" run "$STACKWISE" export | value run_ms)")
   (cd "$dir" && "$STACKWISE" export -o "$WORK/cards.csv")
-  rm -rf "$WORK/empty"
-  mkdir "$WORK/empty"
-  (cd "$WORK/empty" && "$STACKWISE" --init >/dev/null)
+  empty "$WORK/empty"
   import_ms+=("$(cd "$WORK/empty" && "$INPROC" run "$STACKWISE" import "$WORK/cards.csv" |
     value run_ms)")
+  empty "$WORK/empty"
+  import_floor_ms+=("$("$INPROC" floor "$WORK/empty" "$MASTER"/*BSBL.D* | value floor_ms)")
 done
 export_ms=$(printf '%s\n' "${export_ms[@]}" | median)
 import_ms=$(printf '%s\n' "${import_ms[@]}" | median)
 table_cat_ref=$(printf '%s\n' "${table_cat_ms[@]}" | median)
-copy_ref=$(printf '%s\n' "${copy_ms[@]}" | median)
+import_floor=$(printf '%s\n' "${import_floor_ms[@]}" | median)
 table_bytes=$(wc -c <"$WORK/cards.csv")
 
 # ---- 8. reprice from a price list of 50,000 rows -----------------------------
 # Every card of the export priced anew (a price by the card's number, so a
 # card listed twice gets one price), and 50 rows of a card type no file holds.
-awk -F, 'NR == 1 { print "card_type,manufacturer,year,card_number,low_price,high_price"; next }
-  { printf "%s,%s,%s,%s,%d.25,%d.75\r\n", $1, $2, $3, $4, $4 % 90, $4 % 90 + 1 }' \
-  "$WORK/cards.csv" >"$WORK/prices.csv"
-for n in $(seq 50); do printf 'Football,TOPPS,1990,%d,1.00,2.00\r\n' "$n" >>"$WORK/prices.csv"; done
+# reprice is timed beside the floor over the existing files, the dry run
+# beside cat of the price list and the card files.
+prices() {  # prices TABLE: the price list of an export
+  awk -F, 'NR == 1 { print "card_type,manufacturer,year,card_number,low_price,high_price"; next }
+    { printf "%s,%s,%s,%s,%d.25,%d.75\r\n", $1, $2, $3, $4, $4 % 90, $4 % 90 + 1 }' "$1"
+  for n in $(seq 50); do printf 'Football,TOPPS,1990,%d,1.00,2.00\r\n' "$n"; done
+}
+prices "$WORK/cards.csv" >"$WORK/prices.csv"
 price_rows=$(($(wc -l <"$WORK/prices.csv") - 1))
-reprice_ms=() price_cat_ms=() match_ms=()
+reprice_ms=() price_cat_ms=() match_ms=() reprice_floor_ms=()
 for _ in $(seq "$RUNS"); do
   dir=$(fresh)
-  price_cat_ms+=("$("$INPROC" run cat "$dir"/*BSBL.D* | value run_ms)")
+  price_cat_ms+=("$("$INPROC" run cat "$WORK/prices.csv" "$dir"/*BSBL.D* | value run_ms)")
   match_ms+=("$(cd "$dir" && "$INPROC" run "$STACKWISE" reprice --dry-run "$WORK/prices.csv" | value run_ms)")
   reprice_ms+=("$(cd "$dir" && "$INPROC" run "$STACKWISE" reprice "$WORK/prices.csv" | value run_ms)")
+  dir=$(fresh)
+  reprice_floor_ms+=("$("$INPROC" floor "$dir" "$MASTER"/*BSBL.D* | value floor_ms)")
 done
 reprice_ms=$(printf '%s\n' "${reprice_ms[@]}" | median)
 price_cat_ref=$(printf '%s\n' "${price_cat_ms[@]}" | median)
 match_ms=$(printf '%s\n' "${match_ms[@]}" | median)
+reprice_floor=$(printf '%s\n' "${reprice_floor_ms[@]}" | median)
+
+# ---- 9. reprice with 100 runs of history -------------------------------------
+# SWVALUE.CSV with the present values of every file 100 times over (dated a
+# day apart, the last run today) next to one with them once.
+(cd "$MASTER" && "$STACKWISE" history --record >/dev/null) || true
+awk 'NR == 1 { print; next } { line[++n] = $0 }
+  END { for (run = 0; run < 100; ++run) for (i = 1; i <= n; ++i)
+          print sprintf("%04d", 1900 + run) substr(line[i], 5) }' "$MASTER/SWVALUE.CSV" >"$WORK/long.csv"
+history_lines=$(($(wc -l <"$WORK/long.csv") - 1))
+short_ms=() long_ms=()
+for _ in $(seq "$RUNS"); do
+  dir=$(fresh)
+  short_ms+=("$(cd "$dir" && "$INPROC" run "$STACKWISE" reprice "$WORK/prices.csv" | value run_ms)")
+  dir=$(fresh)
+  cp "$WORK/long.csv" "$dir/SWVALUE.CSV"
+  sync -f "$dir"
+  long_ms+=("$(cd "$dir" && "$INPROC" run "$STACKWISE" reprice "$WORK/prices.csv" | value run_ms)")
+done
+short_ms=$(printf '%s\n' "${short_ms[@]}" | median)
+long_ms=$(printf '%s\n' "${long_ms[@]}" | median)
+
+# ---- 10. peak memory of reprice --dry-run --------------------------------------
+# The price list, and one of 200,000 rows each for a card of its own: every
+# row of the list for its own number and for three others 250 apart (those
+# a file does not hold match no card).
+awk -F, 'NR == 1 { print; next }
+  { for (k = 0; k < 4; ++k) printf "%s,%s,%s,%d,%s,%s\n", $1, $2, $3, ($4 + 250 * k) % 1000, $5, $6 }' \
+  "$WORK/prices.csv" | awk -F, '!seen[$1 "," $2 "," $3 "," $4]++' >"$WORK/prices4.csv"
+peak() {  # peak LIST: VmHWM of a dry run, in kB
+  local dir
+  dir=$(fresh)
+  (cd "$dir" && /usr/bin/time -f 'peak_kb %M' "$STACKWISE" reprice --dry-run "$1" 2>&1 >/dev/null |
+    value peak_kb)
+}
+peak_50k=$(peak "$WORK/prices.csv")
+peak_200k=$(peak "$WORK/prices4.csv")
+
+# ---- 11. an export imported back into its own collection (dry run) -------------
+own_ms=() into_empty_ms=() own_status=0
+for _ in $(seq "$RUNS"); do
+  dir=$(fresh)
+  own_ms+=("$(cd "$dir" && "$INPROC" run "$STACKWISE" import --dry-run "$WORK/cards.csv" | value run_ms)")
+  empty "$WORK/empty"
+  into_empty_ms+=("$(cd "$WORK/empty" && "$INPROC" run "$STACKWISE" import --dry-run "$WORK/cards.csv" |
+    value run_ms)")
+done
+(cd "$(fresh)" && "$STACKWISE" import --dry-run "$WORK/cards.csv" >/dev/null 2>&1) || own_status=$?
+own_ms=$(printf '%s\n' "${own_ms[@]}" | median)
+into_empty_ms=$(printf '%s\n' "${into_empty_ms[@]}" | median)
 
 # ---- the table ---------------------------------------------------------------
 FORMAT='%-44s %10s %18s %7s %16s  %s\n'
@@ -203,10 +266,17 @@ against "4. MASTER REPORT, 49,950 cards, ms" "$report_ms" "$cat_ref" cat 2
 against "5. 999 sets: open, flip through, save, ms" "$sets_ms" "$cp_ref" cp 5
 under "6. peak memory, 999 sets + a report, kB" "$peak_kb" "-" "-" 16384 kB
 against "7. export of the 999 card files, ms" "$export_ms" "$table_cat_ref" cat 3
-against "   import of them into an empty folder, ms" "$import_ms" "$table_cat_ref" cat 3
-against "8. reprice, 50,000 price rows, 999 files, ms" "$reprice_ms" "$price_cat_ref" cat 3
+against "   import of them into an empty folder, ms" "$import_ms" "$import_floor" floor 1.3
+against "8. reprice, 50,000 price rows, 999 files, ms" "$reprice_ms" "$reprice_floor" floor 1.15
+against "   the same, --dry-run, ms" "$match_ms" "$price_cat_ref" cat 2
+against "9. reprice with 100 runs of history, ms" "$long_ms" "$short_ms" "1 run" 1.05
+under "10. peak memory, reprice --dry-run 50k rows" "$peak_50k" "-" "-" 16384 kB
+under "    the same, 200k rows, kB" "$peak_200k" "-" "-" 16384 kB
+# shellcheck disable=SC2059
+printf "$FORMAT" "11. export into its own files (dry run), ms" "$own_ms" "$into_empty_ms empty" \
+  "$(ratio "$own_ms" "$into_empty_ms")" "exit 0" "$([ "$own_status" = 0 ] && echo pass || echo MISS)"
 echo
-echo "How each was taken (medians of $RUNS runs for 3, 4, 5, 7 and 8):"
+echo "How each was taken (medians of $RUNS runs for 3, 4, 5, 7, 8, 9 and 11):"
 echo " 1. build/stackwise on a pty (xterm-256color, 80x25), TOPSBSBL.D92 of 50 cards:"
 echo "    bytes written after Down until quiet; the reference writes the $cells changed"
 echo "    cells once each: $glyphs bytes of UTF-8 glyphs + $moves bytes of the shortest"
@@ -228,17 +298,23 @@ echo " 5. the sets workspace on the memory console: TOPSBSBL.SET opened, Down 99
 echo "    times, saved through SWFILES.TMP; cp of the file."
 echo " 6. build/stackwise: VmHWM after the sets workspace on 999 sets and a MASTER"
 echo "    REPORT over the 999 card files from it."
-echo " 7. build/stackwise export (49,950 cards, a table of $table_bytes bytes, to /dev/null),"
-echo "    and import of that table into a folder holding only the default files: 999"
-echo "    files written whole under temporary names, flushed together, renamed; cat of"
-echo "    the 999 card files to /dev/null. cp of the 999 files into an empty folder and a"
-echo "    sync, the least an import writes besides: $copy_ref ms (the import takes"
-echo "    $(ratio "$import_ms" "$copy_ref")x that)."
+echo " 7. build/stackwise export (49,950 cards, a table of $table_bytes bytes, to /dev/null);"
+echo "    cat of the 999 card files to /dev/null. import of that table into a folder"
+echo "    holding only the default files: 999 files written whole under temporary names,"
+echo "    flushed together, renamed. The floor: the same 999 files' bytes (read before"
+echo "    the clock starts) written under temporary names into such a folder, one"
+echo "    syncfs, renamed. Every copy is synced before the timed command."
 echo " 8. build/stackwise reprice of the 999 card files from a list of $price_rows rows"
 echo "    (the export's cards at new prices, 50 rows matching no card): every file read,"
-echo "    matched, written whole under temporary names, flushed together, renamed and added to SWVALUE.CSV; cat of the 999"
-echo "    card files to /dev/null. Read and matched only (--dry-run): $match_ms ms"
-echo "    ($(ratio "$match_ms" "$price_cat_ref")x cat); the rest is the safe save of 999 files, as for import."
+echo "    matched, written whole under temporary names, flushed together, renamed and"
+echo "    added to SWVALUE.CSV; the floor over the existing files. --dry-run: read and"
+echo "    matched only, beside cat of the price list and the 999 card files."
+echo " 9. the same reprice on a collection whose SWVALUE.CSV holds $history_lines lines"
+echo "    (100 runs over every file), beside one whose history holds one run."
+echo "10. VmHWM of reprice --dry-run (GNU time) from the list of $price_rows rows and"
+echo "    from one of $(($(wc -l <"$WORK/prices4.csv") - 1)) rows, each for a card of its own."
+echo "11. import --dry-run of the export into the collection it came from (exit"
+echo "    status $own_status, every row a duplicate), beside the same into an empty one."
 
 if [ "$MICRO" = 1 ]; then
   echo

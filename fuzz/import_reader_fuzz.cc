@@ -44,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(again.rows[i].fields == table.rows[i].fields, "written rows read back");
 
   const auto& vocabulary = TestVocabulary();
+  // The row parsers read fields as views of the text.
+  auto views = [](const std::vector<std::string>& fields) {
+    return std::vector<std::string_view>(fields.begin(), fields.end());
+  };
   csv::Columns columns(table.rows[0].fields);
   // Every accepted row survives a trip through its export fields.
   auto roundTrip = [&](auto parse, auto fields, const auto& at, const auto& exportedAt, bool sets) {
@@ -59,11 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   };
   if (interchange::IsSetHeader(columns)) {
-    roundTrip([&](const auto& f, const auto& at) { return interchange::ParseSetRow(f, at, vocabulary); },
+    roundTrip([&](const auto& f, const auto& at) { return interchange::ParseSetRow(views(f), at, vocabulary); },
               interchange::SetFields, interchange::SetColumns::Of(columns),
               interchange::SetColumns::Of(csv::Columns(interchange::SetHeader())), true);
   } else {
-    roundTrip([&](const auto& f, const auto& at) { return interchange::ParseCardRow(f, at, vocabulary); },
+    roundTrip([&](const auto& f, const auto& at) { return interchange::ParseCardRow(views(f), at, vocabulary); },
               interchange::CardFields, interchange::CardColumns::Of(columns, vocabulary),
               interchange::CardColumns::Of(csv::Columns(interchange::CardHeader(vocabulary)), vocabulary),
               false);

@@ -68,17 +68,17 @@ namespace {
 
 // A text field of a row in code page 437, padded to its width; the reason
 // it cannot be one goes into `error` (the first reason only).
-std::string RowText(const std::vector<std::string>& fields, std::optional<size_t> column, const std::string& what,
-                    size_t width, std::string& error) {
-  const std::string raw = csv::FieldAt(fields, column);
+std::string RowText(const std::vector<std::string_view>& fields, std::optional<size_t> column,
+                    const std::string& what, size_t width, std::string& error) {
+  const std::string_view raw = csv::FieldAt(fields, column);
   auto text = Utf8TextToCp437(raw);
   if (!text) {
-    if (error.empty()) error = what + " '" + raw + "' has a character that code page 437 lacks";
+    if (error.empty()) error = what + " " + QuotedValue(raw) + " has a character that code page 437 lacks";
     return std::string(width, ' ');
   }
   std::string trimmed = TrimRight(*text);
   if (trimmed.size() > width && error.empty())
-    error = what + " '" + raw + "' is longer than " + std::to_string(width) + " characters";
+    error = what + " " + QuotedValue(raw) + " is longer than " + std::to_string(width) + " characters";
   return FixedText(trimmed, width);
 }
 
@@ -93,17 +93,17 @@ std::optional<int> CardNumber(std::string_view raw) {
 
 }  // namespace
 
-bool IsBlankRow(const std::vector<std::string>& fields) {
-  for (const std::string& field : fields)
+bool IsBlankRow(const std::vector<std::string_view>& fields) {
+  for (std::string_view field : fields)
     if (!Trim(field).empty()) return false;
   return true;
 }
 
-ChecklistRow ParseChecklistRow(const std::vector<std::string>& fields, const ChecklistColumns& at) {
+ChecklistRow ParseChecklistRow(const std::vector<std::string_view>& fields, const ChecklistColumns& at) {
   ChecklistRow row;
-  const std::string raw = csv::FieldAt(fields, at.number);
+  const std::string_view raw = csv::FieldAt(fields, at.number);
   auto number = CardNumber(raw);
-  if (!number) row.error = "card number '" + raw + "' is not a whole number from 0 to 999";
+  if (!number) row.error = "card number " + QuotedValue(raw) + " is not a whole number from 0 to 999";
   row.entry.number = static_cast<int16_t>(number.value_or(0));
   row.entry.initial = RowText(fields, at.initial, "first initial", 2, row.error);
   row.entry.lastName = RowText(fields, at.lastName, "last name", 16, row.error);
@@ -117,10 +117,11 @@ ChecklistRead DecodeChecklist(std::string_view text, const std::array<std::strin
   ChecklistRead read;
   std::optional<ChecklistColumns> at;
   std::map<int, int> lineOf;  // the line each number was read from
-  std::string error = csv::ForEachRow(text, [&](csv::Row& row) {
+  std::string error = csv::ForEachRow(text, [&](const csv::RowView& row) {
     if (!read.error.empty()) return;
     if (!at) {
-      at = ChecklistColumns::Of(csv::Columns(row.fields), fieldNames);
+      at = ChecklistColumns::Of(csv::Columns(std::vector<std::string>(row.fields.begin(), row.fields.end())),
+                                fieldNames);
       if (!at->number) read.error = "the header has no column card_number";
       return;
     }

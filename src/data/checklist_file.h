@@ -72,9 +72,9 @@ struct ChecklistRow {
   ChecklistEntry entry;
   std::string error;
 };
-ChecklistRow ParseChecklistRow(const std::vector<std::string>& fields, const ChecklistColumns& at);
+ChecklistRow ParseChecklistRow(const std::vector<std::string_view>& fields, const ChecklistColumns& at);
 // True for a row of empty fields, as spreadsheets leave below a table.
-bool IsBlankRow(const std::vector<std::string>& fields);
+bool IsBlankRow(const std::vector<std::string_view>& fields);
 
 // A checklist file's text read: the rows that could be read (a number seen
 // before is a row that cannot), what kept the others out, and what kept the

@@ -37,9 +37,14 @@ std::vector<std::string> Columns::Unclaimed(const std::vector<size_t>& claimed) 
   return names;
 }
 
-std::string FieldAt(const std::vector<std::string>& fields, std::optional<size_t> column) {
+std::string_view FieldAt(const std::vector<std::string_view>& fields, std::optional<size_t> column) {
   if (!column || *column >= fields.size()) return {};
   return fields[*column];
+}
+
+std::string FieldCountError(size_t fields, size_t header) {
+  return "the row has " + std::to_string(fields) + (fields == 1 ? " field" : " fields") + ", the header " +
+         std::to_string(header);
 }
 
 }  // namespace sw::csv

@@ -36,6 +36,9 @@ class Columns {
 
 // A row's field at an optional column; "" when the column is missing or the
 // row is short.
-std::string FieldAt(const std::vector<std::string>& fields, std::optional<size_t> column);
+std::string_view FieldAt(const std::vector<std::string_view>& fields, std::optional<size_t> column);
+
+// Why a row with `fields` fields is refused under a header of `header`.
+std::string FieldCountError(size_t fields, size_t header);
 
 }  // namespace sw::csv

@@ -2,88 +2,148 @@
 
 #include <csv.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace sw::csv {
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// What the parser callbacks fill in while the text is fed line by line.
-struct ParseState {
-  const std::function<void(Row&)>& visit;
-  std::string error;
-  Row row;
-  int nextRowLine = 1;   // the line the next row starts on
-  bool rowEnded = false; // a row ended in the line just fed
-};
-
-void OnField(void* data, size_t length, void* state) {
-  auto& s = *static_cast<ParseState*>(state);
-  s.row.fields.emplace_back(data ? static_cast<const char*>(data) : "", data ? length : 0);
+void OnField(void* data, size_t length, void* reader) {
+  static_cast<Reader*>(reader)->TakeField(static_cast<const char*>(data), data ? length : 0);
 }
 
-void OnRowEnd(int, void* state) {
-  auto& s = *static_cast<ParseState*>(state);
-  s.row.line = s.nextRowLine;
-  s.visit(s.row);
-  s.row.fields.clear();  // keeps its room for the next row
-  s.rowEnded = true;
-}
+void OnRowEnd(int terminator, void* reader) { static_cast<Reader*>(reader)->EndRow(terminator); }
 
 // Blanks and tabs belong to a field's text: a name typed with a leading
 // blank must come back with it.
 int NeverSpace(unsigned char) { return 0; }
 
-bool IsBlankLine(std::string_view line) {
-  return line == "\n" || line == "\r\n" || line == "\r";
+int LineFeeds(std::string_view text) {
+  int count = 0;
+  for (const char* at = text.data(); (at = static_cast<const char*>(std::memchr(at, '\n', text.size() - static_cast<size_t>(at - text.data())))); ++at)
+    ++count;
+  return count;
 }
+
+std::string LineError(int64_t line, const char* what) { return "line " + std::to_string(line) + ": " + what; }
 
 }  // namespace
 
+struct Reader::Parser {
+  csv_parser parser;
+};
+
+Reader::Reader(RowVisitor visit) : visit_(std::move(visit)), parser_(new Parser) {
+  // Every line end is reported, blank lines included, so that each row
+  // learns the line it starts on from the line feeds before it.
+  csv_init(&parser_->parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL);
+  csv_set_space_func(&parser_->parser, NeverSpace);
+}
+
+Reader::~Reader() {
+  csv_free(&parser_->parser);
+  delete parser_;
+}
+
+void Reader::TakeField(const char* data, size_t length) {
+  rowBytes_.append(data, length);
+  ends_.push_back(rowBytes_.size());
+}
+
+void Reader::EndRow(int terminator) {
+  if (!ends_.empty()) {
+    row_.line = nextRowLine_;
+    row_.fields.clear();
+    size_t start = 0;
+    for (size_t end : ends_) {
+      row_.fields.emplace_back(rowBytes_.data() + start, end - start);
+      start = end;
+    }
+    visit_(row_);
+  }
+  // Line breaks inside (quoted) fields count as lines too.
+  nextRowLine_ += LineFeeds(rowBytes_) + (terminator == '\n' ? 1 : 0);
+  rowBytes_.clear();
+  ends_.clear();
+}
+
+bool Reader::Feed(std::string_view piece) {
+  if (!error_.empty()) return false;
+  if (!started_) {
+    // The mark is dropped even when it comes in more than one piece.
+    const size_t take = std::min(piece.size(), kByteOrderMark.size() - markSoFar_.size());
+    markSoFar_.append(piece.substr(0, take));
+    piece.remove_prefix(take);
+    if (markSoFar_.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(markSoFar_)) return true;
+    if (!StartText()) return false;
+  }
+  return Parse(piece);
+}
+
+bool Reader::StartText() {
+  started_ = true;
+  std::string head = markSoFar_ == kByteOrderMark ? "" : markSoFar_;
+  markSoFar_.clear();
+  return head.empty() || Parse(head);
+}
+
+bool Reader::Parse(std::string_view piece) {
+  const size_t parsed = csv_parse(&parser_->parser, piece.data(), piece.size(), OnField, OnRowEnd, this);
+  if (parsed != piece.size()) {
+    // The fault lies in the row being read: past its first line, the line
+    // breaks of its fields so far, the one being read included.
+    csv_parser& p = parser_->parser;
+    const std::string_view field(reinterpret_cast<const char*>(p.entry_buf), p.entry_buf ? p.entry_pos : 0);
+    error_ = LineError(nextRowLine_ + LineFeeds(rowBytes_) + LineFeeds(field), csv_strerror(csv_error(&p)));
+    return false;
+  }
+  return true;
+}
+
+bool Reader::Finish() {
+  if (error_.empty() && !started_) StartText();
+  if (!error_.empty()) return false;
+  if (csv_fini(&parser_->parser, OnField, OnRowEnd, this) != 0) {
+    error_ = LineError(nextRowLine_, "a quoted field is never closed");
+    return false;
+  }
+  return true;
+}
+
 Table Parse(std::string_view text) {
   Table table;
-  table.error = ForEachRow(text, [&](Row& row) {
-    const size_t fields = row.fields.size();
-    table.rows.push_back(std::move(row));
-    row.fields.reserve(fields);  // the next row most likely has as many
+  table.error = ForEachRow(text, [&](const RowView& row) {
+    table.rows.push_back({row.line, std::vector<std::string>(row.fields.begin(), row.fields.end())});
   });
   return table;
 }
 
-std::string ForEachRow(std::string_view text, const std::function<void(Row& row)>& visit) {
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
-  csv_parser parser;
-  csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
-  csv_set_space_func(&parser, NeverSpace);
-  ParseState s{visit, {}, {}};
-  bool atRowStart = true;
-  int line = 0;
-  size_t start = 0;
-  // Fed a line at a time so that each row learns the line it began on.
-  while (start < text.size() && s.error.empty()) {
-    size_t end = text.find('\n', start);
-    end = end == std::string_view::npos ? text.size() : end + 1;
-    std::string_view piece = text.substr(start, end - start);
-    ++line;
-    s.rowEnded = false;
-    if (csv_parse(&parser, piece.data(), piece.size(), OnField, OnRowEnd, &s) != piece.size()) {
-      s.error = "line " + std::to_string(line) + ": " + csv_strerror(csv_error(&parser));
-      break;
-    }
-    if (s.rowEnded) {
-      s.nextRowLine = line + 1;
-      atRowStart = true;
-    } else if (atRowStart && IsBlankLine(piece)) {
-      s.nextRowLine = line + 1;  // a skipped blank line
-    } else {
-      atRowStart = false;
-    }
-    start = end;
-  }
-  if (s.error.empty() && csv_fini(&parser, OnField, OnRowEnd, &s) != 0)
-    s.error = "line " + std::to_string(s.nextRowLine) + ": a quoted field is never closed";
-  csv_free(&parser);
-  return s.error;
+std::string ForEachRow(std::string_view text, const RowVisitor& visit) {
+  Reader reader(visit);
+  if (reader.Feed(text)) reader.Finish();
+  return reader.Error();
+}
+
+namespace {
+
+bool StartsFormula(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }
+
+}  // namespace
+
+bool NeedsFormulaGuard(std::string_view cell) {
+  if (cell.empty()) return false;
+  if (StartsFormula(cell[0])) return true;
+  // An apostrophe that a reader would take for the guard is guarded itself.
+  return cell.size() > 1 && cell[0] == '\'' && (StartsFormula(cell[1]) || cell[1] == '\'');
+}
+
+std::string_view RestoredCell(std::string_view cell) {
+  if (cell.size() > 1 && cell[0] == '\'' && (StartsFormula(cell[1]) || cell[1] == '\''))
+    cell.remove_prefix(1);
+  return cell;
 }
 
 namespace {
@@ -112,6 +172,12 @@ void AppendQuoted(std::string& out, std::string_view field) {
 void Writer::AddField(std::string_view field) {
   if (fieldsInRow_++ > 0) text_ += ',';
   if (!field.empty()) rowHasText_ = true;
+  if (guardFormulas_ && NeedsFormulaGuard(field)) {
+    std::string guarded = "'" + std::string(field);
+    if (NeedsQuotes(guarded)) AppendQuoted(text_, guarded);
+    else text_.append(guarded);
+    return;
+  }
   if (NeedsQuotes(field)) AppendQuoted(text_, field);
   else text_.append(field);
 }

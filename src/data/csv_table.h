@@ -6,6 +6,7 @@
 // table (export, import, price lists, want lists) builds on it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,14 +35,68 @@ struct Table {
 // open is an error, never guessed around.
 Table Parse(std::string_view text);
 
-// The same, handing each row to `visit` as soon as it is complete (the row
-// is the visitor's to change; it is cleared afterwards), so a long table is
-// never held whole. Returns "" or the error; the rows before it were visited.
-std::string ForEachRow(std::string_view text, const std::function<void(Row& row)>& visit);
+// A row as the reader hands it over: its fields are views of the reader's
+// own buffer, good until the visitor returns.
+struct RowView {
+  int line = 0;
+  std::vector<std::string_view> fields;
+};
+using RowVisitor = std::function<void(const RowView& row)>;
+
+// Reads a table given in pieces of any size (the whole text at once, or a
+// file a block at a time) and hands each row to the visitor as soon as it
+// is complete, so a long table is never held whole. Rules as for Parse.
+class Reader {
+ public:
+  explicit Reader(RowVisitor visit);
+  ~Reader();
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  // The next piece of the text; false once the text is no CSV (Error says
+  // why and where; the rows before the fault were visited).
+  bool Feed(std::string_view piece);
+  // The end of the text: the last row, or the error of a quoted field
+  // never closed. False on an error.
+  bool Finish();
+  const std::string& Error() const { return error_; }
+
+  // What the parser's callbacks reach.
+  void TakeField(const char* data, size_t length);
+  void EndRow(int terminator);
+
+ private:
+  bool StartText();
+  bool Parse(std::string_view piece);
+
+  RowVisitor visit_;
+  struct Parser;
+  Parser* parser_;
+  std::string error_;
+  std::string rowBytes_;       // the fields of the row being read, one after another
+  std::vector<size_t> ends_;   // where each of its fields ends in rowBytes_
+  RowView row_;
+  int nextRowLine_ = 1;        // the line the next row starts on
+  bool started_ = false;       // past a byte-order mark, if there was one
+  std::string markSoFar_;      // the start of the text while it could still be a mark
+};
+
+// The same over a whole text: "" or the error.
+std::string ForEachRow(std::string_view text, const RowVisitor& visit);
+
+// A text cell as a table for spreadsheets writes it: one that would start
+// a formula (=, +, -, @, tab or carriage return first), or that starts
+// with the apostrophe that marks such a cell, gets an apostrophe before it.
+// RestoredCell takes exactly that apostrophe away again, so every text
+// comes back as it was.
+std::string_view RestoredCell(std::string_view cell);
+bool NeedsFormulaGuard(std::string_view cell);
 
 // Builds a table's text row by row.
 class Writer {
  public:
+  // `guardFormulas`: every cell passes through the formula guard above.
+  explicit Writer(bool guardFormulas = false) : guardFormulas_(guardFormulas) {}
   // Appends one row: a field holding a comma, a quote, a line break, a
   // blank at either end or a leading byte-order mark is quoted (its quotes
   // doubled); the row ends in CR LF. Parse gives the same rows back.
@@ -56,6 +111,7 @@ class Writer {
 
  private:
   std::string text_;
+  bool guardFormulas_ = false;
   size_t fieldsInRow_ = 0;
   bool rowHasText_ = false;
 };

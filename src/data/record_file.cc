@@ -1,5 +1,6 @@
 #include "data/record_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "text/convert.h"
@@ -10,8 +11,10 @@ namespace sw {
 namespace bytes {
 
 void PutText(uint8_t* at, const std::string& text, size_t width) {
-  std::string fixed = FixedText(text, width);
-  std::memcpy(at, fixed.data(), width);
+  // As FixedText gives it: cut to the width or padded with blanks.
+  const size_t kept = std::min(text.size(), width);
+  std::memcpy(at, text.data(), kept);
+  std::memset(at + kept, ' ', width - kept);
 }
 
 std::string GetText(const uint8_t* at, size_t width) {

@@ -1,11 +1,14 @@
 #include "data/value_history.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "text/convert.h"
 #include "text/cp437.h"
@@ -13,6 +16,7 @@
 #include "platform/disk.h"
 #include "data/csv_table.h"
 #include "data/naming.h"
+#include "data/record_file.h"
 
 namespace sw {
 
@@ -185,15 +189,15 @@ HistoryAppend Failed(std::string reason) {
   return result;
 }
 
-// The lines to append: the files whose values moved since their last line.
-std::vector<ValueLine> ChangedLines(const ValueHistory& history,
+// The lines to append: the files whose values moved since their last line
+// (`last`: the last line of each file the history names, by its name in
+// capitals).
+std::vector<ValueLine> ChangedLines(const std::map<std::string, FileValues>& last,
                                     const std::vector<FileValues>& present, int64_t now) {
-  std::map<std::string, const FileValues*> last;
-  for (const ValueLine& line : history.lines) last[UpperName(line.values.file)] = &line.values;
   std::vector<ValueLine> lines;
   for (const FileValues& values : present) {
     auto seen = last.find(UpperName(values.file));
-    bool changed = seen == last.end() ? !values.IsEmpty() : !seen->second->SameValuesAs(values);
+    bool changed = seen == last.end() ? !values.IsEmpty() : !seen->second.SameValuesAs(values);
     if (changed) lines.push_back(ValueLineAt(now, values));
   }
   return lines;
@@ -231,6 +235,35 @@ FileValues ValuesOf(std::string file, std::string cardType, const std::vector<Re
 }
 
 }  // namespace
+
+namespace {
+
+// What the values take from a record, read straight from its bytes.
+struct CountedRecord {
+  int16_t quantity;
+  double lowValue, highValue;
+};
+
+std::vector<CountedRecord> CountedRecords(std::string_view bytes, size_t recordBytes, size_t quantityAt,
+                                          size_t lowAt, size_t highAt) {
+  std::vector<CountedRecord> records(bytes.size() / recordBytes);
+  const auto* at = reinterpret_cast<const uint8_t*>(bytes.data());
+  for (CountedRecord& record : records) {
+    record = {bytes::GetInt16(at + quantityAt), bytes::GetDouble(at + lowAt), bytes::GetDouble(at + highAt)};
+    at += recordBytes;
+  }
+  return records;
+}
+
+}  // namespace
+
+FileValues CardBytesValues(std::string file, std::string cardType, std::string_view bytes) {
+  return ValuesOf(std::move(file), std::move(cardType), CountedRecords(bytes, kCardRecordBytes, 32, 34, 42));
+}
+
+FileValues SetBytesValues(std::string file, std::string cardType, std::string_view bytes) {
+  return ValuesOf(std::move(file), std::move(cardType), CountedRecords(bytes, kSetRecordBytes, 37, 39, 47));
+}
 
 FileValues CardFileValues(std::string file, std::string cardType,
                           const std::vector<CardRecord>& cards) {
@@ -368,12 +401,77 @@ std::string HistoryAppend::Message() const {
   return std::string(kValueHistoryFile) + " not written: " + reason;
 }
 
+namespace {
+
+// One physical line of the history read as ParseValueHistory reads it;
+// false for a line it skips. `first`: the file's first line, which may be
+// the header.
+bool ReadHistoryLine(std::string_view line, bool first, ValueLine& value) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.find_first_not_of(" \t") == std::string_view::npos) return false;
+  std::vector<std::string> fields;
+  std::string reason;
+  if (!ParseCsvLine(line, fields, reason)) return false;
+  if (first && IsHeader(fields)) return false;
+  return ReadValueLine(fields, value, reason);
+}
+
+// The last line of each of the `wanted` files (names in capitals), read
+// from the end of the history back only as far as it takes to find them
+// all: the cost of an append does not grow with the history. A file the
+// history never names makes it read to the start.
+bool LastLinesOf(const std::string& directory, std::set<std::string> wanted,
+                 std::map<std::string, FileValues>& last, std::string& failure) {
+  const std::string path = DiskServices(directory).PathOf(kValueHistoryFile);
+  std::string text;  // the bytes from `start` on that are still to be read
+  int64_t start = 0;
+  // The end of the lines still to read in `text`: past the last line end
+  // (a last line without one is left by an interrupted write and skipped).
+  std::optional<size_t> end;
+  auto take = [&](std::string_view block, int64_t blockStart) {
+    start = blockStart;
+    text.insert(0, block);
+    if (end) *end += block.size();
+    if (!end) {
+      size_t lastEnd = text.rfind('\n');
+      if (lastEnd == std::string::npos) return start > 0;  // not one whole line yet
+      end = lastEnd + 1;
+    }
+    // Every whole line in text[0, end), from the last back.
+    while (*end > 0 && !wanted.empty()) {
+      size_t lineStart = *end >= 2 ? text.rfind('\n', *end - 2) : std::string::npos;
+      if (lineStart == std::string::npos && start > 0) break;  // begins in a block not read yet
+      lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+      ValueLine value;
+      if (ReadHistoryLine(std::string_view(text).substr(lineStart, *end - 1 - lineStart),
+                          start == 0 && lineStart == 0, value)) {
+        std::string name = UpperName(value.values.file);
+        if (wanted.erase(name) > 0) last.emplace(std::move(name), std::move(value.values));
+      }
+      *end = lineStart;
+    }
+    text.resize(*end);  // the lines read are not needed again
+    return !wanted.empty();
+  };
+  if (wanted.empty()) return true;
+  bool missing = false;
+  FileOutcome read = ReadBackward(path, 1 << 16, take, kValueHistoryFile, &missing);
+  if (missing || read.Ok()) return true;
+  failure = path + ": " + FailureText(read);
+  return false;
+}
+
+}  // namespace
+
 HistoryAppend AppendValueHistory(const std::string& directory,
                                  const std::vector<FileValues>& present, int64_t now) noexcept {
   try {
-    ValueHistory history = ReadValueHistory(directory);
-    if (!history.failure.empty()) return Failed(history.failure);
-    std::vector<ValueLine> lines = ChangedLines(history, present, now);
+    std::set<std::string> wanted;
+    for (const FileValues& values : present) wanted.insert(UpperName(values.file));
+    std::map<std::string, FileValues> last;
+    std::string failure;
+    if (!LastLinesOf(directory, std::move(wanted), last, failure)) return Failed(failure);
+    std::vector<ValueLine> lines = ChangedLines(last, present, now);
     if (lines.empty()) return HistoryAppend{};
 
     std::string path = DiskServices(directory).PathOf(kValueHistoryFile);

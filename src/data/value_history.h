@@ -54,6 +54,10 @@ FileValues CardFileValues(std::string file, std::string cardType,
                           const std::vector<CardRecord>& cards);
 FileValues SetFileValues(std::string file, std::string cardType,
                          const std::vector<SetRecord>& sets);
+// The same from a file's bytes, without making its records (whole records
+// only; a partial one at the end is left out).
+FileValues CardBytesValues(std::string file, std::string cardType, std::string_view bytes);
+FileValues SetBytesValues(std::string file, std::string cardType, std::string_view bytes);
 
 // One line of the history.
 struct ValueLine {

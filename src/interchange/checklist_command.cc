@@ -49,26 +49,36 @@ class ChecklistImport {
       : options_(options), io_(io), disk_(disk), vocabulary_(vocabulary) {}
 
   // The header row; false once it has been refused.
-  bool TakeHeader(const std::vector<std::string>& header) {
+  bool TakeHeader(const std::vector<std::string_view>& fields) {
+    columns_ = fields.size();
+    std::vector<std::string> header;
+    header.reserve(fields.size());
+    for (std::string_view field : fields) header.emplace_back(csv::RestoredCell(field));
     csv::Columns columns(header);
     at_ = ChecklistTableColumns(columns, vocabulary_);
+    entryAt_ = EntryColumns(at_);
     std::vector<std::string> missing = at_.Missing();
     if (!missing.empty()) {
-      io_.err << "stackwise " << kImportCommand << ": " << options_.table << ": the header has no column";
+      io_.err << "stackwise " << kImportCommand << ": " << EscapedText(options_.table) << ": the header has no column";
       for (const auto& name : missing) io_.err << " " << name;
       io_.err << "\n";
       return false;
     }
     for (const auto& name : columns.Unclaimed(at_.Claimed()))
-      io_.err << "stackwise " << kImportCommand << ": column '" << name << "' is not one a checklist holds; left out\n";
+      io_.err << "stackwise " << kImportCommand << ": column " << QuotedValue(name) << " is not one a checklist holds; left out\n";
     return true;
   }
 
-  void TakeRow(const csv::Row& row) {
+  void TakeRow(const csv::RowView& row) {
     if (IsBlankRow(row.fields)) return;
-    ParsedRow<CardRecord> names = ParseCardRow(row.fields, at_, vocabulary_);
-    ChecklistRow parsed = ParseChecklistRow(row.fields, EntryColumns(at_));
+    ParsedRow<CardRecord> names = ParseCardRow(row.fields, at_, vocabulary_, memo_);
+    // The cells as they were before a spreadsheet's formula guard.
+    restored_.clear();
+    for (std::string_view field : row.fields) restored_.push_back(csv::RestoredCell(field));
+    ChecklistRow parsed = ParseChecklistRow(restored_, entryAt_);
     std::string error = names.error.empty() ? parsed.error : names.error;
+    // A row cut short (or run on) is refused whole, never read with blanks.
+    if (row.fields.size() != columns_) error = csv::FieldCountError(row.fields.size(), columns_);
     std::string file = names.file.empty() ? "" : ChecklistFileName(names.file);
     NewChecklist* target = file.empty() ? nullptr : &checklists_[file];
     if (error.empty() && target && target->lineOf.count(parsed.entry.number) > 0)
@@ -114,6 +124,10 @@ class ChecklistImport {
   DiskServices& disk_;
   const Vocabulary& vocabulary_;
   CardColumns at_;
+  ChecklistColumns entryAt_;
+  size_t columns_ = 0;  // the header's fields, which every row must have
+  CardRowMemo memo_;
+  std::vector<std::string_view> restored_;
   std::map<std::string, NewChecklist> checklists_;
   int unplaced_ = 0;
   int refused_ = 0;
@@ -129,14 +143,14 @@ int ImportChecklists(const ChecklistOptions& options, const CommandIo& io, std::
   if (!ReadVocabularyFor(kImportCommand, disk, io, VocabularyHint::kInit, vocabulary)) return 1;
   ChecklistImport import(options, io, disk, vocabulary);
   bool headerRead = false, refused = false;
-  std::string error = csv::ForEachRow(text, [&](csv::Row& row) {
+  std::string error = csv::ForEachRow(text, [&](const csv::RowView& row) {
     if (refused) return;
     if (headerRead) return import.TakeRow(row);
     headerRead = true;
     refused = !import.TakeHeader(row.fields);
   });
   if (!error.empty()) {
-    io.err << "stackwise " << kImportCommand << ": " << options.table << ": " << error << "; nothing imported\n";
+    io.err << "stackwise " << kImportCommand << ": " << EscapedText(options.table) << ": " << error << "; nothing imported\n";
     return 1;
   }
   if (refused) {
@@ -144,7 +158,7 @@ int ImportChecklists(const ChecklistOptions& options, const CommandIo& io, std::
     return 1;
   }
   if (!headerRead) {
-    io.err << "stackwise " << kImportCommand << ": " << options.table << ": no header row\n";
+    io.err << "stackwise " << kImportCommand << ": " << EscapedText(options.table) << ": no header row\n";
     return 1;
   }
   return import.Finish();
@@ -214,7 +228,8 @@ int ExportChecklists(const ChecklistOptions& options, const CommandIo& io) {
     io.err << "stackwise checklist export: nothing written: not every checklist could be read whole\n";
     return 1;
   }
-  csv::Writer table;
+  // Cells a spreadsheet would take for formulas are guarded, as in export.
+  csv::Writer table(true);
   std::vector<std::string> header{"card_type", "manufacturer", "year"};
   for (const std::string& column : ChecklistHeader(vocabulary.FieldNames())) header.push_back(column);
   table.AddRow(header);

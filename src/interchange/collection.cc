@@ -109,18 +109,7 @@ std::vector<DataFileName> ListDataFiles(DiskServices& disk, bool sets) {
   return files;
 }
 
-std::string ReadFileBytes(DiskServices& disk, const std::string& name) {
-  // A card file of the table's size is one block; set files take a few.
-  constexpr int kBlock = kCardRecordBytes * kCardCapacity;
-  disk.OpenRecordFileToRead(name, 2, kBlock);
-  int64_t length = disk.FileLength(2);
-  std::string bytes(static_cast<size_t>((length + kBlock - 1) / kBlock * kBlock), '\0');
-  for (int64_t block = 1; block * kBlock <= static_cast<int64_t>(bytes.size()); ++block)
-    disk.GetRecord(2, block, bytes.data() + (block - 1) * kBlock);
-  disk.Close(2);
-  bytes.resize(static_cast<size_t>(length));
-  return bytes;
-}
+std::string ReadFileBytes(DiskServices& disk, const std::string& name) { return disk.ReadWholeFile(name); }
 
 namespace {
 
@@ -167,15 +156,21 @@ FileRecords<SetRecord> ReadSets(DiskServices& disk, const DataFileName& file) {
 }
 
 void ForEachCardFile(DiskServices& disk, std::string_view typeCode,
-                     const std::function<void(const FileRecords<CardRecord>&)>& visit) {
+                     const std::function<void(FileRecords<CardRecord>&)>& visit) {
   for (const DataFileName& file : ListDataFiles(disk, false))
-    if (typeCode.empty() || file.typeCode == typeCode) visit(ReadCards(disk, file));
+    if (typeCode.empty() || file.typeCode == typeCode) {
+      FileRecords<CardRecord> read = ReadCards(disk, file);
+      visit(read);
+    }
 }
 
 void ForEachSetFile(DiskServices& disk, std::string_view typeCode,
-                    const std::function<void(const FileRecords<SetRecord>&)>& visit) {
+                    const std::function<void(FileRecords<SetRecord>&)>& visit) {
   for (const DataFileName& file : ListDataFiles(disk, true))
-    if (typeCode.empty() || file.typeCode == typeCode) visit(ReadSets(disk, file));
+    if (typeCode.empty() || file.typeCode == typeCode) {
+      FileRecords<SetRecord> read = ReadSets(disk, file);
+      visit(read);
+    }
 }
 
 namespace {
@@ -250,6 +245,27 @@ std::string MoneyText(double amount) {
 
 namespace {
 
+// The cents of an amount written plainly (digits, then a point and one or
+// two decimals, as most tables write every price), read without a
+// conversion of the general kind; nullopt for any other text.
+std::optional<int64_t> PlainCents(std::string_view text) {
+  int64_t units = 0;
+  size_t at = 0;
+  for (; at < text.size() && at < 9 && text[at] >= '0' && text[at] <= '9'; ++at) units = units * 10 + (text[at] - '0');
+  if (at == 0) return std::nullopt;
+  int64_t cents = 0;
+  if (at < text.size()) {
+    const size_t decimals = text.size() - at - 1;
+    if (text[at] != '.' || decimals < 1 || decimals > 2) return std::nullopt;
+    for (size_t i = at + 1; i < text.size(); ++i) {
+      if (text[i] < '0' || text[i] > '9') return std::nullopt;
+      cents = cents * 10 + (text[i] - '0');
+    }
+    if (decimals == 1) cents *= 10;
+  }
+  return units * 100 + cents;
+}
+
 // A price list's leading currency sign ("$4.00", "€ 4.00") and the commas
 // between groups of three digits ("1,234.50") taken away; nullopt when a
 // comma stands anywhere else, as a decimal comma ("4,50") does.
@@ -278,7 +294,11 @@ std::optional<std::string> PlainAmount(std::string_view text) {
 
 }  // namespace
 
+std::optional<int64_t> PlainMoneyCents(std::string_view text) { return PlainCents(text); }
+
 std::optional<double> ParseMoney(std::string_view text) {
+  // The same double as the conversion below: the nearest to cents / 100.
+  if (auto cents = PlainCents(text)) return static_cast<double>(*cents) / 100;
   std::string_view trimmed = TrimmedView(text);
   if (trimmed.empty()) return std::nullopt;
   std::optional<std::string> plain;

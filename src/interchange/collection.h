@@ -102,9 +102,9 @@ FileRecords<SetRecord> ReadSets(DiskServices& disk, const DataFileName& file);
 // `visit`, problems and all: the commands that go through a whole
 // collection (export, price lists, value history) start here.
 void ForEachCardFile(DiskServices& disk, std::string_view typeCode,
-                     const std::function<void(const FileRecords<CardRecord>&)>& visit);
+                     const std::function<void(FileRecords<CardRecord>&)>& visit);
 void ForEachSetFile(DiskServices& disk, std::string_view typeCode,
-                    const std::function<void(const FileRecords<SetRecord>&)>& visit);
+                    const std::function<void(FileRecords<SetRecord>&)>& visit);
 
 // The whole records of a data file's bytes; `rest` gets the bytes of a
 // partial record at the end (0 for a sound file).
@@ -131,6 +131,9 @@ std::string_view MoneyText(double amount, char (&buffer)[64]);
 // An amount typed in a table: digits with at most two decimals, blanks
 // around allowed; nullopt for anything else.
 std::optional<double> ParseMoney(std::string_view text);
+// The cents of an amount written plainly (digits, and a point with one or
+// two decimals), as ParseMoney reads it; nullopt for any other text.
+std::optional<int64_t> PlainMoneyCents(std::string_view text);
 // A whole number of at most `digits` digits, blanks around allowed.
 std::optional<int> ParseWhole(std::string_view text, int digits);
 

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/file_door.h"
 #include "data/output_paths.h"
+#include "text/convert.h"
 
 namespace sw::interchange {
 
@@ -68,7 +69,7 @@ bool ReadTableFile(const char* command, const std::string& path, const CommandIo
   // A pipe or a device in place of the table is refused, never waited on.
   const std::string reason = ReadNamedFile(path, text).reason;
   if (!reason.empty()) {
-    io.err << "stackwise " << command << ": " << path << ": cannot be read (" << reason << ")\n";
+    io.err << "stackwise " << command << ": " << EscapedText(path) << ": cannot be read (" << reason << ")\n";
     return false;
   }
   return true;

@@ -253,9 +253,48 @@ int RunCommand(const std::vector<std::string>& args, const CommandIo& io) {
   return 1;
 }
 
+namespace {
+
+// Standard error through one buffer: a command's many refusals leave in a
+// few writes, not one per piece of each message. It is written out (after
+// what standard output holds) before standard output takes more, so the
+// two keep their order where they meet, on a terminal or in one file.
+class BufferedErrors : public std::streambuf {
+ public:
+  BufferedErrors() { setp(buffer_, buffer_ + sizeof buffer_); }
+  ~BufferedErrors() override { sync(); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) sputc(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    const std::streamsize pending = pptr() - pbase();
+    if (pending == 0) return 0;
+    std::cout.rdbuf()->pubsync();  // what standard output holds was said first
+    const bool written = std::cerr.rdbuf()->sputn(pbase(), pending) == pending;
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return written && std::cerr.rdbuf()->pubsync() == 0 ? 0 : -1;
+  }
+
+ private:
+  char buffer_[1 << 16];
+};
+
+}  // namespace
+
 int RunCommand(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return RunCommand(args, CommandIo{".", std::cout, std::cerr});
+  BufferedErrors buffer;
+  std::ostream err(&buffer);
+  std::ostream* outTie = std::cout.tie(&err);
+  int status = RunCommand(args, CommandIo{".", std::cout, err});
+  std::cout.flush();
+  std::cout.tie(outTie);
+  err.flush();
+  return status;
 }
 
 // Changed from the DOS program, which ignored unknown text on its command

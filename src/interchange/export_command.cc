@@ -25,7 +25,7 @@ class TypeNames {
     if (!name.empty()) return name;
     if (warned_.find(file.typeCode) == std::string::npos) {
       warned_ += file.typeCode + ' ';
-      err_ << "stackwise export: " << UpperCase(file.name) << ": card-type code " << file.typeCode
+      err_ << "stackwise export: " << EscapedText(UpperCase(file.name)) << ": card-type code " << file.typeCode
            << " is not in the card-type list; exported under its code\n";
     }
     return file.typeCode;
@@ -58,7 +58,9 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
       !SelectTypeCode("export", vocabulary, options.cardType, io, onlyCode))
     return 1;
   TypeNames types(vocabulary, io.err);
-  csv::Writer table;
+  // Cells a spreadsheet would take for a formula are guarded; import reads
+  // them back as they were.
+  csv::Writer table(true);
   table.AddRow(options.sets ? SetHeader() : CardHeader(vocabulary));
   bool whole = true;
   bool leftOut = false;  // a file outside the limits: the table goes without it
@@ -66,7 +68,7 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
   // 0.00, as the totals count it, and the user hears of it.
   auto addRows = [&](const auto& read) {
     if (!read.problem.empty()) {
-      io.err << "stackwise export: " << read.file.name << ": " << read.problem << "\n";
+      io.err << "stackwise export: " << EscapedText(read.file.name) << ": " << read.problem << "\n";
       whole = false;
     }
     RecordRows rows(table, types.Of(read.file), read.file);
@@ -75,7 +77,7 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
     for (const auto& each : read.records) {
       ++record;
       if (!std::isfinite(each.lowValue) || !std::isfinite(each.highValue))
-        io.err << "stackwise export: " << read.file.name << ": record " << record
+        io.err << "stackwise export: " << EscapedText(read.file.name) << ": record " << record
                << ": a price that is not a number is written as 0.00\n";
       rows.Add(each);
     }
@@ -86,7 +88,7 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
     ForEachCardFile(disk, onlyCode, [&](const FileRecords<CardRecord>& read) {
       std::string outside = OutsideLimits(read.file, vocabulary.limits);
       if (!outside.empty()) {
-        io.err << "stackwise export: " << read.file.name << ": " << outside << "; left out\n";
+        io.err << "stackwise export: " << EscapedText(read.file.name) << ": " << outside << "; left out\n";
         leftOut = true;
         return;
       }

@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "text/convert.h"
 #include "platform/file_door.h"
@@ -13,6 +15,7 @@
 #include "data/csv_table.h"
 #include "interchange/history_record.h"
 #include "interchange/rows.h"
+#include "data/record_file.h"
 
 namespace sw::interchange {
 
@@ -30,28 +33,45 @@ struct Target {
   std::string after;
   std::string damage;  // why the file cannot take rows, if it cannot
   FileTally tally;
+  // The records of `before` as a table shows them (prices to the cent),
+  // made when a row is first checked against them.
+  std::string shown;
+  std::unordered_set<std::string_view> held;
+  bool heldKnown = false;
   std::vector<bool> updated;  // --update: the records of `after` a row has matched
+  // --update: each of the file's own records by the card it is (its Key),
+  // made when a row first looks for its card.
+  std::unordered_map<std::string, std::vector<size_t>> byKey;
+  bool keyed = false;
 };
 
 // Text compared as the screens compare it: blanks around and letter case aside.
 std::string Folded(std::string_view text) { return UpperCase(Trim(text)); }
+
+// One text of the parts that tell a record (each after its length), equal
+// for two records exactly when every part is.
+std::string KeyOf(std::initializer_list<std::string> parts) {
+  std::string key;
+  for (const std::string& part : parts) key.append(std::to_string(part.size())).append(1, ':').append(part);
+  return key;
+}
 
 template <typename Record>
 struct Traits;
 template <>
 struct Traits<CardRecord> {
   static constexpr int kBytes = kCardRecordBytes;
+  static constexpr int kLowAt = 34, kHighAt = 42;  // where the prices stand in a record
   // Cards per file follow the collection's limits.
   static int Capacity(const Vocabulary& vocabulary) { return vocabulary.limits.cardsPerFile; }
   static constexpr const char* kWhat = "cards";
   static FileValues Values(std::string file, std::string type, std::string_view bytes) {
-    size_t rest = 0;
-    return CardFileValues(std::move(file), std::move(type), DecodeCards(bytes, &rest));
+    return CardBytesValues(std::move(file), std::move(type), bytes);
   }
   // The same card of a file: its number, maker and name, in any letter case.
-  static bool SameOne(const CardRecord& a, const CardRecord& b) {
-    return a.number == b.number && Folded(a.manufacturer) == Folded(b.manufacturer) &&
-           Folded(a.initial) == Folded(b.initial) && Folded(a.lastName) == Folded(b.lastName);
+  static std::string Key(const CardRecord& card) {
+    return KeyOf({std::to_string(card.number), Folded(card.manufacturer), Folded(card.initial),
+                  Folded(card.lastName)});
   }
   // What a row of an update changes: the columns the table has of quantity,
   // prices and user fields.
@@ -67,17 +87,16 @@ struct Traits<CardRecord> {
 template <>
 struct Traits<SetRecord> {
   static constexpr int kBytes = kSetRecordBytes;
+  static constexpr int kLowAt = 39, kHighAt = 47;
   static int Capacity(const Vocabulary&) { return kSetCapacity; }
   static constexpr const char* kWhat = "sets";
   static FileValues Values(std::string file, std::string type, std::string_view bytes) {
-    size_t rest = 0;
-    return SetFileValues(std::move(file), std::move(type), DecodeSets(bytes, &rest));
+    return SetBytesValues(std::move(file), std::move(type), bytes);
   }
   // The same set: its maker, year, note and range.
-  static bool SameOne(const SetRecord& a, const SetRecord& b) {
-    return Folded(a.manufacturer) == Folded(b.manufacturer) && Folded(a.year) == Folded(b.year) &&
-           Folded(a.note) == Folded(b.note) && Folded(a.firstNumber) == Folded(b.firstNumber) &&
-           Folded(a.lastNumber) == Folded(b.lastNumber);
+  static std::string Key(const SetRecord& set) {
+    return KeyOf({Folded(set.manufacturer), Folded(set.year), Folded(set.note), Folded(set.firstNumber),
+                  Folded(set.lastNumber)});
   }
   static SetRecord Updated(SetRecord set, const SetRecord& row, const SetColumns& at) {
     if (at.quantity) set.quantity = row.quantity;
@@ -105,25 +124,33 @@ class Import {
     Target* target = row.file.empty() ? nullptr : &TargetOf(row.file);
     if (row.error.empty() && target && !target->damage.empty()) row.error = target->damage;
     if (row.error.empty() && target && options_.update && Update(*target, row.record, at)) return;
-    if (row.error.empty() && target && Count(target->after) >= capacity_) {
-      row.error = row.file + " would hold more than " + std::to_string(capacity_) +
-                  " " + Traits<Record>::kWhat;
-    }
     if (!row.error.empty()) {
-      io_.err << "stackwise import: line " << line << ": " << row.error << "\n";
-      ++(target ? target->tally : unplaced_).refused;
-      ++refused_;
+      Refuse(line, row.error, target);
       return;
     }
     auto encoded = row.record.Encode();
     std::string_view record(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-    if (!options_.replace && !options_.update && Holds(target->before, record)) {
+    // A row equal to a card already there is a duplicate before it is one
+    // card too many: an export read back into its own files skips them all.
+    if (!options_.replace && !options_.update && Holds(*target, record)) {
       ++target->tally.skipped;
+      return;
+    }
+    if (Count(target->after) >= capacity_) {
+      Refuse(line, row.file + " would hold more than " + std::to_string(capacity_) + " " + Traits<Record>::kWhat,
+             target);
       return;
     }
     target->after.append(record);
     if (options_.update) target->updated.push_back(true);  // no later row updates an added card
     ++target->tally.added;
+  }
+
+  // Refuses the row of a line, counted against its file when it has one.
+  void Refuse(int line, const std::string& why, Target* target) {
+    io_.err << "stackwise import: line " << line << ": " << why << "\n";
+    ++(target ? target->tally : unplaced_).refused;
+    ++refused_;
   }
 
   // The summary, and the files written when that is allowed. The exit status.
@@ -158,17 +185,27 @@ class Import {
   }
 
   // --update: the first record of the file that is the row's card and no
-  // row has matched yet takes the row's values. False when none is.
+  // row has matched yet takes the row's values. False when none is. A
+  // price the table shows as the record's own (to the cent) leaves the
+  // record's as it is: an export read back changes nothing.
   template <typename Columns>
   bool Update(Target& target, const Record& row, const Columns& at) {
     const size_t bytes = Traits<Record>::kBytes;
-    target.updated.resize(target.after.size() / bytes);  // the file's own records, not matched yet
-    for (size_t i = 0; i < target.updated.size(); ++i) {
+    if (!target.keyed) {
+      target.keyed = true;
+      target.updated.assign(target.after.size() / bytes, false);  // the file's own records, not matched yet
+      for (size_t i = 0; i < target.updated.size(); ++i)
+        target.byKey[Traits<Record>::Key(RecordAt(target.after, i))].push_back(i);
+    }
+    auto found = target.byKey.find(Traits<Record>::Key(row));
+    if (found == target.byKey.end()) return false;
+    for (size_t i : found->second) {
       if (target.updated[i]) continue;
-      Record held = Record::Decode(reinterpret_cast<const uint8_t*>(target.after.data() + i * bytes));
-      if (!Traits<Record>::SameOne(held, row)) continue;
       target.updated[i] = true;
+      Record held = RecordAt(target.after, i);
       Record updated = Traits<Record>::Updated(held, row, at);
+      if (Shown(held.lowValue) == updated.lowValue) updated.lowValue = held.lowValue;
+      if (Shown(held.highValue) == updated.highValue) updated.highValue = held.highValue;
       if (updated == held) {
         ++target.tally.skipped;
         return true;
@@ -181,40 +218,75 @@ class Import {
     return false;
   }
 
+  static Record RecordAt(const std::string& file, size_t i) {
+    return Record::Decode(reinterpret_cast<const uint8_t*>(file.data() + i * Traits<Record>::kBytes));
+  }
+
   // --replace: what the file's new records are to its old ones. A record
   // there before is kept, one of the same card with other values changed;
   // the other new records are added and the other old ones removed.
   static void CountReplaced(Target& target) {
     const size_t bytes = Traits<Record>::kBytes;
-    auto records = [bytes](const std::string& file) {
-      std::vector<Record> list;
-      for (size_t at = 0; at + bytes <= file.size(); at += bytes)
-        list.push_back(Record::Decode(reinterpret_cast<const uint8_t*>(file.data() + at)));
-      return list;
-    };
-    std::vector<Record> before = records(target.before), after = records(target.after);
-    std::vector<bool> oldUsed(before.size()), newUsed(after.size());
+    const size_t oldCount = target.before.size() / bytes, newCount = target.after.size() / bytes;
+    // Equal records first, then records of the same card: each pairs an old
+    // record with a new one at most once.
+    std::unordered_map<std::string_view, int> oldSame;
+    for (size_t o = 0; o < oldCount; ++o) ++oldSame[std::string_view(target.before).substr(o * bytes, bytes)];
+    std::vector<bool> newUsed(newCount);
     int kept = 0, changed = 0;
-    auto pair = [&](auto same, int& count) {
-      for (size_t n = 0; n < after.size(); ++n)
-        for (size_t o = 0; o < before.size() && !newUsed[n]; ++o)
-          if (!oldUsed[o] && same(before[o], after[n])) oldUsed[o] = newUsed[n] = true, ++count;
-    };
-    pair([](const Record& a, const Record& b) { return a == b; }, kept);
-    pair([](const Record& a, const Record& b) { return Traits<Record>::SameOne(a, b); }, changed);
+    for (size_t n = 0; n < newCount; ++n) {
+      auto found = oldSame.find(std::string_view(target.after).substr(n * bytes, bytes));
+      if (found == oldSame.end() || found->second == 0) continue;
+      --found->second;
+      newUsed[n] = true;
+      ++kept;
+    }
+    std::unordered_map<std::string, int> oldCards;
+    for (const auto& [record, unused] : oldSame)
+      if (unused > 0)
+        oldCards[Traits<Record>::Key(Record::Decode(reinterpret_cast<const uint8_t*>(record.data())))] += unused;
+    for (size_t n = 0; n < newCount; ++n) {
+      if (newUsed[n]) continue;
+      auto found = oldCards.find(Traits<Record>::Key(RecordAt(target.after, n)));
+      if (found == oldCards.end() || found->second == 0) continue;
+      --found->second;
+      ++changed;
+    }
     target.tally.skipped = kept;
     target.tally.changed = changed;
-    target.tally.added = static_cast<int>(after.size()) - kept - changed;
-    target.tally.removed = static_cast<int>(before.size()) - kept - changed;
+    target.tally.added = static_cast<int>(newCount) - kept - changed;
+    target.tally.removed = static_cast<int>(oldCount) - kept - changed;
+  }
+
+  // A price as the table shows it (to the cent).
+  static double Shown(double price) {
+    char buffer[64];
+    return ParseMoney(MoneyText(price, buffer)).value_or(0);
   }
 
   static int Count(const std::string& bytes) { return static_cast<int>(bytes.size() / Traits<Record>::kBytes); }
 
-  // True when one of the file's whole records is this one.
-  static bool Holds(const std::string& file, std::string_view record) {
-    for (size_t at = 0; at + record.size() <= file.size(); at += record.size())
-      if (file.compare(at, record.size(), record) == 0) return true;
-    return false;
+  // True when one of the file's whole records (as it was before the
+  // import) is the one a row gives: the same bytes, its prices as the
+  // table shows them.
+  static bool Holds(Target& target, std::string_view record) {
+    if (target.before.empty()) return false;
+    if (!target.heldKnown) {
+      target.heldKnown = true;
+      target.shown.assign(target.before, 0, target.before.size() / record.size() * record.size());
+      auto* bytes = reinterpret_cast<uint8_t*>(target.shown.data());
+      for (size_t at = 0; at < target.shown.size(); at += record.size()) {
+        ShowPrice(bytes + at + Traits<Record>::kLowAt);
+        ShowPrice(bytes + at + Traits<Record>::kHighAt);
+        target.held.insert(std::string_view(target.shown).substr(at, record.size()));
+      }
+    }
+    return target.held.count(record) > 0;
+  }
+
+  // A stored price replaced by the amount the table shows for it.
+  static void ShowPrice(uint8_t* at) {
+    bytes::PutDouble(at, Shown(bytes::GetDouble(at)));
   }
 
   Target& TargetOf(const std::string& name) {
@@ -274,7 +346,13 @@ class RowSink {
   RowSink(Columns at, Parse parse, DiskServices& disk, const ImportOptions& options, const CommandIo& io,
           const Vocabulary& vocabulary)
       : at_(std::move(at)), parse_(parse), import_(disk, options, io, vocabulary) {}
-  void Take(const csv::Row& row) { import_.Take(row.line, parse_(row.fields, at_), at_); }
+  // `columns`: the header's number of fields, which every row must have.
+  void Take(const csv::RowView& row, size_t columns) {
+    ParsedRow<Record> parsed = parse_(row.fields, at_);
+    // A row cut short (or run on) is refused whole, never read with blanks.
+    if (row.fields.size() != columns) parsed.error = csv::FieldCountError(row.fields.size(), columns);
+    import_.Take(row.line, std::move(parsed), at_);
+  }
   int Finish() { return import_.Finish(); }
 
  private:
@@ -316,34 +394,40 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
   if (!ReadVocabularyFor("import", disk, io, VocabularyHint::kInit, vocabulary)) return 1;
-  auto parseCard = [&vocabulary](const std::vector<std::string>& f, const CardColumns& at) {
-    return ParseCardRow(f, at, vocabulary);
+  CardRowMemo memo;
+  auto parseCard = [&vocabulary, &memo](const std::vector<std::string_view>& f, const CardColumns& at) {
+    return ParseCardRow(f, at, vocabulary, memo);
   };
-  auto parseSet = [&vocabulary](const std::vector<std::string>& f, const SetColumns& at) {
+  auto parseSet = [&vocabulary](const std::vector<std::string_view>& f, const SetColumns& at) {
     return ParseSetRow(f, at, vocabulary);
   };
   std::optional<RowSink<CardRecord, CardColumns, decltype(parseCard)>> cards;
   std::optional<RowSink<SetRecord, SetColumns, decltype(parseSet)>> sets;
   bool headerRead = false, refused = false;
+  size_t headerFields = 0;
   // Rows are taken as they are parsed: a long table is never held whole.
-  std::string error = csv::ForEachRow(text, [&](csv::Row& row) {
+  std::string error = csv::ForEachRow(text, [&](const csv::RowView& row) {
     if (refused) return;
     if (headerRead) {
-      cards ? cards->Take(row) : sets->Take(row);
+      cards ? cards->Take(row, headerFields) : sets->Take(row, headerFields);
       return;
     }
     headerRead = true;
-    csv::Columns columns(row.fields);
+    headerFields = row.fields.size();
+    std::vector<std::string> names;
+    names.reserve(row.fields.size());
+    for (std::string_view field : row.fields) names.emplace_back(csv::RestoredCell(field));
+    csv::Columns columns(names);
     Header header = ReadHeader(columns, vocabulary);
     if (!header.missing.empty()) {
-      io.err << "stackwise import: " << options.table << ": the header has no column";
+      io.err << "stackwise import: " << EscapedText(options.table) << ": the header has no column";
       for (const auto& name : header.missing) io.err << " " << name;
       io.err << "\n";
       refused = true;
       return;
     }
     for (const auto& name : header.unclaimed)
-      io.err << "stackwise import: column '" << name << "' is not one the files hold; left out\n";
+      io.err << "stackwise import: column " << QuotedValue(name) << " is not one the files hold; left out\n";
     if (header.sets) {
       sets.emplace(SetColumns::Of(columns), parseSet, disk, options, io, vocabulary);
     } else {
@@ -351,7 +435,7 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     }
   });
   if (!error.empty()) {
-    io.err << "stackwise import: " << options.table << ": " << error << "; nothing imported\n";
+    io.err << "stackwise import: " << EscapedText(options.table) << ": " << error << "; nothing imported\n";
     return 1;
   }
   if (refused) {
@@ -359,7 +443,7 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     return 1;
   }
   if (!headerRead) {
-    io.err << "stackwise import: " << options.table << ": no header row\n";
+    io.err << "stackwise import: " << EscapedText(options.table) << ": no header row\n";
     return 1;
   }
   return cards ? cards->Finish() : sets->Finish();

@@ -1,9 +1,13 @@
 // stackwise reprice: the low and high prices of the cards (or sets) of the
 // collection from a price list, matched by card type, the record's own
 // manufacturer, year and number.
+#include <iterator>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <map>
+#include <tuple>
 #include <optional>
 #include <utility>
 
@@ -21,16 +25,21 @@ namespace {
 
 constexpr double kHighestPrice = 99999.99;
 
-// One row of the price list as read.
-struct PriceRow {
-  int line = 0;
-  const std::vector<std::string>* fields = nullptr;
-  double low = 0, high = 0;
-  std::string initial, lastName;  // code page 437, capitals, trimmed; empty when not given
-  std::string shownName;          // the name as the list writes it
-  bool refused = false;
-  bool used = false;  // it matched a record
+// A price row's or a record's key, packed: the card-type code, the
+// manufacturer's place in the list, the year and the number (a set's year
+// and its first and last numbers), compared as two words.
+struct PriceKey {
+  uint64_t high = 0, low = 0;
+  bool operator==(const PriceKey&) const = default;
 };
+
+constexpr uint32_t kNoMaker = UINT32_MAX;
+
+uint64_t PackedText(std::string_view text) {  // at most 4 bytes, NUL-free
+  uint64_t packed = 0;
+  for (char c : text) packed = packed << 8 | static_cast<unsigned char>(c);
+  return packed;
+}
 
 // The part of a key the record's number or range gives: numbers without
 // their padding, other text in capitals.
@@ -39,20 +48,24 @@ std::string NumberKey(std::string_view text) {
   return number ? std::to_string(*number) : UpperCase(Trim(text));
 }
 
-// Writes a key into `key`, reusing its room.
-void KeyInto(std::string& key, std::string_view typeCode, std::string_view maker, std::string_view year,
-             std::string_view number) {
-  key.clear();
-  key.append(typeCode).append(1, '\x1f').append(maker).append(1, '\x1f').append(year);
-  key.append(1, '\x1f').append(number);
+// Text a packed key can hold without confusion: at most `width` bytes, no NUL.
+bool Packable(std::string_view text, size_t width) {
+  return text.size() <= width && text.find('\0') == std::string_view::npos;
 }
 
-std::string Key(std::string_view typeCode, std::string_view maker, std::string_view year,
-                std::string_view number) {
-  std::string key;
-  key.reserve(typeCode.size() + maker.size() + year.size() + number.size() + 3);
-  KeyInto(key, typeCode, maker, year, number);
-  return key;
+std::optional<PriceKey> CardKey(std::string_view typeCode, uint32_t maker, std::string_view year, int number) {
+  if (maker == kNoMaker || !Packable(typeCode, 4)) return std::nullopt;
+  const uint64_t yearCode = year == "RARE" ? 0xFFF : static_cast<uint64_t>(ParseWhole(year, 4).value_or(0xFFE));
+  return PriceKey{PackedText(typeCode) << 32 | uint64_t{maker} << 24 | yearCode << 12 | static_cast<uint16_t>(number), 0};
+}
+
+std::optional<PriceKey> SetKey(std::string_view typeCode, uint32_t maker, std::string_view year, std::string_view first,
+                               std::string_view last) {
+  if (maker == kNoMaker || !Packable(typeCode, 4) || !Packable(year, 4) || !Packable(first, 3) || !Packable(last, 3))
+    return std::nullopt;
+  // Lengths keep "1" and "1 " apart where the texts are packed side by side.
+  return PriceKey{PackedText(typeCode) << 32 | uint64_t{maker} << 24 | PackedText(first),
+                  PackedText(year) << 32 | PackedText(last) << 8 | (year.size() << 4 | first.size() << 2 | last.size())};
 }
 
 // The columns of the two kinds of list.
@@ -97,182 +110,285 @@ struct ListColumns {
   }
 };
 
-// Numbers stored by key in one flat table of small slots, probed one after
-// another. The keys lie one after another in the order they were added,
-// which is mostly the order the files are read in: a lookup tries the key
-// after the one found last before it hashes.
-class KeyIndex {
+// The place of each manufacturer in the list, by its name in capitals
+// without blanks around: the first entry of a name, as a row's name finds it.
+class MakerPlaces {
  public:
-  void Reserve(size_t keys) {
-    size_t size = 16;
-    while (size < keys * 2) size *= 2;
-    if (size > slots_.size()) Rehash(size);
-    ends_.reserve(keys + 1);
-    numbers_.reserve(keys);
+  explicit MakerPlaces(const Vocabulary& vocabulary) {
+    const auto& list = vocabulary.defs.manufacturers;
+    for (size_t i = 0; i < list.size(); ++i) {
+      std::string name = UpperCase(Trim(list[i]));
+      if (!name.empty()) places_.emplace(std::move(name), static_cast<uint32_t>(i));
+    }
+  }
+  // The place of a name as a record or a row holds it.
+  uint32_t Of(std::string_view name) const {
+    if (name != lastName_) {
+      lastName_.assign(name);
+      auto found = places_.find(UpperCase(Trim(name)));
+      lastPlace_ = found == places_.end() ? kNoMaker : found->second;
+    }
+    return lastPlace_;
   }
 
-  // The number stored under `key`, storing `number` there first when none
-  // is; true when it was stored now.
-  std::pair<size_t, bool> TryAdd(std::string_view key, size_t number) {
-    if ((numbers_.size() + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
-    const uint32_t hash = Hash(key);
-    size_t at = hash & (slots_.size() - 1);
-    for (; slots_[at].entry != kEmpty; at = (at + 1) & (slots_.size() - 1))
-      if (slots_[at].hash == hash && Key(slots_[at].entry) == key) return {numbers_[slots_[at].entry], false};
-    slots_[at] = {hash, static_cast<uint32_t>(numbers_.size())};
-    bytes_.append(key);
-    ends_.push_back(bytes_.size());
-    numbers_.push_back(number);
-    return {number, true};
+ private:
+  std::map<std::string, uint32_t, std::less<>> places_;
+  mutable std::string lastName_ = std::string(1, '\0');
+  mutable uint32_t lastPlace_ = kNoMaker;
+};
+
+// One row of the price list: only what a match needs.
+struct PriceRow {
+  PriceKey key;
+  int line = 0;
+  uint32_t place = 0;  // among the list's rows, the header not counted
+  int32_t lowCents = 0, highCents = 0;
+  uint32_t name = UINT32_MAX;  // where the row's name is kept, when it gives one
+  bool refused = false;
+  bool used = false;       // it matched a record
+  bool indexed = false;    // a record can find it by its key
+
+  double Low() const { return lowCents / 100.0; }
+  double High() const { return highCents / 100.0; }
+};
+
+int32_t CentsOf(double amount) { return static_cast<int32_t>(std::llround(amount * 100)); }
+
+// The rows of a price list by their keys, in one flat table of entries
+// probed one after another. Most lookups come in the order the rows were
+// added: a lookup tries the row after the one found last before it hashes.
+class RowIndex {
+ public:
+  // The row stored under the key, storing `row` there first when none is.
+  std::pair<uint32_t, bool> TryAdd(const std::vector<PriceRow>& rows, const PriceKey& key, uint32_t row) {
+    if ((count_ + 1) * 2 > slots_.size()) Rehash(rows, std::max<size_t>(1024, slots_.size() * 2));
+    size_t at = Hash(key) & (slots_.size() - 1);
+    for (; slots_[at] != kEmpty; at = (at + 1) & (slots_.size() - 1))
+      if (rows[slots_[at]].key == key) return {slots_[at], false};
+    slots_[at] = row;
+    ++count_;
+    return {row, true};
   }
 
-  std::optional<size_t> Find(std::string_view key) const {
-    if (next_ < numbers_.size() && Key(next_) == key) return numbers_[next_++];
-    if (slots_.empty()) return std::nullopt;
-    const uint32_t hash = Hash(key);
-    for (size_t at = hash & (slots_.size() - 1); slots_[at].entry != kEmpty; at = (at + 1) & (slots_.size() - 1)) {
-      if (slots_[at].hash == hash && Key(slots_[at].entry) == key) {
-        next_ = slots_[at].entry + 1;
-        return numbers_[slots_[at].entry];
+  const PriceRow* Find(const std::vector<PriceRow>& rows, const PriceKey& key) const {
+    if (next_ < rows.size() && rows[next_].indexed && rows[next_].key == key) return &rows[next_++];
+    if (slots_.empty()) return nullptr;
+    for (size_t at = Hash(key) & (slots_.size() - 1); slots_[at] != kEmpty; at = (at + 1) & (slots_.size() - 1)) {
+      if (rows[slots_[at]].key == key) {
+        next_ = slots_[at] + 1;
+        return &rows[slots_[at]];
       }
     }
-    return std::nullopt;
+    return nullptr;
   }
 
  private:
   static constexpr uint32_t kEmpty = UINT32_MAX;
-  struct Slot {
-    uint32_t hash = 0;
-    uint32_t entry = kEmpty;  // the key's place in the order added
-  };
-  static uint32_t Hash(std::string_view key) { return static_cast<uint32_t>(std::hash<std::string_view>{}(key)); }
-  std::string_view Key(size_t entry) const {
-    const size_t start = entry == 0 ? 0 : ends_[entry - 1];
-    return std::string_view(bytes_).substr(start, ends_[entry] - start);
+  static size_t Hash(const PriceKey& key) {
+    uint64_t h = (key.high ^ (key.low * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
+    return static_cast<size_t>(h ^ (h >> 29));
   }
-
-  void Rehash(size_t size) {
-    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
-    for (const Slot& slot : old) {
-      if (slot.entry == kEmpty) continue;
-      size_t at = slot.hash & (size - 1);
-      while (slots_[at].entry != kEmpty) at = (at + 1) & (size - 1);
-      slots_[at] = slot;
+  void Rehash(const std::vector<PriceRow>& rows, size_t size) {
+    std::vector<uint32_t> old = std::exchange(slots_, std::vector<uint32_t>(size, kEmpty));
+    for (uint32_t row : old) {
+      if (row == kEmpty) continue;
+      size_t at = Hash(rows[row].key) & (size - 1);
+      while (slots_[at] != kEmpty) at = (at + 1) & (size - 1);
+      slots_[at] = row;
     }
   }
 
-  std::vector<Slot> slots_;
-  std::string bytes_;            // every key, one after another
-  std::vector<size_t> ends_;     // where each key ends in `bytes_`
-  std::vector<size_t> numbers_;  // the number stored under each key
-  mutable size_t next_ = 0;      // the key after the one found last
+  std::vector<uint32_t> slots_;
+  size_t count_ = 0;
+  mutable size_t next_ = 0;  // the row after the one found last
 };
 
 // Reads the rows of the list into keys, refusing those that break a rule.
+// Its refusals wait in `said` until the whole list has been read.
 class PriceList {
  public:
-  PriceList(const Vocabulary& vocabulary, bool sets, size_t rows, std::ostream& err)
-      : vocabulary_(vocabulary), sets_(sets), err_(err) {
-    rows_.reserve(rows);
-    byKey_.Reserve(rows);
-  }
+  PriceList(const Vocabulary& vocabulary, bool sets, std::string& said)
+      : vocabulary_(vocabulary), makers_(vocabulary), sets_(sets), said_(said) {}
 
-  void Take(const csv::Row& source, const ListColumns& at) {
+  void Take(const csv::RowView& source, const ListColumns& at, size_t columns) {
+    // Only a row a record may match is kept: one refused, or the same
+    // price again for a key priced before, is only counted.
     PriceRow row;
     row.line = source.line;
-    row.fields = &source.fields;
+    row.place = places_++;
     std::string reason;
-    std::string key = ReadRow(source.fields, at, row, reason);
+    std::optional<PriceKey> key = ReadRow(source.fields, at, row, reason);
+    if (reason.empty() && source.fields.size() != columns) reason = csv::FieldCountError(source.fields.size(), columns);
     if (!reason.empty()) {
       Refuse(row, reason);
-      rows_.push_back(std::move(row));
       return;
     }
-    auto [found, added] = byKey_.TryAdd(key, rows_.size());
+    const uint32_t number = static_cast<uint32_t>(rows_.size());
+    // A key no record can have (a set number too long to be one) is still
+    // compared with the other rows.
+    uint32_t found = number;
+    bool added = true;
+    if (key) {
+      row.key = *key;
+      std::tie(found, added) = index_.TryAdd(rows_, *key, number);
+      row.indexed = added;
+    } else {
+      auto [place, fresh] = unfit_.try_emplace(unfitKey_, number);
+      found = place->second;
+      added = fresh;
+    }
     if (!added) {
       PriceRow& first = rows_[found];
-      if (first.low == row.low && first.high == row.high) return;  // the same price twice
+      if (first.lowCents == row.lowCents && first.highCents == row.highCents) return;  // the same price twice
       if (!first.refused) Refuse(first, "priced again differently on line " + std::to_string(row.line));
       Refuse(row, "gives other prices than line " + std::to_string(first.line) + " for the same " +
                       (sets_ ? "set" : "card"));
+      return;
     }
-    rows_.push_back(std::move(row));
+    rows_.push_back(row);
   }
 
   // The row of a record's key, or nullptr when none prices it.
-  PriceRow* Find(const std::string& key) {
-    auto found = byKey_.Find(key);
-    return found ? &rows_[*found] : nullptr;
+  PriceRow* Find(const std::optional<PriceKey>& key) {
+    return key ? const_cast<PriceRow*>(index_.Find(rows_, *key)) : nullptr;
+  }
+  const PriceRow* Find(const std::optional<PriceKey>& key) const {
+    return key ? index_.Find(rows_, *key) : nullptr;
   }
   std::vector<PriceRow>& Rows() { return rows_; }
   int Refused() const { return refused_; }
+  const MakerPlaces& Makers() const { return makers_; }
+
+  // The name a row gives: initial and last name in capitals, and as shown.
+  std::string_view Initial(const PriceRow& row) const { return Part(row.name, 0); }
+  std::string_view LastName(const PriceRow& row) const { return Part(row.name, 1); }
+  std::string_view ShownName(const PriceRow& row) const { return Part(row.name, 2); }
 
  private:
-  std::string ReadRow(const std::vector<std::string>& fields, const ListColumns& at, PriceRow& row,
-                      std::string& reason) {
+  std::optional<PriceKey> ReadRow(const std::vector<std::string_view>& fields, const ListColumns& at, PriceRow& row,
+                                  std::string& reason) {
     auto refuse = [&](std::string why) {
       if (reason.empty()) reason = std::move(why);
     };
-    static const std::string kMissing;
-    auto field = [&](std::optional<size_t> column) -> const std::string& {
-      return column && *column < fields.size() ? fields[*column] : kMissing;
+    auto field = [&](std::optional<size_t> column) -> std::string_view {
+      return column && *column < fields.size() ? csv::RestoredCell(fields[*column]) : std::string_view();
     };
-    std::string typeCode = vocabulary_.CodeOfCardType(field(at.cardType));
-    if (typeCode.empty()) refuse("card type '" + field(at.cardType) + "' is not in the card-type list");
-    auto makerText = FileText(field(at.manufacturer));
-    std::string maker = makerText ? vocabulary_.FindManufacturer(*makerText) : "";
-    if (maker.empty()) refuse("manufacturer '" + field(at.manufacturer) + "' is not in the manufacturer list");
-    std::string year = UpperCase(Trim(field(at.year)));
+    const RowNames& names = NamesOf(field(at.cardType), field(at.manufacturer), field(at.year));
+    if (!names.reason.empty()) refuse(names.reason);
+    const std::string& typeCode = names.typeCode;
+    const std::string& maker = names.maker;
+    const uint32_t makerPlace = names.makerPlace;
+    const std::string& year = names.year;
+    std::optional<PriceKey> key;
+    if (sets_) {
+      std::string first = NumberKey(field(at.first)), last = NumberKey(field(at.last));
+      key = SetKey(typeCode, makerPlace, year, first, last);
+      unfitKey_ = typeCode + '\x1f' + UpperCase(Trim(maker)) + '\x1f' + year + '\x1f' + first + "-" + last;
+    } else {
+      auto card = ParseWhole(field(at.number), 3);
+      if (!card) refuse("card number " + QuotedValue(field(at.number)) + " is not a whole number from 0 to 999");
+      key = CardKey(typeCode, makerPlace, year, card.value_or(0));
+      auto initial = FileText(field(at.initial));
+      auto last = FileText(field(at.lastName));
+      if (!initial || !last) refuse("the name has a character that code page 437 lacks");
+      std::string initialKey = initial ? UpperCase(Trim(*initial)) : "";
+      std::string lastKey = last ? UpperCase(Trim(*last)) : "";
+      if (!initialKey.empty() || !lastKey.empty())
+        row.name = KeepName(initialKey, lastKey, Trim(Trim(field(at.initial)) + " " + Trim(field(at.lastName))));
+    }
+    auto price = [&](std::optional<size_t> column, const char* what) {
+      std::string_view text = field(column);
+      if (auto cents = PlainMoneyCents(text); cents && *cents <= 9999999) return static_cast<int32_t>(*cents);
+      auto value = ParseMoney(text);
+      if (!value || *value > kHighestPrice)
+        refuse(std::string(what) + " " + QuotedValue(text) + " is not an amount from 0 to 99999.99");
+      return CentsOf(value.value_or(0));
+    };
+    row.lowCents = price(at.low, "low price");
+    row.highCents = price(at.high, "high price");
+    return key;
+  }
+
+  // What a row's card type, manufacturer and year stand for, and the first
+  // refusal they give. Rows mostly repeat the row before's: the answer
+  // for the last three texts is kept.
+  struct RowNames {
+    std::string typeText, makerText, yearText;  // as the row gives them
+    std::string typeCode, maker, year, reason;
+    uint32_t makerPlace = kNoMaker;
+    bool known = false;
+  };
+  const RowNames& NamesOf(std::string_view typeText, std::string_view makerText, std::string_view yearText) {
+    RowNames& names = lastNames_;
+    if (names.known && names.typeText == typeText && names.makerText == makerText && names.yearText == yearText)
+      return names;
+    names = RowNames{std::string(typeText), std::string(makerText), std::string(yearText)};
+    names.known = true;
+    auto refuse = [&](std::string why) {
+      if (names.reason.empty()) names.reason = std::move(why);
+    };
+    names.typeCode = vocabulary_.CodeOfCardType(typeText);
+    if (names.typeCode.empty()) refuse("card type " + QuotedValue(typeText) + " is not in the card-type list");
+    auto maker = FileText(makerText);
+    names.maker = maker ? vocabulary_.FindManufacturer(*maker) : "";
+    if (names.maker.empty()) refuse("manufacturer " + QuotedValue(makerText) + " is not in the manufacturer list");
+    names.makerPlace = names.maker.empty() ? kNoMaker : makers_.Of(names.maker);
+    std::string year = UpperCase(Trim(yearText));
     if (!sets_) {
       auto number = ParseWhole(year, 4);
       const CollectionLimits& limits = vocabulary_.limits;
       if (year != "RARE" && (!number || !limits.HoldsYear(*number)))
-        refuse("year '" + field(at.year) + "' is not " + std::to_string(limits.firstYear) + " to " +
+        refuse("year " + QuotedValue(yearText) + " is not " + std::to_string(limits.firstYear) + " to " +
                std::to_string(limits.lastYear) + " or RARE");
       else if (year != "RARE")
         year = std::to_string(*number);
     } else {
       auto text = FileText(year);
-      if (!text || text->size() > 4) refuse("year '" + field(at.year) + "' is not one a set record holds");
+      if (!text || text->size() > 4) refuse("year " + QuotedValue(yearText) + " is not one a set record holds");
       year = text ? *text : "";
     }
-    std::string number;
-    if (sets_) {
-      number = NumberKey(field(at.first)) + "-" + NumberKey(field(at.last));
-    } else {
-      auto card = ParseWhole(field(at.number), 3);
-      if (!card) refuse("card number '" + field(at.number) + "' is not a whole number from 0 to 999");
-      number = card ? std::to_string(*card) : "";
-      auto initial = FileText(field(at.initial));
-      auto last = FileText(field(at.lastName));
-      if (!initial || !last) refuse("the name has a character that code page 437 lacks");
-      row.initial = initial ? UpperCase(Trim(*initial)) : "";
-      row.lastName = last ? UpperCase(Trim(*last)) : "";
-      row.shownName = Trim(Trim(field(at.initial)) + " " + Trim(field(at.lastName)));
+    names.year = std::move(year);
+    return names;
+  }
+
+  // Keeps a row's name in three parts one after another, each after its length.
+  uint32_t KeepName(std::string_view initial, std::string_view last, std::string_view shown) {
+    const uint32_t at = static_cast<uint32_t>(names_.size());
+    for (std::string_view part : {initial, last, shown}) {
+      const uint32_t length = static_cast<uint32_t>(part.size());
+      names_.append(reinterpret_cast<const char*>(&length), sizeof length).append(part);
     }
-    auto price = [&](std::optional<size_t> column, const char* what) {
-      auto value = ParseMoney(field(column));
-      if (!value || *value > kHighestPrice)
-        refuse(std::string(what) + " '" + field(column) + "' is not an amount from 0 to 99999.99");
-      return value.value_or(0);
-    };
-    row.low = price(at.low, "low price");
-    row.high = price(at.high, "high price");
-    return Key(typeCode, UpperCase(Trim(maker)), year, number);
+    return at;
+  }
+  std::string_view Part(uint32_t at, int part) const {
+    if (at == UINT32_MAX) return {};
+    std::string_view rest = std::string_view(names_).substr(at);
+    for (int i = 0;; ++i) {
+      uint32_t length = 0;
+      std::memcpy(&length, rest.data(), sizeof length);
+      if (i == part) return rest.substr(sizeof length, length);
+      rest.remove_prefix(sizeof length + length);
+    }
   }
 
   void Refuse(PriceRow& row, const std::string& reason) {
-    err_ << "stackwise reprice: line " << row.line << ": " << reason << "\n";
+    said_.append("stackwise reprice: line ").append(std::to_string(row.line)).append(": ").append(reason).append("\n");
     row.refused = true;
     ++refused_;
   }
 
   const Vocabulary& vocabulary_;
+  MakerPlaces makers_;
   bool sets_;
-  std::ostream& err_;
+  std::string& said_;
   std::vector<PriceRow> rows_;
-  KeyIndex byKey_;
+  RowIndex index_;
+  std::map<std::string, uint32_t> unfit_;  // rows whose keys no record can have
+  std::string unfitKey_;
+  RowNames lastNames_;
+  std::string names_;  // the names the rows give
   int refused_ = 0;
+  uint32_t places_ = 0;  // the rows read so far
 };
 
 // What the list did to one data file.
@@ -289,28 +405,34 @@ double ValueOf(const std::vector<Record>& records) {
   return value;
 }
 
-// A record's key in `key`; `year` is the file's year column.
-void KeyOf(const CardRecord& card, const DataFileName& file, const std::string& year, std::string& key) {
-  KeyInto(key, file.typeCode, UpperCase(Trim(card.manufacturer)), year, std::to_string(card.number));
+// A record's key; none when no row can have it. `year` is the file's year column.
+std::optional<PriceKey> KeyOf(const CardRecord& card, const DataFileName& file, const std::string& year,
+                              const MakerPlaces& makers) {
+  if (card.number < 0 || card.number > 999) return std::nullopt;
+  return CardKey(file.typeCode, makers.Of(card.manufacturer), year, card.number);
 }
 
-void KeyOf(const SetRecord& set, const DataFileName& file, const std::string&, std::string& key) {
-  KeyInto(key, file.typeCode, UpperCase(Trim(set.manufacturer)), UpperCase(Trim(set.year)),
-          NumberKey(set.firstNumber) + "-" + NumberKey(set.lastNumber));
+std::optional<PriceKey> KeyOf(const SetRecord& set, const DataFileName& file, const std::string&,
+                              const MakerPlaces& makers) {
+  return SetKey(file.typeCode, makers.Of(set.manufacturer), UpperCase(Trim(set.year)), NumberKey(set.firstNumber),
+                NumberKey(set.lastNumber));
 }
 
-// A row naming a card must name it as the file does; "" when it does (or
-// names nobody), else the two names for the message.
-std::string NameConflict(const PriceRow& row, const CardRecord& card) {
-  if (row.lastName.empty() && row.initial.empty()) return {};
+// A row naming a card must name it as the file does: the last name and
+// the first initial each, where the row gives them, in any letter case and
+// without the blanks around. "" when it does (or names nobody), else the
+// two names for the message.
+std::string NameConflict(const PriceList& list, const PriceRow& row, const CardRecord& card) {
+  if (row.name == UINT32_MAX) return {};
+  const std::string_view rowInitial = list.Initial(row), rowLast = list.LastName(row);
   std::string initial = UpperCase(Trim(card.initial));
   std::string last = UpperCase(Trim(card.lastName));
-  bool agrees = (row.lastName.empty() || row.lastName == last) && (row.initial.empty() || row.initial == initial);
+  bool agrees = (rowLast.empty() || rowLast == last) && (rowInitial.empty() || rowInitial == initial);
   if (agrees) return {};
-  return "the list names '" + row.shownName + "', the card is '" +
-         TableText(Trim(Trim(card.initial) + " " + Trim(card.lastName))) + "'";
+  return "the list names " + QuotedValue(list.ShownName(row)) + ", the card is '" +
+         EscapedText(TableText(Trim(Trim(card.initial) + " " + Trim(card.lastName)))) + "'";
 }
-std::string NameConflict(const PriceRow&, const SetRecord&) { return {}; }
+std::string NameConflict(const PriceList&, const PriceRow&, const SetRecord&) { return {}; }
 
 FileValues ValuesOf(const std::string& name, const std::string& type, const std::vector<CardRecord>& cards) {
   return CardFileValues(name, type, cards);
@@ -322,64 +444,65 @@ FileValues ValuesOf(const std::string& name, const std::string& type, const std:
 template <typename Record>
 class Reprice {
  public:
-  Reprice(PriceList& list, const Vocabulary& vocabulary, const CommandIo& io)
-      : list_(list), vocabulary_(vocabulary), io_(io) {}
+  Reprice(PriceList& list, const Vocabulary& vocabulary, const CommandIo& io, bool dryRun)
+      : list_(list), vocabulary_(vocabulary), io_(io), dryRun_(dryRun) {}
 
-  void Take(const FileRecords<Record>& read) {
+  void Take(FileRecords<Record>& read) {
     if (!read.problem.empty() || !Misfit(read).empty()) {
       Skip(read);
       return;
     }
     FileOutcome outcome{UpperCase(read.file.name)};
-    std::vector<Record> records = read.records;
+    std::vector<Record>& records = read.records;
     outcome.before = ValueOf(records);
     long number = 0;
     const std::string year = read.file.YearColumn();
     for (Record& record : records) {
       ++number;
-      KeyOf(record, read.file, year, key_);
-      PriceRow* row = list_.Find(key_);
+      PriceRow* row = list_.Find(KeyOf(record, read.file, year, list_.Makers()));
       if (row == nullptr || row->refused) {
         ++outcome.unpriced;
         continue;
       }
       row->used = true;
-      std::string conflict = NameConflict(*row, record);
+      std::string conflict = NameConflict(list_, *row, record);
       if (!conflict.empty()) {
-        io_.err << "stackwise reprice: line " << row->line << ": " << outcome.name << " record " << number
-                << ": " << conflict << "; not applied\n";
+        io_.err << "stackwise reprice: line " << row->line << ": " << EscapedText(outcome.name) << " record "
+                << number << ": " << conflict << "; not applied\n";
         ++outcome.conflicts;
         ++outcome.unpriced;
         continue;
       }
       ++outcome.matched;
-      if (record.lowValue == row->low && record.highValue == row->high) continue;
-      record.lowValue = row->low;
-      record.highValue = row->high;
+      const double low = row->Low(), high = row->High();
+      if (record.lowValue == low && record.highValue == high) continue;
+      record.lowValue = low;
+      record.highValue = high;
       ++outcome.changed;
     }
     outcome.after = ValueOf(records);
     if (outcome.matched == 0 && outcome.conflicts == 0) return;
-    if (outcome.changed > 0) changed_.push_back({outcome.name, std::move(records)});
+    if (outcome.changed > 0 && !dryRun_) Keep(outcome.name, records);
     outcomes_.push_back(std::move(outcome));
   }
 
   // The report, and the files written when that is allowed. The exit status.
-  int Finish(const RepriceOptions& options) {
+  int Finish(const RepriceOptions& options, const std::function<bool(const std::vector<uint32_t>&)>& writeUnmatched) {
     int conflicts = 0, unpriced = 0;
     for (const FileOutcome& file : outcomes_) {
-      io_.out << FixedText(file.name, 14) << " " << file.matched << " matched, " << file.changed
+      io_.out << FixedText(EscapedText(file.name), 14) << " " << file.matched << " matched, " << file.changed
               << " changed, value " << MoneyText(file.before) << " -> " << MoneyText(file.after) << "\n";
       conflicts += file.conflicts;
       unpriced += file.unpriced;
     }
-    std::vector<const PriceRow*> unmatched;
-    for (const PriceRow& row : list_.Rows())
-      if (!row.refused && !row.used) unmatched.push_back(&row);
+    std::vector<uint32_t> unmatched;  // by their places among the list's rows
+    const std::vector<PriceRow>& rows = list_.Rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (!rows[i].refused && !rows[i].used) unmatched.push_back(rows[i].place);
     io_.out << unmatched.size() << (unmatched.size() == 1 ? " row" : " rows") << " matched no "
             << (options.sets ? "set" : "card") << "; " << unpriced << (unpriced == 1 ? " record" : " records")
             << " in the files above priced by no row\n";
-    bool ok = options.dryRun || WriteUnmatched(options, unmatched);
+    bool ok = options.dryRun || options.unmatched.empty() || writeUnmatched(unmatched);
     const int refused = list_.Refused();
     if (options.dryRun) {
       io_.out << "Nothing written (--dry-run).\n";
@@ -392,22 +515,32 @@ class Reprice {
     return ok && refused == 0 && conflicts == 0 && whole_ ? 0 : 1;
   }
 
-  void SetHeader(const std::vector<std::string>* header) { header_ = header; }
-
  private:
+  // A changed file's new bytes and values, kept for the one save at the
+  // end; its records themselves are not.
+  void Keep(const std::string& name, const std::vector<Record>& records) {
+    std::string bytes;
+    bytes.reserve(records.size() * kCardRecordBytes);
+    for (const Record& record : records) {
+      auto encoded = record.Encode();
+      bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+    }
+    files_.emplace_back(name, std::move(bytes));
+    auto file = ParseDataFileName(name);
+    written_.push_back(ValuesOf(name, file ? CardTypeText(vocabulary_, *file) : "", records));
+  }
+
   void Skip(const FileRecords<Record>& read) {
     // A file that cannot be read may hold cards the list prices: it is
     // always named. Of the others, only files the list names are worth a
     // word.
     bool named = !read.problem.empty();
     const std::string year = read.file.YearColumn();
-    for (const Record& record : read.records) {
-      KeyOf(record, read.file, year, key_);
-      named = named || list_.Find(key_) != nullptr;
-    }
+    for (const Record& record : read.records)
+      named = named || list_.Find(KeyOf(record, read.file, year, list_.Makers())) != nullptr;
     if (!named) return;
     std::string why = read.problem.empty() ? Misfit(read) : read.problem + " (see 'stackwise check')";
-    io_.err << "stackwise reprice: " << UpperCase(read.file.name) << ": " << why << "; left as it is\n";
+    io_.err << "stackwise reprice: " << EscapedText(UpperCase(read.file.name)) << ": " << why << "; left as it is\n";
     whole_ = false;
   }
 
@@ -424,47 +557,68 @@ class Reprice {
   }
 
   bool WriteFiles() {
-    std::vector<std::pair<std::string, std::string>> files;
-    std::vector<FileValues> written;
-    for (const auto& [name, records] : changed_) {
-      std::string bytes;
-      for (const Record& record : records) {
-        auto encoded = record.Encode();
-        bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-      }
-      files.emplace_back(name, std::move(bytes));
-      auto file = ParseDataFileName(name);
-      written.push_back(ValuesOf(name, file ? CardTypeText(vocabulary_, *file) : "", records));
-    }
-    if (files.empty()) return true;
+    if (files_.empty()) return true;
     DiskServices disk(io_.directory);
-    return SaveDataFiles("reprice", disk, files, written, io_);
-  }
-
-  // The rows that matched nothing, as a table with the list's own header;
-  // written whole through a temporary name.
-  bool WriteUnmatched(const RepriceOptions& options, const std::vector<const PriceRow*>& rows) {
-    if (options.unmatched.empty()) return true;
-    csv::Writer table;
-    if (header_) table.AddRow(*header_);
-    for (const PriceRow* row : rows) table.AddRow(*row->fields);
-    return WriteWholeFile("reprice", options.unmatched, table.Text(), io_);
+    return SaveDataFiles("reprice", disk, files_, written_, io_);
   }
 
   PriceList& list_;
   const Vocabulary& vocabulary_;
   const CommandIo& io_;
-  const std::vector<std::string>* header_ = nullptr;
+  const bool dryRun_;  // nothing is written: no file's new bytes are made
   std::vector<FileOutcome> outcomes_;
-  std::vector<std::pair<std::string, std::vector<Record>>> changed_;
+  std::vector<std::pair<std::string, std::string>> files_;  // the changed files' new bytes
+  std::vector<FileValues> written_;                           // and their values
   bool whole_ = true;
-  std::string key_;  // the key of the record being matched
 };
 
-// A pipe or a device in place of the list is refused without waiting on it.
-bool ReadListText(const std::string& path, std::string& text, std::string& reason) {
-  reason = ReadNamedFile(path, text).reason;
-  return reason.empty();
+// The price list read a block at a time into `reader`: "" once it is
+// read (or found to be no CSV: the reader says so), else why it cannot be
+// read. A pipe or a device in place of the list is refused without
+// waiting on it.
+std::string FeedList(const std::string& path, csv::Reader& reader) {
+  bool csv = true;
+  std::string reason = ReadNamedFileBlocks(path, [&](std::string_view block) { return csv = reader.Feed(block); }).reason;
+  if (reason.empty() && csv) reader.Finish();
+  return reason;
+}
+
+// What the list's first row says, and why reading the list stops.
+struct ListRead {
+  bool header = false;
+  std::vector<std::string> headerFields;
+  std::vector<std::string> missing;
+  bool vocabularyRead = false;
+};
+
+// The rows of the list that matched nothing, as a table with the list's own
+// header, written whole through a temporary name. The list is read once
+// more for them: its rows are not kept.
+bool WriteUnmatched(const RepriceOptions& options, const ListRead& read, const std::vector<uint32_t>& unmatched,
+                    const CommandIo& io) {
+  csv::Writer table(true);
+  auto addRow = [&table](const auto& fields) {
+    for (const auto& field : fields) table.AddField(csv::RestoredCell(field));
+    table.EndRow();
+  };
+  addRow(read.headerFields);
+  size_t row = 0, next = 0;
+  bool header = true;
+  csv::Reader reader([&](const csv::RowView& view) {
+    if (std::exchange(header, false)) return;
+    if (next < unmatched.size() && unmatched[next] == row) {
+      addRow(view.fields);
+      ++next;
+    }
+    ++row;
+  });
+  const std::string reason = FeedList(options.table, reader);
+  if (!reason.empty() || !reader.Error().empty()) {
+    io.err << "stackwise reprice: " << EscapedText(options.table) << ": cannot be read"
+           << (reason.empty() ? "" : " (" + reason + ")") << "\n";
+    return false;
+  }
+  return WriteWholeFile("reprice", options.unmatched, table.Text(), io);
 }
 
 }  // namespace
@@ -472,47 +626,74 @@ bool ReadListText(const std::string& path, std::string& text, std::string& reaso
 int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
   // Refused before anything is read or changed.
   if (!options.unmatched.empty() && !MayWriteOutput("reprice", options.unmatched, io)) return 1;
-  std::string text, reason;
-  if (!ReadListText(options.table, text, reason)) {
-    io.err << "stackwise reprice: " << options.table << ": cannot be read (" << reason << ")\n";
+  DiskServices disk(io.directory);
+  Vocabulary vocabulary;
+  std::string said;  // the rows' refusals, said once the whole list is known to be a table
+  std::optional<PriceList> list;
+  ListRead read;
+  ListColumns at;
+  // The list is read as it streams in: only what a match needs is kept.
+  csv::Reader reader([&](const csv::RowView& row) {
+    if (read.header) {
+      if (list) list->Take(row, at, read.headerFields.size());
+      return;
+    }
+    read.header = true;
+    for (std::string_view field : row.fields) read.headerFields.emplace_back(field);
+    std::vector<std::string> names;
+    for (std::string_view field : row.fields) names.emplace_back(csv::RestoredCell(field));
+    csv::Columns columns(names);
+    at = ListColumns::Of(columns, options.sets);
+    read.missing = at.Missing(options.sets);
+    if (!read.missing.empty()) return;
+    try {
+      vocabulary = ReadVocabulary(disk);
+      read.vocabularyRead = true;
+      list.emplace(vocabulary, options.sets, said);
+    } catch (const Failure&) {
+    }
+  });
+  if (const std::string reason = FeedList(options.table, reader); !reason.empty()) {
+    io.err << "stackwise reprice: " << EscapedText(options.table) << ": cannot be read (" << reason << ")\n";
     return 1;
   }
-  csv::Table table = csv::Parse(text);
-  if (!table.error.empty()) {
-    io.err << "stackwise reprice: " << options.table << ": " << table.error << "; nothing repriced\n";
+  if (!reader.Error().empty()) {
+    io.err << "stackwise reprice: " << EscapedText(options.table) << ": " << reader.Error() << "; nothing repriced\n";
     return 1;
   }
-  if (table.rows.empty()) {
-    io.err << "stackwise reprice: " << options.table << ": no header row\n";
+  if (!read.header) {
+    io.err << "stackwise reprice: " << EscapedText(options.table) << ": no header row\n";
     return 1;
   }
-  csv::Columns columns(table.rows[0].fields);
-  ListColumns at = ListColumns::Of(columns, options.sets);
-  std::vector<std::string> missing = at.Missing(options.sets);
-  if (!missing.empty()) {
-    io.err << "stackwise reprice: " << options.table << ": the header has no column";
-    for (const auto& name : missing) io.err << " " << name;
+  if (!read.missing.empty()) {
+    io.err << "stackwise reprice: " << EscapedText(options.table) << ": the header has no column";
+    for (const auto& name : read.missing) io.err << " " << name;
     io.err << "; nothing repriced\n";
     return 1;
   }
   // A dry run changes nothing, not even by leaving a lock file behind.
   std::optional<DirectoryLock> lock;
   if (!options.dryRun && !(lock = LockCollection(io.directory, io.err))) return 1;
-  DiskServices disk(io.directory);
-  Vocabulary vocabulary;
-  if (!ReadVocabularyFor("reprice", disk, io, VocabularyHint::kInit, vocabulary)) return 1;
-  PriceList list(vocabulary, options.sets, table.rows.size(), io.err);
-  for (size_t i = 1; i < table.rows.size(); ++i) list.Take(table.rows[i], at);
+  // Said in its own words when the user-definables could not be read.
+  if (!read.vocabularyRead) {
+    if (!ReadVocabularyFor("reprice", disk, io, VocabularyHint::kInit, vocabulary)) return 1;
+    lock.reset();  // readable only now: the whole command once more
+    return RepriceCollection(options, io);
+  }
+  io.err << said;
+  std::string().swap(said);
+  auto writeUnmatched = [&](const std::vector<uint32_t>& unmatched) {
+    return WriteUnmatched(options, read, unmatched, io);
+  };
   auto run = [&](auto& reprice, auto forEach) {
-    reprice.SetHeader(&table.rows[0].fields);
-    forEach(disk, "", [&](const auto& read) { reprice.Take(read); });
-    return reprice.Finish(options);
+    forEach(disk, "", [&](auto& file) { reprice.Take(file); });
+    return reprice.Finish(options, writeUnmatched);
   };
   if (options.sets) {
-    Reprice<SetRecord> reprice(list, vocabulary, io);
+    Reprice<SetRecord> reprice(*list, vocabulary, io, options.dryRun);
     return run(reprice, ForEachSetFile);
   }
-  Reprice<CardRecord> reprice(list, vocabulary, io);
+  Reprice<CardRecord> reprice(*list, vocabulary, io, options.dryRun);
   return run(reprice, ForEachCardFile);
 }
 

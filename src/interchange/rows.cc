@@ -1,5 +1,6 @@
 #include "interchange/rows.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "text/convert.h"
@@ -28,14 +29,15 @@ void Require(std::vector<std::string>& missing, std::optional<size_t> column, co
 // Reads the fields of a row one by one, keeping the first refusal.
 class RowReader {
  public:
-  explicit RowReader(const std::vector<std::string>& fields) : fields_(fields) {}
+  explicit RowReader(const std::vector<std::string_view>& fields) : fields_(fields) {}
 
-  std::string Raw(std::optional<size_t> column) const { return csv::FieldAt(fields_, column); }
-  // The same without a copy; a missing column reads as empty.
-  const std::string& RawRef(std::optional<size_t> column) const {
-    static const std::string kEmpty;
-    return column && *column < fields_.size() ? fields_[*column] : kEmpty;
+  // A field as the table's writer meant it (without the apostrophe that
+  // keeps a spreadsheet from reading it as a formula); a missing column
+  // reads as empty.
+  std::string_view RawRef(std::optional<size_t> column) const {
+    return column && *column < fields_.size() ? csv::RestoredCell(fields_[*column]) : std::string_view();
   }
+  std::string Raw(std::optional<size_t> column) const { return std::string(RawRef(column)); }
 
   // A text field in code page 437 without its trailing blanks, padded to
   // its width; a text too long, or with a character code page 437 lacks,
@@ -46,17 +48,26 @@ class RowReader {
   // The same, the field's name made only when the row is refused.
   template <typename What>
   std::string Text(std::optional<size_t> column, const What& what, size_t width) {
-    const std::string& raw = RawRef(column);
+    std::string_view raw = RawRef(column);
+    // Printable ASCII is its own code page 437 text: padded in place.
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+      std::string_view kept = raw.substr(0, raw.find_last_not_of(' ') + 1);
+      if (kept.size() > width)
+        Refuse(what() + " " + QuotedValue(raw) + " is longer than " + std::to_string(width) + " characters");
+      std::string fixed(width, ' ');
+      fixed.replace(0, std::min(kept.size(), width), kept.substr(0, width));
+      return fixed;
+    }
     auto text = FileText(raw);
     if (!text) {
-      Refuse(what() + " '" + raw + "' has a character that code page 437 lacks");
+      Refuse(what() + " " + QuotedValue(raw) + " has a character that code page 437 lacks");
       return std::string(width, ' ');
     }
     std::string& fixed = *text;
     size_t end = fixed.size();
     while (end > 0 && fixed[end - 1] == ' ') --end;
     if (end > width) {
-      Refuse(what() + " '" + raw + "' is longer than " + std::to_string(width) + " characters");
+      Refuse(what() + " " + QuotedValue(raw) + " is longer than " + std::to_string(width) + " characters");
     }
     fixed.resize(std::min(end, width));
     fixed.resize(width, ' ');
@@ -64,11 +75,11 @@ class RowReader {
   }
 
   int Whole(std::optional<size_t> column, const char* what, int highest) {
-    const std::string& raw = RawRef(column);
+    std::string_view raw = RawRef(column);
     if (raw.find_first_not_of(' ') == std::string::npos) return 0;
     auto value = ParseWhole(raw, 5);
     if (!value || *value > highest) {
-      Refuse(std::string(what) + " '" + raw + "' is not a whole number from 0 to " +
+      Refuse(std::string(what) + " " + QuotedValue(raw) + " is not a whole number from 0 to " +
              std::to_string(highest));
       return 0;
     }
@@ -76,11 +87,11 @@ class RowReader {
   }
 
   double Price(std::optional<size_t> column, const char* what) {
-    const std::string& raw = RawRef(column);
+    std::string_view raw = RawRef(column);
     if (raw.find_first_not_of(' ') == std::string::npos) return 0;
     auto value = ParseMoney(raw);
     if (!value || *value > kHighestPrice) {
-      Refuse(std::string(what) + " '" + raw + "' is not an amount from 0 to 99999.99");
+      Refuse(std::string(what) + " " + QuotedValue(raw) + " is not an amount from 0 to 99999.99");
       return 0;
     }
     return *value;
@@ -92,7 +103,7 @@ class RowReader {
   const std::string& Error() const { return error_; }
 
  private:
-  const std::vector<std::string>& fields_;
+  const std::vector<std::string_view>& fields_;
   std::string error_;
 };
 
@@ -104,15 +115,15 @@ struct RowNames {
 RowNames ReadNames(RowReader& row, std::optional<size_t> typeAt, std::optional<size_t> makerAt,
                    const Vocabulary& vocabulary) {
   RowNames names;
-  std::string type = row.Raw(typeAt);
+  std::string_view type = row.RawRef(typeAt);
   auto typeText = FileText(type);
   names.cardType = typeText ? vocabulary.FindCardType(*typeText) : "";
-  if (names.cardType.empty()) row.Refuse("card type '" + type + "' is not in the card-type list");
-  std::string maker = row.Raw(makerAt);
+  if (names.cardType.empty()) row.Refuse("card type " + QuotedValue(type) + " is not in the card-type list");
+  std::string_view maker = row.RawRef(makerAt);
   auto makerText = FileText(maker);
   names.manufacturer = makerText ? vocabulary.FindManufacturer(*makerText) : "";
   if (names.manufacturer.empty())
-    row.Refuse("manufacturer '" + maker + "' is not in the manufacturer list");
+    row.Refuse("manufacturer " + QuotedValue(maker) + " is not in the manufacturer list");
   return names;
 }
 
@@ -125,7 +136,7 @@ std::string TargetFile(RowReader& row, std::optional<size_t> fileAt, const RowNa
   if (named.empty() || named == own) return own;
   std::string mixed = DataFileFor(names.cardType, "", yearColumn);
   if (named != own && named != mixed) {
-    row.Refuse("file '" + row.Raw(fileAt) + "' is neither " + own + " nor " + mixed);
+    row.Refuse("file " + QuotedValue(row.RawRef(fileAt)) + " is neither " + own + " nor " + mixed);
     return own;
   }
   return named;
@@ -324,23 +335,44 @@ std::string StoredManufacturer(const std::string& given, bool mixed) {
 
 }  // namespace
 
-ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string>& fields, const CardColumns& at,
+ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, const CardColumns& at,
                                    const Vocabulary& vocabulary) {
+  CardRowMemo memo;
+  return ParseCardRow(fields, at, vocabulary, memo);
+}
+
+ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, const CardColumns& at,
+                                   const Vocabulary& vocabulary, CardRowMemo& memo) {
   ParsedRow<CardRecord> parsed;
   RowReader row(fields);
-  RowNames names = ReadNames(row, at.cardType, at.manufacturer, vocabulary);
-  std::string year = UpperCase(Trim(row.Raw(at.year)));
-  auto yearNumber = ParseWhole(year, 4);
-  const CollectionLimits& limits = vocabulary.limits;
-  if (year != "RARE" && (!yearNumber || !limits.HoldsYear(*yearNumber))) {
-    row.Refuse("year '" + row.Raw(at.year) + "' is not " + std::to_string(limits.firstYear) + " to " +
-               std::to_string(limits.lastYear) + " or RARE");
+  const std::string_view type = row.RawRef(at.cardType), makerText = row.RawRef(at.manufacturer),
+                         yearText = row.RawRef(at.year), fileText = row.RawRef(at.file);
+  if (!memo.valid || memo.type != type || memo.maker != makerText || memo.year != yearText || memo.file != fileText) {
+    memo = CardRowMemo{};
+    memo.type = type;
+    memo.maker = makerText;
+    memo.year = yearText;
+    memo.file = fileText;
+    RowReader first(fields);
+    RowNames names = ReadNames(first, at.cardType, at.manufacturer, vocabulary);
+    std::string year = UpperCase(Trim(yearText));
+    auto yearNumber = ParseWhole(year, 4);
+    const CollectionLimits& limits = vocabulary.limits;
+    if (year != "RARE" && (!yearNumber || !limits.HoldsYear(*yearNumber))) {
+      first.Refuse("year " + QuotedValue(yearText) + " is not " + std::to_string(limits.firstYear) + " to " +
+                   std::to_string(limits.lastYear) + " or RARE");
+    }
+    // Known as soon as the names and the year are, so that a row refused for
+    // another field still counts against its file.
+    if (first.Error().empty()) memo.target = TargetFile(first, at.file, names, year);
+    memo.storedMaker = first.Text(at.manufacturer, "manufacturer", 12);
+    memo.error = first.Error();
+    memo.valid = true;
   }
-  // Known as soon as the names and the year are, so that a row refused for
-  // another field still counts against its file.
-  if (row.Error().empty()) parsed.file = TargetFile(row, at.file, names, year);
+  if (!memo.error.empty()) row.Refuse(memo.error);
+  parsed.file = memo.target;
   CardRecord& card = parsed.record;
-  std::string maker = row.Text(at.manufacturer, "manufacturer", 12);
+  const std::string& maker = memo.storedMaker;
   card.number = static_cast<int16_t>(row.Whole(at.number, "card number", 999));
   card.initial = row.Text(at.initial, "first initial", 2);
   card.lastName = row.Text(at.lastName, "last name", 16);
@@ -359,7 +391,7 @@ ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string>& fields, const
   return parsed;
 }
 
-ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string>& fields, const SetColumns& at,
+ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string_view>& fields, const SetColumns& at,
                                  const Vocabulary& vocabulary) {
   ParsedRow<SetRecord> parsed;
   RowReader row(fields);
@@ -372,11 +404,11 @@ ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string>& fields, const S
   // Card numbers stand right-justified, as the set form stores them.
   // A missing column gives the form's start; an empty field stays blank.
   auto number = [&](std::optional<size_t> column, const char* what, const char* start) {
-    std::string raw = Trim(row.Raw(column));
+    std::string raw = Trim(row.RawRef(column));
     if (!column) return std::string(start);
     if (raw.empty()) return std::string(3, ' ');
     auto value = ParseWhole(raw, 3);
-    if (!value) row.Refuse(std::string(what) + " '" + raw + "' is not a whole number from 0 to 999");
+    if (!value) row.Refuse(std::string(what) + " " + QuotedValue(raw) + " is not a whole number from 0 to 999");
     std::string text = value ? std::to_string(*value) : "";
     return std::string(3 - std::min<size_t>(3, text.size()), ' ') + text;
   };

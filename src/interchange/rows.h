@@ -83,9 +83,20 @@ struct ParsedRow {
   std::string error;  // empty when the row is good
 };
 
-ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string>& fields, const CardColumns& at,
+// What a card row's card type, manufacturer, year and file columns gave the
+// row before: rows mostly come file by file, and these four are read once
+// per run of rows that repeat them.
+struct CardRowMemo {
+  std::string type, maker, year, file;  // the four texts as the row gave them
+  std::string target, error, storedMaker;
+  bool valid = false;
+};
+
+ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, const CardColumns& at,
                                    const Vocabulary& vocabulary);
-ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string>& fields, const SetColumns& at,
+ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, const CardColumns& at,
+                                   const Vocabulary& vocabulary, CardRowMemo& memo);
+ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string_view>& fields, const SetColumns& at,
                                  const Vocabulary& vocabulary);
 
 }  // namespace sw::interchange

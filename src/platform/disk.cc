@@ -13,6 +13,7 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <random>
 #include <unordered_map>
 
 namespace sw {
@@ -138,7 +139,7 @@ void DiskServices::FailErrno(int err, const std::string& name, int recordFile, b
   Raise(FailureCodeForErrno(err));
 }
 
-int DiskServices::OpenRegular(const std::string& path, int flags, int& err, std::string& reason) {
+int DiskServices::OpenRegular(const std::string& path, int flags, int& err, std::string& reason, int64_t* length) {
   // O_NONBLOCK: a planted pipe must not stop the program in open().
   int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -152,6 +153,10 @@ int DiskServices::OpenRegular(const std::string& path, int flags, int& err, std:
     reason = NotRegular(KindOfFile(st.st_mode));
     ::close(fd);
     return -1;
+  }
+  if (length != nullptr) {
+    *length = static_cast<int64_t>(st.st_size);
+    return fd;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
@@ -198,6 +203,44 @@ bool DiskServices::IsOpen(int number) const {
 }
 
 std::string DiskServices::OpenName(int number) const { return FindFile(number)->name; }
+
+std::string DiskServices::ReadWholeFile(const std::string& name) {
+  while (true) {
+    int err = Fault("open", name);
+    int fd = -1;
+    int64_t length = 0;
+    std::string reason;
+    if (err == 0) {
+      // The name as the directory lists it first; another letter case only
+      // when there is no such name.
+      fd = OpenRegular(directory_ + "/" + name, O_RDONLY, err, reason, &length);
+      if (fd < 0 && err == ENOENT) fd = OpenRegular(PathOf(name), O_RDONLY, err, reason, &length);
+    }
+    if (fd < 0 && err == 0 && !reason.empty()) {
+      problem_ = ProblemOf(name, reason, true);
+      Raise(kPermissionDenied);
+      continue;
+    }
+    if (fd < 0) {
+      FailErrno(err, name);
+      continue;
+    }
+    std::string bytes(static_cast<size_t>(length), '\0');
+    size_t done = 0;
+    while (err == 0 && done < bytes.size()) {
+      if ((err = Fault("read", name)) != 0) break;
+      ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) err = errno;
+      else if (n == 0) bytes.resize(done);  // shorter than it was a moment ago
+      else done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (err == 0) return bytes;
+    FailErrno(err, name);
+  }
+}
+
 
 namespace {
 
@@ -623,6 +666,31 @@ void CloseTogether(std::vector<int>& fds) {
 // Makes a rename itself durable: the new name reaches the disk too.
 void DiskServices::SyncDirectory() { SyncFolder(directory_); }
 
+namespace {
+
+// A fresh name of the temporaries' own pattern (.SW, six letters or digits,
+// .TMP) in `directory`, created exclusively (never through a name that
+// exists, a planted link included) with the mode a new file gets: the
+// umask applies, so no change of mode follows. -1 with errno on failure.
+int CreateFreshTemporary(const std::string& directory, uint64_t& state, std::string& path) {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    uint64_t random = (state += 0x9E3779B97F4A7C15ULL);
+    random = (random ^ (random >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    random = (random ^ (random >> 27)) * 0x94D049BB133111EBULL;
+    random ^= random >> 31;
+    std::string name = ".SW";
+    for (int i = 0; i < 6; ++i, random /= 62) name += kChars[random % 62];
+    path = directory + "/" + name + ".TMP";
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
 void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files) {
   // Each name's path found in one reading of the directory, not one per file.
   // The exact names, and the first entry in directory order of each name
@@ -636,13 +704,17 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
     }
     ::closedir(dir);
   }
-  auto pathOf = [&](const std::string& name) {
+  // The path of a name, and whether the directory holds a file by it.
+  auto pathOf = [&](const std::string& name, bool& listed) {
+    listed = true;
     if (exact.count(name) > 0) return directory_ + "/" + name;
     std::string wanted = Upper(name);
     auto found = byCapitals.find(wanted);
-    return directory_ + "/" + (found != byCapitals.end() ? found->second : wanted);
+    listed = found != byCapitals.end();
+    return directory_ + "/" + (listed ? found->second : wanted);
   };
-  const std::string copyTemplate = directory_ + "/.SWXXXXXX.TMP";
+  uint64_t names = std::random_device{}();
+  names = names << 32 ^ std::random_device{}();
   const mode_t newMode = NewFileMode();
   while (true) {
     std::vector<std::string> copies;
@@ -654,17 +726,19 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
       if ((err = Fault("open", name)) != 0) break;
       // A fresh name of the temporaries' own pattern, created exclusively,
       // so a copy a crash leaves behind is cleared at the next start.
-      std::string copy = copyTemplate;
-      int fd = ::mkostemps(copy.data(), 4, O_CLOEXEC);
+      std::string copy;
+      int fd = CreateFreshTemporary(directory_, names, copy);
       if (fd < 0) {
         err = errno;
         break;
       }
-      // Each file keeps its mode; a new one follows the umask.
-      struct stat target {};
-      ::fchmod(fd, ::lstat(pathOf(name).c_str(), &target) == 0 && S_ISREG(target.st_mode)
-                       ? (target.st_mode & 07777)
-                       : newMode);
+      // Each file keeps its mode; a new one has the umask's already.
+      bool listed = false;
+      const std::string target = pathOf(name, listed);
+      struct stat old {};
+      if (listed && ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+          (old.st_mode & 07777) != newMode)
+        ::fchmod(fd, old.st_mode & 07777);
       copies.push_back(copy);
       err = WriteAll(fd, bytes, name);
       ::close(fd);
@@ -681,8 +755,10 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
     for (size_t i = 0; i < copies.size() && err == 0; ++i) {
       failed = files[i].first;
       if ((err = Fault("rename", failed)) != 0) break;
-      const std::string target = pathOf(failed);
-      const int old = ::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+      bool listed = false;
+      const std::string target = pathOf(failed, listed);
+      // A file there is held (by path only) so that it is freed later.
+      const int old = listed ? ::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
       if (::rename(copies[i].c_str(), target.c_str()) != 0) err = errno;
       if (err == 0) copies[i].clear();
       if (old >= 0) replaced.push_back(old);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -64,6 +65,11 @@ class DiskServices {
   void SetFaultHook(FaultHook hook);
 
   const std::string& Directory() const { return directory_; }
+
+  // A whole file's bytes, opened for reading only (never through a link,
+  // never waiting on a pipe planted in its place) and read in one go: for
+  // the commands that go through a whole collection. A failure is raised.
+  std::string ReadWholeFile(const std::string& name);
 
   // A read-only collection (one whose lock cannot be made): every file is
   // opened for reading only, a missing record file reads as an empty one
@@ -236,7 +242,9 @@ class DiskServices {
   // Opens an existing or new file of the directory without following a
   // link, refusing what is not a regular file. -1 with the failure's words
   // in `reason` (errno in `err`, 0 for a refusal).
-  int OpenRegular(const std::string& path, int flags, int& err, std::string& reason);
+  // `length`, when given, gets the file's length, and the descriptor keeps
+  // O_NONBLOCK (a regular file never blocks): for a file only read whole.
+  int OpenRegular(const std::string& path, int flags, int& err, std::string& reason, int64_t* length = nullptr);
   void SyncDirectory();
   // Hands a file door's failure to the handler: a refusal as permission
   // denied, an errno as its code.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -279,45 +280,73 @@ std::optional<FileStamp> StampOf(const std::string& path) {
 
 namespace {
 
-FileOutcome ReadRegular(const std::string& path, std::string& bytes, const std::string& name,
-                        bool* missing, bool followLink, FileStamp* stamp = nullptr) {
+// Opens a regular file for reading, the fault hook asked first: the
+// descriptor, or -1 with the outcome (`missing` set, and no reason, for a
+// file that is not there when the caller asks). O_NONBLOCK: a planted pipe
+// must not stop the program in open(); the flag stays, since a regular
+// file never blocks, and clearing it would cost two calls more.
+int OpenRegularToRead(const std::string& path, const std::string& name, bool* missing, bool followLink,
+                      FileOutcome& outcome, struct stat& st) {
   if (missing != nullptr) *missing = false;
-  bytes.clear();
   int err = FileFault("open", name);
-  if (err != 0) return FileOutcome::Failed(err);
-  // O_NONBLOCK: a planted pipe must not stop the program in open().
+  if (err != 0) {
+    outcome = FileOutcome::Failed(err);
+    return -1;
+  }
   int fd = ::open(path.c_str(),
                   O_RDONLY | (followLink ? 0 : O_NOFOLLOW) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     err = errno;
     if (err == ENOENT && missing != nullptr) {
       *missing = true;
-      return {};
+      outcome = {};
+    } else {
+      outcome = FileOutcome::Failed(err);
     }
-    return FileOutcome::Failed(err);
+    return -1;
   }
-  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return FileOutcome::Refused(NotRegular(KindOfFile(st.st_mode)));
+    outcome = FileOutcome::Refused(NotRegular(KindOfFile(st.st_mode)));
+    return -1;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+FileOutcome ReadRegular(const std::string& path, std::string& bytes, const std::string& name,
+                        bool* missing, bool followLink, FileStamp* stamp = nullptr) {
+  bytes.clear();
+  FileOutcome outcome;
+  struct stat st {};
+  int fd = OpenRegularToRead(path, name, missing, followLink, outcome, st);
+  if (fd < 0) return outcome;
   if (stamp != nullptr) *stamp = StampOfStatus(&st);
-  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  char chunk[65536];
+  // One read of the length the file has, and a byte more: a read that
+  // comes back short once the whole length is in has met the end, so a
+  // file as long as it says takes open, fstat, one read and close. A file
+  // that grew meanwhile is read on to its end.
+  bytes.resize(static_cast<size_t>(st.st_size) + 1);
+  size_t done = 0;
+  int err = 0;
   while (true) {
+    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
     if ((err = FileFault("read", name)) != 0) break;
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    const size_t wanted = bytes.size() - done;
+    ssize_t n = ::read(fd, bytes.data() + done, wanted);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    if (n <= 0) break;
-    bytes.append(chunk, static_cast<size_t>(n));
+    if (n < 0) {
+      err = errno;
+      break;
+    }
+    done += static_cast<size_t>(n);
+    if (n == 0 || (static_cast<size_t>(n) < wanted && done >= static_cast<size_t>(st.st_size))) break;
   }
   ::close(fd);
   if (err != 0) {
     bytes.clear();
     return FileOutcome::Failed(err);
   }
+  bytes.resize(done);
   return {};
 }
 
@@ -330,6 +359,68 @@ FileOutcome ReadWhole(const std::string& path, std::string& bytes, const std::st
 
 FileOutcome ReadNamedFile(const std::string& path, std::string& bytes) {
   return ReadRegular(path, bytes, BaseName(path), nullptr, true);
+}
+
+FileOutcome ReadNamedFileBlocks(const std::string& path,
+                                const std::function<bool(std::string_view block)>& take) {
+  const std::string name = BaseName(path);
+  FileOutcome outcome;
+  struct stat st {};
+  int fd = OpenRegularToRead(path, name, nullptr, true, outcome, st);
+  if (fd < 0) return outcome;
+  std::string block(1 << 16, '\0');
+  int err = 0;
+  while (true) {
+    if ((err = FileFault("read", name)) != 0) break;
+    ssize_t n = ::read(fd, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err = errno;
+      break;
+    }
+    if (n == 0 || !take(std::string_view(block.data(), static_cast<size_t>(n)))) break;
+  }
+  ::close(fd);
+  return err != 0 ? FileOutcome::Failed(err) : FileOutcome{};
+}
+
+FileOutcome ReadBackward(const std::string& path, size_t blockSize,
+                         const std::function<bool(std::string_view block, int64_t start)>& take,
+                         const std::string& givenName, bool* missing) {
+  const std::string name = NameFor(path, givenName);
+  FileOutcome outcome;
+  struct stat st {};
+  int fd = OpenRegularToRead(path, name, missing, false, outcome, st);
+  if (fd < 0) return outcome;
+  int64_t start = st.st_size;  // the bytes from here on have been handed over
+  std::string block;
+  int err = 0;
+  bool shorter = false;
+  while (start > 0 && err == 0 && !shorter) {
+    const int64_t size = std::min<int64_t>(static_cast<int64_t>(blockSize), start);
+    block.resize(static_cast<size_t>(size));
+    for (int64_t done = 0; done < size;) {
+      if ((err = FileFault("read", name)) != 0) break;
+      ssize_t n = ::pread(fd, block.data() + done, static_cast<size_t>(size - done), start - size + done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        err = errno;
+        break;
+      }
+      if (n == 0) {
+        shorter = true;
+        break;
+      }
+      done += n;
+    }
+    if (err != 0 || shorter) break;
+    start -= size;
+    if (!take(block, start)) break;
+  }
+  ::close(fd);
+  if (err != 0) return FileOutcome::Failed(err);
+  if (shorter) return FileOutcome::Refused("shorter than it was a moment ago");
+  return {};
 }
 
 void SyncFolder(const std::string& folder) {

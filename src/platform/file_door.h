@@ -134,6 +134,21 @@ FileOutcome ReadWhole(const std::string& path, std::string& bytes, const std::st
 // list): a link is followed, since reading through one writes nothing, but
 // a pipe, a device or a directory is still refused at once.
 FileOutcome ReadNamedFile(const std::string& path, std::string& bytes);
+// The same a block at a time, for a table read as it streams in: each
+// block goes to `take`, which returns false to stop the reading there.
+FileOutcome ReadNamedFileBlocks(const std::string& path,
+                                const std::function<bool(std::string_view block)>& take);
+
+// Reads a regular file from its end back, a block of at most `blockSize`
+// bytes at a time: `take` gets each block with the offset it starts at
+// (the blocks come last first, each one just before the one handed over
+// before it) and returns false once it has what it needs, so a long file
+// is read only as far back as the caller looks. A link, a pipe or a device
+// in its place is refused at once, never waited on; `missing`, when given,
+// is set for a file that is not there (then no reason is given).
+FileOutcome ReadBackward(const std::string& path, size_t blockSize,
+                         const std::function<bool(std::string_view block, int64_t start)>& take,
+                         const std::string& name = {}, bool* missing = nullptr);
 
 // The reason of a failing system call in words for the user.
 std::string ReasonForErrno(int err);

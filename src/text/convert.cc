@@ -213,4 +213,72 @@ std::string MoneyText(double amount) {
   return text.front() == '%' ? "-----.--" : text;
 }
 
+namespace {
+
+constexpr size_t kLongestQuotedValue = 64;  // bytes of a value a message shows
+
+void AppendEscapedByte(std::string& out, unsigned char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  switch (c) {
+    case 0x1B: out += "\\e"; return;
+    case '\t': out += "\\t"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    default: break;
+  }
+  out += "\\x";
+  out += kHex[c >> 4];
+  out += kHex[c & 15];
+}
+
+// The length of the well-formed UTF-8 sequence at `at`, or 0.
+size_t SequenceLength(std::string_view text, size_t at) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+  if (length == 2 && lead < 0xC2) return 0;  // an overlong form
+  return length;
+}
+
+}  // namespace
+
+std::string EscapedText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+      ++at;
+      continue;
+    }
+    const size_t length = c < 0x80 ? 0 : SequenceLength(text, at);
+    if (length == 0) {
+      AppendEscapedByte(out, c);
+      ++at;
+      continue;
+    }
+    if (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      const unsigned char control = static_cast<unsigned char>(text[at + 1]);
+      out += "\\u00";
+      out += kHex[control >> 4];
+      out += kHex[control & 15];
+    } else {
+      out.append(text.substr(at, length));
+    }
+    at += length;
+  }
+  return out;
+}
+
+std::string QuotedValue(std::string_view text) {
+  if (text.size() <= kLongestQuotedValue) return "'" + EscapedText(text) + "'";
+  size_t cut = kLongestQuotedValue;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+  return "'" + EscapedText(text.substr(0, cut)) + "...' (" + std::to_string(text.size()) + " bytes)";
+}
+
 }  // namespace sw

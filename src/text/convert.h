@@ -44,4 +44,12 @@ char UpperCase(char c);
 // Code by code; a text that begins another sorts before it.
 int CompareText(std::string_view a, std::string_view b);
 
+// Text from outside (a table's value, a file's name) as a message may show
+// it on a terminal: control bytes as \e, \t, \x07 (the C1 controls of
+// UTF-8 as \u009b), bytes that are no UTF-8 as \xff; the rest as it is.
+std::string EscapedText(std::string_view text);
+// The same in quotes, a long value cut after its first characters and
+// followed by its length: 'Griffey', 'AAAAAAAA...' (10485760 bytes).
+std::string QuotedValue(std::string_view text);
+
 }  // namespace sw

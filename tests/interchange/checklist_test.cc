@@ -99,6 +99,31 @@ TEST(ChecklistTest, BadRowsAreRefusedByLineAndNothingIsWritten) {
   EXPECT_EQ(c.dir.Read("TOPSBSBL.C88"), "card_number,first_initial,last_name,Condition,Position,Special\r\n1,,Good,,,\r\n");
 }
 
+// A row cut short or run on is refused whole; a name a spreadsheet would
+// take for a formula is guarded in the export and comes back as it was.
+TEST(ChecklistTest, RowsOfTheWrongLengthAreRefusedAndFormulaNamesComeBack) {
+  Collection c;
+  std::string table = c.Table("t.csv",
+                              "card_type,manufacturer,year,card_number,first_initial,last_name\r\n"
+                              "Baseball,Topps,1987,1,,=Smith\r\n"
+                              "Baseball,Topps,1987,2,N.\r\n"
+                              "Baseball,Topps,1987,3,N.,Ryan,extra\r\n");
+  CommandResult refused = c.Run({"checklist", "import", table, "--partial"});
+  EXPECT_EQ(refused.status, 1);
+  for (const char* line : {"line 3: the row has 5 fields, the header 6", "line 4: the row has 7 fields, the header 6"})
+    EXPECT_NE(refused.err.find(line), std::string::npos) << line << "\n" << refused.err;
+  const std::string file = "card_number,first_initial,last_name,Condition,Position,Special\r\n1,,=Smith,,,\r\n";
+  EXPECT_EQ(c.dir.Read("TOPSBSBL.C87"), file);
+
+  CommandResult exported = c.Run({"checklist", "export"});
+  EXPECT_EQ(exported.out,
+            "card_type,manufacturer,year,card_number,first_initial,last_name,Condition,Position,Special\r\n"
+            "Baseball,Topps,1987,1,,'=Smith,,,\r\n");
+  CommandResult back = c.Run({"checklist", "import", c.Table("back.csv", exported.out)});
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(c.dir.Read("TOPSBSBL.C87"), file);
+}
+
 TEST(ChecklistTest, AddEntersAPackByNumbersRangesAndStandardInput) {
   Collection c;
   c.Run({"checklist", "import", c.Table("sets.csv", kTable)});
@@ -214,7 +239,7 @@ TEST(ChecklistTest, CheckFindsNamesOtherThanTheChecklistsAndRowsItCannotRead) {
   EXPECT_EQ(checked.out,
             "MIXDBSBL.D87: record 1: #5 is 'N. Ryan' here, 'Ryan' in the checklist\n"
             "TOPSBSBL.D87: record 3: #166 is 'PO'Neill' here, 'P. O'Neill' in the checklist\n"
-            "TOPSBSBL.C87: line 3: cannot be read: last name 'Peña\xff' has a character that code page 437 lacks\n");
+            "TOPSBSBL.C87: line 3: cannot be read: last name 'Peña\\xff' has a character that code page 437 lacks\n");
 }
 
 TEST(ChecklistTest, AModernSetFilesTodaysBrandsEachUnderACodeOfItsOwn) {

@@ -28,8 +28,11 @@ struct FullCollection : Collection {
     dir.Write("MIXDBSBL.DRR",
               BytesOf<CardRecord>({Card("Donruss", 30, "K.", "Griffey", 1, 100, 250, {"Mint", "OF", "Rookie"}),
                                    Card("FLEER", 0, "N.", "Ryan", 2, 3.3, 4.4, {"Excellent", "P", "Record"})}));
+    // Text a spreadsheet would run as a formula, and apostrophes of its own.
     dir.Write("FLERFOOT.D88",
-              BytesOf<CardRecord>({Card("FLEER", 5, "J.", "Montana", 1, 50, 90, {"Mint", "QB", "Traded"})}));
+              BytesOf<CardRecord>({Card("FLEER", 5, "J.", "Montana", 1, 50, 90, {"Mint", "QB", "Traded"}),
+                                   Card("FLEER", 6, "=1", "=HYPERLINK(\"x\")", 1, 1, 2, {"+1", "-", "@SUM(A1)"}),
+                                   Card("FLEER", 7, "'", "'=1", 1, 1, 2, {"''", "'Tis", "-5"})}));
     dir.Write("TOPSBSBL.SET",
               BytesOf<SetRecord>({MakeSet("1989", 1, 35.75, "1", "792", "TOPPS", 20, "Factory, \"box\""),
                                   MakeSet("1990", 0, 0, "1", "")}));
@@ -49,6 +52,12 @@ TEST(ImportExportTest, RoundTripGivesTheSameFilesByteForByte) {
       << cards.out;
   EXPECT_NE(cards.out.find("Baseball,FLEER,RARE,0,N.,Ryan,2,3.30,4.40,Excellent,P,Record,MIXDBSBL.DRR"),
             std::string::npos);
+  // A cell that would start a formula, or an apostrophe that would be read
+  // as the guard, gets one apostrophe before it; a lone or plain one is kept.
+  EXPECT_NE(cards.out.find("Football,FLEER,1988,6,'=1,\"'=HYPERLINK(\"\"x\"\")\",1,1.00,2.00,'+1,'-,'@SUM(A1),FLERFOOT.D88"),
+            std::string::npos)
+      << cards.out;
+  EXPECT_NE(cards.out.find("Football,FLEER,1988,7,',''=1,1,1.00,2.00,''','Tis,'-5,FLERFOOT.D88"), std::string::npos);
 
   Collection to;
   to.dir.Write("cards.csv", cards.out);
@@ -102,15 +111,24 @@ TEST(ImportExportTest, EachRuleRefusesItsRowAndNothingIsWritten) {
       {"Baseball,Topps,1992,12,K.,Griffeyyyyyyyyyyyy,2,0.50,1.50,Mint,OF,Rookie", "last name 'Griffeyyyyyyyyyyyy' is longer than 16 characters"},
       {"Baseball,Topps,1992,12,K.,Nguy\u1EC5n,2,0.50,1.50,Mint,OF,Rookie", "last name 'Nguy\u1EC5n' has a character that code page 437 lacks"},
       {"Baseball,Topps,1992,12,K.,Griffey,2,0.50,1.50,Very Near Mint,OF,Rookie", "Condition 'Very Near Mint' is longer than 10"},
+      // A row cut short, as a file cut off in the middle of a row ends, or run on.
+      {"Baseball,Topps,1992,12,K.,Griffey,2,0.50", "the row has 8 fields, the header 12"},
+      {"Baseball,Topps,1992,12,K.,Griffey,2,0.50,1.50,Mint,OF,Rookie,extra", "the row has 13 fields, the header 12"},
+      // What a refusal shows of a value: control bytes spelled out, a long one cut.
+      {"Baseball,Topps,1992,12,K.,Gr\x1B]0;x\x07y,2,0.50,1.50,Mint,OF,Rookie",
+       "last name 'Gr\\e]0;x\\x07y' has a character that code page 437 lacks"},
+      {"Baseball,Topps,1992,12,K.," + std::string(100000, 'G') + ",2,0.50,1.50,Mint,OF,Rookie",
+       "last name '" + std::string(64, 'G') + "...' (100000 bytes) is longer than 16 characters"},
   };
   for (const Case& c : cases) {
     Collection collection;
     const std::string table = collection.Table("t.csv", kHeader + c.row + "\r\n");
     auto before = collection.Contents();
     CommandResult result = collection.Run({"import", table});
-    EXPECT_EQ(result.status, 1) << c.row;
-    EXPECT_NE(result.err.find("line 2: " + c.message), std::string::npos) << result.err;
-    EXPECT_EQ(collection.Contents(), before) << c.row;
+    EXPECT_EQ(result.status, 1) << c.row.substr(0, 100);
+    EXPECT_NE(result.err.find("line 2: " + c.message), std::string::npos) << result.err.substr(0, 300);
+    EXPECT_LT(result.err.size(), 500u);
+    EXPECT_EQ(collection.Contents(), before) << c.row.substr(0, 100);
   }
 }
 
@@ -187,6 +205,31 @@ TEST(ImportExportTest, RowsAreAddedAndARowEqualToACardThereIsSkipped) {
   std::string file = c.dir.Read("TOPSBSBL.D92");
   ASSERT_EQ(file.size(), 80u);
   EXPECT_EQ(file.substr(0, 12), "TOPPS       ");  // a manufacturer's own file holds capitals
+}
+
+TEST(ImportExportTest, AnExportReadBackIntoItsOwnFullFilesSkipsEveryRow) {
+  Collection c;
+  // A full file whose prices were not typed (0.05 * 3 and 0.1 * 3 are not
+  // the doubles nearest 0.15 and 0.30): its rows show them to the cent.
+  std::vector<CardRecord> cards;
+  for (int i = 0; i < 50; ++i) cards.push_back(Card("TOPPS", i, "K.", "Griffey", 1, 0.05 * 3, 0.1 * 3));
+  c.dir.Write("TOPSBSBL.D92", BytesOf<CardRecord>(cards));
+  CommandResult exported = c.Run({"export"});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  const std::string table = c.Table("t.csv", exported.out);
+  // Read back plainly, and as an update: no card changes.
+  const struct {
+    std::vector<std::string> args;
+    const char* tally;
+  } runs[] = {{{"import", table}, "TOPSBSBL.D92   0 added, 50 skipped, 0 refused"},
+              {{"import", "--update", table}, "TOPSBSBL.D92   0 added, 0 changed, 0 removed, 50 unchanged, 0 refused"}};
+  for (const auto& run : runs) {
+    CommandResult again = c.Run(run.args);
+    EXPECT_EQ(again.status, 0) << again.err.substr(0, 300);
+    EXPECT_EQ(again.err, "");
+    EXPECT_NE(again.out.find(run.tally), std::string::npos) << again.out;
+    EXPECT_EQ(c.dir.Read("TOPSBSBL.D92"), BytesOf<CardRecord>(cards));
+  }
 }
 
 TEST(ImportExportTest, ATableFromStandardInput) {
@@ -269,7 +312,8 @@ TEST(ImportExportTest, SpreadsheetTextWithByteOrderMarkQuotesAndLineBreaks) {
                                     "\"Say \"\"Hey\"\"\",3,1992,Topps,Baseball,\n");
   CommandResult result = c.Run({"import", "--partial", table});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("line 3: last name 'Two\nLines' has a character that code page 437 lacks"),
+  // The line break is shown, never written to the terminal as it is.
+  EXPECT_NE(result.err.find("line 3: last name 'Two\\nLines' has a character that code page 437 lacks"),
             std::string::npos)
       << result.err;
   EXPECT_EQ(result.err.find("line 5"), std::string::npos);

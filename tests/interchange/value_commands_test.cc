@@ -60,6 +60,33 @@ TEST(RepriceTest, MatchesByTypeOwnMakerYearAndNumberAndReportsPerFile) {
   EXPECT_EQ(rare[0].quantity, 1);
 }
 
+// A row's name must be the card's whole name where the row gives one: an
+// initial that differs is a conflict as a last name that differs is.
+TEST(RepriceTest, ARowMatchesTheCardsWholeNameInAnyCaseAndBlanks) {
+  struct Case {
+    std::string initial, last;
+    bool applied;
+  };
+  const std::vector<Case> cases = {
+      {"K.", "Griffey", true},   {" k. ", "  gRIFFEY ", true}, {"", "Griffey", true},  {"", " griffey", true},
+      {"K.", "", true},          {"J.", "Griffey", false},     {" j.", "GRIFFEY", false}, {"K.", "Griffin", false},
+      {"", "Griffeys", false},
+  };
+  for (const Case& c : cases) {
+    PricedCollection collection;
+    const std::string prices =
+        collection.Table("p.csv", kPriceHeader + "Baseball,Topps,1992,1,7,8," + c.initial + "," + c.last + "\r\n");
+    CommandResult result = collection.Run({"reprice", prices});
+    const std::string row = "'" + c.initial + "' '" + c.last + "'";
+    auto cards = interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"));
+    EXPECT_EQ(cards[0].highValue, c.applied ? 8 : 2) << row;
+    EXPECT_EQ(result.status, c.applied ? 0 : 1) << row << result.err;
+    if (!c.applied)
+      EXPECT_NE(result.err.find("line 2: TOPSBSBL.D92 record 1: the list names '"), std::string::npos) << row << result.err;
+    if (!c.applied) EXPECT_NE(result.err.find("the card is 'K. Griffey'; not applied"), std::string::npos) << result.err;
+  }
+}
+
 TEST(RepriceTest, ADryRunOrARefusedRowLeavesEveryFileAsItWas) {
   struct Case {
     std::vector<std::string> extra;

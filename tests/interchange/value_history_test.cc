@@ -88,6 +88,28 @@ TEST_F(ValueHistoryTest, AppendsOnlyTheFilesThatChanged) {
   EXPECT_EQ(second.Message(), "SWVALUE.CSV: 2 lines added.");
 }
 
+TEST_F(ValueHistoryTest, AFilesLastLineCountsHoweverFarBackItLies) {
+  // One file's lines, an older and its last, then many blocks' worth of
+  // another file's, a damaged line and a line without its end.
+  std::string text = std::string(kHeaderLine) +
+                     "2026-12-24T10:15:00+01:00,TOPPBASE.D92,Baseball,1,1,1.00,2.00\r\n"
+                     "2026-12-24T11:15:00+01:00,toppbase.d92,Baseball,10,12,20.00,40.50\r\n";
+  for (int i = 0; i < 3000; ++i)
+    text += "2026-12-24T12:15:00+01:00,FLEEBASE.D91,Baseball,1," + std::to_string(i % 7) + ",0.05,0.10\r\n";
+  text += "2026-12-24T13:15:00+01:00,FLEEBASE.D91,Baseball,1,1,0.05\r\n";
+  text += "2026-12-24T13:15:00+01:00,FLEEBASE.D91,Baseball,1,9,0.05,0.10";
+  dir.Write(kValueHistoryFile, text);
+  const std::string after = text + ",(interrupted)\r\n";
+  // FLEEBASE.D91's last whole line has 2999 % 7 = 3 copies.
+  std::vector<FileValues> present = {Values("TOPPBASE.D92", 10, 12, 2000, 4050),
+                                     Values("FLEEBASE.D91", 1, 3, 5, 10)};
+  EXPECT_EQ(AppendValueHistory(dir.path(), present, kChristmas).outcome, HistoryAppend::Outcome::kNothingToWrite);
+  present[0].copies = 13;
+  ASSERT_EQ(AppendValueHistory(dir.path(), present, kChristmas).linesWritten, 1);
+  EXPECT_EQ(dir.Read(kValueHistoryFile),
+            after + "2026-12-25T10:15:00+01:00,TOPPBASE.D92,Baseball,10,13,20.00,40.50\r\n");
+}
+
 TEST_F(ValueHistoryTest, AnInterruptedLineIsSkippedAndTheNextAppendStartsAFreshLine) {
   dir.Write(kValueHistoryFile,
             std::string(kHeaderLine) + "2026-12-25T10:15:00+01:00,TOPPBASE.D92,Baseball,10,12,20.00,4");
