@@ -45,6 +45,22 @@ TEST(CsvTableTest, WritesQuotesOnlyWhereNeededAndReadsBackTheSame) {
   EXPECT_EQ(back.rows[0].fields, rows[0]);
 }
 
+// A cell a spreadsheet would run as a formula gets one apostrophe before
+// it, and taking the guard away gives every cell back as it was.
+TEST(CsvTableTest, FormulaCellsAreGuardedAndComeBackAsTheyWere) {
+  const Fields cells = {"=1+1", "+1", "-", "@SUM(A1)", "\tlead", "\rcr", "'=x", "''", "'", "'Tis", "plain", ""};
+  const Fields guarded = {"'=1+1", "'+1", "'-", "'@SUM(A1)", "'\tlead", "'\rcr", "''=x", "'''", "'", "'Tis",
+                          "plain", ""};
+  Writer writer(true);
+  writer.AddRow(cells);
+  Table back = Parse(writer.Text());
+  ASSERT_EQ(back.rows.size(), 1u);
+  EXPECT_EQ(back.rows[0].fields, guarded);
+  Fields restored;
+  for (const std::string& cell : back.rows[0].fields) restored.emplace_back(RestoredCell(cell));
+  EXPECT_EQ(restored, cells);
+}
+
 TEST(CsvTableTest, HeaderNamesInAnyCaseWithBlanksOrUnderscores) {
   Columns columns({"Last Name", "CARD_NUMBER", " field1 "});
   EXPECT_EQ(columns.Find({"last_name"}), 0u);
