@@ -388,23 +388,42 @@ class PriceList {
     return names;
   }
 
-  // Keeps a row's name in three parts one after another, each after its length.
+  // Keeps a row's name in three parts one after another, each after its
+  // length (one byte below 255, else 255 and the length in four), in
+  // blocks of 64 kB that never move: where it is kept is its block and its
+  // place in the block. A name longer than a block has a block of its own.
   uint32_t KeepName(std::string_view initial, std::string_view last, std::string_view shown) {
-    const uint32_t at = static_cast<uint32_t>(names_.size());
+    std::string entry;
     for (std::string_view part : {initial, last, shown}) {
       const uint32_t length = static_cast<uint32_t>(part.size());
-      names_.append(reinterpret_cast<const char*>(&length), sizeof length).append(part);
+      if (length < 255) {
+        entry += static_cast<char>(length);
+      } else {
+        entry += '\xff';
+        entry.append(reinterpret_cast<const char*>(&length), sizeof length);
+      }
+      entry.append(part);
     }
+    if (names_.empty() || names_.back().size() + entry.size() > kNameBlock) {
+      names_.emplace_back().reserve(std::max(kNameBlock, entry.size()));
+    }
+    std::string& block = names_.back();
+    const uint32_t at = static_cast<uint32_t>((names_.size() - 1) << 16 | block.size());
+    block += entry;
     return at;
   }
   std::string_view Part(uint32_t at, int part) const {
     if (at == UINT32_MAX) return {};
-    std::string_view rest = std::string_view(names_).substr(at);
+    std::string_view rest = std::string_view(names_[at >> 16]).substr(at & 0xFFFF);
     for (int i = 0;; ++i) {
-      uint32_t length = 0;
-      std::memcpy(&length, rest.data(), sizeof length);
-      if (i == part) return rest.substr(sizeof length, length);
-      rest.remove_prefix(sizeof length + length);
+      uint32_t length = static_cast<unsigned char>(rest[0]);
+      rest.remove_prefix(1);
+      if (length == 255) {
+        std::memcpy(&length, rest.data(), sizeof length);
+        rest.remove_prefix(sizeof length);
+      }
+      if (i == part) return rest.substr(0, length);
+      rest.remove_prefix(length);
     }
   }
 
@@ -423,7 +442,8 @@ class PriceList {
   std::map<std::string, uint32_t> unfit_;  // rows whose keys no record can have
   std::string unfitKey_;
   RowNames lastNames_;
-  std::string names_;  // the names the rows give
+  static constexpr size_t kNameBlock = size_t{1} << 16;
+  std::vector<std::string> names_;  // the names the rows give
   int refused_ = 0;
   uint32_t places_ = 0;  // the rows read so far
 };
