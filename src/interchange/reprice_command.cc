@@ -148,7 +148,7 @@ struct PriceRow {
   uint32_t used : 1 = 0;     // it matched a record
   uint32_t indexed : 1 = 0;  // a record can find it by its key
   uint32_t highCents = 0;
-  uint32_t keyWords[2] = {};  // the key's first word
+  uint32_t keyWords[2] = {};  // the key's first word, in two halves
 
   double Low() const { return lowCents / 100.0; }
   double High() const { return highCents / 100.0; }
