@@ -4,6 +4,8 @@
 #
 #   bash bench/run.sh            the table
 #   bash bench/run.sh --micro    the table, then the micro-benchmarks
+#   bash bench/run.sh --scale    the table, then bench/scale.sh: import,
+#                                reprice and export at four sizes
 #
 # Builds what it needs in build/ (another folder with STACKWISE_BENCH_BUILD),
 # makes the large collection in a temporary folder and removes it after.
@@ -15,8 +17,13 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${STACKWISE_BENCH_BUILD:-$ROOT/build}
 SCRIPTS=$ROOT/bench/scripts
 RUNS=${STACKWISE_BENCH_RUNS:-5}
-MICRO=0
-[ "${1:-}" = "--micro" ] && MICRO=1
+MICRO=0 SCALE=0
+for arg in "$@"; do
+  case $arg in
+  --micro) MICRO=1 ;;
+  --scale) SCALE=1 ;;
+  esac
+done
 
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTACKWISE_BENCH=ON >/dev/null
@@ -319,4 +326,9 @@ echo "    status $own_status, every row a duplicate), beside the same into an em
 if [ "$MICRO" = 1 ]; then
   echo
   "$BUILD/bench_micro"
+fi
+
+if [ "$SCALE" = 1 ]; then
+  echo
+  STACKWISE_BENCH_BUILD=$BUILD bash "$ROOT/bench/scale.sh"
 fi

@@ -1,11 +1,14 @@
 // Writes the large collection the benchmarks run on into a directory:
-//   make_bench_files [directory]
-// 999 baseball card files of 50 cards each (23 manufacturers of the default
+//   make_bench_files [--files N] [--cards N] [directory]
+// 999 baseball card files of 50 cards each (or the first N files, or N
+// cards a file: more than 50 need a collection with modern limits) (23 manufacturers of the default
 // list, every year from 1950 to 1992 and the rare cards; TOPSBSBL.D92 among
 // them) and TOPSBSBL.SET with 999 sets. Every field of every record is
 // filled, so a card or set shown replaces the whole of the one before.
 // Existing files are replaced.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,8 +21,8 @@
 
 namespace {
 
-constexpr int kFiles = 999;
-constexpr int kCardsPerFile = 50;
+int fileCount = 999;
+int cardsPerFile = 50;
 constexpr int kSets = 999;
 
 const char* const kManufacturers[] = {
@@ -50,7 +53,7 @@ std::string YearExtension(int i) {
 }
 
 sw::CardRecord Card(const std::string& maker, int file, int index) {
-  int n = file * kCardsPerFile + index;
+  int n = file * cardsPerFile + index;
   sw::CardRecord card;
   card.manufacturer = sw::FixedText(maker, 12);
   card.number = static_cast<int16_t>((index * 13 + file) % 990 + 1);
@@ -69,18 +72,18 @@ void WriteCardFiles(sw::DiskServices& disk) {
   for (const char* maker : kManufacturers) {
     std::string base = sw::ManufacturerCode(maker) + "BSBL";
     std::string name = sw::UpperCase(maker);
-    for (int year = 0; year < 44 && written < kFiles; ++year, ++written) {
+    for (int year = 0; year < 44 && written < fileCount; ++year, ++written) {
       std::vector<uint8_t> bytes;
-      for (int c = 0; c < kCardsPerFile; ++c) {
+      for (int c = 0; c < cardsPerFile; ++c) {
         auto record = Card(name, written, c).Encode();
         bytes.insert(bytes.end(), record.begin(), record.end());
       }
       disk.OpenRecordFile(base + YearExtension(year), 1, sw::kCardRecordBytes, true);
-      disk.PutRecords(1, 1, bytes.data(), kCardsPerFile);
+      disk.PutRecords(1, 1, bytes.data(), cardsPerFile);
       disk.Close(1);
     }
   }
-  std::printf("created  %d card files of %d cards\n", written, kCardsPerFile);
+  std::printf("created  %d card files of %d cards\n", written, cardsPerFile);
 }
 
 // A card number as the set form stores it: three characters, right-justified.
@@ -113,7 +116,24 @@ void WriteSetFile(sw::DiskServices& disk) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  sw::DiskServices disk(argc > 1 ? argv[1] : ".");
+  const char* directory = ".";
+  for (int i = 1; i < argc; ++i) {
+    auto count = [&](int most) {
+      int n = i + 1 < argc ? std::atoi(argv[++i]) : 0;
+      if (n < 1 || n > most) {
+        std::fprintf(stderr, "make_bench_files: %s takes a number from 1 to %d\n", argv[i - 1], most);
+        std::exit(2);
+      }
+      return n;
+    };
+    if (std::strcmp(argv[i], "--files") == 0)
+      fileCount = count(999);
+    else if (std::strcmp(argv[i], "--cards") == 0)
+      cardsPerFile = count(990);  // numbers stay distinct within a file
+    else
+      directory = argv[i];
+  }
+  sw::DiskServices disk(directory);
   try {
     WriteCardFiles(disk);
     WriteSetFile(disk);

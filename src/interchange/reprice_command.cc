@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <optional>
 #include <utility>
@@ -137,19 +138,57 @@ class MakerPlaces {
   mutable uint32_t lastPlace_ = kNoMaker;
 };
 
-// One row of the price list: only what a match needs.
+// One row of the price list: only what a match needs, in 28 bytes. Its
+// key is kept by the table of rows (a card's in one word, a set's in two).
 struct PriceRow {
-  PriceKey key;
   int line = 0;
   uint32_t place = 0;  // among the list's rows, the header not counted
-  int32_t lowCents = 0, highCents = 0;
   uint32_t name = UINT32_MAX;  // where the row's name is kept, when it gives one
-  bool refused = false;
-  bool used = false;       // it matched a record
-  bool indexed = false;    // a record can find it by its key
+  uint32_t lowCents : 24 = 0;  // an amount a row may give: at most 9999999
+  uint32_t refused : 1 = 0;
+  uint32_t used : 1 = 0;     // it matched a record
+  uint32_t indexed : 1 = 0;  // a record can find it by its key
+  uint32_t highCents = 0;
+  uint32_t keyWords[2] = {};  // the key's first word, in two halves
 
   double Low() const { return lowCents / 100.0; }
   double High() const { return highCents / 100.0; }
+};
+static_assert(sizeof(PriceRow) == 28);
+
+// The kept rows and their keys, in blocks that never move: the table grows
+// without the copy a doubling array makes at its largest. A set's key has a
+// second word, kept beside in blocks of its own.
+class PriceRows {
+ public:
+  explicit PriceRows(bool wide) : wide_(wide) {}
+
+  size_t size() const { return size_; }
+  PriceRow& operator[](size_t i) { return rows_[i >> kShift][i & kMask]; }
+  const PriceRow& operator[](size_t i) const { return rows_[i >> kShift][i & kMask]; }
+  PriceKey Key(size_t i) const {
+    const PriceRow& row = (*this)[i];
+    return {uint64_t{row.keyWords[0]} << 32 | row.keyWords[1], wide_ ? lows_[i >> kShift][i & kMask] : 0};
+  }
+
+  void Add(PriceRow row, const PriceKey& key) {
+    if ((size_ & kMask) == 0) {
+      rows_.push_back(std::make_unique_for_overwrite<PriceRow[]>(kBlock));
+      if (wide_) lows_.push_back(std::make_unique_for_overwrite<uint64_t[]>(kBlock));
+    }
+    row.keyWords[0] = static_cast<uint32_t>(key.high >> 32);
+    row.keyWords[1] = static_cast<uint32_t>(key.high);
+    rows_.back()[size_ & kMask] = row;
+    if (wide_) lows_.back()[size_ & kMask] = key.low;
+    ++size_;
+  }
+
+ private:
+  static constexpr size_t kShift = 12, kBlock = size_t{1} << kShift, kMask = kBlock - 1;
+  bool wide_;
+  size_t size_ = 0;
+  std::vector<std::unique_ptr<PriceRow[]>> rows_;
+  std::vector<std::unique_ptr<uint64_t[]>> lows_;
 };
 
 int32_t CentsOf(double amount) { return static_cast<int32_t>(std::llround(amount * 100)); }
@@ -160,21 +199,21 @@ int32_t CentsOf(double amount) { return static_cast<int32_t>(std::llround(amount
 class RowIndex {
  public:
   // The row stored under the key, storing `row` there first when none is.
-  std::pair<uint32_t, bool> TryAdd(const std::vector<PriceRow>& rows, const PriceKey& key, uint32_t row) {
+  std::pair<uint32_t, bool> TryAdd(const PriceRows& rows, const PriceKey& key, uint32_t row) {
     if ((count_ + 1) * 2 > slots_.size()) Rehash(rows, std::max<size_t>(1024, slots_.size() * 2));
     size_t at = Hash(key) & (slots_.size() - 1);
     for (; slots_[at] != kEmpty; at = (at + 1) & (slots_.size() - 1))
-      if (rows[slots_[at]].key == key) return {slots_[at], false};
+      if (rows.Key(slots_[at]) == key) return {slots_[at], false};
     slots_[at] = row;
     ++count_;
     return {row, true};
   }
 
-  const PriceRow* Find(const std::vector<PriceRow>& rows, const PriceKey& key) const {
-    if (next_ < rows.size() && rows[next_].indexed && rows[next_].key == key) return &rows[next_++];
+  const PriceRow* Find(const PriceRows& rows, const PriceKey& key) const {
+    if (next_ < rows.size() && rows[next_].indexed && rows.Key(next_) == key) return &rows[next_++];
     if (slots_.empty()) return nullptr;
     for (size_t at = Hash(key) & (slots_.size() - 1); slots_[at] != kEmpty; at = (at + 1) & (slots_.size() - 1)) {
-      if (rows[slots_[at]].key == key) {
+      if (rows.Key(slots_[at]) == key) {
         next_ = slots_[at] + 1;
         return &rows[slots_[at]];
       }
@@ -188,11 +227,11 @@ class RowIndex {
     uint64_t h = (key.high ^ (key.low * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
     return static_cast<size_t>(h ^ (h >> 29));
   }
-  void Rehash(const std::vector<PriceRow>& rows, size_t size) {
+  void Rehash(const PriceRows& rows, size_t size) {
     std::vector<uint32_t> old = std::exchange(slots_, std::vector<uint32_t>(size, kEmpty));
     for (uint32_t row : old) {
       if (row == kEmpty) continue;
-      size_t at = Hash(rows[row].key) & (size - 1);
+      size_t at = Hash(rows.Key(row)) & (size - 1);
       while (slots_[at] != kEmpty) at = (at + 1) & (size - 1);
       slots_[at] = row;
     }
@@ -208,7 +247,7 @@ class RowIndex {
 class PriceList {
  public:
   PriceList(const Vocabulary& vocabulary, bool sets, std::string& said)
-      : vocabulary_(vocabulary), makers_(vocabulary), sets_(sets), said_(said) {}
+      : vocabulary_(vocabulary), makers_(vocabulary), sets_(sets), said_(said), rows_(sets) {}
 
   void Take(const csv::RowView& source, const ListColumns& at, size_t columns) {
     // Only a row a record may match is kept: one refused, or the same
@@ -229,7 +268,6 @@ class PriceList {
     uint32_t found = number;
     bool added = true;
     if (key) {
-      row.key = *key;
       std::tie(found, added) = index_.TryAdd(rows_, *key, number);
       row.indexed = added;
     } else {
@@ -245,7 +283,7 @@ class PriceList {
                       (sets_ ? "set" : "card"));
       return;
     }
-    rows_.push_back(row);
+    rows_.Add(row, key.value_or(PriceKey{}));
   }
 
   // The row of a record's key, or nullptr when none prices it.
@@ -255,7 +293,7 @@ class PriceList {
   const PriceRow* Find(const std::optional<PriceKey>& key) const {
     return key ? index_.Find(rows_, *key) : nullptr;
   }
-  std::vector<PriceRow>& Rows() { return rows_; }
+  const PriceRows& Rows() const { return rows_; }
   int Refused() const { return refused_; }
   const MakerPlaces& Makers() const { return makers_; }
 
@@ -304,8 +342,8 @@ class PriceList {
         refuse(std::string(what) + " " + QuotedValue(text) + " is not an amount from 0 to 99999.99");
       return CentsOf(value.value_or(0));
     };
-    row.lowCents = price(at.low, "low price");
-    row.highCents = price(at.high, "high price");
+    row.lowCents = static_cast<uint32_t>(price(at.low, "low price"));
+    row.highCents = static_cast<uint32_t>(price(at.high, "high price"));
     return key;
   }
 
@@ -351,23 +389,42 @@ class PriceList {
     return names;
   }
 
-  // Keeps a row's name in three parts one after another, each after its length.
+  // Keeps a row's name in three parts one after another, each after its
+  // length (one byte below 255, else 255 and the length in four), in
+  // blocks of 64 kB that never move: where it is kept is its block and its
+  // place in the block. A name longer than a block has a block of its own.
   uint32_t KeepName(std::string_view initial, std::string_view last, std::string_view shown) {
-    const uint32_t at = static_cast<uint32_t>(names_.size());
+    std::string entry;
     for (std::string_view part : {initial, last, shown}) {
       const uint32_t length = static_cast<uint32_t>(part.size());
-      names_.append(reinterpret_cast<const char*>(&length), sizeof length).append(part);
+      if (length < 255) {
+        entry += static_cast<char>(length);
+      } else {
+        entry += '\xff';
+        entry.append(reinterpret_cast<const char*>(&length), sizeof length);
+      }
+      entry.append(part);
     }
+    if (names_.empty() || names_.back().size() + entry.size() > kNameBlock) {
+      names_.emplace_back().reserve(std::max(kNameBlock, entry.size()));
+    }
+    std::string& block = names_.back();
+    const uint32_t at = static_cast<uint32_t>((names_.size() - 1) << 16 | block.size());
+    block += entry;
     return at;
   }
   std::string_view Part(uint32_t at, int part) const {
     if (at == UINT32_MAX) return {};
-    std::string_view rest = std::string_view(names_).substr(at);
+    std::string_view rest = std::string_view(names_[at >> 16]).substr(at & 0xFFFF);
     for (int i = 0;; ++i) {
-      uint32_t length = 0;
-      std::memcpy(&length, rest.data(), sizeof length);
-      if (i == part) return rest.substr(sizeof length, length);
-      rest.remove_prefix(sizeof length + length);
+      uint32_t length = static_cast<unsigned char>(rest[0]);
+      rest.remove_prefix(1);
+      if (length == 255) {
+        std::memcpy(&length, rest.data(), sizeof length);
+        rest.remove_prefix(sizeof length);
+      }
+      if (i == part) return rest.substr(0, length);
+      rest.remove_prefix(length);
     }
   }
 
@@ -381,12 +438,13 @@ class PriceList {
   MakerPlaces makers_;
   bool sets_;
   std::string& said_;
-  std::vector<PriceRow> rows_;
+  PriceRows rows_;
   RowIndex index_;
   std::map<std::string, uint32_t> unfit_;  // rows whose keys no record can have
   std::string unfitKey_;
   RowNames lastNames_;
-  std::string names_;  // the names the rows give
+  static constexpr size_t kNameBlock = size_t{1} << 16;
+  std::vector<std::string> names_;  // the names the rows give
   int refused_ = 0;
   uint32_t places_ = 0;  // the rows read so far
 };
@@ -495,11 +553,17 @@ class Reprice {
       conflicts += file.conflicts;
       unpriced += file.unpriced;
     }
-    std::vector<uint32_t> unmatched;  // by their places among the list's rows
-    const std::vector<PriceRow>& rows = list_.Rows();
-    for (size_t i = 0; i < rows.size(); ++i)
-      if (!rows[i].refused && !rows[i].used) unmatched.push_back(rows[i].place);
-    io_.out << unmatched.size() << (unmatched.size() == 1 ? " row" : " rows") << " matched no "
+    // The unmatched rows by their places among the list's rows, kept only
+    // when they are to be written.
+    std::vector<uint32_t> unmatched;
+    size_t unmatchedRows = 0;
+    const PriceRows& rows = list_.Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].refused || rows[i].used) continue;
+      ++unmatchedRows;
+      if (!options.unmatched.empty()) unmatched.push_back(rows[i].place);
+    }
+    io_.out << unmatchedRows << (unmatchedRows == 1 ? " row" : " rows") << " matched no "
             << (options.sets ? "set" : "card") << "; " << unpriced << (unpriced == 1 ? " record" : " records")
             << " in the files above priced by no row\n";
     bool ok = options.dryRun || options.unmatched.empty() || writeUnmatched(unmatched);

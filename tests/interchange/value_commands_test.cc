@@ -70,7 +70,7 @@ TEST(RepriceTest, ARowMatchesTheCardsWholeNameInAnyCaseAndBlanks) {
   const std::vector<Case> cases = {
       {"K.", "Griffey", true},   {" k. ", "  gRIFFEY ", true}, {"", "Griffey", true},  {"", " griffey", true},
       {"K.", "", true},          {"J.", "Griffey", false},     {" j.", "GRIFFEY", false}, {"K.", "Griffin", false},
-      {"", "Griffeys", false},
+      {"", "Griffeys", false},      {"K.", "Griffey" + std::string(300, 'y'), false},
   };
   for (const Case& c : cases) {
     PricedCollection collection;
@@ -81,8 +81,11 @@ TEST(RepriceTest, ARowMatchesTheCardsWholeNameInAnyCaseAndBlanks) {
     auto cards = interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"));
     EXPECT_EQ(cards[0].highValue, c.applied ? 8 : 2) << row;
     EXPECT_EQ(result.status, c.applied ? 0 : 1) << row << result.err;
+    // The name as the row gives it, even past a long part before it.
+    const std::string shown = Trim(Trim(c.initial) + " " + Trim(c.last)).substr(0, 10);
     if (!c.applied)
-      EXPECT_NE(result.err.find("line 2: TOPSBSBL.D92 record 1: the list names '"), std::string::npos) << row << result.err;
+      EXPECT_NE(result.err.find("line 2: TOPSBSBL.D92 record 1: the list names '" + shown), std::string::npos)
+          << row << result.err;
     if (!c.applied) EXPECT_NE(result.err.find("the card is 'K. Griffey'; not applied"), std::string::npos) << result.err;
   }
 }
