@@ -100,7 +100,10 @@ bool SaveDataFiles(const char* command, DiskServices& disk,
     return false;
   }
   // The history lines go into the journal first: a run killed among the
-  // renames leaves them for the next holder of the lock.
+  // renames leaves them for the next holder of the lock. The journal is
+  // flushed by the same syncfs as the files' copies, before any rename; a
+  // crash before then leaves every file old, and a journal's line is only
+  // ever recorded for a file that holds its values.
   const int64_t now = WallTime();
   if (!written.empty() && !WriteHistoryJournal(disk, written, now)) {
     io.err << "stackwise " << command << ": the files cannot be written (" << kHistoryJournal

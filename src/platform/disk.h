@@ -161,7 +161,10 @@ class DiskServices {
   // name, all of them are synced at once, then each is renamed over its
   // file. A crash at any moment leaves each file either old or new. When a
   // copy cannot be written, every copy is removed and no file has changed;
-  // a rename that fails leaves the files renamed before it replaced.
+  // a rename that fails leaves the files renamed before it replaced. The
+  // one sync is of the whole file system (syncfs), so whatever was written
+  // in it before the call, a journal of what the renames will do included,
+  // is on the disk before the first rename.
   void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files);
 
   void DeleteFile(const std::string& name);
