@@ -90,9 +90,10 @@ bool SaveDataFiles(const char* command, DiskServices& disk,
                    const std::vector<std::pair<std::string, std::string>>& files,
                    const std::vector<FileValues>& written, const CommandIo& io) {
   // A file the user made read-only keeps what it has.
-  std::vector<std::string> readOnly;
-  for (const auto& file : files)
-    if (!disk.MayWriteFile(file.first)) readOnly.push_back(file.first);
+  std::vector<std::string> names;
+  names.reserve(files.size());
+  for (const auto& file : files) names.push_back(file.first);
+  const std::vector<std::string> readOnly = disk.ReadOnlyAmong(names);
   if (!readOnly.empty()) {
     io.err << "stackwise " << command << ": cannot write";
     for (const std::string& name : readOnly) io.err << " " << name;

@@ -177,6 +177,9 @@ class DiskServices {
   // False for a file of the directory no one may write (mode 444, a DOS
   // copy's read-only flag) or this user may not; true for a missing one.
   bool MayWriteFile(const std::string& name);
+  // The names among `names` that MayWriteFile refuses, found in one reading
+  // of the directory: a name no entry has is not read-only.
+  std::vector<std::string> ReadOnlyAmong(const std::vector<std::string>& names);
   // Removes the temporary files that programs which died in a save left
   // behind. Only for the holder of the directory's lock: no save of another
   // program can be running then.
