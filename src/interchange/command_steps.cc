@@ -90,9 +90,10 @@ bool SaveDataFiles(const char* command, DiskServices& disk,
                    const std::vector<std::pair<std::string, std::string>>& files,
                    const std::vector<FileValues>& written, const CommandIo& io) {
   // A file the user made read-only keeps what it has.
-  std::vector<std::string> readOnly;
-  for (const auto& file : files)
-    if (!disk.MayWriteFile(file.first)) readOnly.push_back(file.first);
+  std::vector<std::string> names;
+  names.reserve(files.size());
+  for (const auto& file : files) names.push_back(file.first);
+  const std::vector<std::string> readOnly = disk.ReadOnlyAmong(names);
   if (!readOnly.empty()) {
     io.err << "stackwise " << command << ": cannot write";
     for (const std::string& name : readOnly) io.err << " " << name;
@@ -100,7 +101,10 @@ bool SaveDataFiles(const char* command, DiskServices& disk,
     return false;
   }
   // The history lines go into the journal first: a run killed among the
-  // renames leaves them for the next holder of the lock.
+  // renames leaves them for the next holder of the lock. The journal is
+  // flushed by the same syncfs as the files' copies, before any rename; a
+  // crash before then leaves every file old, and a journal's line is only
+  // ever recorded for a file that holds its values.
   const int64_t now = WallTime();
   if (!written.empty() && !WriteHistoryJournal(disk, written, now)) {
     io.err << "stackwise " << command << ": the files cannot be written (" << kHistoryJournal

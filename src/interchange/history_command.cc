@@ -49,7 +49,9 @@ bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& writ
   lines.reserve(written.size());
   for (const FileValues& values : written) lines.push_back(ValueLineAt(now, values));
   try {
-    disk.WriteTextBytes(kHistoryJournal, HistoryAppendText("", lines), Durability::kFlushed);
+    // Not flushed on its own: the one syncfs of DiskServices::ReplaceFiles
+    // puts it on the disk before the first file is renamed.
+    disk.WriteTextBytes(kHistoryJournal, HistoryAppendText("", lines), Durability::kUnflushed);
     return true;
   } catch (const Failure&) {
     return false;

@@ -27,7 +27,9 @@ std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& voca
                                       const char* command, std::ostream& err, bool& whole);
 
 // Writes the journal of the lines `written` will need; false when it
-// cannot be written (then no file may be replaced).
+// cannot be written (then no file may be replaced). It replaces the old
+// journal in one rename but waits for no disk: the DiskServices::ReplaceFiles
+// that follows flushes it with the files' copies, before any rename.
 bool WriteHistoryJournal(DiskServices& disk, const std::vector<FileValues>& written, int64_t now);
 // Appends the journal's lines of the files that hold its values now (those
 // a killed or failed save did replace), with the journal's time, and

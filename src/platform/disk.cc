@@ -691,28 +691,58 @@ int CreateFreshTemporary(const std::string& directory, uint64_t& state, std::str
 
 }  // namespace
 
-void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files) {
-  // Each name's path found in one reading of the directory, not one per file.
-  // The exact names, and the first entry in directory order of each name
-  // in capitals.
-  std::unordered_map<std::string, bool> exact;
-  std::unordered_map<std::string, std::string> byCapitals;
-  if (DIR* dir = ::opendir(directory_.c_str())) {
-    while (dirent* entry = ::readdir(dir)) {
-      exact.emplace(entry->d_name, true);
-      byCapitals.emplace(Upper(entry->d_name), entry->d_name);
+namespace {
+
+// The names of a directory from one reading of it, for many look-ups by
+// name in any letter case: PathOf's answers without a listing per name.
+class DirectoryNames {
+ public:
+  explicit DirectoryNames(const std::string& directory) : directory_(directory) {
+    // The exact names, and the first entry in directory order of each name
+    // in capitals.
+    if (DIR* dir = ::opendir(directory.c_str())) {
+      while (dirent* entry = ::readdir(dir)) {
+        exact_.emplace(entry->d_name, true);
+        byCapitals_.emplace(Upper(entry->d_name), entry->d_name);
+      }
+      ::closedir(dir);
     }
-    ::closedir(dir);
   }
   // The path of a name, and whether the directory holds a file by it.
-  auto pathOf = [&](const std::string& name, bool& listed) {
+  std::string PathOf(const std::string& name, bool& listed) const {
     listed = true;
-    if (exact.count(name) > 0) return directory_ + "/" + name;
+    if (exact_.count(name) > 0) return directory_ + "/" + name;
     std::string wanted = Upper(name);
-    auto found = byCapitals.find(wanted);
-    listed = found != byCapitals.end();
+    auto found = byCapitals_.find(wanted);
+    listed = found != byCapitals_.end();
     return directory_ + "/" + (listed ? found->second : wanted);
-  };
+  }
+
+ private:
+  const std::string& directory_;
+  std::unordered_map<std::string, bool> exact_;
+  std::unordered_map<std::string, std::string> byCapitals_;
+};
+
+}  // namespace
+
+std::vector<std::string> DiskServices::ReadOnlyAmong(const std::vector<std::string>& names) {
+  const DirectoryNames listing(directory_);
+  std::vector<std::string> readOnly;
+  for (const std::string& name : names) {
+    bool listed = false;
+    const std::string path = listing.PathOf(name, listed);
+    struct stat st {};
+    if (!listed || ::lstat(path.c_str(), &st) != 0) continue;
+    if (readOnly_ || WithoutWritePermission(path) || ::access(path.c_str(), W_OK) != 0) readOnly.push_back(name);
+  }
+  return readOnly;
+}
+
+void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+  // Each name's path found in one reading of the directory, not one per file.
+  const DirectoryNames listing(directory_);
+  auto pathOf = [&](const std::string& name, bool& listed) { return listing.PathOf(name, listed); };
   uint64_t names = std::random_device{}();
   names = names << 32 ^ std::random_device{}();
   const mode_t newMode = NewFileMode();

@@ -161,7 +161,10 @@ class DiskServices {
   // name, all of them are synced at once, then each is renamed over its
   // file. A crash at any moment leaves each file either old or new. When a
   // copy cannot be written, every copy is removed and no file has changed;
-  // a rename that fails leaves the files renamed before it replaced.
+  // a rename that fails leaves the files renamed before it replaced. The
+  // one sync is of the whole file system (syncfs), so whatever was written
+  // in it before the call, a journal of what the renames will do included,
+  // is on the disk before the first rename.
   void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files);
 
   void DeleteFile(const std::string& name);
@@ -174,6 +177,9 @@ class DiskServices {
   // False for a file of the directory no one may write (mode 444, a DOS
   // copy's read-only flag) or this user may not; true for a missing one.
   bool MayWriteFile(const std::string& name);
+  // The names among `names` that MayWriteFile refuses, found in one reading
+  // of the directory: a name no entry has is not read-only.
+  std::vector<std::string> ReadOnlyAmong(const std::vector<std::string>& names);
   // Removes the temporary files that programs which died in a save left
   // behind. Only for the holder of the directory's lock: no save of another
   // program can be running then.

@@ -112,6 +112,10 @@ TEST(DiskTest, ReadOnlyFilesAreOpenedForReadingOnly) {
   disk.OpenRecordFile("TOPSBSBL.D87", 1, 80);
   EXPECT_FALSE(disk.CanWrite(1));
   EXPECT_FALSE(disk.MayWriteFile("TOPSBSBL.D87"));
+  // Many names at once, found in any letter case; a missing one is writable.
+  dir.Write("fleerbsb.d90", std::string(80, 'c'));
+  EXPECT_EQ(disk.ReadOnlyAmong({"FLEERBSB.D90", "topsbsbl.d87", "DONRBSBL.D88"}),
+            std::vector<std::string>{"topsbsbl.d87"});
   char record[80];
   disk.GetRecord(1, 1, record);
   EXPECT_EQ(std::string(record, 80), std::string(80, 'a'));
