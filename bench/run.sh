@@ -54,27 +54,9 @@ MASTER=$WORK/master
 mkdir -p "$MASTER"
 "$BUILD/make_bench_files" "$MASTER" >/dev/null
 (cd "$MASTER" && "$STACKWISE" --init >/dev/null)
-# The copy is synced, so that a timed syncfs flushes only what the command
-# itself wrote.
-fresh() {
-  rm -rf "$WORK/run"
-  cp -a "$MASTER" "$WORK/run"
-  sync -f "$WORK/run"
-  echo "$WORK/run"
-}
-# empty DIR: a synced folder holding only the default files
-empty() {
-  rm -rf "$1"
-  mkdir "$1"
-  (cd "$1" && "$STACKWISE" --init >/dev/null)
-  sync -f "$1"
-}
+# shellcheck source=bench/common.sh
+source "$(dirname "$0")/common.sh"
 
-# value NAME < "NAME VALUE" lines
-value() { awk -v k="$1" '$1 == k { print $2; exit }'; }
-median() {
-  sort -g | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "nan" }'
-}
 drive() {  # drive SCRIPT PROGRAM...: runs the program on a fresh collection
   local script=$1
   shift

@@ -35,26 +35,9 @@ WORK=$(mktemp -d /tmp/stackwise-scale.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 export STACKWISE_FAST=1 STACKWISE_AUDIO=none
 
-value() { awk -v k="$1" '$1 == k { print $2; exit }'; }
-median() {
-  sort -g | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "nan" }'
-}
-# A synced fresh copy of the master, so that a timed syncfs flushes only
-# what the command itself wrote.
-fresh() {
-  rm -rf "$WORK/run"
-  cp -a "$WORK/master" "$WORK/run"
-  sync -f "$WORK/run"
-  echo "$WORK/run"
-}
-# empty DIR [modern]: a synced folder holding only the default files
-empty() {
-  rm -rf "$1"
-  mkdir "$1"
-  (cd "$1" && "$STACKWISE" --init >/dev/null)
-  if [ "$2" = modern ]; then (cd "$1" && "$STACKWISE" limits --modern >/dev/null); fi
-  sync -f "$1"
-}
+MASTER=$WORK/master
+# shellcheck source=bench/common.sh
+source "$(dirname "$0")/common.sh"
 prices() {  # prices TABLE: the export's cards at new prices, as in bench/run.sh
   awk -F, 'NR == 1 { print "card_type,manufacturer,year,card_number,low_price,high_price"; next }
     { printf "%s,%s,%s,%s,%d.25,%d.75\r\n", $1, $2, $3, $4, $4 % 90, $4 % 90 + 1 }' "$1"
