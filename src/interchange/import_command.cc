@@ -162,6 +162,7 @@ class Import {
     if (unplaced_.refused > 0) Report("(no data file)", unplaced_);
     if (targets_.empty() && unplaced_.refused == 0) io_.out << "The table has no rows.\n";
     bool write = MayWriteRows(options_.dryRun, options_.partial, refused_, io_.out);
+    if (!write) disk_.DiscardAhead();
     if (write && !WriteFiles()) return 1;
     return refused_ == 0 ? 0 : 1;
   }
@@ -181,7 +182,9 @@ class Import {
                                                target.after));
       files.emplace_back(name, std::move(target.after));
     }
-    return SaveDataFiles("import", disk_, files, written, io_);
+    const bool saved = SaveDataFiles("import", disk_, files, written, io_);
+    disk_.DiscardAhead();  // a save refused (a read-only file) leaves no copy behind
+    return saved;
   }
 
   // --update: the first record of the file that is the row's card and no
@@ -258,6 +261,18 @@ class Import {
     target.tally.removed = static_cast<int>(oldCount) - kept - changed;
   }
 
+  // The rows of a file mostly come together: when the next row is of
+  // another file, that file's copy is written ahead while the rows go on
+  // being read. Its sync and rename wait for the last row as every file's
+  // do; a file whose rows come back later gets a copy written anew.
+  void WriteAhead(const std::pair<const std::string, Target>& entry) {
+    const Target& target = entry.second;
+    if (options_.dryRun || (refused_ > 0 && !options_.partial)) return;
+    const bool exists = existing_.count(entry.first) > 0;
+    if (exists ? target.after == target.before : target.after.empty()) return;
+    disk_.WriteAhead(entry.first, target.after);
+  }
+
   // A price as the table shows it (to the cent).
   static double Shown(double price) {
     char buffer[64];
@@ -292,6 +307,7 @@ class Import {
   Target& TargetOf(const std::string& name) {
     // Rows mostly come file by file; the map's entries never move.
     if (last_ != nullptr && last_->first == name) return last_->second;
+    if (last_ != nullptr) WriteAhead(*last_);
     auto found = targets_.find(name);
     if (found != targets_.end()) {
       last_ = &*found;

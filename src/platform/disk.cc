@@ -10,7 +10,10 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <random>
@@ -94,11 +97,6 @@ bool NameMatches(const std::string& pattern, const std::string& name) {
 
 DiskServices::DiskServices(std::string directory) : directory_(std::move(directory)) {
   if (directory_.empty()) directory_ = ".";
-}
-
-DiskServices::~DiskServices() {
-  CloseAll();
-  if (setFaultHook_) SetFileFaultHook({});
 }
 
 DiskServices::Problem DiskServices::ProblemOf(const std::string& name, const std::string& reason,
@@ -724,7 +722,131 @@ class DirectoryNames {
   std::unordered_map<std::string, std::string> byCapitals_;
 };
 
+// Where the state of CreateFreshTemporary's names starts: a run's own.
+uint64_t FreshNameSeed() {
+  uint64_t seed = std::random_device{}();
+  return seed << 32 ^ std::random_device{}();
+}
+
+// Writes `bytes`, the new contents of file `name`, to a fresh temporary
+// (its path in `copy` once it is made) with the mode of the file it will
+// replace; a new one has the umask's already. 0, else the errno.
+int WriteCopy(const std::string& directory, uint64_t& names, const DirectoryNames& listing, mode_t newMode,
+              const std::string& name, std::string_view bytes, std::string& copy) {
+  copy.clear();
+  std::string path;
+  int fd = CreateFreshTemporary(directory, names, path);
+  if (fd < 0) return errno;
+  bool listed = false;
+  const std::string target = listing.PathOf(name, listed);
+  struct stat old {};
+  if (listed && ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && (old.st_mode & 07777) != newMode)
+    ::fchmod(fd, old.st_mode & 07777);
+  copy = std::move(path);
+  const int err = WriteAll(fd, bytes, name);
+  ::close(fd);
+  return err;
+}
+
 }  // namespace
+
+// The thread that writes copies ahead of a ReplaceFiles, one after another
+// in the order they came. A copy that cannot be written is removed and no
+// more are tried: ReplaceFiles writes those files itself and meets the
+// failure there.
+class DiskServices::AheadWriter {
+ public:
+  struct Copy {
+    std::string path;
+    std::string bytes;
+  };
+  explicit AheadWriter(std::string directory)
+      : directory_(std::move(directory)), newMode_(NewFileMode()), names_(FreshNameSeed()) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~AheadWriter() {
+    for (const auto& [name, copy] : Finish()) ::unlink(copy.path.c_str());
+  }
+  AheadWriter(const AheadWriter&) = delete;
+  AheadWriter& operator=(const AheadWriter&) = delete;
+
+  void Add(const std::string& name, std::string bytes) {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      queue_.emplace_back(name, std::move(bytes));
+    }
+    wake_.notify_one();
+  }
+  // Waits for every copy asked for and hands the written ones over, by
+  // file name; they are the caller's to rename or remove from then on.
+  std::unordered_map<std::string, Copy> Finish() {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard<std::mutex> hold(mutex_);
+        closed_ = true;
+      }
+      wake_.notify_one();
+      thread_.join();
+    }
+    return std::move(copies_);
+  }
+
+ private:
+  void Run() {
+    const DirectoryNames listing(directory_);
+    bool failed = false;
+    while (true) {
+      std::pair<std::string, std::string> next;
+      {
+        std::unique_lock<std::mutex> hold(mutex_);
+        wake_.wait(hold, [this] { return closed_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        next = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      if (failed) continue;
+      std::string path;
+      if (WriteCopy(directory_, names_, listing, newMode_, next.first, next.second, path) != 0) {
+        if (!path.empty()) ::unlink(path.c_str());
+        failed = true;
+        continue;
+      }
+      Copy& copy = copies_[next.first];
+      if (!copy.path.empty()) ::unlink(copy.path.c_str());  // an older copy of the same file
+      copy = Copy{std::move(path), std::move(next.second)};
+    }
+  }
+
+  const std::string directory_;
+  const mode_t newMode_;
+  uint64_t names_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::pair<std::string, std::string>> queue_;
+  bool closed_ = false;
+  std::unordered_map<std::string, Copy> copies_;  // the thread's own until Finish
+  std::thread thread_;
+};
+
+DiskServices::~DiskServices() {
+  DiscardAhead();
+  CloseAll();
+  if (setFaultHook_) SetFileFaultHook({});
+}
+
+void DiskServices::WriteAhead(const std::string& name, std::string bytes) {
+  if (readOnly_ || FileFaultHookSet()) return;
+  if (!ahead_) {
+    try {
+      ahead_ = std::make_unique<AheadWriter>(directory_);
+    } catch (const std::system_error&) {
+      return;  // no thread to spare: ReplaceFiles writes every copy
+    }
+  }
+  ahead_->Add(name, std::move(bytes));
+}
+
+void DiskServices::DiscardAhead() { ahead_.reset(); }
 
 std::vector<std::string> DiskServices::ReadOnlyAmong(const std::vector<std::string>& names) {
   const DirectoryNames listing(directory_);
@@ -743,9 +865,11 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
   // Each name's path found in one reading of the directory, not one per file.
   const DirectoryNames listing(directory_);
   auto pathOf = [&](const std::string& name, bool& listed) { return listing.PathOf(name, listed); };
-  uint64_t names = std::random_device{}();
-  names = names << 32 ^ std::random_device{}();
+  uint64_t names = FreshNameSeed();
   const mode_t newMode = NewFileMode();
+  std::unordered_map<std::string, AheadWriter::Copy> ahead;
+  if (ahead_) ahead = ahead_->Finish();
+  ahead_.reset();
   while (true) {
     std::vector<std::string> copies;
     int err = 0;
@@ -756,23 +880,20 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
       if ((err = Fault("open", name)) != 0) break;
       // A fresh name of the temporaries' own pattern, created exclusively,
       // so a copy a crash leaves behind is cleared at the next start.
-      std::string copy;
-      int fd = CreateFreshTemporary(directory_, names, copy);
-      if (fd < 0) {
-        err = errno;
-        break;
+      // A copy written ahead with these very bytes is taken as it is.
+      auto found = ahead.find(name);
+      if (found != ahead.end() && found->second.bytes == bytes) {
+        copies.push_back(std::move(found->second.path));
+        ahead.erase(found);
+        continue;
       }
-      // Each file keeps its mode; a new one has the umask's already.
-      bool listed = false;
-      const std::string target = pathOf(name, listed);
-      struct stat old {};
-      if (listed && ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-          (old.st_mode & 07777) != newMode)
-        ::fchmod(fd, old.st_mode & 07777);
-      copies.push_back(copy);
-      err = WriteAll(fd, bytes, name);
-      ::close(fd);
+      std::string copy;
+      err = WriteCopy(directory_, names, listing, newMode, name, bytes, copy);
+      if (!copy.empty()) copies.push_back(copy);
     }
+    // The copies written ahead that no file took are not wanted.
+    for (const auto& [name, copy] : ahead) ::unlink(copy.path.c_str());
+    ahead.clear();
     if (err == 0 && (err = Fault("fsync", failed)) == 0) {
       int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (dir < 0 || ::syncfs(dir) != 0) err = errno;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -166,6 +167,15 @@ class DiskServices {
   // in it before the call, a journal of what the renames will do included,
   // is on the disk before the first rename.
   void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files);
+  // Writes a copy of a file's likely new contents ahead of its
+  // ReplaceFiles, on a thread of its own while the caller goes on: only the
+  // temporary, never synced or renamed here. ReplaceFiles takes a copy for
+  // a file whose bytes came out the same and writes the others itself; a
+  // copy it does not take, and every copy when no ReplaceFiles comes, is
+  // removed (DiscardAhead, or when these services end). Nothing is written
+  // ahead while a fault hook is set or the collection is read-only.
+  void WriteAhead(const std::string& name, std::string bytes);
+  void DiscardAhead();
 
   void DeleteFile(const std::string& name);
   // Removes a file if it is there, reporting nothing: the clean-up after a
@@ -255,6 +265,9 @@ class DiskServices {
   // Hands a file door's failure to the handler: a refusal as permission
   // denied, an errno as its code.
   void FailOutcome(const FileOutcome& outcome, const std::string& name);
+
+  class AheadWriter;
+  std::unique_ptr<AheadWriter> ahead_;
 
   std::string directory_;
   RecordFile files_[2];

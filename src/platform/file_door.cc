@@ -99,6 +99,8 @@ int FileFault(const std::string& operation, const std::string& name) {
   return hook ? hook(operation, name) : 0;
 }
 
+bool FileFaultHookSet() { return static_cast<bool>(Hook()); }
+
 FileFaultScope::FileFaultScope(FileFaultHook hook) : previous_(std::move(Hook())) {
   Hook() = std::move(hook);
 }

@@ -50,6 +50,8 @@ using FileFaultHook = std::function<int(const std::string& operation, const std:
 void SetFileFaultHook(FileFaultHook hook);
 // The hook's answer (0 when none is set).
 int FileFault(const std::string& operation, const std::string& name);
+// True while a hook is set.
+bool FileFaultHookSet();
 // Sets the hook while it lives, then puts the one before it back.
 class FileFaultScope {
  public:

@@ -195,6 +195,39 @@ TEST(ImportExportTest, ADryRunLeavesTheDirectoryAsItWas) {
   EXPECT_EQ(c.Contents(), before);
 }
 
+// A file's copy is written while the rows after it are still read; a row
+// refused further on, a file read-only or a file whose rows come back later
+// must still end as if every copy were written at the end.
+TEST(ImportExportTest, RowsOfAFileThatComeBackLaterOrARefusalAfterThem) {
+  const std::string rows = kHeader + kGoodRow + "Baseball,Fleer,1991,5,N.,Ryan,1,1,2,,,\r\n" +
+                           "Baseball,Topps,1992,13,K.,Griffey,1,1,2,,,\r\n" +
+                           "Baseball,Donruss,1990,1,A.,Bell,1,1,2,,,\r\n";
+  Collection c;
+  auto before = c.Contents();
+  CommandResult refused = c.Run({"import", c.Table("t.csv", rows + "Baseball,Topps,1992\r\n")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find("Nothing written: 1 row refused"), std::string::npos) << refused.out;
+  before["t.csv"] = c.dir.Read("t.csv");
+  EXPECT_EQ(c.Contents(), before);
+
+  c.dir.Write("FLERBSBL.D91", "");
+  std::filesystem::permissions(c.dir.File("FLERBSBL.D91"), std::filesystem::perms::owner_read);
+  before = c.Contents();
+  CommandResult readOnly = c.Run({"import", c.Table("t.csv", rows)});
+  EXPECT_EQ(readOnly.status, 1);
+  EXPECT_NE(readOnly.err.find("cannot write FLERBSBL.D91 (read-only)"), std::string::npos) << readOnly.err;
+  before["t.csv"] = c.dir.Read("t.csv");
+  EXPECT_EQ(c.Contents(), before);
+
+  std::filesystem::permissions(c.dir.File("FLERBSBL.D91"), std::filesystem::perms::owner_all);
+  CommandResult partial = c.Run({"import", "--partial", c.Table("t.csv", rows + "Baseball,Topps,1992\r\n")});
+  EXPECT_EQ(partial.status, 1) << partial.err;
+  EXPECT_NE(partial.out.find("TOPSBSBL.D92   2 added, 0 skipped, 1 refused"), std::string::npos) << partial.out;
+  EXPECT_EQ(c.dir.Read("TOPSBSBL.D92").size(), 2 * 80u);
+  EXPECT_EQ(c.dir.Read("FLERBSBL.D91").size(), 80u);
+  for (const auto& [name, bytes] : c.Contents()) EXPECT_FALSE(IsTemporaryName(name)) << name;
+}
+
 TEST(ImportExportTest, RowsAreAddedAndARowEqualToACardThereIsSkipped) {
   Collection c;
   const std::string table = c.Table("t.csv", kHeader + kGoodRow);

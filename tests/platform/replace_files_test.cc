@@ -94,6 +94,36 @@ TEST(ReplaceFilesTest, EverySaveKeepsTheFilesModes) {
   EXPECT_EQ(mode("TOPSBSBL.D87.BAK"), perms::owner_read | perms::owner_write);
 }
 
+// A copy written ahead is only a temporary: a save takes it when its bytes
+// are still the file's new ones and writes the file itself when not; one no
+// save takes is removed, and each file keeps its mode either way.
+TEST(ReplaceFilesTest, CopiesWrittenAheadAreTakenOnlyWhenTheirBytesStayTheSame) {
+  test::TempDir dir;
+  dir.Write("TOPSBSBL.D92", "old");
+  using std::filesystem::perms;
+  std::filesystem::permissions(dir.File("TOPSBSBL.D92"), perms::owner_read | perms::owner_write);
+  const std::vector<std::string> saved = {"FLERBSBL.D91", "TOPSBSBL.D92"};
+  {
+    DiskServices disk(dir.path());
+    disk.WriteAhead("TOPSBSBL.D92", "new");
+    disk.WriteAhead("FLERBSBL.D91", "first rows");
+    disk.WriteAhead("MIXDBSBL.D90", "never saved");
+    disk.ReplaceFiles({{"TOPSBSBL.D92", "new"}, {"FLERBSBL.D91", "every row"}});
+    EXPECT_EQ(Names(dir.path()), saved);
+    EXPECT_EQ(dir.Read("TOPSBSBL.D92"), "new");
+    EXPECT_EQ(dir.Read("FLERBSBL.D91"), "every row");
+    EXPECT_EQ(std::filesystem::status(dir.File("TOPSBSBL.D92")).permissions() & perms::all,
+              perms::owner_read | perms::owner_write);
+    // A run that saves nothing leaves no copy, discarded or at its end.
+    disk.WriteAhead("TOPSBSBL.D92", "refused");
+    disk.DiscardAhead();
+    disk.WriteAhead("FLERBSBL.D91", "refused");
+  }
+  EXPECT_EQ(Names(dir.path()), saved);
+  EXPECT_EQ(dir.Read("TOPSBSBL.D92"), "new");
+  EXPECT_EQ(dir.Read("FLERBSBL.D91"), "every row");
+}
+
 // Start-up and every command that takes the lock clear the program's own
 // temporaries, and only those: a user's SW*.TMP and the DOS program's
 // SWFILES.TMP stay.
