@@ -169,6 +169,27 @@ void AppendQuoted(std::string& out, std::string_view field) {
 
 }  // namespace
 
+char* WriteCell(char* out, std::string_view field, bool guardFormulas) {
+  if (field.empty()) return out;
+  // The guard's apostrophe leads, so only the field's end and its
+  // separators can call for quotes then.
+  const bool guard = guardFormulas && NeedsFormulaGuard(field);
+  bool quote = field.back() == ' ' || (!guard && (field.front() == ' ' || field.starts_with(kByteOrderMark)));
+  for (char c : field) quote |= c == ',' || c == '"' || c == '\r' || c == '\n';
+  if (quote) *out++ = '"';
+  if (guard) *out++ = '\'';
+  if (quote) {
+    for (char c : field) {
+      if (c == '"') *out++ = '"';
+      *out++ = c;
+    }
+    *out++ = '"';
+    return out;
+  }
+  std::memcpy(out, field.data(), field.size());
+  return out + field.size();
+}
+
 void Writer::AddField(std::string_view field) {
   if (fieldsInRow_++ > 0) text_ += ',';
   if (!field.empty()) rowHasText_ = true;

@@ -7,6 +7,7 @@
 #include "interchange/commands.h"
 #include "data/csv_table.h"
 #include "interchange/rows.h"
+#include "data/record_file.h"
 
 namespace sw::interchange {
 
@@ -85,14 +86,26 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
   if (options.sets) {
     ForEachSetFile(disk, onlyCode, addRows);
   } else {
-    ForEachCardFile(disk, onlyCode, [&](const FileRecords<CardRecord>& read) {
+    ForEachCardFileBytes(disk, onlyCode, [&](const FileBytes& read) {
       std::string outside = OutsideLimits(read.file, vocabulary.limits);
       if (!outside.empty()) {
         io.err << "stackwise export: " << EscapedText(read.file.name) << ": " << outside << "; left out\n";
         leftOut = true;
         return;
       }
-      addRows(read);
+      if (!read.problem.empty()) {
+        io.err << "stackwise export: " << EscapedText(read.file.name) << ": " << read.problem << "\n";
+        whole = false;
+      }
+      RecordRows rows(table, types.Of(read.file), read.file);
+      table.Reserve(read.Count() * kRowBytes);
+      for (size_t record = 0; record < read.Count(); ++record) {
+        const uint8_t* bytes = read.Record(record);
+        if (!std::isfinite(bytes::GetDouble(bytes + 34)) || !std::isfinite(bytes::GetDouble(bytes + 42)))
+          io.err << "stackwise export: " << EscapedText(read.file.name) << ": record " << record + 1
+                 << ": a price that is not a number is written as 0.00\n";
+        rows.AddCard(bytes);
+      }
     });
   }
   if (!whole) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "text/convert.h"
 #include "data/naming.h"
+#include "data/record_file.h"
 
 namespace sw::interchange {
 
@@ -260,9 +262,82 @@ std::vector<std::string> SetFields(const SetRecord& set, const std::string& card
           UpperCase(file.name)};
 }
 
+namespace {
+
+// The most a card row's own fields take as cells: its nine texts as UTF-8
+// (up to three bytes a code), quoted, and its four numbers.
+constexpr size_t kCardCellsRoom = (12 + 2 + 16 + 3 * 10) * 3 * 2 + 9 * 4 + 4 * (2 * 64 + 4) + 16;
+
+std::string Cell(std::string_view field, bool guardFormulas) {
+  std::string cell(2 * field.size() + 4, '\0');
+  cell.resize(static_cast<size_t>(csv::WriteCell(cell.data(), field, guardFormulas) - cell.data()));
+  return cell;
+}
+
+}  // namespace
+
 RecordRows::RecordRows(csv::Writer& table, const std::string& cardType, const DataFileName& file)
     : table_(table), cardType_(TableText(cardType)), yearColumn_(file.YearColumn()),
-      fileName_(UpperCase(file.name)) {}
+      fileName_(UpperCase(file.name)) {
+  const bool guard = table.GuardsFormulas();
+  typeCell_ = Cell(cardType_, guard);
+  yearCell_ = Cell(yearColumn_, guard);
+  fileCell_ = Cell(fileName_, guard);
+  row_.resize(typeCell_.size() + yearCell_.size() + fileCell_.size() + kCardCellsRoom);
+}
+
+void RecordRows::AddCard(const uint8_t* record) {
+  const bool guard = table_.GuardsFormulas();
+  char* at = row_.data();
+  auto put = [&at](const std::string& cell) {
+    std::memcpy(at, cell.data(), cell.size());
+    at += cell.size();
+  };
+  // A text field without its trailing blanks; printable ASCII is its own
+  // UTF-8, any other code (the glyphs of the control codes included) goes
+  // through the code page.
+  auto text = [&](size_t offset, size_t width) {
+    std::string_view field(reinterpret_cast<const char*>(record) + offset, width);
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    bool plain = true;
+    for (char c : field) plain &= c >= ' ' && c <= '~';
+    if (!plain) {
+      scratch_ = TableText(field);
+      field = scratch_;
+    }
+    at = csv::WriteCell(at, field, guard);
+    *at++ = ',';
+  };
+  auto whole = [&](int value) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    at = csv::WriteCell(at, std::string_view(digits, static_cast<size_t>(end - digits)), guard);
+    *at++ = ',';
+  };
+  auto money = [&](double amount) {
+    char buffer[64];
+    at = csv::WriteCell(at, MoneyText(amount, buffer), guard);
+    *at++ = ',';
+  };
+  put(typeCell_);
+  *at++ = ',';
+  text(0, 12);
+  put(yearCell_);
+  *at++ = ',';
+  whole(bytes::GetInt16(record + 12));
+  text(14, 2);
+  text(16, 16);
+  whole(bytes::GetInt16(record + 32));
+  money(bytes::GetDouble(record + 34));
+  money(bytes::GetDouble(record + 42));
+  text(50, 10);
+  text(60, 10);
+  text(70, 10);
+  put(fileCell_);
+  *at++ = '\r';
+  *at++ = '\n';
+  table_.AddRows(std::string_view(row_.data(), static_cast<size_t>(at - row_.data())));
+}
 
 void RecordRows::Add(const CardRecord& card) {
   table_.AddField(cardType_);
