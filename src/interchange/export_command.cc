@@ -7,7 +7,6 @@
 #include "interchange/commands.h"
 #include "data/csv_table.h"
 #include "interchange/rows.h"
-#include "data/record_file.h"
 
 namespace sw::interchange {
 
@@ -100,11 +99,9 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
       RecordRows rows(table, types.Of(read.file), read.file);
       table.Reserve(read.Count() * kRowBytes);
       for (size_t record = 0; record < read.Count(); ++record) {
-        const uint8_t* bytes = read.Record(record);
-        if (!std::isfinite(bytes::GetDouble(bytes + 34)) || !std::isfinite(bytes::GetDouble(bytes + 42)))
+        if (!rows.AddCard(read.Record(record)))
           io.err << "stackwise export: " << EscapedText(read.file.name) << ": record " << record + 1
                  << ": a price that is not a number is written as 0.00\n";
-        rows.AddCard(bytes);
       }
     });
   }

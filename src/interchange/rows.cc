@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "text/convert.h"
@@ -286,7 +287,7 @@ RecordRows::RecordRows(csv::Writer& table, const std::string& cardType, const Da
   row_.resize(typeCell_.size() + yearCell_.size() + fileCell_.size() + kCardCellsRoom);
 }
 
-void RecordRows::AddCard(const uint8_t* record) {
+bool RecordRows::AddCard(const uint8_t* record) {
   const bool guard = table_.GuardsFormulas();
   char* at = row_.data();
   auto put = [&at](const std::string& cell) {
@@ -300,7 +301,7 @@ void RecordRows::AddCard(const uint8_t* record) {
     std::string_view field(reinterpret_cast<const char*>(record) + offset, width);
     while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
     bool plain = true;
-    for (char c : field) plain &= c >= ' ' && c <= '~';
+    for (char c : field) plain &= static_cast<unsigned char>(c - ' ') < 0x5F;
     if (!plain) {
       scratch_ = TableText(field);
       field = scratch_;
@@ -328,8 +329,9 @@ void RecordRows::AddCard(const uint8_t* record) {
   text(14, 2);
   text(16, 16);
   whole(bytes::GetInt16(record + 32));
-  money(bytes::GetDouble(record + 34));
-  money(bytes::GetDouble(record + 42));
+  const double low = bytes::GetDouble(record + 34), high = bytes::GetDouble(record + 42);
+  money(low);
+  money(high);
   text(50, 10);
   text(60, 10);
   text(70, 10);
@@ -337,6 +339,7 @@ void RecordRows::AddCard(const uint8_t* record) {
   *at++ = '\r';
   *at++ = '\n';
   table_.AddRows(std::string_view(row_.data(), static_cast<size_t>(at - row_.data())));
+  return std::isfinite(low) && std::isfinite(high);
 }
 
 void RecordRows::Add(const CardRecord& card) {

@@ -63,8 +63,9 @@ class RecordRows {
   void Add(const CardRecord& card);
   void Add(const SetRecord& set);
   // The same row as Add(CardRecord::Decode(record)), taken from the 80
-  // bytes of the file where its fields stand and written with one append.
-  void AddCard(const uint8_t* record);
+  // bytes of the file where its fields stand and written with one append;
+  // false when a price is not a number (written as 0.00).
+  bool AddCard(const uint8_t* record);
 
  private:
   // A text field as TableText gives it; `trimLeft` drops leading blanks too.
