@@ -115,6 +115,14 @@ class Writer {
   // Room for about `bytes` more of text, so a long table grows once.
   void Reserve(size_t bytes) { text_.reserve(text_.size() + bytes); }
   const std::string& Text() const { return text_; }
+  // The text so far, the writer left empty with room for `bytes`.
+  std::string TakeText(size_t bytes) {
+    std::string taken = std::move(text_);
+    text_ = std::string();
+    text_.reserve(bytes);
+    return taken;
+  }
+  size_t Room() const { return text_.capacity() - text_.size(); }
   bool GuardsFormulas() const { return guardFormulas_; }
 
  private:
