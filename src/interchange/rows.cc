@@ -269,6 +269,19 @@ namespace {
 // (up to three bytes a code), quoted, and its four numbers.
 constexpr size_t kCardCellsRoom = (12 + 2 + 16 + 3 * 10) * 3 * 2 + 9 * 4 + 4 * (2 * 64 + 4) + 16;
 
+// What a byte makes of a card field's cell: a code beyond printable ASCII
+// (for the code page), one that puts the cell in quotes, one that, leading,
+// takes the cell writer (a blank, an apostrophe, a formula's sign).
+constexpr unsigned kBeyondAscii = 1, kQuotes = 2, kLeadsOtherwise = 4;
+constexpr std::array<unsigned, 256> kByteKinds = [] {
+  std::array<unsigned, 256> kinds{};
+  for (size_t c = 0; c < 256; ++c)
+    if (c < 0x20 || c > 0x7E) kinds[c] = kBeyondAscii;
+  kinds[','] = kinds['"'] = kQuotes;
+  for (unsigned char c : {' ', '\'', '=', '+', '-', '@'}) kinds[c] = kLeadsOtherwise;
+  return kinds;
+}();
+
 std::string Cell(std::string_view field, bool guardFormulas) {
   std::string cell(2 * field.size() + 4, '\0');
   cell.resize(static_cast<size_t>(csv::WriteCell(cell.data(), field, guardFormulas) - cell.data()));
@@ -294,21 +307,35 @@ bool RecordRows::AddCard(const uint8_t* record) {
     std::memcpy(at, cell.data(), cell.size());
     at += cell.size();
   };
-  // A text field without its trailing blanks; printable ASCII is its own
-  // UTF-8, any other code (the glyphs of the control codes included) goes
-  // through the code page.
-  auto text = [&](size_t offset, size_t width) {
-    std::string_view field(reinterpret_cast<const char*>(record) + offset, width);
-    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-    bool plain = true;
-    for (char c : field) plain &= static_cast<unsigned char>(c - ' ') < 0x5F;
-    if (!plain) {
-      scratch_ = TableText(field);
-      field = scratch_;
+  // A text field without its trailing blanks. Printable ASCII is its own
+  // UTF-8, and a field of it that neither leads with a blank, an
+  // apostrophe or a formula's sign nor holds a comma or a quote is its own
+  // cell: copied whole (the width is fixed, so the copy is too), the blanks
+  // after it written over. Any other field goes through the code page and
+  // the cell writer.
+  auto text = [&]<size_t kWidth>(size_t offset, std::integral_constant<size_t, kWidth>) {
+    const char* from = reinterpret_cast<const char*>(record) + offset;
+    size_t size = kWidth;
+    while (size > 0 && from[size - 1] == ' ') --size;
+    unsigned kinds = 0;
+    for (size_t i = 0; i < size; ++i) kinds |= kByteKinds[static_cast<unsigned char>(from[i])];
+    if ((kinds & (kBeyondAscii | kQuotes)) == 0 && size > 0 && (kByteKinds[static_cast<unsigned char>(from[0])] & kLeadsOtherwise) == 0) {
+      std::memcpy(at, from, kWidth);
+      at += size;
+    } else {
+      std::string_view field(from, size);
+      if (kinds & kBeyondAscii) {
+        scratch_ = TableText(field);
+        field = scratch_;
+      }
+      at = csv::WriteCell(at, field, guard);
     }
-    at = csv::WriteCell(at, field, guard);
     *at++ = ',';
   };
+  using W2 = std::integral_constant<size_t, 2>;
+  using W10 = std::integral_constant<size_t, 10>;
+  using W12 = std::integral_constant<size_t, 12>;
+  using W16 = std::integral_constant<size_t, 16>;
   auto whole = [&](int value) {
     char digits[16];
     auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -322,19 +349,19 @@ bool RecordRows::AddCard(const uint8_t* record) {
   };
   put(typeCell_);
   *at++ = ',';
-  text(0, 12);
+  text(0, W12{});
   put(yearCell_);
   *at++ = ',';
   whole(bytes::GetInt16(record + 12));
-  text(14, 2);
-  text(16, 16);
+  text(14, W2{});
+  text(16, W16{});
   whole(bytes::GetInt16(record + 32));
   const double low = bytes::GetDouble(record + 34), high = bytes::GetDouble(record + 42);
   money(low);
   money(high);
-  text(50, 10);
-  text(60, 10);
-  text(70, 10);
+  text(50, W10{});
+  text(60, W10{});
+  text(70, W10{});
   put(fileCell_);
   *at++ = '\r';
   *at++ = '\n';
