@@ -3,6 +3,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace sw::csv {
@@ -168,6 +169,39 @@ void AppendQuoted(std::string& out, std::string_view field) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes that put a field in quotes wherever they stand.
+constexpr std::array<bool, 256> kQuotedBytes = [] {
+  std::array<bool, 256> quoted{};
+  for (unsigned char c : {',', '"', '\r', '\n'}) quoted[c] = true;
+  return quoted;
+}();
+
+}  // namespace
+
+char* WriteCell(char* out, std::string_view field, bool guardFormulas) {
+  if (field.empty()) return out;
+  // The guard's apostrophe leads, so only the field's end and its
+  // separators can call for quotes then.
+  const char first = field.front();
+  const bool guard = guardFormulas && (StartsFormula(first) || (first == '\'' && NeedsFormulaGuard(field)));
+  bool quote = field.back() == ' ' || (!guard && (first == ' ' || field.starts_with(kByteOrderMark)));
+  for (char c : field) quote |= kQuotedBytes[static_cast<unsigned char>(c)];
+  if (quote) *out++ = '"';
+  if (guard) *out++ = '\'';
+  if (quote) {
+    for (char c : field) {
+      if (c == '"') *out++ = '"';
+      *out++ = c;
+    }
+    *out++ = '"';
+    return out;
+  }
+  std::memcpy(out, field.data(), field.size());
+  return out + field.size();
+}
 
 void Writer::AddField(std::string_view field) {
   if (fieldsInRow_++ > 0) text_ += ',';

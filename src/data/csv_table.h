@@ -93,6 +93,11 @@ std::string_view RestoredCell(std::string_view cell);
 bool NeedsFormulaGuard(std::string_view cell);
 
 // Builds a table's text row by row.
+// A field as Writer::AddField writes it (guarded when `guardFormulas` and
+// it would read as a formula, quoted when it needs to be), at `out`, which
+// has room for twice the field and four bytes more; returns its end.
+char* WriteCell(char* out, std::string_view field, bool guardFormulas);
+
 class Writer {
  public:
   // `guardFormulas`: every cell passes through the formula guard above.
@@ -105,9 +110,20 @@ class Writer {
   // under the same quoting rule, then EndRow.
   void AddField(std::string_view field);
   void EndRow();
+  // Whole rows already written as cells by WriteCell, each ending in CR LF.
+  void AddRows(std::string_view rows) { text_.append(rows); }
   // Room for about `bytes` more of text, so a long table grows once.
   void Reserve(size_t bytes) { text_.reserve(text_.size() + bytes); }
   const std::string& Text() const { return text_; }
+  // The text so far, the writer left empty with room for `bytes`.
+  std::string TakeText(size_t bytes) {
+    std::string taken = std::move(text_);
+    text_ = std::string();
+    text_.reserve(bytes);
+    return taken;
+  }
+  size_t Room() const { return text_.capacity() - text_.size(); }
+  bool GuardsFormulas() const { return guardFormulas_; }
 
  private:
   std::string text_;

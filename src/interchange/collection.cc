@@ -164,6 +164,23 @@ void ForEachCardFile(DiskServices& disk, std::string_view typeCode,
     }
 }
 
+void ForEachCardFileBytes(DiskServices& disk, std::string_view typeCode,
+                          const std::function<void(const FileBytes&)>& visit) {
+  for (const DataFileName& file : ListDataFiles(disk, false))
+    if (typeCode.empty() || file.typeCode == typeCode) {
+      FileBytes read{file, {}, {}};
+      try {
+        read.bytes = ReadFileBytes(disk, file.name);
+        if (size_t rest = read.bytes.size() % kCardRecordBytes; rest != 0)
+          read.problem = "ends in a partial record of " + std::to_string(rest) + " bytes";
+      } catch (const Failure& failure) {
+        read.bytes.clear();
+        read.problem = "cannot be read (" + FailureWords(failure.code()) + ")";
+      }
+      visit(read);
+    }
+}
+
 void ForEachSetFile(DiskServices& disk, std::string_view typeCode,
                     const std::function<void(FileRecords<SetRecord>&)>& visit) {
   for (const DataFileName& file : ListDataFiles(disk, true))

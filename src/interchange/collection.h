@@ -106,6 +106,20 @@ void ForEachCardFile(DiskServices& disk, std::string_view typeCode,
 void ForEachSetFile(DiskServices& disk, std::string_view typeCode,
                     const std::function<void(FileRecords<SetRecord>&)>& visit);
 
+// A card file as its bytes, for a reader that takes each record's fields
+// where they stand: `records` the whole records, `problem` as in
+// FileRecords (the bytes of a partial record at the end are left out).
+struct FileBytes {
+  DataFileName file;
+  std::string bytes;
+  std::string problem;
+  size_t Count() const { return bytes.size() / kCardRecordBytes; }
+  const uint8_t* Record(size_t i) const { return reinterpret_cast<const uint8_t*>(bytes.data()) + i * kCardRecordBytes; }
+};
+// ForEachCardFile without the records decoded.
+void ForEachCardFileBytes(DiskServices& disk, std::string_view typeCode,
+                          const std::function<void(const FileBytes&)>& visit);
+
 // The whole records of a data file's bytes; `rest` gets the bytes of a
 // partial record at the end (0 for a sound file).
 std::vector<CardRecord> DecodeCards(std::string_view bytes, size_t* rest = nullptr);

@@ -1,4 +1,5 @@
 // stackwise export: the card files (or set files) as one table.
+#include <algorithm>
 #include <cmath>
 
 #include "text/convert.h"
@@ -14,6 +15,9 @@ namespace {
 
 // About the bytes of a card row, so the table grows seldom.
 constexpr size_t kRowBytes = 96;
+// A long table is held as pieces of about this size, each written in
+// place, never copied to a larger one as it grows.
+constexpr size_t kPieceBytes = size_t{4} << 20;
 
 // The card type a file's name stands for, or its code when the list has
 // none (said once per code on standard error).
@@ -37,12 +41,19 @@ class TypeNames {
   std::string warned_;
 };
 
-// Writes the table to standard output, or whole to the named file.
-bool WriteTable(const std::string& text, const std::string& output, const CommandIo& io) {
+// Writes the table's pieces in order to standard output, or whole to the
+// named file.
+bool WriteTable(const std::vector<std::string>& pieces, const std::string& output, const CommandIo& io) {
   if (output.empty() || output == "-") {
-    io.out << text;
+    for (const std::string& piece : pieces) io.out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     return static_cast<bool>(io.out.flush());
   }
+  if (pieces.size() == 1) return WriteWholeFile("export", output, pieces.front(), io);
+  std::string text;
+  size_t bytes = 0;
+  for (const std::string& piece : pieces) bytes += piece.size();
+  text.reserve(bytes);
+  for (const std::string& piece : pieces) text += piece;
   return WriteWholeFile("export", output, text, io);
 }
 
@@ -62,6 +73,8 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
   // them back as they were.
   csv::Writer table(true);
   table.AddRow(options.sets ? SetHeader() : CardHeader(vocabulary));
+  std::vector<std::string> pieces;
+  if (options.bom) pieces.push_back("\xEF\xBB\xBF");
   bool whole = true;
   bool leftOut = false;  // a file outside the limits: the table goes without it
   // A file's rows. A damaged price cannot be written as one: the table gets
@@ -85,23 +98,35 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
   if (options.sets) {
     ForEachSetFile(disk, onlyCode, addRows);
   } else {
-    ForEachCardFile(disk, onlyCode, [&](const FileRecords<CardRecord>& read) {
+    ForEachCardFileBytes(disk, onlyCode, [&](const FileBytes& read) {
       std::string outside = OutsideLimits(read.file, vocabulary.limits);
       if (!outside.empty()) {
         io.err << "stackwise export: " << EscapedText(read.file.name) << ": " << outside << "; left out\n";
         leftOut = true;
         return;
       }
-      addRows(read);
+      if (!read.problem.empty()) {
+        io.err << "stackwise export: " << EscapedText(read.file.name) << ": " << read.problem << "\n";
+        whole = false;
+      }
+      const size_t bytes = read.Count() * kRowBytes;
+      if (table.Room() < bytes && table.Text().size() >= kPieceBytes / 2)
+        pieces.push_back(table.TakeText(std::max(bytes, kPieceBytes)));
+      RecordRows rows(table, types.Of(read.file), read.file);
+      table.Reserve(bytes);
+      for (size_t record = 0; record < read.Count(); ++record) {
+        if (!rows.AddCard(read.Record(record)))
+          io.err << "stackwise export: " << EscapedText(read.file.name) << ": record " << record + 1
+                 << ": a price that is not a number is written as 0.00\n";
+      }
     });
   }
   if (!whole) {
     io.err << "stackwise export: nothing written: not every data file could be read whole\n";
     return 1;
   }
-  const std::string& text = table.Text();
-  const bool written = options.bom ? WriteTable("\xEF\xBB\xBF" + text, options.output, io)
-                                   : WriteTable(text, options.output, io);
+  pieces.push_back(table.TakeText(0));
+  const bool written = WriteTable(pieces, options.output, io);
   return written && !leftOut ? 0 : 1;
 }
 

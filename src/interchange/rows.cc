@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 
 #include "text/convert.h"
 #include "data/naming.h"
+#include "data/record_file.h"
 
 namespace sw::interchange {
 
@@ -260,9 +263,111 @@ std::vector<std::string> SetFields(const SetRecord& set, const std::string& card
           UpperCase(file.name)};
 }
 
+namespace {
+
+// The most a card row's own fields take as cells: its nine texts as UTF-8
+// (up to three bytes a code), quoted, and its four numbers.
+constexpr size_t kCardCellsRoom = (12 + 2 + 16 + 3 * 10) * 3 * 2 + 9 * 4 + 4 * (2 * 64 + 4) + 16;
+
+// What a byte makes of a card field's cell: a code beyond printable ASCII
+// (for the code page), one that puts the cell in quotes, one that, leading,
+// takes the cell writer (a blank, an apostrophe, a formula's sign).
+constexpr unsigned kBeyondAscii = 1, kQuotes = 2, kLeadsOtherwise = 4;
+constexpr std::array<unsigned, 256> kByteKinds = [] {
+  std::array<unsigned, 256> kinds{};
+  for (size_t c = 0; c < 256; ++c)
+    if (c < 0x20 || c > 0x7E) kinds[c] = kBeyondAscii;
+  kinds[','] = kinds['"'] = kQuotes;
+  for (unsigned char c : {' ', '\'', '=', '+', '-', '@'}) kinds[c] = kLeadsOtherwise;
+  return kinds;
+}();
+
+std::string Cell(std::string_view field, bool guardFormulas) {
+  std::string cell(2 * field.size() + 4, '\0');
+  cell.resize(static_cast<size_t>(csv::WriteCell(cell.data(), field, guardFormulas) - cell.data()));
+  return cell;
+}
+
+}  // namespace
+
 RecordRows::RecordRows(csv::Writer& table, const std::string& cardType, const DataFileName& file)
     : table_(table), cardType_(TableText(cardType)), yearColumn_(file.YearColumn()),
-      fileName_(UpperCase(file.name)) {}
+      fileName_(UpperCase(file.name)) {
+  const bool guard = table.GuardsFormulas();
+  typeCell_ = Cell(cardType_, guard);
+  yearCell_ = Cell(yearColumn_, guard);
+  fileCell_ = Cell(fileName_, guard);
+  row_.resize(typeCell_.size() + yearCell_.size() + fileCell_.size() + kCardCellsRoom);
+}
+
+bool RecordRows::AddCard(const uint8_t* record) {
+  const bool guard = table_.GuardsFormulas();
+  char* at = row_.data();
+  auto put = [&at](const std::string& cell) {
+    std::memcpy(at, cell.data(), cell.size());
+    at += cell.size();
+  };
+  // A text field without its trailing blanks. Printable ASCII is its own
+  // UTF-8, and a field of it that neither leads with a blank, an
+  // apostrophe or a formula's sign nor holds a comma or a quote is its own
+  // cell: copied whole (the width is fixed, so the copy is too), the blanks
+  // after it written over. Any other field goes through the code page and
+  // the cell writer.
+  auto text = [&]<size_t kWidth>(size_t offset, std::integral_constant<size_t, kWidth>) {
+    const char* from = reinterpret_cast<const char*>(record) + offset;
+    size_t size = kWidth;
+    while (size > 0 && from[size - 1] == ' ') --size;
+    unsigned kinds = 0;
+    for (size_t i = 0; i < size; ++i) kinds |= kByteKinds[static_cast<unsigned char>(from[i])];
+    if ((kinds & (kBeyondAscii | kQuotes)) == 0 && size > 0 && (kByteKinds[static_cast<unsigned char>(from[0])] & kLeadsOtherwise) == 0) {
+      std::memcpy(at, from, kWidth);
+      at += size;
+    } else {
+      std::string_view field(from, size);
+      if (kinds & kBeyondAscii) {
+        scratch_ = TableText(field);
+        field = scratch_;
+      }
+      at = csv::WriteCell(at, field, guard);
+    }
+    *at++ = ',';
+  };
+  using W2 = std::integral_constant<size_t, 2>;
+  using W10 = std::integral_constant<size_t, 10>;
+  using W12 = std::integral_constant<size_t, 12>;
+  using W16 = std::integral_constant<size_t, 16>;
+  auto whole = [&](int value) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    at = csv::WriteCell(at, std::string_view(digits, static_cast<size_t>(end - digits)), guard);
+    *at++ = ',';
+  };
+  auto money = [&](double amount) {
+    char buffer[64];
+    at = csv::WriteCell(at, MoneyText(amount, buffer), guard);
+    *at++ = ',';
+  };
+  put(typeCell_);
+  *at++ = ',';
+  text(0, W12{});
+  put(yearCell_);
+  *at++ = ',';
+  whole(bytes::GetInt16(record + 12));
+  text(14, W2{});
+  text(16, W16{});
+  whole(bytes::GetInt16(record + 32));
+  const double low = bytes::GetDouble(record + 34), high = bytes::GetDouble(record + 42);
+  money(low);
+  money(high);
+  text(50, W10{});
+  text(60, W10{});
+  text(70, W10{});
+  put(fileCell_);
+  *at++ = '\r';
+  *at++ = '\n';
+  table_.AddRows(std::string_view(row_.data(), static_cast<size_t>(at - row_.data())));
+  return std::isfinite(low) && std::isfinite(high);
+}
 
 void RecordRows::Add(const CardRecord& card) {
   table_.AddField(cardType_);

@@ -62,6 +62,10 @@ class RecordRows {
   RecordRows(csv::Writer& table, const std::string& cardType, const DataFileName& file);
   void Add(const CardRecord& card);
   void Add(const SetRecord& set);
+  // The same row as Add(CardRecord::Decode(record)), taken from the 80
+  // bytes of the file where its fields stand and written with one append;
+  // false when a price is not a number (written as 0.00).
+  bool AddCard(const uint8_t* record);
 
  private:
   // A text field as TableText gives it; `trimLeft` drops leading blanks too.
@@ -72,6 +76,10 @@ class RecordRows {
   csv::Writer& table_;
   std::string cardType_, yearColumn_, fileName_;
   std::string scratch_;  // the UTF-8 of a field with codes beyond ASCII
+  // The cells of the three texts a file's rows share, written once, and
+  // the room a card row is written into.
+  std::string typeCell_, yearCell_, fileCell_;
+  std::vector<char> row_;
 };
 
 // A row read back: the record and the data file it goes into, or the reason

@@ -53,8 +53,9 @@ TEST(RecordRowsTest, RowsAreThoseOfTheFields) {
   DataFileName file{"topps001.d92", "TOPPS001", "1", DataKind::kYear, "92", 1992};
   const std::vector<std::string> texts = {
       std::string(12, ' '), "PE\xA4" "A       ", "O'Neil, \"Jr\"", " lead", "\x01\x7F\xFF end  ",
-      std::string("a\0b ", 4), "two\r\nlines ", "\xEF\xBB\xBF" "x", "\"", ","};
+      std::string("a\0b ", 4), "two\r\nlines ", "\xEF\xBB\xBF" "x", "\"", ",", "=SUM(A1) ", "'+1"};
   csv::Writer direct, fields;
+  csv::Writer fromBytes(true), fromRecord(true);
   for (size_t i = 0; i < texts.size(); ++i) {
     const std::string& text = texts[i];
     const std::string& other = texts[(i + 3) % texts.size()];
@@ -82,9 +83,14 @@ TEST(RecordRowsTest, RowsAreThoseOfTheFields) {
       rows.Add(set);
       fields.AddRow(CardFields(card, type, file));
       fields.AddRow(SetFields(set, type, file));
+      // The row taken from the file's bytes is that of the record they hold.
+      const auto bytes = card.Encode();
+      RecordRows(fromBytes, type, file).AddCard(bytes.data());
+      RecordRows(fromRecord, type, file).Add(CardRecord::Decode(bytes.data()));
     }
   }
   EXPECT_EQ(direct.Text(), fields.Text());
+  EXPECT_EQ(fromBytes.Text(), fromRecord.Text());
 }
 
 TEST(RecordRowsTest, AFieldAtATimeKeepsTheRowsOfAddRow) {
