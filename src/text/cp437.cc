@@ -87,7 +87,12 @@ std::string Cp437ToUtf8(uint8_t code) {
 std::string Cp437TextToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, static_cast<char32_t>(Cp437Glyph(static_cast<uint8_t>(c))));
+  for (char c : text) {
+    const auto code = static_cast<uint8_t>(c);
+    // The no-break space looks like a blank on the screen, but in text for
+    // another program it stays itself, so that it reads back as code 255.
+    AppendUtf8(out, code == 255 ? U'\u00A0' : static_cast<char32_t>(Cp437Glyph(code)));
+  }
   return out;
 }
 

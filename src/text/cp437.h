@@ -29,7 +29,8 @@ inline wchar_t Cp437Glyph(uint8_t code) { return kCp437Glyphs[code]; }
 
 // The glyph of one code as UTF-8.
 std::string Cp437ToUtf8(uint8_t code);
-// A whole code-page-437 text as UTF-8.
+// A whole code-page-437 text as UTF-8, for another program: the glyphs,
+// except that code 255 is the no-break space it is (and reads back as).
 std::string Cp437TextToUtf8(std::string_view text);
 
 // A plain-ASCII stand-in for a code, for terminals that cannot show Unicode:

@@ -41,6 +41,16 @@ TEST(Cp437Test, KnownGlyphsAsUtf8) {
   EXPECT_EQ(Cp437TextToUtf8("\xc9\xcd\xbb A"), "\u2554\u2550\u2557 A");
 }
 
+// Text handed to another program (a table, a page, JSON) reads back as the
+// same bytes, the no-break space (255) included, for every printable code.
+TEST(Cp437Test, TextForOtherProgramsReadsBackAsTheSameCodes) {
+  std::string all;
+  for (int code = 32; code < 256; ++code)
+    if (code != 127) all += static_cast<char>(code);
+  EXPECT_EQ(Utf8TextToCp437(Cp437TextToUtf8(all)), all);
+  EXPECT_EQ(Cp437TextToUtf8("a\xff"), "a\u00A0");
+}
+
 TEST(Cp437Test, AsciiStandInsArePlainPrintableCharacters) {
   for (int code = 0; code < 256; ++code) {
     char c = Cp437ToAscii(static_cast<uint8_t>(code));
