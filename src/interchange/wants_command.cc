@@ -17,6 +17,12 @@ namespace sw::interchange {
 
 namespace {
 
+// The name the checklist gives a card (UTF-8), or "".
+std::string NameOf(const Checklist* names, int card) {
+  const ChecklistEntry* entry = names ? names->Find(card) : nullptr;
+  return entry ? TableText(PlayerName(*entry)) : "";
+}
+
 // The missing cards of one set: their numbers folded into ranges, or with
 // --names and a checklist one line each with the name the checklist gives.
 void ShowMissing(const std::vector<int>& missing, const Checklist* names, std::ostream& out) {
@@ -25,15 +31,9 @@ void ShowMissing(const std::vector<int>& missing, const Checklist* names, std::o
     return;
   }
   for (int card : missing) {
-    const ChecklistEntry* entry = names->Find(card);
-    std::string name = entry ? TableText(PlayerName(*entry)) : "";
+    std::string name = NameOf(names, card);
     out << RightAligned(std::to_string(card), 3) << (name.empty() ? "" : "  " + name) << "\n";
   }
-}
-
-std::string NameOf(const Checklist* names, int card) {
-  const ChecklistEntry* entry = names ? names->Find(card) : nullptr;
-  return entry ? TableText(PlayerName(*entry)) : "";
 }
 
 }  // namespace
