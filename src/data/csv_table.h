@@ -49,6 +49,10 @@ using RowVisitor = std::function<void(const RowView& row)>;
 class Reader {
  public:
   explicit Reader(RowVisitor visit);
+  // A reader of a part of a text that starts where a row does (see
+  // NextRowBoundary): its lines counted from `firstLine`, and, unless it
+  // starts the text, no byte-order mark looked for.
+  Reader(RowVisitor visit, int firstLine, bool startsText);
   ~Reader();
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
@@ -60,6 +64,9 @@ class Reader {
   // never closed. False on an error.
   bool Finish();
   const std::string& Error() const { return error_; }
+  // The line the next row starts on: once the text is read, its line feeds
+  // and the first line.
+  int NextRowLine() const { return nextRowLine_; }
 
   // What the parser's callbacks reach.
   void TakeField(const char* data, size_t length);
@@ -83,6 +90,13 @@ class Reader {
 
 // The same over a whole text: "" or the error.
 std::string ForEachRow(std::string_view text, const RowVisitor& visit);
+
+// Where a table that has a row start at `start` may be cut after `from`:
+// past the first line feed at `from` or later that stands outside quoted
+// fields (an even number of quotes since `start`), or the text's end. The
+// parts between such places read as their share of the whole text does;
+// where a part holds a fault, the parts before it read as the whole does.
+size_t NextRowBoundary(std::string_view text, size_t start, size_t from);
 
 // A text cell as a table for spreadsheets writes it: one that would start
 // a formula (=, +, -, @, tab or carriage return first), or that starts

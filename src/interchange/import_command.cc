@@ -117,19 +117,19 @@ class Import {
     for (const std::string& name : disk.FindFiles("*.*")) existing_.insert(UpperCase(name));
   }
 
-  // Takes one parsed row (or its refusal) of the given line; `at` are the
-  // table's columns.
+  // Takes one row of the given line: its record's bytes, the data file it
+  // goes into ("" when it names none) and why it is refused ("" when it is
+  // not); `at` are the table's columns.
   template <typename Columns>
-  void Take(int line, ParsedRow<Record> row, const Columns& at) {
-    Target* target = row.file.empty() ? nullptr : &TargetOf(row.file);
-    if (row.error.empty() && target && !target->damage.empty()) row.error = target->damage;
-    if (row.error.empty() && target && options_.update && Update(*target, row.record, at)) return;
-    if (!row.error.empty()) {
-      Refuse(line, row.error, target);
+  void Take(int line, std::string_view file, const uint8_t* bytes, std::string_view error, const Columns& at) {
+    Target* target = file.empty() ? nullptr : &TargetOf(file);
+    if (error.empty() && target && !target->damage.empty()) error = target->damage;
+    if (error.empty() && target && options_.update && Update(*target, Record::Decode(bytes), at)) return;
+    if (!error.empty()) {
+      Refuse(line, error, target);
       return;
     }
-    auto encoded = row.record.Encode();
-    std::string_view record(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+    std::string_view record(reinterpret_cast<const char*>(bytes), Traits<Record>::kBytes);
     // A row equal to a card already there is a duplicate before it is one
     // card too many: an export read back into its own files skips them all.
     if (!options_.replace && !options_.update && Holds(*target, record)) {
@@ -137,7 +137,8 @@ class Import {
       return;
     }
     if (Count(target->after) >= capacity_) {
-      Refuse(line, row.file + " would hold more than " + std::to_string(capacity_) + " " + Traits<Record>::kWhat,
+      Refuse(line,
+             std::string(file) + " would hold more than " + std::to_string(capacity_) + " " + Traits<Record>::kWhat,
              target);
       return;
     }
@@ -147,7 +148,7 @@ class Import {
   }
 
   // Refuses the row of a line, counted against its file when it has one.
-  void Refuse(int line, const std::string& why, Target* target) {
+  void Refuse(int line, std::string_view why, Target* target) {
     io_.err << "stackwise import: line " << line << ": " << why << "\n";
     ++(target ? target->tally : unplaced_).refused;
     ++refused_;
@@ -304,7 +305,7 @@ class Import {
     bytes::PutDouble(at, Shown(bytes::GetDouble(at)));
   }
 
-  Target& TargetOf(const std::string& name) {
+  Target& TargetOf(std::string_view name) {
     // Rows mostly come file by file; the map's entries never move.
     if (last_ != nullptr && last_->first == name) return last_->second;
     if (last_ != nullptr) WriteAhead(*last_);
@@ -313,19 +314,19 @@ class Import {
       last_ = &*found;
       return found->second;
     }
-    last_ = &*targets_.try_emplace(name).first;
+    last_ = &*targets_.try_emplace(std::string(name)).first;
     Target& target = last_->second;
     if (existing_.count(name) > 0) {
       try {
-        target.before = ReadFileBytes(disk_, name);
+        target.before = ReadFileBytes(disk_, std::string(name));
         size_t rest = target.before.size() % Traits<Record>::kBytes;
         // Rows added to a damaged file would keep the damage; --replace mends it.
         if (!options_.replace && rest != 0)
-          target.damage = name + " ends in a partial record (see 'stackwise check')";
+          target.damage = std::string(name) + " ends in a partial record (see 'stackwise check')";
         if (!options_.replace && Count(target.before) > capacity_)
-          target.damage = name + " holds more " + Traits<Record>::kWhat + " than it may (see 'stackwise check')";
+          target.damage = std::string(name) + " holds more " + Traits<Record>::kWhat + " than it may (see 'stackwise check')";
       } catch (const Failure& failure) {
-        target.damage = name + " cannot be read (" + FailureWords(failure.code()) + ")";
+        target.damage = std::string(name) + " cannot be read (" + FailureWords(failure.code()) + ")";
       }
     }
     target.after.reserve(static_cast<size_t>(capacity_ * Traits<Record>::kBytes));
@@ -347,15 +348,15 @@ class Import {
   const CommandIo& io_;
   const Vocabulary& vocabulary_;
   const int capacity_;
-  std::map<std::string, Target> targets_;
+  std::map<std::string, Target, std::less<>> targets_;
   std::pair<const std::string, Target>* last_ = nullptr;  // the target of the row before
-  std::set<std::string> existing_;  // the directory's names in capitals
+  std::set<std::string, std::less<>> existing_;  // the directory's names in capitals
   FileTally unplaced_;
   int refused_ = 0;
 };
 
-// The rows of a table after its header: each parsed by `parse` and taken by
-// an import into the files of its kind of record.
+// The rows of a table after its header: each read by `parse` into its
+// record's bytes and taken by an import into the files of its kind of record.
 template <typename Record, typename Columns, typename Parse>
 class RowSink {
  public:
@@ -364,10 +365,10 @@ class RowSink {
       : at_(std::move(at)), parse_(parse), import_(disk, options, io, vocabulary) {}
   // `columns`: the header's number of fields, which every row must have.
   void Take(const csv::RowView& row, size_t columns) {
-    ParsedRow<Record> parsed = parse_(row.fields, at_);
+    std::string_view file = parse_(row.fields, at_, record_, error_);
     // A row cut short (or run on) is refused whole, never read with blanks.
-    if (row.fields.size() != columns) parsed.error = csv::FieldCountError(row.fields.size(), columns);
-    import_.Take(row.line, std::move(parsed), at_);
+    if (row.fields.size() != columns) error_ = csv::FieldCountError(row.fields.size(), columns);
+    import_.Take(row.line, file, record_, error_, at_);
   }
   int Finish() { return import_.Finish(); }
 
@@ -375,6 +376,8 @@ class RowSink {
   Columns at_;
   Parse parse_;
   Import<Record> import_;
+  uint8_t record_[Traits<Record>::kBytes];
+  std::string error_;
 };
 
 // What the header row says the table holds, and the columns it misses or
@@ -411,11 +414,19 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   Vocabulary vocabulary;
   if (!ReadVocabularyFor("import", disk, io, VocabularyHint::kInit, vocabulary)) return 1;
   CardRowMemo memo;
-  auto parseCard = [&vocabulary, &memo](const std::vector<std::string_view>& f, const CardColumns& at) {
-    return ParseCardRow(f, at, vocabulary, memo);
+  auto parseCard = [&vocabulary, &memo](const std::vector<std::string_view>& f, const CardColumns& at,
+                                        uint8_t* record, std::string& error) -> std::string_view {
+    return ReadCardRow(f, at, vocabulary, memo, record, error);
   };
-  auto parseSet = [&vocabulary](const std::vector<std::string_view>& f, const SetColumns& at) {
-    return ParseSetRow(f, at, vocabulary);
+  std::string setFile;
+  auto parseSet = [&vocabulary, &setFile](const std::vector<std::string_view>& f, const SetColumns& at,
+                                          uint8_t* record, std::string& error) -> std::string_view {
+    ParsedRow<SetRecord> parsed = ParseSetRow(f, at, vocabulary);
+    const auto encoded = parsed.record.Encode();
+    std::copy(encoded.begin(), encoded.end(), record);
+    error = std::move(parsed.error);
+    setFile = std::move(parsed.file);
+    return setFile;
   };
   std::optional<RowSink<CardRecord, CardColumns, decltype(parseCard)>> cards;
   std::optional<RowSink<SetRecord, SetColumns, decltype(parseSet)>> sets;

@@ -1,0 +1,117 @@
+#include "platform/workers.h"
+
+#include <sched.h>
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace sw {
+
+struct Workers::State {
+  size_t count = 0, ahead = 1;
+  Job first, rest;
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t next = 0;       // the next job to start
+  size_t firstDone = 0;  // the jobs whose first step has returned
+  size_t waitedFor = 0;  // the job the caller waits for, or waited for last
+  std::vector<char> done;
+  std::vector<std::exception_ptr> thrown;
+  bool ending = false;
+  std::vector<std::thread> threads;
+
+  // Runs job `job` on this thread; `hold` holds the mutex before and after.
+  void Run(size_t job, std::unique_lock<std::mutex>& hold) {
+    changed.wait(hold, [&] { return firstDone == job; });
+    hold.unlock();
+    std::exception_ptr error;
+    try {
+      first(job);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    hold.lock();
+    firstDone = job + 1;
+    changed.notify_all();
+    hold.unlock();
+    if (!error) {
+      try {
+        rest(job);
+      } catch (...) {
+        error = std::current_exception();
+      }
+    }
+    hold.lock();
+    done[job] = 1;
+    thrown[job] = error;
+    changed.notify_all();
+  }
+
+  void Serve() {
+    std::unique_lock<std::mutex> hold(mutex);
+    while (true) {
+      changed.wait(hold, [&] { return ending || (next < count && next < waitedFor + ahead); });
+      if (ending) return;
+      Run(next++, hold);
+    }
+  }
+};
+
+Workers::Workers(size_t count, size_t threads, size_t ahead, Job first, Job rest) : state_(new State) {
+  State& s = *state_;
+  s.count = count;
+  s.ahead = ahead > 0 ? ahead : 1;
+  s.first = std::move(first);
+  s.rest = std::move(rest);
+  s.done.assign(count, 0);
+  s.thrown.assign(count, nullptr);
+  for (size_t t = 0; t < threads && t < count; ++t) {
+    try {
+      s.threads.emplace_back([&s] { s.Serve(); });
+    } catch (const std::system_error&) {
+      break;  // the caller runs what no thread takes
+    }
+  }
+}
+
+Workers::~Workers() {
+  State& s = *state_;
+  {
+    std::lock_guard<std::mutex> hold(s.mutex);
+    s.ending = true;
+  }
+  s.changed.notify_all();
+  for (std::thread& thread : s.threads) thread.join();
+}
+
+void Workers::Wait(size_t job) {
+  State& s = *state_;
+  std::unique_lock<std::mutex> hold(s.mutex);
+  if (job > s.waitedFor) {
+    s.waitedFor = job;
+    s.changed.notify_all();
+  }
+  while (!s.done[job]) {
+    if (s.next <= job) {
+      s.Run(s.next++, hold);  // no thread has taken it: this one runs it
+    } else {
+      s.changed.wait(hold);
+    }
+  }
+  if (s.thrown[job]) std::rethrow_exception(s.thrown[job]);
+}
+
+size_t SpareProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int processors = 0;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) processors = CPU_COUNT(&set);
+  if (processors <= 0) processors = static_cast<int>(std::thread::hardware_concurrency());
+  return processors > 1 ? static_cast<size_t>(processors - 1) : 0;
+}
+
+}  // namespace sw
