@@ -1,9 +1,12 @@
 // stackwise import: a table's rows into the data files their names give.
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -16,6 +19,7 @@
 #include "interchange/history_record.h"
 #include "interchange/rows.h"
 #include "data/record_file.h"
+#include "platform/workers.h"
 
 namespace sw::interchange {
 
@@ -355,29 +359,108 @@ class Import {
   int refused_ = 0;
 };
 
-// The rows of a table after its header: each read by `parse` into its
-// record's bytes and taken by an import into the files of its kind of record.
-template <typename Record, typename Columns, typename Parse>
-class RowSink {
+// The rows of one part of a table as read, to be taken in the table's order.
+struct PartRows {
+  struct Row {
+    int line;        // counted from the part's first line, which is 1
+    uint32_t file;   // its place in `files`
+    uint32_t error;  // 1 + its place in `errors`; 0 for a good row
+  };
+  std::vector<Row> rows;
+  std::string records;             // each row's record bytes, one after another
+  std::vector<std::string> files;  // the data file of each run of rows of one file
+  std::vector<std::string> errors;
+  int lines = 0;                   // the part's line feeds
+  bool failed = false;             // the part is no CSV from its last row on
+};
+
+// Reads rows into a part: one of these for each thread that reads parts.
+class PartReader {
  public:
-  RowSink(Columns at, Parse parse, DiskServices& disk, const ImportOptions& options, const CommandIo& io,
-          const Vocabulary& vocabulary)
-      : at_(std::move(at)), parse_(parse), import_(disk, options, io, vocabulary) {}
-  // `columns`: the header's number of fields, which every row must have.
-  void Take(const csv::RowView& row, size_t columns) {
-    std::string_view file = parse_(row.fields, at_, record_, error_);
+  virtual ~PartReader() = default;
+  virtual void Read(const csv::RowView& row, PartRows& into) = 0;
+};
+
+// A table's rows of one kind of record, read as the header's columns say.
+template <typename Record, typename Columns>
+class RecordReader : public PartReader {
+ public:
+  RecordReader(const Columns& at, size_t columns, const Vocabulary& vocabulary)
+      : at_(at), columns_(columns), vocabulary_(vocabulary) {}
+
+  void Read(const csv::RowView& row, PartRows& into) override {
+    const size_t at = into.records.size();
+    into.records.resize(at + Traits<Record>::kBytes);
+    auto* record = reinterpret_cast<uint8_t*>(into.records.data() + at);
+    const std::string& file = Parse(row.fields, record);
     // A row cut short (or run on) is refused whole, never read with blanks.
-    if (row.fields.size() != columns) error_ = csv::FieldCountError(row.fields.size(), columns);
-    import_.Take(row.line, file, record_, error_, at_);
+    if (row.fields.size() != columns_) error_ = csv::FieldCountError(row.fields.size(), columns_);
+    if (into.files.empty() || into.files.back() != file) into.files.push_back(file);
+    uint32_t error = 0;
+    if (!error_.empty()) {
+      into.errors.push_back(error_);
+      error = static_cast<uint32_t>(into.errors.size());
+    }
+    into.rows.push_back({row.line, static_cast<uint32_t>(into.files.size() - 1), error});
   }
-  int Finish() { return import_.Finish(); }
 
  private:
-  Columns at_;
-  Parse parse_;
+  const std::string& Parse(const std::vector<std::string_view>& fields, uint8_t* record) {
+    if constexpr (std::is_same_v<Record, CardRecord>) {
+      return ReadCardRow(fields, at_, vocabulary_, memo_, record, error_);
+    } else {
+      ParsedRow<SetRecord> parsed = ParseSetRow(fields, at_, vocabulary_);
+      const auto encoded = parsed.record.Encode();
+      std::copy(encoded.begin(), encoded.end(), record);
+      error_ = std::move(parsed.error);
+      setFile_ = std::move(parsed.file);
+      return setFile_;
+    }
+  }
+
+  const Columns at_;
+  const size_t columns_;
+  const Vocabulary vocabulary_;  // its own: the look-ups keep what they found last
+  CardRowMemo memo_;
+  std::string error_, setFile_;
+};
+
+// What the header makes of the rows: readers of parts, and the import that
+// takes the rows read.
+class RowImport {
+ public:
+  virtual ~RowImport() = default;
+  virtual std::unique_ptr<PartReader> NewReader() const = 0;
+  // The rows of a part, their lines `lines` past the part's own.
+  virtual void Take(const PartRows& part, int lines) = 0;
+  virtual int Finish() = 0;
+};
+
+template <typename Record, typename Columns>
+class RecordImport : public RowImport {
+ public:
+  RecordImport(Columns at, size_t columns, DiskServices& disk, const ImportOptions& options,
+               const CommandIo& io, const Vocabulary& vocabulary)
+      : at_(std::move(at)), columns_(columns), vocabulary_(vocabulary), import_(disk, options, io, vocabulary) {}
+
+  std::unique_ptr<PartReader> NewReader() const override {
+    return std::make_unique<RecordReader<Record, Columns>>(at_, columns_, vocabulary_);
+  }
+  void Take(const PartRows& part, int lines) override {
+    const auto* record = reinterpret_cast<const uint8_t*>(part.records.data());
+    for (const PartRows::Row& row : part.rows) {
+      std::string_view error = row.error == 0 ? std::string_view() : std::string_view(part.errors[row.error - 1]);
+      import_.Take(row.line + lines, part.files[row.file], record, error, at_);
+      record += Traits<Record>::kBytes;
+    }
+  }
+  int Finish() override { return import_.Finish(); }
+
+ private:
+  const Columns at_;
+  const size_t columns_;
+  const Vocabulary& vocabulary_;
   Import<Record> import_;
-  uint8_t record_[Traits<Record>::kBytes];
-  std::string error_;
 };
 
 // What the header row says the table holds, and the columns it misses or
@@ -404,6 +487,12 @@ Header ReadHeader(const csv::Columns& columns, const Vocabulary& vocabulary) {
 
 }  // namespace
 
+// The table is read in parts of about this many bytes, side by side, each
+// cut where a row starts; the rows are taken in the table's order.
+constexpr size_t kPartBytes = 64 * 1024;
+// The threads that read parts beside the one that takes the rows.
+constexpr size_t kMostReaders = 8;
+
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input) {
   std::string text;
   if (!ReadTableFile("import", options.table, io, input, text)) return 1;
@@ -413,34 +502,23 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
   if (!ReadVocabularyFor("import", disk, io, VocabularyHint::kInit, vocabulary)) return 1;
-  CardRowMemo memo;
-  auto parseCard = [&vocabulary, &memo](const std::vector<std::string_view>& f, const CardColumns& at,
-                                        uint8_t* record, std::string& error) -> std::string_view {
-    return ReadCardRow(f, at, vocabulary, memo, record, error);
+  auto csvError = [&](const std::string& error) {
+    io.err << "stackwise import: " << EscapedText(options.table) << ": " << error << "; nothing imported\n";
+    return 1;
   };
-  std::string setFile;
-  auto parseSet = [&vocabulary, &setFile](const std::vector<std::string_view>& f, const SetColumns& at,
-                                          uint8_t* record, std::string& error) -> std::string_view {
-    ParsedRow<SetRecord> parsed = ParseSetRow(f, at, vocabulary);
-    const auto encoded = parsed.record.Encode();
-    std::copy(encoded.begin(), encoded.end(), record);
-    error = std::move(parsed.error);
-    setFile = std::move(parsed.file);
-    return setFile;
-  };
-  std::optional<RowSink<CardRecord, CardColumns, decltype(parseCard)>> cards;
-  std::optional<RowSink<SetRecord, SetColumns, decltype(parseSet)>> sets;
+
+  // The header first, a line at a time, then any rows of its part.
+  std::unique_ptr<RowImport> rows;
+  std::unique_ptr<PartReader> headRows;
+  PartRows head;
   bool headerRead = false, refused = false;
-  size_t headerFields = 0;
-  // Rows are taken as they are parsed: a long table is never held whole.
-  std::string error = csv::ForEachRow(text, [&](const csv::RowView& row) {
+  csv::Reader reader([&](const csv::RowView& row) {
     if (refused) return;
     if (headerRead) {
-      cards ? cards->Take(row, headerFields) : sets->Take(row, headerFields);
+      headRows->Read(row, head);
       return;
     }
     headerRead = true;
-    headerFields = row.fields.size();
     std::vector<std::string> names;
     names.reserve(row.fields.size());
     for (std::string_view field : row.fields) names.emplace_back(csv::RestoredCell(field));
@@ -456,15 +534,29 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     for (const auto& name : header.unclaimed)
       io.err << "stackwise import: column " << QuotedValue(name) << " is not one the files hold; left out\n";
     if (header.sets) {
-      sets.emplace(SetColumns::Of(columns), parseSet, disk, options, io, vocabulary);
+      rows = std::make_unique<RecordImport<SetRecord, SetColumns>>(SetColumns::Of(columns), row.fields.size(),
+                                                                    disk, options, io, vocabulary);
     } else {
-      cards.emplace(CardColumns::Of(columns, vocabulary), parseCard, disk, options, io, vocabulary);
+      rows = std::make_unique<RecordImport<CardRecord, CardColumns>>(
+          CardColumns::Of(columns, vocabulary), row.fields.size(), disk, options, io, vocabulary);
     }
+    headRows = rows->NewReader();
   });
-  if (!error.empty()) {
-    io.err << "stackwise import: " << EscapedText(options.table) << ": " << error << "; nothing imported\n";
-    return 1;
+  const std::string_view table(text);
+  size_t headEnd = 0;
+  bool parsed = true;
+  while (parsed && !headerRead && headEnd < table.size()) {
+    const size_t next = csv::NextRowBoundary(table, headEnd, headEnd);
+    parsed = reader.Feed(table.substr(headEnd, next - headEnd));
+    headEnd = next;
   }
+  // Without rows to take, the rest is only checked for being CSV.
+  if (parsed && (refused || headEnd == table.size())) {
+    parsed = reader.Feed(table.substr(headEnd)) && reader.Finish();
+    headEnd = table.size();
+  }
+  if (rows) rows->Take(head, 0);
+  if (!parsed) return csvError(reader.Error());
   if (refused) {
     io.err << "stackwise import: nothing imported\n";
     return 1;
@@ -473,7 +565,49 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     io.err << "stackwise import: " << EscapedText(options.table) << ": no header row\n";
     return 1;
   }
-  return cards ? cards->Finish() : sets->Finish();
+
+  // The other parts are read side by side, each by a reader of its own;
+  // where each ends is found in turn, from where the one before it ended.
+  const size_t partBytes = std::max<size_t>(1, options.partBytes > 0 ? options.partBytes : kPartBytes);
+  const size_t parts = headEnd < table.size() ? (table.size() - headEnd) / partBytes + 1 : 0;
+  const size_t threads = std::min({SpareProcessors(), kMostReaders, parts > 0 ? parts - 1 : 0});
+  const size_t ahead = 2 * (threads + 1);
+  std::vector<size_t> starts(parts + 1, table.size());
+  if (parts > 0) starts[0] = headEnd;
+  std::vector<PartRows> read(ahead + 1);  // part i in read[i % (ahead + 1)] until it is taken
+  std::vector<std::unique_ptr<PartReader>> readers(threads + 1);
+  auto findEnd = [&](size_t part, size_t) {
+    const size_t start = starts[part];
+    starts[part + 1] = start < table.size() ? csv::NextRowBoundary(table, start, start + partBytes) : start;
+  };
+  auto readPart = [&](size_t part, size_t slot) {
+    const size_t start = starts[part], end = starts[part + 1];
+    PartRows& into = read[part % read.size()];
+    into = PartRows{};
+    if (start == end) return;
+    if (!readers[slot]) readers[slot] = rows->NewReader();
+    PartReader& rowReader = *readers[slot];
+    csv::Reader partReader([&](const csv::RowView& row) { rowReader.Read(row, into); }, 1, false);
+    into.failed = !partReader.Feed(table.substr(start, end - start)) || (end == table.size() && !partReader.Finish());
+    into.lines = partReader.NextRowLine() - 1;
+  };
+  Workers workers(parts, threads, ahead, findEnd, readPart);
+  int line = reader.NextRowLine();  // the first line of the next part
+  for (size_t part = 0; part < parts; ++part) {
+    workers.Wait(part);
+    PartRows& taken = read[part % read.size()];
+    rows->Take(taken, line - 1);
+    if (taken.failed) {
+      // The fault's line, counted from the table's start.
+      const size_t start = starts[part], end = starts[part + 1];
+      csv::Reader again([](const csv::RowView&) {}, line, false);
+      if (again.Feed(table.substr(start, end - start)) && end == table.size()) again.Finish();
+      return csvError(again.Error());
+    }
+    line += taken.lines;
+    taken = PartRows{};
+  }
+  return rows->Finish();
 }
 
 }  // namespace sw::interchange

@@ -12,7 +12,7 @@
 namespace sw {
 
 struct Workers::State {
-  size_t count = 0, ahead = 1;
+  size_t count = 0, ahead = 1, callerSlot = 0;
   Job first, rest;
   std::mutex mutex;
   std::condition_variable changed;
@@ -25,12 +25,12 @@ struct Workers::State {
   std::vector<std::thread> threads;
 
   // Runs job `job` on this thread; `hold` holds the mutex before and after.
-  void Run(size_t job, std::unique_lock<std::mutex>& hold) {
+  void Run(size_t job, size_t slot, std::unique_lock<std::mutex>& hold) {
     changed.wait(hold, [&] { return firstDone == job; });
     hold.unlock();
     std::exception_ptr error;
     try {
-      first(job);
+      first(job, slot);
     } catch (...) {
       error = std::current_exception();
     }
@@ -40,7 +40,7 @@ struct Workers::State {
     hold.unlock();
     if (!error) {
       try {
-        rest(job);
+        rest(job, slot);
       } catch (...) {
         error = std::current_exception();
       }
@@ -51,12 +51,12 @@ struct Workers::State {
     changed.notify_all();
   }
 
-  void Serve() {
+  void Serve(size_t slot) {
     std::unique_lock<std::mutex> hold(mutex);
     while (true) {
       changed.wait(hold, [&] { return ending || (next < count && next < waitedFor + ahead); });
       if (ending) return;
-      Run(next++, hold);
+      Run(next++, slot, hold);
     }
   }
 };
@@ -67,11 +67,12 @@ Workers::Workers(size_t count, size_t threads, size_t ahead, Job first, Job rest
   s.ahead = ahead > 0 ? ahead : 1;
   s.first = std::move(first);
   s.rest = std::move(rest);
+  s.callerSlot = threads;
   s.done.assign(count, 0);
   s.thrown.assign(count, nullptr);
   for (size_t t = 0; t < threads && t < count; ++t) {
     try {
-      s.threads.emplace_back([&s] { s.Serve(); });
+      s.threads.emplace_back([&s, t] { s.Serve(t); });
     } catch (const std::system_error&) {
       break;  // the caller runs what no thread takes
     }
@@ -97,7 +98,7 @@ void Workers::Wait(size_t job) {
   }
   while (!s.done[job]) {
     if (s.next <= job) {
-      s.Run(s.next++, hold);  // no thread has taken it: this one runs it
+      s.Run(s.next++, s.callerSlot, hold);  // no thread has taken it: this one runs it
     } else {
       s.changed.wait(hold);
     }

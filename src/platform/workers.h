@@ -7,6 +7,9 @@
 // one the caller waits for, so that what they make is not held long before
 // it is used. A job no thread has taken when the caller waits for it runs
 // on the caller's thread, as every job does when no thread can be had.
+// Each step is told its job's number and the slot of the thread that runs
+// it (0 to `threads`, the caller's being `threads`), for what a thread
+// keeps from one job to the next.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +20,7 @@ namespace sw {
 
 class Workers {
  public:
-  using Job = std::function<void(size_t)>;
+  using Job = std::function<void(size_t job, size_t slot)>;
   // Jobs 0 to count - 1 on up to `threads` threads.
   Workers(size_t count, size_t threads, size_t ahead, Job first, Job rest);
   // Lets the jobs running end and starts no more.
