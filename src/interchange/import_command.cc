@@ -47,6 +47,7 @@ struct Target {
   // made when a row first looks for its card.
   std::unordered_map<std::string, std::vector<size_t>> byKey;
   bool keyed = false;
+  bool aheadGiven = false;  // `after` is being written ahead, and stays as it is
 };
 
 // Text compared as the screens compare it: blanks around and letter case aside.
@@ -110,6 +111,12 @@ struct Traits<SetRecord> {
   }
 };
 
+// The threads that read parts of a table, or count files' values, beside
+// the one that takes the rows.
+constexpr size_t kMostThreads = 8;
+// The files whose values one job counts.
+constexpr size_t kValuesAJob = 64;
+
 template <typename Record>
 class Import {
  public:
@@ -120,6 +127,10 @@ class Import {
     // One look at the directory instead of one per file of the table.
     for (const std::string& name : disk.FindFiles("*.*")) existing_.insert(UpperCase(name));
   }
+  // The copies written ahead are of bytes held here.
+  ~Import() { disk_.DiscardAhead(); }
+  Import(const Import&) = delete;
+  Import& operator=(const Import&) = delete;
 
   // Takes one row of the given line: its record's bytes, the data file it
   // goes into ("" when it names none) and why it is refused ("" when it is
@@ -141,14 +152,46 @@ class Import {
       return;
     }
     if (Count(target->after) >= capacity_) {
-      Refuse(line,
-             std::string(file) + " would hold more than " + std::to_string(capacity_) + " " + Traits<Record>::kWhat,
-             target);
+      RefuseFull(line, file, *target);
       return;
     }
     target->after.append(record);
     if (options_.update) target->updated.push_back(true);  // no later row updates an added card
     ++target->tally.added;
+  }
+
+  // Takes `count` good rows of one file at once when none can be a
+  // duplicate or an update: as many as the file has room for are added
+  // whole, the rest each taken (and refused) as Take does. `lines` gives
+  // the line of each row, `bytes` their records one after another.
+  // `whole`, when given, holds those bytes and no others and may become
+  // the file's own.
+  template <typename Columns, typename Lines>
+  void TakeRun(std::string_view file, const uint8_t* bytes, size_t count, const Lines& lines, const Columns& at,
+               std::string* whole) {
+    Target& target = TargetOf(file);
+    const bool plain = target.damage.empty() && !options_.update && (options_.replace || target.before.empty());
+    size_t added = 0;
+    if (plain) {
+      added = std::min(count, static_cast<size_t>(std::max(0, capacity_ - Count(target.after))));
+      if (target.after.empty() && whole != nullptr && whole->capacity() >= target.after.capacity()) {
+        target.after = std::move(*whole);
+        target.after.resize(added * Traits<Record>::kBytes);
+      } else {
+        target.after.append(reinterpret_cast<const char*>(bytes), added * Traits<Record>::kBytes);
+      }
+      target.tally.added += static_cast<int>(added);
+      for (size_t i = added; i < count; ++i) RefuseFull(lines(i), file, target);
+      return;
+    }
+    for (size_t i = 0; i < count; ++i) Take(lines(i), file, bytes + i * Traits<Record>::kBytes, {}, at);
+  }
+
+  // Refuses a row for a file that has no room for it.
+  void RefuseFull(int line, std::string_view file, Target& target) {
+    Refuse(line,
+           std::string(file) + " would hold more than " + std::to_string(capacity_) + " " + Traits<Record>::kWhat,
+           &target);
   }
 
   // Refuses the row of a line, counted against its file when it has one.
@@ -179,12 +222,27 @@ class Import {
   bool WriteFiles() {
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<FileValues> written;
+    std::vector<std::string_view> bytes;  // of each file written, for its values
     for (auto& [name, target] : targets_) {
       const bool exists = existing_.count(name) > 0;
       if (exists ? target.after == target.before : target.after.empty()) continue;
       auto file = ParseDataFileName(name);
-      written.push_back(Traits<Record>::Values(name, file ? CardTypeText(vocabulary_, *file) : "",
-                                               target.after));
+      written.push_back(FileValues{name, file ? CardTypeText(vocabulary_, *file) : ""});
+      bytes.push_back(target.after);
+    }
+    // The values of many long files are counted side by side.
+    const size_t jobs = (bytes.size() + kValuesAJob - 1) / kValuesAJob;
+    auto count = [&](size_t job, size_t) {
+      for (size_t i = job * kValuesAJob; i < bytes.size() && i < (job + 1) * kValuesAJob; ++i)
+        written[i] = Traits<Record>::Values(std::move(written[i].file), std::move(written[i].cardType), bytes[i]);
+    };
+    {
+      Workers counting(jobs, std::min(SpareProcessors(), kMostThreads), jobs, [](size_t, size_t) {}, count);
+      for (size_t job = 0; job < jobs; ++job) counting.Wait(job);
+    }
+    for (auto& [name, target] : targets_) {
+      const bool exists = existing_.count(name) > 0;
+      if (exists ? target.after == target.before : target.after.empty()) continue;
       files.emplace_back(name, std::move(target.after));
     }
     const bool saved = SaveDataFiles("import", disk_, files, written, io_);
@@ -270,12 +328,23 @@ class Import {
   // another file, that file's copy is written ahead while the rows go on
   // being read. Its sync and rename wait for the last row as every file's
   // do; a file whose rows come back later gets a copy written anew.
-  void WriteAhead(const std::pair<const std::string, Target>& entry) {
-    const Target& target = entry.second;
+  void WriteAhead(std::pair<const std::string, Target>& entry) {
+    Target& target = entry.second;
     if (options_.dryRun || (refused_ > 0 && !options_.partial)) return;
     const bool exists = existing_.count(entry.first) > 0;
     if (exists ? target.after == target.before : target.after.empty()) return;
     disk_.WriteAhead(entry.first, target.after);
+    target.aheadGiven = true;
+  }
+
+  // A file whose rows come back after its copy was written ahead goes on
+  // in bytes of its own: those written ahead stay as they were.
+  void TakeBack(Target& target) {
+    if (!target.aheadGiven) return;
+    target.aheadGiven = false;
+    given_.push_back(std::move(target.after));
+    target.after.reserve(std::max(given_.back().size(), static_cast<size_t>(capacity_ * Traits<Record>::kBytes)));
+    target.after.assign(given_.back());
   }
 
   // A price as the table shows it (to the cent).
@@ -316,6 +385,7 @@ class Import {
     auto found = targets_.find(name);
     if (found != targets_.end()) {
       last_ = &*found;
+      TakeBack(found->second);
       return found->second;
     }
     last_ = &*targets_.try_emplace(std::string(name)).first;
@@ -354,6 +424,7 @@ class Import {
   const int capacity_;
   std::map<std::string, Target, std::less<>> targets_;
   std::pair<const std::string, Target>* last_ = nullptr;  // the target of the row before
+  std::vector<std::string> given_;  // bytes written ahead that their file has left
   std::set<std::string, std::less<>> existing_;  // the directory's names in capitals
   FileTally unplaced_;
   int refused_ = 0;
@@ -363,15 +434,21 @@ class Import {
 struct PartRows {
   struct Row {
     int line;        // counted from the part's first line, which is 1
-    uint32_t file;   // its place in `files`
     uint32_t error;  // 1 + its place in `errors`; 0 for a good row
   };
+  // Rows one after another of one data file, refused or not. The bytes are
+  // a file's worth of room (touched where the run may go on in the next
+  // part), so that they can become the file's bytes as they are.
+  struct Run {
+    std::string file;
+    std::string records;  // each row's record bytes, one after another
+    size_t rows = 0;
+  };
   std::vector<Row> rows;
-  std::string records;             // each row's record bytes, one after another
-  std::vector<std::string> files;  // the data file of each run of rows of one file
+  std::vector<Run> runs;
   std::vector<std::string> errors;
-  int lines = 0;                   // the part's line feeds
-  bool failed = false;             // the part is no CSV from its last row on
+  int lines = 0;        // the part's line feeds
+  bool failed = false;  // the part is no CSV from its last row on
 };
 
 // Reads rows into a part: one of these for each thread that reads parts.
@@ -379,6 +456,9 @@ class PartReader {
  public:
   virtual ~PartReader() = default;
   virtual void Read(const csv::RowView& row, PartRows& into) = 0;
+  // The part is read: the room of a run that may go on in the next part is
+  // touched here, not by the thread that takes the rows.
+  virtual void End(PartRows& into) = 0;
 };
 
 // A table's rows of one kind of record, read as the header's columns say.
@@ -386,22 +466,37 @@ template <typename Record, typename Columns>
 class RecordReader : public PartReader {
  public:
   RecordReader(const Columns& at, size_t columns, const Vocabulary& vocabulary)
-      : at_(at), columns_(columns), vocabulary_(vocabulary) {}
+      : at_(at), columns_(columns), vocabulary_(vocabulary),
+        room_(static_cast<size_t>(Traits<Record>::Capacity(vocabulary)) * Traits<Record>::kBytes) {}
 
   void Read(const csv::RowView& row, PartRows& into) override {
-    const size_t at = into.records.size();
-    into.records.resize(at + Traits<Record>::kBytes);
-    auto* record = reinterpret_cast<uint8_t*>(into.records.data() + at);
+    uint8_t record[Traits<Record>::kBytes];
     const std::string& file = Parse(row.fields, record);
     // A row cut short (or run on) is refused whole, never read with blanks.
     if (row.fields.size() != columns_) error_ = csv::FieldCountError(row.fields.size(), columns_);
-    if (into.files.empty() || into.files.back() != file) into.files.push_back(file);
+    if (into.runs.empty() || into.runs.back().file != file) {
+      into.runs.emplace_back();
+      into.runs.back().file = file;
+      into.runs.back().records.reserve(room_);
+    }
+    PartRows::Run& run = into.runs.back();
+    run.records.append(reinterpret_cast<const char*>(record), Traits<Record>::kBytes);
+    ++run.rows;
     uint32_t error = 0;
     if (!error_.empty()) {
       into.errors.push_back(error_);
       error = static_cast<uint32_t>(into.errors.size());
     }
-    into.rows.push_back({row.line, static_cast<uint32_t>(into.files.size() - 1), error});
+    into.rows.push_back({row.line, error});
+  }
+
+  void End(PartRows& into) override {
+    if (into.runs.empty()) return;
+    std::string& records = into.runs.back().records;
+    const size_t size = records.size();
+    if (size >= room_) return;
+    records.resize(room_);
+    records.resize(size);
   }
 
  private:
@@ -421,6 +516,7 @@ class RecordReader : public PartReader {
   const Columns at_;
   const size_t columns_;
   const Vocabulary vocabulary_;  // its own: the look-ups keep what they found last
+  const size_t room_;            // the bytes of a full file
   CardRowMemo memo_;
   std::string error_, setFile_;
 };
@@ -432,7 +528,7 @@ class RowImport {
   virtual ~RowImport() = default;
   virtual std::unique_ptr<PartReader> NewReader() const = 0;
   // The rows of a part, their lines `lines` past the part's own.
-  virtual void Take(const PartRows& part, int lines) = 0;
+  virtual void Take(PartRows& part, int lines) = 0;
   virtual int Finish() = 0;
 };
 
@@ -446,12 +542,28 @@ class RecordImport : public RowImport {
   std::unique_ptr<PartReader> NewReader() const override {
     return std::make_unique<RecordReader<Record, Columns>>(at_, columns_, vocabulary_);
   }
-  void Take(const PartRows& part, int lines) override {
-    const auto* record = reinterpret_cast<const uint8_t*>(part.records.data());
-    for (const PartRows::Row& row : part.rows) {
-      std::string_view error = row.error == 0 ? std::string_view() : std::string_view(part.errors[row.error - 1]);
-      import_.Take(row.line + lines, part.files[row.file], record, error, at_);
-      record += Traits<Record>::kBytes;
+  void Take(PartRows& part, int lines) override {
+    const size_t bytes = Traits<Record>::kBytes;
+    const PartRows::Row* row = part.rows.data();
+    for (PartRows::Run& run : part.runs) {
+      const auto* records = reinterpret_cast<const uint8_t*>(run.records.data());
+      for (size_t at = 0; at < run.rows;) {
+        if (row[at].error != 0 || run.file.empty()) {
+          std::string_view error = row[at].error == 0 ? std::string_view() : std::string_view(part.errors[row[at].error - 1]);
+          import_.Take(row[at].line + lines, run.file, records + at * bytes, error, at_);
+          ++at;
+          continue;
+        }
+        // Good rows one after another are taken at once, a whole run's
+        // bytes as they are.
+        size_t end = at + 1;
+        while (end < run.rows && row[end].error == 0) ++end;
+        const PartRows::Row* first = row + at;
+        import_.TakeRun(run.file, records + at * bytes, end - at, [first, lines](size_t i) { return first[i].line + lines; },
+                        at_, at == 0 && end == run.rows ? &run.records : nullptr);
+        at = end;
+      }
+      row += run.rows;
     }
   }
   int Finish() override { return import_.Finish(); }
@@ -490,12 +602,10 @@ Header ReadHeader(const csv::Columns& columns, const Vocabulary& vocabulary) {
 // The table is read in parts of about this many bytes, side by side, each
 // cut where a row starts; the rows are taken in the table's order.
 constexpr size_t kPartBytes = 64 * 1024;
-// The threads that read parts beside the one that takes the rows.
-constexpr size_t kMostReaders = 8;
 
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input) {
-  std::string text;
-  if (!ReadTableFile("import", options.table, io, input, text)) return 1;
+  LongTable text;
+  if (!ReadLongTableFile("import", options.table, io, input, text)) return 1;
   // A dry run changes nothing, not even by leaving a lock file behind.
   std::optional<DirectoryLock> lock;
   if (!options.dryRun && !(lock = LockCollection(io.directory, io.err))) return 1;
@@ -542,7 +652,7 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     }
     headRows = rows->NewReader();
   });
-  const std::string_view table(text);
+  const std::string_view table = text.Text();
   size_t headEnd = 0;
   bool parsed = true;
   while (parsed && !headerRead && headEnd < table.size()) {
@@ -570,7 +680,7 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   // where each ends is found in turn, from where the one before it ended.
   const size_t partBytes = std::max<size_t>(1, options.partBytes > 0 ? options.partBytes : kPartBytes);
   const size_t parts = headEnd < table.size() ? (table.size() - headEnd) / partBytes + 1 : 0;
-  const size_t threads = std::min({SpareProcessors(), kMostReaders, parts > 0 ? parts - 1 : 0});
+  const size_t threads = std::min({SpareProcessors(), kMostThreads, parts > 0 ? parts - 1 : 0});
   const size_t ahead = 2 * (threads + 1);
   std::vector<size_t> starts(parts + 1, table.size());
   if (parts > 0) starts[0] = headEnd;
@@ -590,6 +700,7 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     csv::Reader partReader([&](const csv::RowView& row) { rowReader.Read(row, into); }, 1, false);
     into.failed = !partReader.Feed(table.substr(start, end - start)) || (end == table.size() && !partReader.Finish());
     into.lines = partReader.NextRowLine() - 1;
+    rowReader.End(into);
   };
   Workers workers(parts, threads, ahead, findEnd, readPart);
   int line = reader.NextRowLine();  // the first line of the next part

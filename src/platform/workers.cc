@@ -15,10 +15,14 @@ struct Workers::State {
   size_t count = 0, ahead = 1, callerSlot = 0;
   Job first, rest;
   std::mutex mutex;
-  std::condition_variable changed;
+  // Each wait has its own signal, given only while someone waits on it: a
+  // thread woken for nothing costs the one that wakes it.
+  std::condition_variable chained, finished, available;
   size_t next = 0;       // the next job to start
   size_t firstDone = 0;  // the jobs whose first step has returned
   size_t waitedFor = 0;  // the job the caller waits for, or waited for last
+  size_t chainWaiting = 0, idle = 0;
+  bool callerWaiting = false;
   std::vector<char> done;
   std::vector<std::exception_ptr> thrown;
   bool ending = false;
@@ -26,7 +30,11 @@ struct Workers::State {
 
   // Runs job `job` on this thread; `hold` holds the mutex before and after.
   void Run(size_t job, size_t slot, std::unique_lock<std::mutex>& hold) {
-    changed.wait(hold, [&] { return firstDone == job; });
+    if (firstDone != job) {
+      ++chainWaiting;
+      chained.wait(hold, [&] { return firstDone == job; });
+      --chainWaiting;
+    }
     hold.unlock();
     std::exception_ptr error;
     try {
@@ -36,7 +44,7 @@ struct Workers::State {
     }
     hold.lock();
     firstDone = job + 1;
-    changed.notify_all();
+    if (chainWaiting > 0) chained.notify_all();
     hold.unlock();
     if (!error) {
       try {
@@ -48,13 +56,19 @@ struct Workers::State {
     hold.lock();
     done[job] = 1;
     thrown[job] = error;
-    changed.notify_all();
+    if (callerWaiting && job == waitedFor) finished.notify_one();
   }
+
+  bool MayStart() const { return ending || (next < count && next < waitedFor + ahead); }
 
   void Serve(size_t slot) {
     std::unique_lock<std::mutex> hold(mutex);
     while (true) {
-      changed.wait(hold, [&] { return ending || (next < count && next < waitedFor + ahead); });
+      if (!MayStart()) {
+        ++idle;
+        available.wait(hold, [&] { return MayStart(); });
+        --idle;
+      }
       if (ending) return;
       Run(next++, slot, hold);
     }
@@ -85,7 +99,7 @@ Workers::~Workers() {
     std::lock_guard<std::mutex> hold(s.mutex);
     s.ending = true;
   }
-  s.changed.notify_all();
+  s.available.notify_all();
   for (std::thread& thread : s.threads) thread.join();
 }
 
@@ -93,14 +107,17 @@ void Workers::Wait(size_t job) {
   State& s = *state_;
   std::unique_lock<std::mutex> hold(s.mutex);
   if (job > s.waitedFor) {
+    const size_t more = job - s.waitedFor;  // jobs that may start now
     s.waitedFor = job;
-    s.changed.notify_all();
+    if (s.idle > 0) more == 1 ? s.available.notify_one() : s.available.notify_all();
   }
   while (!s.done[job]) {
     if (s.next <= job) {
       s.Run(s.next++, s.callerSlot, hold);  // no thread has taken it: this one runs it
     } else {
-      s.changed.wait(hold);
+      s.callerWaiting = true;
+      s.finished.wait(hold);
+      s.callerWaiting = false;
     }
   }
   if (s.thrown[job]) std::rethrow_exception(s.thrown[job]);
