@@ -685,7 +685,9 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   std::vector<size_t> starts(parts + 1, table.size());
   if (parts > 0) starts[0] = headEnd;
   std::vector<PartRows> read(ahead + 1);  // part i in read[i % (ahead + 1)] until it is taken
-  std::vector<std::unique_ptr<PartReader>> readers(threads + 1);
+  // A reader for each thread, made here: each copies the vocabulary.
+  std::vector<std::unique_ptr<PartReader>> readers(parts > 0 ? threads + 1 : 0);
+  for (auto& slotReader : readers) slotReader = rows->NewReader();
   auto findEnd = [&](size_t part, size_t) {
     const size_t start = starts[part];
     starts[part + 1] = start < table.size() ? csv::NextRowBoundary(table, start, start + partBytes) : start;
@@ -695,7 +697,6 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     PartRows& into = read[part % read.size()];
     into = PartRows{};
     if (start == end) return;
-    if (!readers[slot]) readers[slot] = rows->NewReader();
     PartReader& rowReader = *readers[slot];
     csv::Reader partReader([&](const csv::RowView& row) { rowReader.Read(row, into); }, 1, false);
     into.failed = !partReader.Feed(table.substr(start, end - start)) || (end == table.size() && !partReader.Finish());

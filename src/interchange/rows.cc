@@ -73,7 +73,7 @@ class RowReader {
     if (kept.size() > width && error_.empty())
       Refuse(what() + " " + QuotedValue(raw) + " is longer than " + std::to_string(width) + " characters");
     const size_t size = std::min(kept.size(), width);
-    std::memcpy(out, kept.data(), size);
+    if (size > 0) std::memcpy(out, kept.data(), size);
     std::memset(out + size, ' ', width - size);
   }
 
