@@ -15,6 +15,7 @@
 #include "text/convert.h"
 #include "platform/file_door.h"
 #include "data/columns.h"
+#include "data/record_file.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "data/csv_table.h"
@@ -456,91 +457,117 @@ struct FileOutcome {
   double before = 0, after = 0;
 };
 
-template <typename Record>
-double ValueOf(const std::vector<Record>& records) {
-  double value = 0;
-  for (const Record& record : records) value += record.quantity * CountedPrice(record.highValue);
-  return value;
+// Where a record keeps what a match and the values read, and its two
+// prices: a card's and a set's fields by their places in the record's bytes.
+struct CardPlaces {
+  static constexpr size_t kBytes = kCardRecordBytes, kMaker = 0, kQuantity = 32, kLow = 34, kHigh = 42;
+  static constexpr size_t kNumber = 12, kInitial = 14, kLastName = 16;
+};
+struct SetPlaces {
+  static constexpr size_t kBytes = kSetRecordBytes, kMaker = 2, kQuantity = 37, kLow = 39, kHigh = 47;
+  static constexpr size_t kYear = 14, kFirst = 31, kLast = 34;
+};
+
+std::string_view TextAt(const uint8_t* record, size_t at, size_t width) {
+  return {reinterpret_cast<const char*>(record) + at, width};
 }
 
-// A record's key; none when no row can have it. `year` is the file's year column.
-std::optional<PriceKey> KeyOf(const CardRecord& card, const DataFileName& file, const std::string& year,
+// A record's key, read from its bytes; none when no row can have it.
+// `year` is the file's year column.
+std::optional<PriceKey> KeyOf(CardPlaces, const uint8_t* record, const DataFileName& file, const std::string& year,
                               const MakerPlaces& makers) {
-  if (card.number < 0 || card.number > 999) return std::nullopt;
-  return CardKey(file.typeCode, makers.Of(card.manufacturer), year, card.number);
+  const int number = bytes::GetInt16(record + CardPlaces::kNumber);
+  if (number < 0 || number > 999) return std::nullopt;
+  return CardKey(file.typeCode, makers.Of(TextAt(record, CardPlaces::kMaker, 12)), year, number);
 }
 
-std::optional<PriceKey> KeyOf(const SetRecord& set, const DataFileName& file, const std::string&,
+std::optional<PriceKey> KeyOf(SetPlaces, const uint8_t* record, const DataFileName& file, const std::string&,
                               const MakerPlaces& makers) {
-  return SetKey(file.typeCode, makers.Of(set.manufacturer), UpperCase(Trim(set.year)), NumberKey(set.firstNumber),
-                NumberKey(set.lastNumber));
+  return SetKey(file.typeCode, makers.Of(TextAt(record, SetPlaces::kMaker, 12)),
+                UpperCase(Trim(TextAt(record, SetPlaces::kYear, 4))), NumberKey(TextAt(record, SetPlaces::kFirst, 3)),
+                NumberKey(TextAt(record, SetPlaces::kLast, 3)));
 }
 
 // A row naming a card must name it as the file does: the last name and
 // the first initial each, where the row gives them, in any letter case and
 // without the blanks around. "" when it does (or names nobody), else the
 // two names for the message.
-std::string NameConflict(const PriceList& list, const PriceRow& row, const CardRecord& card) {
+std::string NameConflict(const PriceList& list, const PriceRow& row, CardPlaces, const uint8_t* record) {
   if (row.name == UINT32_MAX) return {};
   const std::string_view rowInitial = list.Initial(row), rowLast = list.LastName(row);
-  std::string initial = UpperCase(Trim(card.initial));
-  std::string last = UpperCase(Trim(card.lastName));
+  const std::string_view cardInitial = TextAt(record, CardPlaces::kInitial, 2);
+  const std::string_view cardLast = TextAt(record, CardPlaces::kLastName, 16);
+  std::string initial = UpperCase(Trim(cardInitial));
+  std::string last = UpperCase(Trim(cardLast));
   bool agrees = (rowLast.empty() || rowLast == last) && (rowInitial.empty() || rowInitial == initial);
   if (agrees) return {};
   return "the list names " + QuotedValue(list.ShownName(row)) + ", the card is '" +
-         EscapedText(TableText(Trim(Trim(card.initial) + " " + Trim(card.lastName)))) + "'";
+         EscapedText(TableText(Trim(Trim(cardInitial) + " " + Trim(cardLast)))) + "'";
 }
-std::string NameConflict(const PriceList&, const PriceRow&, const SetRecord&) { return {}; }
+std::string NameConflict(const PriceList&, const PriceRow&, SetPlaces, const uint8_t*) { return {}; }
 
-FileValues ValuesOf(const std::string& name, const std::string& type, const std::vector<CardRecord>& cards) {
-  return CardFileValues(name, type, cards);
+FileValues ValuesOf(CardPlaces, const std::string& name, const std::string& type, std::string_view bytes) {
+  return CardBytesValues(name, type, bytes);
 }
-FileValues ValuesOf(const std::string& name, const std::string& type, const std::vector<SetRecord>& sets) {
-  return SetFileValues(name, type, sets);
+FileValues ValuesOf(SetPlaces, const std::string& name, const std::string& type, std::string_view bytes) {
+  return SetBytesValues(name, type, bytes);
 }
 
-template <typename Record>
+// Reprices the files of one kind (CardPlaces or SetPlaces) as they are
+// read, from their bytes: a record is never decoded whole, and a changed
+// file's new bytes are its old ones with the changed records' two prices
+// written over.
+template <typename Places>
 class Reprice {
  public:
   Reprice(PriceList& list, const Vocabulary& vocabulary, const CommandIo& io, bool dryRun)
       : list_(list), vocabulary_(vocabulary), io_(io), dryRun_(dryRun) {}
 
-  void Take(FileRecords<Record>& read) {
+  void Take(const FileBytes& read) {
     if (!read.problem.empty() || !Misfit(read).empty()) {
       Skip(read);
       return;
     }
     FileOutcome outcome{UpperCase(read.file.name)};
-    std::vector<Record>& records = read.records;
-    outcome.before = ValueOf(records);
-    long number = 0;
+    std::string bytes;  // the new bytes, copied from the old at the first change
     const std::string year = read.file.YearColumn();
-    for (Record& record : records) {
-      ++number;
-      PriceRow* row = list_.Find(KeyOf(record, read.file, year, list_.Makers()));
-      if (row == nullptr || row->refused) {
-        ++outcome.unpriced;
-        continue;
-      }
-      row->used = true;
-      std::string conflict = NameConflict(list_, *row, record);
-      if (!conflict.empty()) {
-        io_.err << "stackwise reprice: line " << row->line << ": " << EscapedText(outcome.name) << " record "
-                << number << ": " << conflict << "; not applied\n";
-        ++outcome.conflicts;
-        ++outcome.unpriced;
-        continue;
-      }
-      ++outcome.matched;
-      const double low = row->Low(), high = row->High();
-      if (record.lowValue == low && record.highValue == high) continue;
-      record.lowValue = low;
-      record.highValue = high;
-      ++outcome.changed;
+    const size_t count = read.Count();
+    for (size_t i = 0; i < count; ++i) {
+      const uint8_t* record = read.Record(i);
+      const int16_t quantity = bytes::GetInt16(record + Places::kQuantity);
+      const double oldLow = bytes::GetDouble(record + Places::kLow), oldHigh = bytes::GetDouble(record + Places::kHigh);
+      outcome.before += quantity * CountedPrice(oldHigh);
+      double newHigh = oldHigh;
+      [&] {
+        PriceRow* row = list_.Find(KeyOf(Places{}, record, read.file, year, list_.Makers()));
+        if (row == nullptr || row->refused) {
+          ++outcome.unpriced;
+          return;
+        }
+        row->used = true;
+        std::string conflict = NameConflict(list_, *row, Places{}, record);
+        if (!conflict.empty()) {
+          io_.err << "stackwise reprice: line " << row->line << ": " << EscapedText(outcome.name) << " record "
+                  << i + 1 << ": " << conflict << "; not applied\n";
+          ++outcome.conflicts;
+          ++outcome.unpriced;
+          return;
+        }
+        ++outcome.matched;
+        const double low = row->Low(), high = row->High();
+        if (oldLow == low && oldHigh == high) return;
+        newHigh = high;
+        ++outcome.changed;
+        if (dryRun_) return;
+        if (bytes.empty()) bytes = read.bytes;
+        uint8_t* patched = reinterpret_cast<uint8_t*>(bytes.data()) + i * Places::kBytes;
+        bytes::PutDouble(patched + Places::kLow, low);
+        bytes::PutDouble(patched + Places::kHigh, high);
+      }();
+      outcome.after += quantity * CountedPrice(newHigh);
     }
-    outcome.after = ValueOf(records);
     if (outcome.matched == 0 && outcome.conflicts == 0) return;
-    if (outcome.changed > 0 && !dryRun_) Keep(outcome.name, records);
+    if (outcome.changed > 0 && !dryRun_) Keep(outcome.name, std::move(bytes));
     outcomes_.push_back(std::move(outcome));
   }
 
@@ -580,28 +607,21 @@ class Reprice {
   }
 
  private:
-  // A changed file's new bytes and values, kept for the one save at the
-  // end; its records themselves are not.
-  void Keep(const std::string& name, const std::vector<Record>& records) {
-    std::string bytes;
-    bytes.reserve(records.size() * kCardRecordBytes);
-    for (const Record& record : records) {
-      auto encoded = record.Encode();
-      bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-    }
-    files_.emplace_back(name, std::move(bytes));
+  // A changed file's new bytes and values, kept for the one save at the end.
+  void Keep(const std::string& name, std::string bytes) {
     auto file = ParseDataFileName(name);
-    written_.push_back(ValuesOf(name, file ? CardTypeText(vocabulary_, *file) : "", records));
+    written_.push_back(ValuesOf(Places{}, name, file ? CardTypeText(vocabulary_, *file) : "", bytes));
+    files_.emplace_back(name, std::move(bytes));
   }
 
-  void Skip(const FileRecords<Record>& read) {
+  void Skip(const FileBytes& read) {
     // A file that cannot be read may hold cards the list prices: it is
     // always named. Of the others, only files the list names are worth a
     // word.
     bool named = !read.problem.empty();
     const std::string year = read.file.YearColumn();
-    for (const Record& record : read.records)
-      named = named || list_.Find(KeyOf(record, read.file, year, list_.Makers())) != nullptr;
+    for (size_t i = 0; i < read.Count() && !named; ++i)
+      named = list_.Find(KeyOf(Places{}, read.Record(i), read.file, year, list_.Makers())) != nullptr;
     if (!named) return;
     std::string why = read.problem.empty() ? Misfit(read) : read.problem + " (see 'stackwise check')";
     io_.err << "stackwise reprice: " << EscapedText(UpperCase(read.file.name)) << ": " << why << "; left as it is\n";
@@ -610,13 +630,13 @@ class Reprice {
 
   // Why a card file lies outside the collection's limits: its year, or
   // more cards than a file may hold. "" for a file that fits.
-  std::string Misfit(const FileRecords<Record>& read) const {
-    if constexpr (!std::is_same_v<Record, CardRecord>) return {};
+  std::string Misfit(const FileBytes& read) const {
+    if constexpr (!std::is_same_v<Places, CardPlaces>) return {};
     std::string outside = OutsideLimits(read.file, vocabulary_.limits);
     if (!outside.empty()) return outside;
     const int capacity = vocabulary_.limits.cardsPerFile;
-    if (static_cast<int>(read.records.size()) <= capacity) return {};
-    return "holds " + std::to_string(read.records.size()) + " cards, more than the collection's " +
+    if (read.Count() <= static_cast<size_t>(capacity)) return {};
+    return "holds " + std::to_string(read.Count()) + " cards, more than the collection's " +
            std::to_string(capacity) + " (see 'stackwise check')";
   }
 
@@ -754,11 +774,11 @@ int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
     return reprice.Finish(options, writeUnmatched);
   };
   if (options.sets) {
-    Reprice<SetRecord> reprice(*list, vocabulary, io, options.dryRun);
-    return run(reprice, ForEachSetFile);
+    Reprice<SetPlaces> reprice(*list, vocabulary, io, options.dryRun);
+    return run(reprice, ForEachSetFileBytes);
   }
-  Reprice<CardRecord> reprice(*list, vocabulary, io, options.dryRun);
-  return run(reprice, ForEachCardFile);
+  Reprice<CardPlaces> reprice(*list, vocabulary, io, options.dryRun);
+  return run(reprice, ForEachCardFileBytes);
 }
 
 }  // namespace sw::interchange
