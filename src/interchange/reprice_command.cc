@@ -55,10 +55,17 @@ bool Packable(std::string_view text, size_t width) {
   return text.size() <= width && text.find('\0') == std::string_view::npos;
 }
 
-std::optional<PriceKey> CardKey(std::string_view typeCode, uint32_t maker, std::string_view year, int number) {
-  if (maker == kNoMaker || !Packable(typeCode, 4)) return std::nullopt;
+// What a card's key takes from its card-type code and year, found once for
+// the rows or records that share them; none when no key can hold the code.
+std::optional<uint64_t> CardKeyHead(std::string_view typeCode, std::string_view year) {
+  if (!Packable(typeCode, 4)) return std::nullopt;
   const uint64_t yearCode = year == "RARE" ? 0xFFF : static_cast<uint64_t>(ParseWhole(year, 4).value_or(0xFFE));
-  return PriceKey{PackedText(typeCode) << 32 | uint64_t{maker} << 24 | yearCode << 12 | static_cast<uint16_t>(number), 0};
+  return PackedText(typeCode) << 32 | yearCode << 12;
+}
+
+std::optional<PriceKey> CardKey(const std::optional<uint64_t>& head, uint32_t maker, int number) {
+  if (maker == kNoMaker || !head) return std::nullopt;
+  return PriceKey{*head | uint64_t{maker} << 24 | static_cast<uint16_t>(number), 0};
 }
 
 std::optional<PriceKey> SetKey(std::string_view typeCode, uint32_t maker, std::string_view year, std::string_view first,
@@ -326,14 +333,17 @@ class PriceList {
     } else {
       auto card = ParseWhole(field(at.number), 3);
       if (!card) refuse("card number " + QuotedValue(field(at.number)) + " is not a whole number from 0 to 999");
-      key = CardKey(typeCode, makerPlace, year, card.value_or(0));
-      auto initial = FileText(field(at.initial));
-      auto last = FileText(field(at.lastName));
-      if (!initial || !last) refuse("the name has a character that code page 437 lacks");
-      std::string initialKey = initial ? UpperCase(Trim(*initial)) : "";
-      std::string lastKey = last ? UpperCase(Trim(*last)) : "";
-      if (!initialKey.empty() || !lastKey.empty())
-        row.name = KeepName(initialKey, lastKey, Trim(Trim(field(at.initial)) + " " + Trim(field(at.lastName))));
+      key = CardKey(names.keyHead, makerPlace, card.value_or(0));
+      const std::string_view initialText = field(at.initial), lastText = field(at.lastName);
+      if (!initialText.empty() || !lastText.empty()) {
+        auto initial = FileText(initialText);
+        auto last = FileText(lastText);
+        if (!initial || !last) refuse("the name has a character that code page 437 lacks");
+        std::string initialKey = initial ? UpperCase(Trim(*initial)) : "";
+        std::string lastKey = last ? UpperCase(Trim(*last)) : "";
+        if (!initialKey.empty() || !lastKey.empty())
+          row.name = KeepName(initialKey, lastKey, Trim(Trim(initialText) + " " + Trim(lastText)));
+      }
     }
     auto price = [&](std::optional<size_t> column, const char* what) {
       std::string_view text = field(column);
@@ -355,6 +365,7 @@ class PriceList {
     std::string typeText, makerText, yearText;  // as the row gives them
     std::string typeCode, maker, year, reason;
     uint32_t makerPlace = kNoMaker;
+    std::optional<uint64_t> keyHead;  // a card's, from the code and the year
     bool known = false;
   };
   const RowNames& NamesOf(std::string_view typeText, std::string_view makerText, std::string_view yearText) {
@@ -387,6 +398,7 @@ class PriceList {
       year = text ? *text : "";
     }
     names.year = std::move(year);
+    if (!sets_) names.keyHead = CardKeyHead(names.typeCode, names.year);
     return names;
   }
 
@@ -474,16 +486,23 @@ std::string_view TextAt(const uint8_t* record, size_t at, size_t width) {
 
 // A record's key, read from its bytes; none when no row can have it.
 // `year` is the file's year column.
-std::optional<PriceKey> KeyOf(CardPlaces, const uint8_t* record, const DataFileName& file, const std::string& year,
-                              const MakerPlaces& makers) {
+// What a file's records share in their keys: a card file's card type and
+// year.
+struct FileKeys {
+  const DataFileName& file;
+  std::optional<uint64_t> cardHead;
+  FileKeys(CardPlaces, const DataFileName& named) : file(named), cardHead(CardKeyHead(named.typeCode, named.YearColumn())) {}
+  FileKeys(SetPlaces, const DataFileName& named) : file(named) {}
+};
+
+std::optional<PriceKey> KeyOf(CardPlaces, const uint8_t* record, const FileKeys& keys, const MakerPlaces& makers) {
   const int number = bytes::GetInt16(record + CardPlaces::kNumber);
   if (number < 0 || number > 999) return std::nullopt;
-  return CardKey(file.typeCode, makers.Of(TextAt(record, CardPlaces::kMaker, 12)), year, number);
+  return CardKey(keys.cardHead, makers.Of(TextAt(record, CardPlaces::kMaker, 12)), number);
 }
 
-std::optional<PriceKey> KeyOf(SetPlaces, const uint8_t* record, const DataFileName& file, const std::string&,
-                              const MakerPlaces& makers) {
-  return SetKey(file.typeCode, makers.Of(TextAt(record, SetPlaces::kMaker, 12)),
+std::optional<PriceKey> KeyOf(SetPlaces, const uint8_t* record, const FileKeys& keys, const MakerPlaces& makers) {
+  return SetKey(keys.file.typeCode, makers.Of(TextAt(record, SetPlaces::kMaker, 12)),
                 UpperCase(Trim(TextAt(record, SetPlaces::kYear, 4))), NumberKey(TextAt(record, SetPlaces::kFirst, 3)),
                 NumberKey(TextAt(record, SetPlaces::kLast, 3)));
 }
@@ -520,8 +539,10 @@ FileValues ValuesOf(SetPlaces, const std::string& name, const std::string& type,
 template <typename Places>
 class Reprice {
  public:
-  Reprice(PriceList& list, const Vocabulary& vocabulary, const CommandIo& io, bool dryRun)
-      : list_(list), vocabulary_(vocabulary), io_(io), dryRun_(dryRun) {}
+  Reprice(PriceList& list, const Vocabulary& vocabulary, DiskServices& disk, const CommandIo& io,
+          const RepriceOptions& options)
+      : list_(list), vocabulary_(vocabulary), disk_(disk), io_(io), dryRun_(options.dryRun),
+        writesAhead_(!options.dryRun && (list.Refused() == 0 || options.partial)) {}
 
   void Take(const FileBytes& read) {
     if (!read.problem.empty() || !Misfit(read).empty()) {
@@ -530,7 +551,7 @@ class Reprice {
     }
     FileOutcome outcome{UpperCase(read.file.name)};
     std::string bytes;  // the new bytes, copied from the old at the first change
-    const std::string year = read.file.YearColumn();
+    const FileKeys keys(Places{}, read.file);
     const size_t count = read.Count();
     for (size_t i = 0; i < count; ++i) {
       const uint8_t* record = read.Record(i);
@@ -539,7 +560,7 @@ class Reprice {
       outcome.before += quantity * CountedPrice(oldHigh);
       double newHigh = oldHigh;
       [&] {
-        PriceRow* row = list_.Find(KeyOf(Places{}, record, read.file, year, list_.Makers()));
+        PriceRow* row = list_.Find(KeyOf(Places{}, record, keys, list_.Makers()));
         if (row == nullptr || row->refused) {
           ++outcome.unpriced;
           return;
@@ -608,7 +629,10 @@ class Reprice {
 
  private:
   // A changed file's new bytes and values, kept for the one save at the end.
+  // When the save is sure to be tried, its copy of the file is written
+  // ahead while the next files are read and matched.
   void Keep(const std::string& name, std::string bytes) {
+    if (writesAhead_) disk_.WriteAhead(name, bytes);
     auto file = ParseDataFileName(name);
     written_.push_back(ValuesOf(Places{}, name, file ? CardTypeText(vocabulary_, *file) : "", bytes));
     files_.emplace_back(name, std::move(bytes));
@@ -619,9 +643,9 @@ class Reprice {
     // always named. Of the others, only files the list names are worth a
     // word.
     bool named = !read.problem.empty();
-    const std::string year = read.file.YearColumn();
+    const FileKeys keys(Places{}, read.file);
     for (size_t i = 0; i < read.Count() && !named; ++i)
-      named = list_.Find(KeyOf(Places{}, read.Record(i), read.file, year, list_.Makers())) != nullptr;
+      named = list_.Find(KeyOf(Places{}, read.Record(i), keys, list_.Makers())) != nullptr;
     if (!named) return;
     std::string why = read.problem.empty() ? Misfit(read) : read.problem + " (see 'stackwise check')";
     io_.err << "stackwise reprice: " << EscapedText(UpperCase(read.file.name)) << ": " << why << "; left as it is\n";
@@ -642,14 +666,15 @@ class Reprice {
 
   bool WriteFiles() {
     if (files_.empty()) return true;
-    DiskServices disk(io_.directory);
-    return SaveDataFiles("reprice", disk, files_, written_, io_);
+    return SaveDataFiles("reprice", disk_, files_, written_, io_);
   }
 
   PriceList& list_;
   const Vocabulary& vocabulary_;
+  DiskServices& disk_;
   const CommandIo& io_;
   const bool dryRun_;  // nothing is written: no file's new bytes are made
+  const bool writesAhead_;
   std::vector<FileOutcome> outcomes_;
   std::vector<std::pair<std::string, std::string>> files_;  // the changed files' new bytes
   std::vector<FileValues> written_;                           // and their values
@@ -774,10 +799,10 @@ int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
     return reprice.Finish(options, writeUnmatched);
   };
   if (options.sets) {
-    Reprice<SetPlaces> reprice(*list, vocabulary, io, options.dryRun);
+    Reprice<SetPlaces> reprice(*list, vocabulary, disk, io, options);
     return run(reprice, ForEachSetFileBytes);
   }
-  Reprice<CardPlaces> reprice(*list, vocabulary, io, options.dryRun);
+  Reprice<CardPlaces> reprice(*list, vocabulary, disk, io, options);
   return run(reprice, ForEachCardFileBytes);
 }
 
