@@ -146,11 +146,11 @@ class MakerPlaces {
   mutable uint32_t lastPlace_ = kNoMaker;
 };
 
-// One row of the price list: only what a match needs, in 28 bytes. Its
+// One row of the price list: only what a match needs, in 24 bytes. Its
 // key is kept by the table of rows (a card's in one word, a set's in two).
+// Its line tells it from the other rows when the list is read again.
 struct PriceRow {
   int line = 0;
-  uint32_t place = 0;  // among the list's rows, the header not counted
   uint32_t name = UINT32_MAX;  // where the row's name is kept, when it gives one
   uint32_t lowCents : 24 = 0;  // an amount a row may give: at most 9999999
   uint32_t refused : 1 = 0;
@@ -162,7 +162,7 @@ struct PriceRow {
   double Low() const { return lowCents / 100.0; }
   double High() const { return highCents / 100.0; }
 };
-static_assert(sizeof(PriceRow) == 28);
+static_assert(sizeof(PriceRow) == 24);
 
 // The kept rows and their keys, in blocks that never move: the table grows
 // without the copy a doubling array makes at its largest. A set's key has a
@@ -250,6 +250,98 @@ class RowIndex {
   mutable size_t next_ = 0;  // the row after the one found last
 };
 
+std::string_view TrimmedView(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
+// The names the rows give, each kept once however many rows give it (a
+// list names a player on many cards): the initial and the last name one
+// after the other, each after its length (one byte below 255, else 255 and
+// the length in four), in blocks of 64 kB that never move, found again by
+// a table of their places. Where a name is kept is its block and its place
+// in the block.
+class NameStore {
+ public:
+  uint32_t Keep(std::string_view initial, std::string_view last) {
+    entry_.clear();
+    for (std::string_view part : {initial, last}) {
+      const uint32_t length = static_cast<uint32_t>(part.size());
+      if (length < 255) {
+        entry_ += static_cast<char>(length);
+      } else {
+        entry_ += '\xff';
+        entry_.append(reinterpret_cast<const char*>(&length), sizeof length);
+      }
+      entry_.append(part);
+    }
+    if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
+    const size_t mask = slots_.size() - 1;
+    size_t at = std::hash<std::string_view>{}(entry_) & mask;
+    for (; slots_[at] != kNone; at = (at + 1) & mask)
+      if (Entry(slots_[at]) == entry_) return slots_[at];
+    if (blocks_.empty() || blocks_.back().size() + entry_.size() > kBlock)
+      blocks_.emplace_back().reserve(std::max(kBlock, entry_.size()));
+    std::string& block = blocks_.back();
+    const uint32_t kept = static_cast<uint32_t>((blocks_.size() - 1) << 16 | block.size());
+    block += entry_;
+    slots_[at] = kept;
+    ++count_;
+    return kept;
+  }
+
+  // The initial (part 0) or the last name (part 1) of a kept name.
+  std::string_view Part(uint32_t kept, int part) const {
+    if (kept == kNone) return {};
+    std::string_view rest = std::string_view(blocks_[kept >> 16]).substr(kept & 0xFFFF);
+    for (int i = 0;; ++i) {
+      const std::string_view text = NextPart(rest);
+      if (i == part) return text;
+    }
+  }
+
+ private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  static constexpr size_t kBlock = size_t{1} << 16;
+
+  // The part at the start of `rest`, taken off it.
+  static std::string_view NextPart(std::string_view& rest) {
+    uint32_t length = static_cast<unsigned char>(rest[0]);
+    size_t head = 1;
+    if (length == 255) {
+      std::memcpy(&length, rest.data() + 1, sizeof length);
+      head += sizeof length;
+    }
+    const std::string_view text = rest.substr(head, length);
+    rest.remove_prefix(head + length);
+    return text;
+  }
+  // A kept name's bytes, both parts with their lengths.
+  std::string_view Entry(uint32_t kept) const {
+    const std::string_view start = std::string_view(blocks_[kept >> 16]).substr(kept & 0xFFFF);
+    std::string_view rest = start;
+    NextPart(rest);
+    NextPart(rest);
+    return start.substr(0, start.size() - rest.size());
+  }
+  void Grow() {
+    std::vector<uint32_t> old = std::exchange(slots_, std::vector<uint32_t>(std::max<size_t>(256, slots_.size() * 2), kNone));
+    const size_t mask = slots_.size() - 1;
+    for (uint32_t kept : old) {
+      if (kept == kNone) continue;
+      size_t at = std::hash<std::string_view>{}(Entry(kept)) & mask;
+      while (slots_[at] != kNone) at = (at + 1) & mask;
+      slots_[at] = kept;
+    }
+  }
+
+  std::vector<std::string> blocks_;
+  std::vector<uint32_t> slots_;
+  size_t count_ = 0;
+  std::string entry_;  // the name being kept, its parts after their lengths
+};
+
 // Reads the rows of the list into keys, refusing those that break a rule.
 // Its refusals wait in `said` until the whole list has been read.
 class PriceList {
@@ -262,7 +354,6 @@ class PriceList {
     // price again for a key priced before, is only counted.
     PriceRow row;
     row.line = source.line;
-    row.place = places_++;
     std::string reason;
     std::optional<PriceKey> key = ReadRow(source.fields, at, row, reason);
     if (reason.empty() && source.fields.size() != columns) reason = csv::FieldCountError(source.fields.size(), columns);
@@ -305,10 +396,13 @@ class PriceList {
   int Refused() const { return refused_; }
   const MakerPlaces& Makers() const { return makers_; }
 
-  // The name a row gives: initial and last name in capitals, and as shown.
-  std::string_view Initial(const PriceRow& row) const { return Part(row.name, 0); }
-  std::string_view LastName(const PriceRow& row) const { return Part(row.name, 1); }
-  std::string_view ShownName(const PriceRow& row) const { return Part(row.name, 2); }
+  // The name a row gives: initial and last name as the file's text in
+  // capitals, and as shown.
+  std::string InitialKey(const PriceRow& row) const { return NameKey(names_.Part(row.name, 0)); }
+  std::string LastNameKey(const PriceRow& row) const { return NameKey(names_.Part(row.name, 1)); }
+  std::string ShownName(const PriceRow& row) const {
+    return Trim(std::string(names_.Part(row.name, 0)) + " " + std::string(names_.Part(row.name, 1)));
+  }
 
  private:
   std::optional<PriceKey> ReadRow(const std::vector<std::string_view>& fields, const ListColumns& at, PriceRow& row,
@@ -336,13 +430,14 @@ class PriceList {
       key = CardKey(names.keyHead, makerPlace, card.value_or(0));
       const std::string_view initialText = field(at.initial), lastText = field(at.lastName);
       if (!initialText.empty() || !lastText.empty()) {
-        auto initial = FileText(initialText);
-        auto last = FileText(lastText);
-        if (!initial || !last) refuse("the name has a character that code page 437 lacks");
-        std::string initialKey = initial ? UpperCase(Trim(*initial)) : "";
-        std::string lastKey = last ? UpperCase(Trim(*last)) : "";
-        if (!initialKey.empty() || !lastKey.empty())
-          row.name = KeepName(initialKey, lastKey, Trim(Trim(initialText) + " " + Trim(lastText)));
+        if (!FileText(initialText) || !FileText(lastText)) {
+          refuse("the name has a character that code page 437 lacks");
+        } else {
+          // Blanks are the same in UTF-8 and in the file's text: the name
+          // is kept as given, its keys made from it when a record is matched.
+          const std::string_view initial = TrimmedView(initialText), last = TrimmedView(lastText);
+          if (!initial.empty() || !last.empty()) row.name = names_.Keep(initial, last);
+        }
       }
     }
     auto price = [&](std::optional<size_t> column, const char* what) {
@@ -402,43 +497,9 @@ class PriceList {
     return names;
   }
 
-  // Keeps a row's name in three parts one after another, each after its
-  // length (one byte below 255, else 255 and the length in four), in
-  // blocks of 64 kB that never move: where it is kept is its block and its
-  // place in the block. A name longer than a block has a block of its own.
-  uint32_t KeepName(std::string_view initial, std::string_view last, std::string_view shown) {
-    std::string entry;
-    for (std::string_view part : {initial, last, shown}) {
-      const uint32_t length = static_cast<uint32_t>(part.size());
-      if (length < 255) {
-        entry += static_cast<char>(length);
-      } else {
-        entry += '\xff';
-        entry.append(reinterpret_cast<const char*>(&length), sizeof length);
-      }
-      entry.append(part);
-    }
-    if (names_.empty() || names_.back().size() + entry.size() > kNameBlock) {
-      names_.emplace_back().reserve(std::max(kNameBlock, entry.size()));
-    }
-    std::string& block = names_.back();
-    const uint32_t at = static_cast<uint32_t>((names_.size() - 1) << 16 | block.size());
-    block += entry;
-    return at;
-  }
-  std::string_view Part(uint32_t at, int part) const {
-    if (at == UINT32_MAX) return {};
-    std::string_view rest = std::string_view(names_[at >> 16]).substr(at & 0xFFFF);
-    for (int i = 0;; ++i) {
-      uint32_t length = static_cast<unsigned char>(rest[0]);
-      rest.remove_prefix(1);
-      if (length == 255) {
-        std::memcpy(&length, rest.data(), sizeof length);
-        rest.remove_prefix(sizeof length);
-      }
-      if (i == part) return rest.substr(0, length);
-      rest.remove_prefix(length);
-    }
+  static std::string NameKey(std::string_view given) {
+    auto text = FileText(given);
+    return text ? UpperCase(*text) : "";
   }
 
   void Refuse(PriceRow& row, const std::string& reason) {
@@ -456,10 +517,8 @@ class PriceList {
   std::map<std::string, uint32_t> unfit_;  // rows whose keys no record can have
   std::string unfitKey_;
   RowNames lastNames_;
-  static constexpr size_t kNameBlock = size_t{1} << 16;
-  std::vector<std::string> names_;  // the names the rows give
+  NameStore names_;  // the names the rows give
   int refused_ = 0;
-  uint32_t places_ = 0;  // the rows read so far
 };
 
 // What the list did to one data file.
@@ -513,7 +572,7 @@ std::optional<PriceKey> KeyOf(SetPlaces, const uint8_t* record, const FileKeys& 
 // two names for the message.
 std::string NameConflict(const PriceList& list, const PriceRow& row, CardPlaces, const uint8_t* record) {
   if (row.name == UINT32_MAX) return {};
-  const std::string_view rowInitial = list.Initial(row), rowLast = list.LastName(row);
+  const std::string rowInitial = list.InitialKey(row), rowLast = list.LastNameKey(row);
   const std::string_view cardInitial = TextAt(record, CardPlaces::kInitial, 2);
   const std::string_view cardLast = TextAt(record, CardPlaces::kLastName, 16);
   std::string initial = UpperCase(Trim(cardInitial));
@@ -601,7 +660,7 @@ class Reprice {
       conflicts += file.conflicts;
       unpriced += file.unpriced;
     }
-    // The unmatched rows by their places among the list's rows, kept only
+    // The unmatched rows by the lines they start on, kept only
     // when they are to be written.
     std::vector<uint32_t> unmatched;
     size_t unmatchedRows = 0;
@@ -609,7 +668,7 @@ class Reprice {
     for (size_t i = 0; i < rows.size(); ++i) {
       if (rows[i].refused || rows[i].used) continue;
       ++unmatchedRows;
-      if (!options.unmatched.empty()) unmatched.push_back(rows[i].place);
+      if (!options.unmatched.empty()) unmatched.push_back(static_cast<uint32_t>(rows[i].line));
     }
     io_.out << unmatchedRows << (unmatchedRows == 1 ? " row" : " rows") << " matched no "
             << (options.sets ? "set" : "card") << "; " << unpriced << (unpriced == 1 ? " record" : " records")
@@ -702,7 +761,7 @@ struct ListRead {
 
 // The rows of the list that matched nothing, as a table with the list's own
 // header, written whole through a temporary name. The list is read once
-// more for them: its rows are not kept.
+// more for them: its rows are not kept, only the lines they start on.
 bool WriteUnmatched(const RepriceOptions& options, const ListRead& read, const std::vector<uint32_t>& unmatched,
                     const CommandIo& io) {
   csv::Writer table(true);
@@ -711,15 +770,14 @@ bool WriteUnmatched(const RepriceOptions& options, const ListRead& read, const s
     table.EndRow();
   };
   addRow(read.headerFields);
-  size_t row = 0, next = 0;
+  size_t next = 0;
   bool header = true;
   csv::Reader reader([&](const csv::RowView& view) {
     if (std::exchange(header, false)) return;
-    if (next < unmatched.size() && unmatched[next] == row) {
+    if (next < unmatched.size() && unmatched[next] == static_cast<uint32_t>(view.line)) {
       addRow(view.fields);
       ++next;
     }
-    ++row;
   });
   const std::string reason = FeedList(options.table, reader);
   if (!reason.empty() || !reader.Error().empty()) {
