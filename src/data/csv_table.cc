@@ -44,6 +44,17 @@ Reader::Reader(RowVisitor visit) : visit_(std::move(visit)), parser_(new Parser)
   csv_set_space_func(&parser_->parser, NeverSpace);
 }
 
+Reader::Reader(RowVisitor visit, int firstLine) : Reader(std::move(visit)) {
+  nextRowLine_ = firstLine;
+  started_ = true;
+}
+
+bool Reader::AtRowStart() const {
+  // libcsv's state between rows is 0 (no row begun), with nothing kept.
+  const csv_parser& p = parser_->parser;
+  return started_ && error_.empty() && ends_.empty() && p.pstate == 0 && p.entry_pos == 0 && p.quoted == 0;
+}
+
 Reader::~Reader() {
   csv_free(&parser_->parser);
   delete parser_;

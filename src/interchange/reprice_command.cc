@@ -11,9 +11,11 @@
 #include <tuple>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "text/convert.h"
 #include "platform/file_door.h"
+#include "platform/parallel.h"
 #include "data/columns.h"
 #include "data/record_file.h"
 #include "interchange/command_steps.h"
@@ -342,71 +344,54 @@ class NameStore {
   std::string entry_;  // the name being kept, its parts after their lengths
 };
 
-// Reads the rows of the list into keys, refusing those that break a rule.
-// Its refusals wait in `said` until the whole list has been read.
-class PriceList {
- public:
-  PriceList(const Vocabulary& vocabulary, bool sets, std::string& said)
-      : vocabulary_(vocabulary), makers_(vocabulary), sets_(sets), said_(said), rows_(sets) {}
+// A span of a batch's text.
+struct TextSpan {
+  uint32_t at = 0, size = 0;
+};
 
-  void Take(const csv::RowView& source, const ListColumns& at, size_t columns) {
-    // Only a row a record may match is kept: one refused, or the same
-    // price again for a key priced before, is only counted.
-    PriceRow row;
+// A row of the list as read, before it meets the rows before it: what a
+// match needs, its refusal ("" when none), and its texts in its batch.
+struct ReadRow {
+  int line = 0;
+  uint32_t lowCents = 0, highCents = 0;
+  std::optional<PriceKey> key;
+  TextSpan reason, initial, last;  // the initial and last name, when `named`
+  TextSpan unfit;  // a set's key no record can have, written out
+  bool named = false;
+};
+
+// The rows read from a piece of the list, in order, and their texts.
+struct RowBatch {
+  std::vector<ReadRow> rows;
+  std::string text;
+
+  TextSpan Add(std::string_view part) {
+    TextSpan span{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(part.size())};
+    text.append(part);
+    return span;
+  }
+  std::string_view Text(TextSpan span) const { return std::string_view(text).substr(span.at, span.size); }
+  void Clear() {
+    rows.clear();
+    text.clear();
+  }
+};
+
+// Reads a row of the list into what a match needs, and the first rule it
+// breaks. Each thread that reads rows has one of its own: it keeps its own
+// copy of the vocabulary and the answers it found last.
+class RowReader {
+ public:
+  RowReader(const Vocabulary& vocabulary, bool sets, const ListColumns& at, size_t columns)
+      : vocabulary_(vocabulary), makers_(vocabulary_), sets_(sets), at_(at), columns_(columns) {}
+
+  // Reads a row into `batch`.
+  void Read(const csv::RowView& source, RowBatch& batch) {
+    const std::vector<std::string_view>& fields = source.fields;
+    const ListColumns& at = at_;
+    ReadRow row;
     row.line = source.line;
     std::string reason;
-    std::optional<PriceKey> key = ReadRow(source.fields, at, row, reason);
-    if (reason.empty() && source.fields.size() != columns) reason = csv::FieldCountError(source.fields.size(), columns);
-    if (!reason.empty()) {
-      Refuse(row, reason);
-      return;
-    }
-    const uint32_t number = static_cast<uint32_t>(rows_.size());
-    // A key no record can have (a set number too long to be one) is still
-    // compared with the other rows.
-    uint32_t found = number;
-    bool added = true;
-    if (key) {
-      std::tie(found, added) = index_.TryAdd(rows_, *key, number);
-      row.indexed = added;
-    } else {
-      auto [place, fresh] = unfit_.try_emplace(unfitKey_, number);
-      found = place->second;
-      added = fresh;
-    }
-    if (!added) {
-      PriceRow& first = rows_[found];
-      if (first.lowCents == row.lowCents && first.highCents == row.highCents) return;  // the same price twice
-      if (!first.refused) Refuse(first, "priced again differently on line " + std::to_string(row.line));
-      Refuse(row, "gives other prices than line " + std::to_string(first.line) + " for the same " +
-                      (sets_ ? "set" : "card"));
-      return;
-    }
-    rows_.Add(row, key.value_or(PriceKey{}));
-  }
-
-  // The row of a record's key, or nullptr when none prices it.
-  PriceRow* Find(const std::optional<PriceKey>& key) {
-    return key ? const_cast<PriceRow*>(index_.Find(rows_, *key)) : nullptr;
-  }
-  const PriceRow* Find(const std::optional<PriceKey>& key) const {
-    return key ? index_.Find(rows_, *key) : nullptr;
-  }
-  const PriceRows& Rows() const { return rows_; }
-  int Refused() const { return refused_; }
-  const MakerPlaces& Makers() const { return makers_; }
-
-  // The name a row gives: initial and last name as the file's text in
-  // capitals, and as shown.
-  std::string InitialKey(const PriceRow& row) const { return NameKey(names_.Part(row.name, 0)); }
-  std::string LastNameKey(const PriceRow& row) const { return NameKey(names_.Part(row.name, 1)); }
-  std::string ShownName(const PriceRow& row) const {
-    return Trim(std::string(names_.Part(row.name, 0)) + " " + std::string(names_.Part(row.name, 1)));
-  }
-
- private:
-  std::optional<PriceKey> ReadRow(const std::vector<std::string_view>& fields, const ListColumns& at, PriceRow& row,
-                                  std::string& reason) {
     auto refuse = [&](std::string why) {
       if (reason.empty()) reason = std::move(why);
     };
@@ -423,7 +408,8 @@ class PriceList {
     if (sets_) {
       std::string first = NumberKey(field(at.first)), last = NumberKey(field(at.last));
       key = SetKey(typeCode, makerPlace, year, first, last);
-      unfitKey_ = typeCode + '\x1f' + UpperCase(Trim(maker)) + '\x1f' + year + '\x1f' + first + "-" + last;
+      if (!key)
+        row.unfit = batch.Add(typeCode + '\x1f' + UpperCase(Trim(maker)) + '\x1f' + year + '\x1f' + first + "-" + last);
     } else {
       auto card = ParseWhole(field(at.number), 3);
       if (!card) refuse("card number " + QuotedValue(field(at.number)) + " is not a whole number from 0 to 999");
@@ -436,7 +422,11 @@ class PriceList {
           // Blanks are the same in UTF-8 and in the file's text: the name
           // is kept as given, its keys made from it when a record is matched.
           const std::string_view initial = TrimmedView(initialText), last = TrimmedView(lastText);
-          if (!initial.empty() || !last.empty()) row.name = names_.Keep(initial, last);
+          if (!initial.empty() || !last.empty()) {
+            row.named = true;
+            row.initial = batch.Add(initial);
+            row.last = batch.Add(last);
+          }
         }
       }
     }
@@ -450,9 +440,13 @@ class PriceList {
     };
     row.lowCents = static_cast<uint32_t>(price(at.low, "low price"));
     row.highCents = static_cast<uint32_t>(price(at.high, "high price"));
-    return key;
+    row.key = key;
+    if (reason.empty() && fields.size() != columns_) reason = csv::FieldCountError(fields.size(), columns_);
+    row.reason = batch.Add(reason);
+    batch.rows.push_back(row);
   }
 
+ private:
   // What a row's card type, manufacturer and year stand for, and the first
   // refusal they give. Rows mostly repeat the row before's: the answer
   // for the last three texts is kept.
@@ -497,26 +491,98 @@ class PriceList {
     return names;
   }
 
+  Vocabulary vocabulary_;
+  MakerPlaces makers_;
+  bool sets_;
+  ListColumns at_;
+  size_t columns_;
+  RowNames lastNames_;
+};
+
+// The rows of the list that a record may match, taken in the list's order.
+// Its refusals wait in `said` until the whole list has been read.
+class PriceList {
+ public:
+  PriceList(const Vocabulary& vocabulary, bool sets, std::string& said)
+      : makers_(vocabulary), sets_(sets), said_(said), rows_(sets) {}
+
+  void Take(const ReadRow& read, const RowBatch& batch) {
+    // Only a row a record may match is kept: one refused, or the same
+    // price again for a key priced before, is only counted.
+    PriceRow row;
+    row.line = read.line;
+    if (read.reason.size > 0) {
+      Refuse(row, batch.Text(read.reason));
+      return;
+    }
+    row.lowCents = read.lowCents;
+    row.highCents = read.highCents;
+    const uint32_t number = static_cast<uint32_t>(rows_.size());
+    // A key no record can have (a set number too long to be one) is still
+    // compared with the other rows.
+    uint32_t found = number;
+    bool added = true;
+    if (read.key) {
+      std::tie(found, added) = index_.TryAdd(rows_, *read.key, number);
+      row.indexed = added;
+    } else {
+      auto [place, fresh] = unfit_.try_emplace(std::string(batch.Text(read.unfit)), number);
+      found = place->second;
+      added = fresh;
+    }
+    if (!added) {
+      PriceRow& first = rows_[found];
+      if (first.lowCents == row.lowCents && first.highCents == row.highCents) return;  // the same price twice
+      if (!first.refused) Refuse(first, "priced again differently on line " + std::to_string(row.line));
+      Refuse(row, "gives other prices than line " + std::to_string(first.line) + " for the same " +
+                      (sets_ ? "set" : "card"));
+      return;
+    }
+    if (read.named) row.name = names_.Keep(batch.Text(read.initial), batch.Text(read.last));
+    rows_.Add(row, read.key.value_or(PriceKey{}));
+  }
+  void Take(RowBatch& batch) {
+    for (const ReadRow& row : batch.rows) Take(row, batch);
+    batch.Clear();
+  }
+
+  // The row of a record's key, or nullptr when none prices it.
+  PriceRow* Find(const std::optional<PriceKey>& key) {
+    return key ? const_cast<PriceRow*>(index_.Find(rows_, *key)) : nullptr;
+  }
+  const PriceRow* Find(const std::optional<PriceKey>& key) const {
+    return key ? index_.Find(rows_, *key) : nullptr;
+  }
+  const PriceRows& Rows() const { return rows_; }
+  int Refused() const { return refused_; }
+  const MakerPlaces& Makers() const { return makers_; }
+
+  // The name a row gives: initial and last name as the file's text in
+  // capitals, and as shown.
+  std::string InitialKey(const PriceRow& row) const { return NameKey(names_.Part(row.name, 0)); }
+  std::string LastNameKey(const PriceRow& row) const { return NameKey(names_.Part(row.name, 1)); }
+  std::string ShownName(const PriceRow& row) const {
+    return Trim(std::string(names_.Part(row.name, 0)) + " " + std::string(names_.Part(row.name, 1)));
+  }
+
+ private:
   static std::string NameKey(std::string_view given) {
     auto text = FileText(given);
     return text ? UpperCase(*text) : "";
   }
 
-  void Refuse(PriceRow& row, const std::string& reason) {
+  void Refuse(PriceRow& row, std::string_view reason) {
     said_.append("stackwise reprice: line ").append(std::to_string(row.line)).append(": ").append(reason).append("\n");
     row.refused = true;
     ++refused_;
   }
 
-  const Vocabulary& vocabulary_;
   MakerPlaces makers_;
   bool sets_;
   std::string& said_;
   PriceRows rows_;
   RowIndex index_;
   std::map<std::string, uint32_t> unfit_;  // rows whose keys no record can have
-  std::string unfitKey_;
-  RowNames lastNames_;
   NameStore names_;  // the names the rows give
   int refused_ = 0;
 };
@@ -751,6 +817,159 @@ std::string FeedList(const std::string& path, csv::Reader& reader) {
   return reason;
 }
 
+// Reads the price list into its rows. Until its header has been read, and
+// while a quoted field runs on from one window of the text into the next,
+// one reader takes the text as it comes. Otherwise the text is cut into
+// windows that end at line feeds, and each window into pieces that do,
+// each read at once on a thread of its own by a reader of its own from
+// the line it starts on (a line is counted at every line feed, so each
+// piece knows it). A piece's rows go to the list in the list's order once
+// every piece of the window is read. A piece can start only where a row
+// does: when the piece before it ends inside a quoted field, that piece's
+// reader reads the rest of the window and the pieces after it are not
+// taken.
+class ListFeed {
+ public:
+  explicit ListFeed(csv::RowVisitor header) : header_(std::move(header)) {
+    one_ = std::make_unique<csv::Reader>([this](const csv::RowView& row) {
+      if (!std::exchange(headerRead_, true)) {
+        header_(row);
+      } else if (list_ != nullptr) {
+        readers_[0].Read(row, batches_[0]);
+      }
+    });
+  }
+
+  // From the header on, the rows go to `list`.
+  void Start(PriceList& list, const Vocabulary& vocabulary, bool sets, const ListColumns& at, size_t columns) {
+    list_ = &list;
+    const size_t pieces = UsefulParts(kPieces);
+    for (size_t i = 0; i < pieces; ++i) readers_.emplace_back(vocabulary, sets, at, columns);
+    batches_.resize(pieces);
+  }
+
+  // "" once the whole list is read (or found to be no CSV: Error says so),
+  // else why it cannot be read.
+  std::string Read(const std::string& path) {
+    std::string reason =
+        ReadNamedFileBlocks(path, [&](std::string_view block) { return Feed(block); }).reason;
+    if (reason.empty() && error_.empty()) Finish();
+    return reason;
+  }
+  const std::string& Error() const { return error_; }
+
+ private:
+  static constexpr size_t kWindow = size_t{1} << 18, kPieces = 4;
+
+  bool Feed(std::string_view block) {
+    text_.append(block);
+    if (text_.size() < kWindow) return true;
+    const size_t end = text_.rfind('\n');
+    if (end == std::string::npos) {
+      // No line feed to cut at: one reader takes it all.
+      const bool fed = FeedOne(text_);
+      text_.clear();
+      return fed;
+    }
+    const bool fed = Window(std::string_view(text_).substr(0, end + 1));
+    text_.erase(0, end + 1);
+    return fed;
+  }
+
+  void Finish() {
+    const bool fed = FeedOne(text_);
+    text_.clear();
+    if (fed && !one_->Finish()) error_ = one_->Error();
+    if (list_ != nullptr) list_->Take(batches_[onePiece_]);
+  }
+
+  // A reader of the text from line `line` on, its rows read by piece `piece`'s reader.
+  std::unique_ptr<csv::Reader> MakeReader(size_t piece, int line) {
+    return std::make_unique<csv::Reader>(
+        [this, piece](const csv::RowView& row) { readers_[piece].Read(row, batches_[piece]); }, line);
+  }
+
+  bool FeedOne(std::string_view text) {
+    if (!one_) {
+      one_ = MakeReader(0, line_);
+      onePiece_ = 0;
+    }
+    const bool fed = one_->Feed(text);
+    if (list_ != nullptr) list_->Take(batches_[onePiece_]);
+    line_ += LineFeeds(text);
+    if (!fed) error_ = one_->Error();
+    return fed;
+  }
+
+  // A window of the text, ending at a line feed.
+  bool Window(std::string_view text) {
+    if (one_ || list_ == nullptr || readers_.size() < 2) {
+      const bool fed = FeedOne(text);
+      if (fed && list_ != nullptr && one_->AtRowStart()) one_.reset();
+      return fed;
+    }
+    // The pieces, each ending at a line feed.
+    std::vector<size_t> starts{0};
+    for (size_t i = 1; i < readers_.size(); ++i) {
+      const size_t feed = text.find('\n', std::max(starts.back(), text.size() * i / readers_.size()));
+      if (feed == std::string_view::npos || feed + 1 >= text.size()) break;
+      starts.push_back(feed + 1);
+    }
+    const size_t pieces = starts.size();
+    starts.push_back(text.size());
+    std::vector<std::unique_ptr<csv::Reader>> readers;
+    std::vector<char> fed(pieces, 0);
+    std::vector<int> lines{line_};  // the line each piece starts on, and the line after the window
+    for (size_t i = 0; i < pieces; ++i) {
+      readers.push_back(MakeReader(i, lines.back()));
+      lines.push_back(lines.back() + LineFeeds(text.substr(starts[i], starts[i + 1] - starts[i])));
+    }
+    RunParts(pieces, [&](size_t i) { fed[i] = readers[i]->Feed(text.substr(starts[i], starts[i + 1] - starts[i])); });
+    for (size_t i = 0; i < pieces; ++i) {
+      list_->Take(batches_[i]);
+      if (!fed[i]) {
+        error_ = readers[i]->Error();
+        return false;
+      }
+      if (i + 1 < pieces && !readers[i]->AtRowStart()) {
+        // A quoted field runs on past the piece: its reader reads the rest.
+        for (size_t later = i + 1; later < pieces; ++later) batches_[later].Clear();
+        line_ = lines[i + 1];
+        one_ = std::move(readers[i]);
+        onePiece_ = i;
+        const bool rest = FeedOne(text.substr(starts[i + 1]));
+        if (rest && one_->AtRowStart()) one_.reset();
+        return rest;
+      }
+    }
+    line_ = lines[pieces];
+    if (!readers[pieces - 1]->AtRowStart()) {
+      one_ = std::move(readers[pieces - 1]);
+      onePiece_ = pieces - 1;
+    }
+    return true;
+  }
+
+  static int LineFeeds(std::string_view text) {
+    int count = 0;
+    for (const char* at = text.data(), *end = at + text.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at)
+      ++count;
+    return count;
+  }
+
+  csv::RowVisitor header_;
+  bool headerRead_ = false;
+  PriceList* list_ = nullptr;
+  std::vector<RowReader> readers_;  // one a piece
+  std::vector<RowBatch> batches_;   // the rows each piece read
+  std::unique_ptr<csv::Reader> one_;  // the one reader, while one reads
+  size_t onePiece_ = 0;               // whose rows it reads
+  std::string text_;                  // the text not yet read
+  int line_ = 1;                      // the line text_ starts on
+  std::string error_;                 // why the text is no CSV, and where
+};
+
 // What the list's first row says, and why reading the list stops.
 struct ListRead {
   bool header = false;
@@ -800,11 +1019,7 @@ int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
   ListRead read;
   ListColumns at;
   // The list is read as it streams in: only what a match needs is kept.
-  csv::Reader reader([&](const csv::RowView& row) {
-    if (read.header) {
-      if (list) list->Take(row, at, read.headerFields.size());
-      return;
-    }
+  ListFeed feed([&](const csv::RowView& row) {
     read.header = true;
     for (std::string_view field : row.fields) read.headerFields.emplace_back(field);
     std::vector<std::string> names;
@@ -817,15 +1032,16 @@ int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
       vocabulary = ReadVocabulary(disk);
       read.vocabularyRead = true;
       list.emplace(vocabulary, options.sets, said);
+      feed.Start(*list, vocabulary, options.sets, at, read.headerFields.size());
     } catch (const Failure&) {
     }
   });
-  if (const std::string reason = FeedList(options.table, reader); !reason.empty()) {
+  if (const std::string reason = feed.Read(options.table); !reason.empty()) {
     io.err << "stackwise reprice: " << EscapedText(options.table) << ": cannot be read (" << reason << ")\n";
     return 1;
   }
-  if (!reader.Error().empty()) {
-    io.err << "stackwise reprice: " << EscapedText(options.table) << ": " << reader.Error() << "; nothing repriced\n";
+  if (!feed.Error().empty()) {
+    io.err << "stackwise reprice: " << EscapedText(options.table) << ": " << feed.Error() << "; nothing repriced\n";
     return 1;
   }
   if (!read.header) {
