@@ -835,7 +835,7 @@ class ListFeed {
       if (!std::exchange(headerRead_, true)) {
         header_(row);
       } else if (list_ != nullptr) {
-        readers_[0].Read(row, batches_[0]);
+        readers_[0].Read(row, Batch(0));
       }
     });
   }
@@ -845,7 +845,7 @@ class ListFeed {
     list_ = &list;
     const size_t pieces = UsefulParts(kPieces);
     for (size_t i = 0; i < pieces; ++i) readers_.emplace_back(vocabulary, sets, at, columns);
-    batches_.resize(pieces);
+    for (auto& batches : batches_) batches.resize(pieces);
   }
 
   // "" once the whole list is read (or found to be no CSV: Error says so),
@@ -880,13 +880,22 @@ class ListFeed {
     const bool fed = FeedOne(text_);
     text_.clear();
     if (fed && !one_->Finish()) error_ = one_->Error();
-    if (list_ != nullptr) list_->Take(batches_[onePiece_]);
+    if (list_ != nullptr) list_->Take(Batch(onePiece_));
+  }
+
+  // The rows piece `piece` of the window being read has read.
+  RowBatch& Batch(size_t piece) { return batches_[window_][piece]; }
+
+  // The rows of the window read before, taken by the list.
+  void TakeWindowBefore() {
+    for (size_t piece = 0; piece < waiting_; ++piece) list_->Take(batches_[waitingWindow_][piece]);
+    waiting_ = 0;
   }
 
   // A reader of the text from line `line` on, its rows read by piece `piece`'s reader.
   std::unique_ptr<csv::Reader> MakeReader(size_t piece, int line) {
     return std::make_unique<csv::Reader>(
-        [this, piece](const csv::RowView& row) { readers_[piece].Read(row, batches_[piece]); }, line);
+        [this, piece](const csv::RowView& row) { readers_[piece].Read(row, Batch(piece)); }, line);
   }
 
   bool FeedOne(std::string_view text) {
@@ -894,8 +903,9 @@ class ListFeed {
       one_ = MakeReader(0, line_);
       onePiece_ = 0;
     }
+    if (waiting_ > 0) TakeWindowBefore();
     const bool fed = one_->Feed(text);
-    if (list_ != nullptr) list_->Take(batches_[onePiece_]);
+    if (list_ != nullptr) list_->Take(Batch(onePiece_));
     line_ += LineFeeds(text);
     if (!fed) error_ = one_->Error();
     return fed;
@@ -924,16 +934,23 @@ class ListFeed {
       readers.push_back(MakeReader(i, lines.back()));
       lines.push_back(lines.back() + LineFeeds(text.substr(starts[i], starts[i + 1] - starts[i])));
     }
-    RunParts(pieces, [&](size_t i) { fed[i] = readers[i]->Feed(text.substr(starts[i], starts[i + 1] - starts[i])); });
+    // The list takes the rows of the window before while this one's pieces are read.
+    window_ ^= 1;
+    RunParts(pieces + 1, [&](size_t part) {
+      if (part == 0) return TakeWindowBefore();
+      const size_t i = part - 1;
+      fed[i] = readers[i]->Feed(text.substr(starts[i], starts[i + 1] - starts[i]));
+    });
     for (size_t i = 0; i < pieces; ++i) {
-      list_->Take(batches_[i]);
       if (!fed[i]) {
+        TakeUpTo(i);
         error_ = readers[i]->Error();
         return false;
       }
       if (i + 1 < pieces && !readers[i]->AtRowStart()) {
         // A quoted field runs on past the piece: its reader reads the rest.
-        for (size_t later = i + 1; later < pieces; ++later) batches_[later].Clear();
+        for (size_t later = i + 1; later < pieces; ++later) Batch(later).Clear();
+        TakeUpTo(i);
         line_ = lines[i + 1];
         one_ = std::move(readers[i]);
         onePiece_ = i;
@@ -944,10 +961,19 @@ class ListFeed {
     }
     line_ = lines[pieces];
     if (!readers[pieces - 1]->AtRowStart()) {
+      TakeUpTo(pieces - 1);
       one_ = std::move(readers[pieces - 1]);
       onePiece_ = pieces - 1;
+    } else {
+      waiting_ = pieces;  // taken while the next window is read, or at the end
+      waitingWindow_ = window_;
     }
     return true;
+  }
+
+  // The rows of this window's pieces to `last`, taken now.
+  void TakeUpTo(size_t last) {
+    for (size_t piece = 0; piece <= last; ++piece) list_->Take(Batch(piece));
   }
 
   static int LineFeeds(std::string_view text) {
@@ -962,7 +988,10 @@ class ListFeed {
   bool headerRead_ = false;
   PriceList* list_ = nullptr;
   std::vector<RowReader> readers_;  // one a piece
-  std::vector<RowBatch> batches_;   // the rows each piece read
+  std::vector<RowBatch> batches_[2];  // the rows each piece read, of this window and the one before
+  size_t window_ = 0;                 // which of the two is this window's
+  size_t waiting_ = 0;                // the pieces of the window before not yet taken
+  size_t waitingWindow_ = 0;          // and which of the two holds them
   std::unique_ptr<csv::Reader> one_;  // the one reader, while one reads
   size_t onePiece_ = 0;               // whose rows it reads
   std::string text_;                  // the text not yet read
