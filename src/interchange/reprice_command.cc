@@ -845,6 +845,7 @@ class ListFeed {
     list_ = &list;
     const size_t pieces = UsefulParts(kPieces);
     for (size_t i = 0; i < pieces; ++i) readers_.emplace_back(vocabulary, sets, at, columns);
+    if (pieces > 1) runner_ = std::make_unique<PartRunner>(pieces + 1);
     for (auto& batches : batches_) batches.resize(pieces);
   }
 
@@ -859,9 +860,12 @@ class ListFeed {
   const std::string& Error() const { return error_; }
 
  private:
-  static constexpr size_t kWindow = size_t{1} << 18, kPieces = 4;
+  // A window holds the rows of a few thousand cards; the rows read from a
+  // piece, a slice of what one reader takes, are all that is held besides.
+  static constexpr size_t kWindow = size_t{1} << 17, kPieces = 4, kSlice = size_t{1} << 15;
 
   bool Feed(std::string_view block) {
+    if (text_.empty()) text_.reserve(kWindow + block.size());
     text_.append(block);
     if (text_.size() < kWindow) return true;
     const size_t end = text_.rfind('\n');
@@ -904,16 +908,21 @@ class ListFeed {
       onePiece_ = 0;
     }
     if (waiting_ > 0) TakeWindowBefore();
-    const bool fed = one_->Feed(text);
-    if (list_ != nullptr) list_->Take(Batch(onePiece_));
     line_ += LineFeeds(text);
-    if (!fed) error_ = one_->Error();
-    return fed;
+    for (size_t at = 0; at < text.size() || at == 0; at += kSlice) {
+      const bool fed = one_->Feed(text.substr(at, kSlice));
+      if (list_ != nullptr) list_->Take(Batch(onePiece_));
+      if (!fed) {
+        error_ = one_->Error();
+        return false;
+      }
+    }
+    return true;
   }
 
   // A window of the text, ending at a line feed.
   bool Window(std::string_view text) {
-    if (one_ || list_ == nullptr || readers_.size() < 2) {
+    if (one_ || list_ == nullptr || !runner_) {
       const bool fed = FeedOne(text);
       if (fed && list_ != nullptr && one_->AtRowStart()) one_.reset();
       return fed;
@@ -936,10 +945,10 @@ class ListFeed {
     }
     // The list takes the rows of the window before while this one's pieces are read.
     window_ ^= 1;
-    RunParts(pieces + 1, [&](size_t part) {
+    runner_->Run([&](size_t part) {
       if (part == 0) return TakeWindowBefore();
       const size_t i = part - 1;
-      fed[i] = readers[i]->Feed(text.substr(starts[i], starts[i + 1] - starts[i]));
+      if (i < pieces) fed[i] = readers[i]->Feed(text.substr(starts[i], starts[i + 1] - starts[i]));
     });
     for (size_t i = 0; i < pieces; ++i) {
       if (!fed[i]) {
@@ -988,6 +997,7 @@ class ListFeed {
   bool headerRead_ = false;
   PriceList* list_ = nullptr;
   std::vector<RowReader> readers_;  // one a piece
+  std::unique_ptr<PartRunner> runner_;  // the threads the pieces are read on
   std::vector<RowBatch> batches_[2];  // the rows each piece read, of this window and the one before
   size_t window_ = 0;                 // which of the two is this window's
   size_t waiting_ = 0;                // the pieces of the window before not yet taken
