@@ -1,10 +1,11 @@
 // CSV tables as spreadsheets write them (RFC 4180): the reader turns UTF-8
 // text into rows that know the line they started on, the writer quotes only
 // the fields that need it and ends every row with CR LF. The reader keeps
-// libcsv's strict rules and messages (a test holds it to libcsv) at several
-// times its speed, with line numbers and the byte-order mark; the writer
-// adds the writing rules. It knows nothing of cards: every command that takes or gives a
-// table (export, import, price lists, want lists) builds on it.
+// libcsv's strict rules and messages at about three times its speed (a
+// fuzz target holds it to libcsv, whole and in pieces) and adds line
+// numbers and the byte-order mark. It knows nothing of cards: every
+// command that takes or gives a table (export, import, price lists, want
+// lists) builds on it.
 #pragma once
 
 #include <cstdint>
