@@ -34,6 +34,48 @@ TEST(CsvTableTest, RefusesWhatIsNoCsvAndSaysWhere) {
   EXPECT_NE(Parse("a,b\n\"open,b\n").error.find("line 2"), std::string::npos);
 }
 
+// What a reader hands over, copied, so that texts read in different
+// pieces can be compared.
+struct ReadBack {
+  std::vector<std::pair<int, Fields>> rows;
+  std::string error;
+  bool operator==(const ReadBack&) const = default;
+};
+
+ReadBack ReadInPiecesOf(std::string_view text, size_t size) {
+  ReadBack back;
+  Reader reader([&](const RowView& row) { back.rows.emplace_back(row.line, Fields(row.fields.begin(), row.fields.end())); });
+  bool ok = true;
+  while (ok && !text.empty()) {
+    // A copy that dies after Feed, as a block reader's buffer is reused.
+    const std::string piece(text.substr(0, size));
+    text.remove_prefix(piece.size());
+    ok = reader.Feed(piece);
+  }
+  if (ok) reader.Finish();
+  back.error = reader.Error();
+  return back;
+}
+
+// A row may end in any piece, a field may hold a doubled quote whose two
+// halves come in two pieces, a closing quote may be a piece's last byte:
+// whatever the pieces, the rows, lines and errors are those of the whole.
+TEST(CsvTableTest, ReadsTheSameRowsWhereverThePiecesAreCut) {
+  const std::vector<std::pair<std::string, ReadBack>> cases = {
+      {"\xEF\xBB\xBF" "a,\"b\"\"c\",d\r\n,\r\n\"x\ny\",\"\"\r\nlast,\"q\"\"\"",
+       {{{1, {"a", "b\"c", "d"}}, {2, {"", ""}}, {3, {"x\ny", ""}}, {5, {"last", "q\""}}}, ""}},
+      {"one,two,\n\n\"\"", {{{1, {"one", "two", ""}}, {3, {""}}}, ""}},
+      {"a,b\rc\r\nd,", {{{1, {"a", "b"}}, {1, {"c"}}, {2, {"d", ""}}}, ""}},
+      {"a,b\n\"two\nlines\",c\"d\n", {{{1, {"a", "b"}}}, "line 3: error parsing data while strict checking enabled"}},
+      {"ok\n\"x\"y\n", {{{1, {"ok"}}}, "line 2: error parsing data while strict checking enabled"}},
+      {"ok\n\"open,\nstill", {{{1, {"ok"}}}, "line 2: a quoted field is never closed"}},
+  };
+  for (const auto& [text, expected] : cases) {
+    for (size_t size = 1; size <= text.size(); ++size)
+      EXPECT_EQ(ReadInPiecesOf(text, size), expected) << "pieces of " << size << " of: " << text;
+  }
+}
+
 TEST(CsvTableTest, WritesQuotesOnlyWhereNeededAndReadsBackTheSame) {
   std::vector<Fields> rows = {{"plain", "Smith, J.", "say \"hi\"", "two\nlines", " lead", "", "Peña"}};
   Writer writer;
