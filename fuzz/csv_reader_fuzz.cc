@@ -69,7 +69,8 @@ Rows ReadInPieces(std::string_view text, std::string_view cuts) {
   });
   bool ok = true;
   for (size_t cut = 0; ok && !text.empty(); ++cut) {
-    const size_t size = cuts.empty() ? text.size() : 1 + static_cast<unsigned char>(cuts[cut % cuts.size()]) % 16;
+    // Short pieces and pieces past the 64 bytes read at once.
+    const size_t size = cuts.empty() ? text.size() : 1 + static_cast<unsigned char>(cuts[cut % cuts.size()]);
     // Each piece is a copy that dies after Feed, as a block reader's would.
     const std::string piece(text.substr(0, size));
     text.remove_prefix(piece.size());

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sw::csv {
 
@@ -41,6 +46,27 @@ const char* PlainRunEnd(const char* at, const char* end) {
   }
   while (at < end && !kUnquotedStops[static_cast<unsigned char>(*at)]) ++at;
   return at;
+}
+
+// Bit i set where at[i] is a comma, a quote, CR or LF: 64 bytes at once.
+uint64_t StopsIn64(const char* at) {
+#if defined(__SSE2__)
+  const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"');
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  uint64_t stops = 0;
+  for (int part = 0; part < 4; ++part) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, quote)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    stops |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(hits))) << (16 * part);
+  }
+  return stops;
+#else
+  uint64_t stops = 0;
+  for (int i = 0; i < 64; ++i)
+    stops |= static_cast<uint64_t>(kUnquotedStops[static_cast<unsigned char>(at[i])]) << i;
+  return stops;
+#endif
 }
 
 }  // namespace
@@ -146,11 +172,47 @@ bool Reader::StartText() {
   return head.empty() || Parse(head);
 }
 
+// Rows of unquoted fields, the common case, 64 bytes at a time: every
+// comma and line end among them is found at once and each field taken
+// between two of them. Stops before a quote (the byte-by-byte reading
+// takes it from there), in the last 64 bytes of the piece, or at once
+// when the field being read is no view; leaves the state as the
+// byte-by-byte reading would.
+const char* Reader::PlainRows(const char* at, const char* end) {
+  if (state_ == State::kQuoted || state_ == State::kQuoteInQuoted || (state_ == State::kUnquoted && fieldOwned_))
+    return at;
+  const char* start = state_ == State::kUnquoted ? fieldStart_ : at;  // the field's first byte
+  auto unquotedFrom = [&](const char* stop) {
+    if (stop > start) StartField(start, false);
+    return stop;
+  };
+  for (; end - at >= 64; at += 64) {
+    for (uint64_t stops = StopsIn64(at); stops != 0; stops &= stops - 1) {
+      const char* stop = at + std::countr_zero(stops);
+      const char c = *stop;
+      if (c == '"') return unquotedFrom(stop);
+      if (c == ',') {
+        row_.fields.emplace_back(start, static_cast<size_t>(stop - start));
+        state_ = State::kFieldNotBegun;
+      } else {
+        // A line end right at a row's start is a blank line: no field.
+        if (state_ != State::kRowNotBegun || stop > start)
+          row_.fields.emplace_back(start, static_cast<size_t>(stop - start));
+        EndRow(c);
+      }
+      start = stop + 1;
+    }
+  }
+  return unquotedFrom(at);
+}
+
 bool Reader::Parse(std::string_view piece) {
   const char* at = piece.data();
   const char* const end = at + piece.size();
   const char* const parseError = csv_strerror(CSV_EPARSE);
   while (at < end) {
+    if (end - at >= 64) at = PlainRows(at, end);
+    if (at == end) break;
     switch (state_) {
       case State::kRowNotBegun:
       case State::kFieldNotBegun: {

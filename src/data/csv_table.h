@@ -84,6 +84,7 @@ class Reader {
 
   bool StartText();
   bool Parse(std::string_view piece);
+  const char* PlainRows(const char* at, const char* end);
   bool Fail(const char* what);
   void StartField(const char* at, bool quoted);
   void EndField(const char* end);

@@ -76,6 +76,22 @@ TEST(CsvTableTest, ReadsTheSameRowsWhereverThePiecesAreCut) {
   }
 }
 
+// Unquoted rows are read 64 bytes at a time: a quoted field, a blank line,
+// an empty field or a stray quote on either side of such a block's edge
+// reads as it does byte by byte.
+TEST(CsvTableTest, ReadsAcrossTheEdgesOfWhatIsReadAtOnce) {
+  const std::string plain = "Baseball,TOPPS,1987,12,A.,Smith,1,0.10,0.20,Mint,3B,,TOPSBSBL.D87\r\n";
+  const std::vector<std::string> odd = {"\"q,\"\"x\"\"\",2\r\n", "\r\n", ",,\n", "a\"b\n", "\"open"};
+  for (const std::string& tail : odd) {
+    for (size_t lead = 0; lead < 70; ++lead) {
+      const std::string text = plain.substr(0, lead) + "\n" + plain + tail + plain;
+      const ReadBack byteByByte = ReadInPiecesOf(text, 1);
+      EXPECT_EQ(ReadInPiecesOf(text, text.size()), byteByByte) << text;
+      EXPECT_EQ(ReadInPiecesOf(text, 100), byteByByte) << text;
+    }
+  }
+}
+
 TEST(CsvTableTest, WritesQuotesOnlyWhereNeededAndReadsBackTheSame) {
   std::vector<Fields> rows = {{"plain", "Smith, J.", "say \"hi\"", "two\nlines", " lead", "", "Peña"}};
   Writer writer;
