@@ -80,7 +80,16 @@ uint64_t StopsIn64(const char* at) {
 // come back with it.
 Reader::Reader(RowVisitor visit) : visit_(std::move(visit)) {}
 
+Reader::Reader(RowVisitor visit, int firstLine) : Reader(std::move(visit)) {
+  nextRowLine_ = firstLine;
+  started_ = true;
+}
+
 Reader::~Reader() = default;
+
+bool Reader::AtRowStart() const {
+  return started_ && error_.empty() && state_ == State::kRowNotBegun && row_.fields.empty() && rowLineFeeds_ == 0;
+}
 
 bool Reader::Fail(const char* what) {
   // The fault lies in the row being read: past its first line, the line

@@ -53,6 +53,9 @@ using RowVisitor = std::function<void(const RowView& row)>;
 class Reader {
  public:
   explicit Reader(RowVisitor visit);
+  // A reader of the rest of a text from where a row starts, on line
+  // `firstLine`: no byte-order mark is looked for.
+  Reader(RowVisitor visit, int firstLine);
   ~Reader();
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
@@ -64,6 +67,9 @@ class Reader {
   // never closed. False on an error.
   bool Finish();
   const std::string& Error() const { return error_; }
+  // Whether the text so far ends where a row ends: no field is open, so a
+  // reader of the rest from here reads the same rows.
+  bool AtRowStart() const;
 
  private:
   enum class State : uint8_t {
