@@ -3,6 +3,8 @@
 // where rows start must read as the whole, and every card or set row
 // the import accepts must give back the same record after a trip through
 // its export fields.
+#include <memory>
+
 #include "text/convert.h"
 #include "data/csv_table.h"
 #include "interchange/rows.h"
@@ -44,12 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t start = 0; start < text.size() && parts.error.empty();) {
       const size_t end = csv::NextRowBoundary(text, start, start + partBytes);
       fuzz::Require(end > start, "a part is never empty");
-      csv::Reader reader([&](const csv::RowView& row) {
+      auto keep = [&](const csv::RowView& row) {
         parts.rows.push_back({row.line, std::vector<std::string>(row.fields.begin(), row.fields.end())});
-      }, firstLine, start == 0);
-      if (!reader.Feed(text.substr(start, end - start)) || (end == text.size() && !reader.Finish()))
-        parts.error = reader.Error();
-      firstLine = reader.NextRowLine();
+      };
+      std::unique_ptr<csv::Reader> reader =
+          start == 0 ? std::make_unique<csv::Reader>(keep) : std::make_unique<csv::Reader>(keep, firstLine);
+      if (!reader->Feed(text.substr(start, end - start)) || (end == text.size() && !reader->Finish()))
+        parts.error = reader->Error();
+      firstLine = reader->NextRowLine();
       start = end;
     }
     fuzz::Require(parts.error == table.error && parts.rows.size() == table.rows.size(), "parts read as the whole");

@@ -4,8 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # clang and its sanitizer and libFuzzer runtimes serve the fuzz build of the tests.
-# libcsv, CLI11, cairo (with fontconfig and the DejaVu font) and libpaper serve
-# the interchange commands, PDF printing and the value charts; poppler-utils
+# CLI11, cairo (with fontconfig and the DejaVu font) and libpaper serve the
+# interchange commands, PDF printing and the value charts; libcsv is the
+# reference the program's table reader is fuzzed against (and names its
+# errors); poppler-utils
 # and librsvg2-bin let the tests read back the PDFs and SVGs; dpkg-dev and
 # file serve the Debian package; man-db lets `man stackwise` find the page.
 # nlohmann-json writes the data of `stackwise page` and the commands' --json

@@ -1,9 +1,11 @@
 // CSV tables as spreadsheets write them (RFC 4180): the reader turns UTF-8
 // text into rows that know the line they started on, the writer quotes only
-// the fields that need it and ends every row with CR LF. Parsing is done by
-// libcsv; this layer adds line numbers, the byte-order mark and the writing
-// rules. It knows nothing of cards: every command that takes or gives a
-// table (export, import, price lists, want lists) builds on it.
+// the fields that need it and ends every row with CR LF. The reader keeps
+// libcsv's strict rules and messages at about three times its speed (a
+// fuzz target holds it to libcsv, whole and in pieces) and adds line
+// numbers and the byte-order mark. It knows nothing of cards: every
+// command that takes or gives a table (export, import, price lists, want
+// lists) builds on it.
 #pragma once
 
 #include <cstdint>
@@ -46,13 +48,14 @@ using RowVisitor = std::function<void(const RowView& row)>;
 // Reads a table given in pieces of any size (the whole text at once, or a
 // file a block at a time) and hands each row to the visitor as soon as it
 // is complete, so a long table is never held whole. Rules as for Parse.
+// A field is a view of the text itself wherever it can be (it lies in one
+// piece and holds no doubled quote); only the rest is copied.
 class Reader {
  public:
   explicit Reader(RowVisitor visit);
-  // A reader of a part of a text that starts where a row does (see
-  // NextRowBoundary): its lines counted from `firstLine`, and, unless it
-  // starts the text, no byte-order mark looked for.
-  Reader(RowVisitor visit, int firstLine, bool startsText);
+  // A reader of the rest of a text from where a row starts, on line
+  // `firstLine`: no byte-order mark is looked for.
+  Reader(RowVisitor visit, int firstLine);
   ~Reader();
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
@@ -64,25 +67,50 @@ class Reader {
   // never closed. False on an error.
   bool Finish();
   const std::string& Error() const { return error_; }
+  // Whether the text so far ends where a row ends: no field is open, so a
+  // reader of the rest from here reads the same rows.
+  bool AtRowStart() const;
   // The line the next row starts on: once the text is read, its line feeds
   // and the first line.
   int NextRowLine() const { return nextRowLine_; }
 
-  // What the parser's callbacks reach.
-  void TakeField(const char* data, size_t length);
-  void EndRow(int terminator);
-
  private:
+  enum class State : uint8_t {
+    kRowNotBegun,    // at the start of a row, or between rows
+    kFieldNotBegun,  // just past a comma
+    kUnquoted,       // in a field that did not start with a quote
+    kQuoted,         // in a quoted field
+    kQuoteInQuoted,  // a quote in a quoted field: its end, or the first of two
+  };
+  // A finished field of the row being read that lies in owned_ (its
+  // piece is gone, or it held a doubled quote): row_.fields[index] is made
+  // to point there when the row ends, since owned_ may move until then.
+  struct OwnedField {
+    size_t index;
+    size_t offset;
+    size_t size;
+  };
+
   bool StartText();
   bool Parse(std::string_view piece);
+  const char* PlainRows(const char* at, const char* end);
+  bool Fail(const char* what);
+  void StartField(const char* at, bool quoted);
+  void EndField(const char* end);
+  void EndRow(int terminator);
+  void KeepUnfinishedRow(const char* pieceEnd);
+  void OwnField(const char* end);
 
   RowVisitor visit_;
-  struct Parser;
-  Parser* parser_;
   std::string error_;
-  std::string rowBytes_;       // the fields of the row being read, one after another
-  std::vector<size_t> ends_;   // where each of its fields ends in rowBytes_
-  RowView row_;
+  State state_ = State::kRowNotBegun;
+  RowView row_;                   // the row's finished fields, views of the piece
+  std::vector<OwnedField> ownedFields_;  // ... but for these
+  std::string owned_;             // the bytes of fields that could not stay views
+  const char* fieldStart_ = nullptr;  // the field being read, while it is a view
+  bool fieldOwned_ = false;           // ... else its bytes so far are in fieldBytes_
+  std::string fieldBytes_;
+  int rowLineFeeds_ = 0;          // line feeds inside the row's quoted fields so far
   int nextRowLine_ = 1;        // the line the next row starts on
   bool started_ = false;       // past a byte-order mark, if there was one
   std::string markSoFar_;      // the start of the text while it could still be a mark

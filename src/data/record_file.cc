@@ -1,6 +1,7 @@
 #include "data/record_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "text/convert.h"
@@ -34,12 +35,18 @@ int16_t GetInt16(const uint8_t* at) {
 void PutDouble(uint8_t* at, double value) {
   uint64_t bits;
   std::memcpy(&bits, &value, 8);
-  for (int i = 0; i < 8; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little)
+    std::memcpy(at, &bits, 8);
+  else
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
 double GetDouble(const uint8_t* at) {
   uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(at[i]) << (8 * i);
+  if constexpr (std::endian::native == std::endian::little)
+    std::memcpy(&bits, at, 8);
+  else
+    for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(at[i]) << (8 * i);
   double value;
   std::memcpy(&value, &bits, 8);
   return value;

@@ -164,14 +164,16 @@ void ForEachCardFile(DiskServices& disk, std::string_view typeCode,
     }
 }
 
-void ForEachCardFileBytes(DiskServices& disk, std::string_view typeCode,
-                          const std::function<void(const FileBytes&)>& visit) {
-  for (const DataFileName& file : ListDataFiles(disk, false))
+namespace {
+
+void ForEachFileBytes(DiskServices& disk, bool sets, std::string_view typeCode,
+                      const std::function<void(const FileBytes&)>& visit) {
+  for (const DataFileName& file : ListDataFiles(disk, sets))
     if (typeCode.empty() || file.typeCode == typeCode) {
-      FileBytes read{file, {}, {}};
+      FileBytes read{file, {}, {}, sets ? size_t{kSetRecordBytes} : size_t{kCardRecordBytes}};
       try {
         read.bytes = ReadFileBytes(disk, file.name);
-        if (size_t rest = read.bytes.size() % kCardRecordBytes; rest != 0)
+        if (size_t rest = read.bytes.size() % read.recordBytes; rest != 0)
           read.problem = "ends in a partial record of " + std::to_string(rest) + " bytes";
       } catch (const Failure& failure) {
         read.bytes.clear();
@@ -179,6 +181,18 @@ void ForEachCardFileBytes(DiskServices& disk, std::string_view typeCode,
       }
       visit(read);
     }
+}
+
+}  // namespace
+
+void ForEachCardFileBytes(DiskServices& disk, std::string_view typeCode,
+                          const std::function<void(const FileBytes&)>& visit) {
+  ForEachFileBytes(disk, false, typeCode, visit);
+}
+
+void ForEachSetFileBytes(DiskServices& disk, std::string_view typeCode,
+                         const std::function<void(const FileBytes&)>& visit) {
+  ForEachFileBytes(disk, true, typeCode, visit);
 }
 
 void ForEachSetFile(DiskServices& disk, std::string_view typeCode,

@@ -113,12 +113,15 @@ struct FileBytes {
   DataFileName file;
   std::string bytes;
   std::string problem;
-  size_t Count() const { return bytes.size() / kCardRecordBytes; }
-  const uint8_t* Record(size_t i) const { return reinterpret_cast<const uint8_t*>(bytes.data()) + i * kCardRecordBytes; }
+  size_t recordBytes = kCardRecordBytes;  // kSetRecordBytes for a set file
+  size_t Count() const { return bytes.size() / recordBytes; }
+  const uint8_t* Record(size_t i) const { return reinterpret_cast<const uint8_t*>(bytes.data()) + i * recordBytes; }
 };
-// ForEachCardFile without the records decoded.
+// ForEachCardFile and ForEachSetFile without the records decoded.
 void ForEachCardFileBytes(DiskServices& disk, std::string_view typeCode,
                           const std::function<void(const FileBytes&)>& visit);
+void ForEachSetFileBytes(DiskServices& disk, std::string_view typeCode,
+                         const std::function<void(const FileBytes&)>& visit);
 
 // The whole records of a data file's bytes; `rest` gets the bytes of a
 // partial record at the end (0 for a sound file).

@@ -698,7 +698,7 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     into = PartRows{};
     if (start == end) return;
     PartReader& rowReader = *readers[slot];
-    csv::Reader partReader([&](const csv::RowView& row) { rowReader.Read(row, into); }, 1, false);
+    csv::Reader partReader([&](const csv::RowView& row) { rowReader.Read(row, into); }, 1);
     into.failed = !partReader.Feed(table.substr(start, end - start)) || (end == table.size() && !partReader.Finish());
     into.lines = partReader.NextRowLine() - 1;
     rowReader.End(into);
@@ -712,7 +712,7 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     if (taken.failed) {
       // The fault's line, counted from the table's start.
       const size_t start = starts[part], end = starts[part + 1];
-      csv::Reader again([](const csv::RowView&) {}, line, false);
+      csv::Reader again([](const csv::RowView&) {}, line);
       if (again.Feed(table.substr(start, end - start)) && end == table.size()) again.Finish();
       return csvError(again.Error());
     }

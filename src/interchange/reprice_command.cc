@@ -11,10 +11,13 @@
 #include <tuple>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "text/convert.h"
 #include "platform/file_door.h"
+#include "platform/parallel.h"
 #include "data/columns.h"
+#include "data/record_file.h"
 #include "interchange/command_steps.h"
 #include "interchange/commands.h"
 #include "data/csv_table.h"
@@ -54,10 +57,17 @@ bool Packable(std::string_view text, size_t width) {
   return text.size() <= width && text.find('\0') == std::string_view::npos;
 }
 
-std::optional<PriceKey> CardKey(std::string_view typeCode, uint32_t maker, std::string_view year, int number) {
-  if (maker == kNoMaker || !Packable(typeCode, 4)) return std::nullopt;
+// What a card's key takes from its card-type code and year, found once for
+// the rows or records that share them; none when no key can hold the code.
+std::optional<uint64_t> CardKeyHead(std::string_view typeCode, std::string_view year) {
+  if (!Packable(typeCode, 4)) return std::nullopt;
   const uint64_t yearCode = year == "RARE" ? 0xFFF : static_cast<uint64_t>(ParseWhole(year, 4).value_or(0xFFE));
-  return PriceKey{PackedText(typeCode) << 32 | uint64_t{maker} << 24 | yearCode << 12 | static_cast<uint16_t>(number), 0};
+  return PackedText(typeCode) << 32 | yearCode << 12;
+}
+
+std::optional<PriceKey> CardKey(const std::optional<uint64_t>& head, uint32_t maker, int number) {
+  if (maker == kNoMaker || !head) return std::nullopt;
+  return PriceKey{*head | uint64_t{maker} << 24 | static_cast<uint16_t>(number), 0};
 }
 
 std::optional<PriceKey> SetKey(std::string_view typeCode, uint32_t maker, std::string_view year, std::string_view first,
@@ -138,11 +148,11 @@ class MakerPlaces {
   mutable uint32_t lastPlace_ = kNoMaker;
 };
 
-// One row of the price list: only what a match needs, in 28 bytes. Its
+// One row of the price list: only what a match needs, in 24 bytes. Its
 // key is kept by the table of rows (a card's in one word, a set's in two).
+// Its line tells it from the other rows when the list is read again.
 struct PriceRow {
   int line = 0;
-  uint32_t place = 0;  // among the list's rows, the header not counted
   uint32_t name = UINT32_MAX;  // where the row's name is kept, when it gives one
   uint32_t lowCents : 24 = 0;  // an amount a row may give: at most 9999999
   uint32_t refused : 1 = 0;
@@ -154,7 +164,7 @@ struct PriceRow {
   double Low() const { return lowCents / 100.0; }
   double High() const { return highCents / 100.0; }
 };
-static_assert(sizeof(PriceRow) == 28);
+static_assert(sizeof(PriceRow) == 24);
 
 // The kept rows and their keys, in blocks that never move: the table grows
 // without the copy a doubling array makes at its largest. A set's key has a
@@ -242,69 +252,146 @@ class RowIndex {
   mutable size_t next_ = 0;  // the row after the one found last
 };
 
-// Reads the rows of the list into keys, refusing those that break a rule.
-// Its refusals wait in `said` until the whole list has been read.
-class PriceList {
+std::string_view TrimmedView(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
+// The names the rows give, each kept once however many rows give it (a
+// list names a player on many cards): the initial and the last name one
+// after the other, each after its length (one byte below 255, else 255 and
+// the length in four), in blocks of 64 kB that never move, found again by
+// a table of their places. Where a name is kept is its block and its place
+// in the block.
+class NameStore {
  public:
-  PriceList(const Vocabulary& vocabulary, bool sets, std::string& said)
-      : vocabulary_(vocabulary), makers_(vocabulary), sets_(sets), said_(said), rows_(sets) {}
-
-  void Take(const csv::RowView& source, const ListColumns& at, size_t columns) {
-    // Only a row a record may match is kept: one refused, or the same
-    // price again for a key priced before, is only counted.
-    PriceRow row;
-    row.line = source.line;
-    row.place = places_++;
-    std::string reason;
-    std::optional<PriceKey> key = ReadRow(source.fields, at, row, reason);
-    if (reason.empty() && source.fields.size() != columns) reason = csv::FieldCountError(source.fields.size(), columns);
-    if (!reason.empty()) {
-      Refuse(row, reason);
-      return;
+  uint32_t Keep(std::string_view initial, std::string_view last) {
+    entry_.clear();
+    for (std::string_view part : {initial, last}) {
+      const uint32_t length = static_cast<uint32_t>(part.size());
+      if (length < 255) {
+        entry_ += static_cast<char>(length);
+      } else {
+        entry_ += '\xff';
+        entry_.append(reinterpret_cast<const char*>(&length), sizeof length);
+      }
+      entry_.append(part);
     }
-    const uint32_t number = static_cast<uint32_t>(rows_.size());
-    // A key no record can have (a set number too long to be one) is still
-    // compared with the other rows.
-    uint32_t found = number;
-    bool added = true;
-    if (key) {
-      std::tie(found, added) = index_.TryAdd(rows_, *key, number);
-      row.indexed = added;
-    } else {
-      auto [place, fresh] = unfit_.try_emplace(unfitKey_, number);
-      found = place->second;
-      added = fresh;
-    }
-    if (!added) {
-      PriceRow& first = rows_[found];
-      if (first.lowCents == row.lowCents && first.highCents == row.highCents) return;  // the same price twice
-      if (!first.refused) Refuse(first, "priced again differently on line " + std::to_string(row.line));
-      Refuse(row, "gives other prices than line " + std::to_string(first.line) + " for the same " +
-                      (sets_ ? "set" : "card"));
-      return;
-    }
-    rows_.Add(row, key.value_or(PriceKey{}));
+    if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
+    const size_t mask = slots_.size() - 1;
+    size_t at = std::hash<std::string_view>{}(entry_) & mask;
+    for (; slots_[at] != kNone; at = (at + 1) & mask)
+      if (Entry(slots_[at]) == entry_) return slots_[at];
+    if (blocks_.empty() || blocks_.back().size() + entry_.size() > kBlock)
+      blocks_.emplace_back().reserve(std::max(kBlock, entry_.size()));
+    std::string& block = blocks_.back();
+    const uint32_t kept = static_cast<uint32_t>((blocks_.size() - 1) << 16 | block.size());
+    block += entry_;
+    slots_[at] = kept;
+    ++count_;
+    return kept;
   }
 
-  // The row of a record's key, or nullptr when none prices it.
-  PriceRow* Find(const std::optional<PriceKey>& key) {
-    return key ? const_cast<PriceRow*>(index_.Find(rows_, *key)) : nullptr;
+  // The initial (part 0) or the last name (part 1) of a kept name.
+  std::string_view Part(uint32_t kept, int part) const {
+    if (kept == kNone) return {};
+    std::string_view rest = std::string_view(blocks_[kept >> 16]).substr(kept & 0xFFFF);
+    for (int i = 0;; ++i) {
+      const std::string_view text = NextPart(rest);
+      if (i == part) return text;
+    }
   }
-  const PriceRow* Find(const std::optional<PriceKey>& key) const {
-    return key ? index_.Find(rows_, *key) : nullptr;
-  }
-  const PriceRows& Rows() const { return rows_; }
-  int Refused() const { return refused_; }
-  const MakerPlaces& Makers() const { return makers_; }
-
-  // The name a row gives: initial and last name in capitals, and as shown.
-  std::string_view Initial(const PriceRow& row) const { return Part(row.name, 0); }
-  std::string_view LastName(const PriceRow& row) const { return Part(row.name, 1); }
-  std::string_view ShownName(const PriceRow& row) const { return Part(row.name, 2); }
 
  private:
-  std::optional<PriceKey> ReadRow(const std::vector<std::string_view>& fields, const ListColumns& at, PriceRow& row,
-                                  std::string& reason) {
+  static constexpr uint32_t kNone = UINT32_MAX;
+  static constexpr size_t kBlock = size_t{1} << 16;
+
+  // The part at the start of `rest`, taken off it.
+  static std::string_view NextPart(std::string_view& rest) {
+    uint32_t length = static_cast<unsigned char>(rest[0]);
+    size_t head = 1;
+    if (length == 255) {
+      std::memcpy(&length, rest.data() + 1, sizeof length);
+      head += sizeof length;
+    }
+    const std::string_view text = rest.substr(head, length);
+    rest.remove_prefix(head + length);
+    return text;
+  }
+  // A kept name's bytes, both parts with their lengths.
+  std::string_view Entry(uint32_t kept) const {
+    const std::string_view start = std::string_view(blocks_[kept >> 16]).substr(kept & 0xFFFF);
+    std::string_view rest = start;
+    NextPart(rest);
+    NextPart(rest);
+    return start.substr(0, start.size() - rest.size());
+  }
+  void Grow() {
+    std::vector<uint32_t> old = std::exchange(slots_, std::vector<uint32_t>(std::max<size_t>(256, slots_.size() * 2), kNone));
+    const size_t mask = slots_.size() - 1;
+    for (uint32_t kept : old) {
+      if (kept == kNone) continue;
+      size_t at = std::hash<std::string_view>{}(Entry(kept)) & mask;
+      while (slots_[at] != kNone) at = (at + 1) & mask;
+      slots_[at] = kept;
+    }
+  }
+
+  std::vector<std::string> blocks_;
+  std::vector<uint32_t> slots_;
+  size_t count_ = 0;
+  std::string entry_;  // the name being kept, its parts after their lengths
+};
+
+// A span of a batch's text.
+struct TextSpan {
+  uint32_t at = 0, size = 0;
+};
+
+// A row of the list as read, before it meets the rows before it: what a
+// match needs, its refusal ("" when none), and its texts in its batch.
+struct ReadRow {
+  int line = 0;
+  uint32_t lowCents = 0, highCents = 0;
+  std::optional<PriceKey> key;
+  TextSpan reason, initial, last;  // the initial and last name, when `named`
+  TextSpan unfit;  // a set's key no record can have, written out
+  bool named = false;
+};
+
+// The rows read from a piece of the list, in order, and their texts.
+struct RowBatch {
+  std::vector<ReadRow> rows;
+  std::string text;
+
+  TextSpan Add(std::string_view part) {
+    TextSpan span{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(part.size())};
+    text.append(part);
+    return span;
+  }
+  std::string_view Text(TextSpan span) const { return std::string_view(text).substr(span.at, span.size); }
+  void Clear() {
+    rows.clear();
+    text.clear();
+  }
+};
+
+// Reads a row of the list into what a match needs, and the first rule it
+// breaks. Each thread that reads rows has one of its own: it keeps its own
+// copy of the vocabulary and the answers it found last.
+class RowReader {
+ public:
+  RowReader(const Vocabulary& vocabulary, bool sets, const ListColumns& at, size_t columns)
+      : vocabulary_(vocabulary), makers_(vocabulary_), sets_(sets), at_(at), columns_(columns) {}
+
+  // Reads a row into `batch`.
+  void Read(const csv::RowView& source, RowBatch& batch) {
+    const std::vector<std::string_view>& fields = source.fields;
+    const ListColumns& at = at_;
+    ReadRow row;
+    row.line = source.line;
+    std::string reason;
     auto refuse = [&](std::string why) {
       if (reason.empty()) reason = std::move(why);
     };
@@ -321,18 +408,27 @@ class PriceList {
     if (sets_) {
       std::string first = NumberKey(field(at.first)), last = NumberKey(field(at.last));
       key = SetKey(typeCode, makerPlace, year, first, last);
-      unfitKey_ = typeCode + '\x1f' + UpperCase(Trim(maker)) + '\x1f' + year + '\x1f' + first + "-" + last;
+      if (!key)
+        row.unfit = batch.Add(typeCode + '\x1f' + UpperCase(Trim(maker)) + '\x1f' + year + '\x1f' + first + "-" + last);
     } else {
       auto card = ParseWhole(field(at.number), 3);
       if (!card) refuse("card number " + QuotedValue(field(at.number)) + " is not a whole number from 0 to 999");
-      key = CardKey(typeCode, makerPlace, year, card.value_or(0));
-      auto initial = FileText(field(at.initial));
-      auto last = FileText(field(at.lastName));
-      if (!initial || !last) refuse("the name has a character that code page 437 lacks");
-      std::string initialKey = initial ? UpperCase(Trim(*initial)) : "";
-      std::string lastKey = last ? UpperCase(Trim(*last)) : "";
-      if (!initialKey.empty() || !lastKey.empty())
-        row.name = KeepName(initialKey, lastKey, Trim(Trim(field(at.initial)) + " " + Trim(field(at.lastName))));
+      key = CardKey(names.keyHead, makerPlace, card.value_or(0));
+      const std::string_view initialText = field(at.initial), lastText = field(at.lastName);
+      if (!initialText.empty() || !lastText.empty()) {
+        if (!FileText(initialText) || !FileText(lastText)) {
+          refuse("the name has a character that code page 437 lacks");
+        } else {
+          // Blanks are the same in UTF-8 and in the file's text: the name
+          // is kept as given, its keys made from it when a record is matched.
+          const std::string_view initial = TrimmedView(initialText), last = TrimmedView(lastText);
+          if (!initial.empty() || !last.empty()) {
+            row.named = true;
+            row.initial = batch.Add(initial);
+            row.last = batch.Add(last);
+          }
+        }
+      }
     }
     auto price = [&](std::optional<size_t> column, const char* what) {
       std::string_view text = field(column);
@@ -344,9 +440,13 @@ class PriceList {
     };
     row.lowCents = static_cast<uint32_t>(price(at.low, "low price"));
     row.highCents = static_cast<uint32_t>(price(at.high, "high price"));
-    return key;
+    row.key = key;
+    if (reason.empty() && fields.size() != columns_) reason = csv::FieldCountError(fields.size(), columns_);
+    row.reason = batch.Add(reason);
+    batch.rows.push_back(row);
   }
 
+ private:
   // What a row's card type, manufacturer and year stand for, and the first
   // refusal they give. Rows mostly repeat the row before's: the answer
   // for the last three texts is kept.
@@ -354,6 +454,7 @@ class PriceList {
     std::string typeText, makerText, yearText;  // as the row gives them
     std::string typeCode, maker, year, reason;
     uint32_t makerPlace = kNoMaker;
+    std::optional<uint64_t> keyHead;  // a card's, from the code and the year
     bool known = false;
   };
   const RowNames& NamesOf(std::string_view typeText, std::string_view makerText, std::string_view yearText) {
@@ -386,67 +487,104 @@ class PriceList {
       year = text ? *text : "";
     }
     names.year = std::move(year);
+    if (!sets_) names.keyHead = CardKeyHead(names.typeCode, names.year);
     return names;
   }
 
-  // Keeps a row's name in three parts one after another, each after its
-  // length (one byte below 255, else 255 and the length in four), in
-  // blocks of 64 kB that never move: where it is kept is its block and its
-  // place in the block. A name longer than a block has a block of its own.
-  uint32_t KeepName(std::string_view initial, std::string_view last, std::string_view shown) {
-    std::string entry;
-    for (std::string_view part : {initial, last, shown}) {
-      const uint32_t length = static_cast<uint32_t>(part.size());
-      if (length < 255) {
-        entry += static_cast<char>(length);
-      } else {
-        entry += '\xff';
-        entry.append(reinterpret_cast<const char*>(&length), sizeof length);
-      }
-      entry.append(part);
+  Vocabulary vocabulary_;
+  MakerPlaces makers_;
+  bool sets_;
+  ListColumns at_;
+  size_t columns_;
+  RowNames lastNames_;
+};
+
+// The rows of the list that a record may match, taken in the list's order.
+// Its refusals wait in `said` until the whole list has been read.
+class PriceList {
+ public:
+  PriceList(const Vocabulary& vocabulary, bool sets, std::string& said)
+      : makers_(vocabulary), sets_(sets), said_(said), rows_(sets) {}
+
+  void Take(const ReadRow& read, const RowBatch& batch) {
+    // Only a row a record may match is kept: one refused, or the same
+    // price again for a key priced before, is only counted.
+    PriceRow row;
+    row.line = read.line;
+    if (read.reason.size > 0) {
+      Refuse(row, batch.Text(read.reason));
+      return;
     }
-    if (names_.empty() || names_.back().size() + entry.size() > kNameBlock) {
-      names_.emplace_back().reserve(std::max(kNameBlock, entry.size()));
+    row.lowCents = read.lowCents;
+    row.highCents = read.highCents;
+    const uint32_t number = static_cast<uint32_t>(rows_.size());
+    // A key no record can have (a set number too long to be one) is still
+    // compared with the other rows.
+    uint32_t found = number;
+    bool added = true;
+    if (read.key) {
+      std::tie(found, added) = index_.TryAdd(rows_, *read.key, number);
+      row.indexed = added;
+    } else {
+      auto [place, fresh] = unfit_.try_emplace(std::string(batch.Text(read.unfit)), number);
+      found = place->second;
+      added = fresh;
     }
-    std::string& block = names_.back();
-    const uint32_t at = static_cast<uint32_t>((names_.size() - 1) << 16 | block.size());
-    block += entry;
-    return at;
+    if (!added) {
+      PriceRow& first = rows_[found];
+      if (first.lowCents == row.lowCents && first.highCents == row.highCents) return;  // the same price twice
+      if (!first.refused) Refuse(first, "priced again differently on line " + std::to_string(row.line));
+      Refuse(row, "gives other prices than line " + std::to_string(first.line) + " for the same " +
+                      (sets_ ? "set" : "card"));
+      return;
+    }
+    if (read.named) row.name = names_.Keep(batch.Text(read.initial), batch.Text(read.last));
+    rows_.Add(row, read.key.value_or(PriceKey{}));
   }
-  std::string_view Part(uint32_t at, int part) const {
-    if (at == UINT32_MAX) return {};
-    std::string_view rest = std::string_view(names_[at >> 16]).substr(at & 0xFFFF);
-    for (int i = 0;; ++i) {
-      uint32_t length = static_cast<unsigned char>(rest[0]);
-      rest.remove_prefix(1);
-      if (length == 255) {
-        std::memcpy(&length, rest.data(), sizeof length);
-        rest.remove_prefix(sizeof length);
-      }
-      if (i == part) return rest.substr(0, length);
-      rest.remove_prefix(length);
-    }
+  void Take(RowBatch& batch) {
+    for (const ReadRow& row : batch.rows) Take(row, batch);
+    batch.Clear();
   }
 
-  void Refuse(PriceRow& row, const std::string& reason) {
+  // The row of a record's key, or nullptr when none prices it.
+  PriceRow* Find(const std::optional<PriceKey>& key) {
+    return key ? const_cast<PriceRow*>(index_.Find(rows_, *key)) : nullptr;
+  }
+  const PriceRow* Find(const std::optional<PriceKey>& key) const {
+    return key ? index_.Find(rows_, *key) : nullptr;
+  }
+  const PriceRows& Rows() const { return rows_; }
+  int Refused() const { return refused_; }
+  const MakerPlaces& Makers() const { return makers_; }
+
+  // The name a row gives: initial and last name as the file's text in
+  // capitals, and as shown.
+  std::string InitialKey(const PriceRow& row) const { return NameKey(names_.Part(row.name, 0)); }
+  std::string LastNameKey(const PriceRow& row) const { return NameKey(names_.Part(row.name, 1)); }
+  std::string ShownName(const PriceRow& row) const {
+    return Trim(std::string(names_.Part(row.name, 0)) + " " + std::string(names_.Part(row.name, 1)));
+  }
+
+ private:
+  static std::string NameKey(std::string_view given) {
+    auto text = FileText(given);
+    return text ? UpperCase(*text) : "";
+  }
+
+  void Refuse(PriceRow& row, std::string_view reason) {
     said_.append("stackwise reprice: line ").append(std::to_string(row.line)).append(": ").append(reason).append("\n");
     row.refused = true;
     ++refused_;
   }
 
-  const Vocabulary& vocabulary_;
   MakerPlaces makers_;
   bool sets_;
   std::string& said_;
   PriceRows rows_;
   RowIndex index_;
   std::map<std::string, uint32_t> unfit_;  // rows whose keys no record can have
-  std::string unfitKey_;
-  RowNames lastNames_;
-  static constexpr size_t kNameBlock = size_t{1} << 16;
-  std::vector<std::string> names_;  // the names the rows give
+  NameStore names_;  // the names the rows give
   int refused_ = 0;
-  uint32_t places_ = 0;  // the rows read so far
 };
 
 // What the list did to one data file.
@@ -456,91 +594,126 @@ struct FileOutcome {
   double before = 0, after = 0;
 };
 
-template <typename Record>
-double ValueOf(const std::vector<Record>& records) {
-  double value = 0;
-  for (const Record& record : records) value += record.quantity * CountedPrice(record.highValue);
-  return value;
+// Where a record keeps what a match and the values read, and its two
+// prices: a card's and a set's fields by their places in the record's bytes.
+struct CardPlaces {
+  static constexpr size_t kBytes = kCardRecordBytes, kMaker = 0, kQuantity = 32, kLow = 34, kHigh = 42;
+  static constexpr size_t kNumber = 12, kInitial = 14, kLastName = 16;
+};
+struct SetPlaces {
+  static constexpr size_t kBytes = kSetRecordBytes, kMaker = 2, kQuantity = 37, kLow = 39, kHigh = 47;
+  static constexpr size_t kYear = 14, kFirst = 31, kLast = 34;
+};
+
+std::string_view TextAt(const uint8_t* record, size_t at, size_t width) {
+  return {reinterpret_cast<const char*>(record) + at, width};
 }
 
-// A record's key; none when no row can have it. `year` is the file's year column.
-std::optional<PriceKey> KeyOf(const CardRecord& card, const DataFileName& file, const std::string& year,
-                              const MakerPlaces& makers) {
-  if (card.number < 0 || card.number > 999) return std::nullopt;
-  return CardKey(file.typeCode, makers.Of(card.manufacturer), year, card.number);
+// A record's key, read from its bytes; none when no row can have it.
+// `year` is the file's year column.
+// What a file's records share in their keys: a card file's card type and
+// year.
+struct FileKeys {
+  const DataFileName& file;
+  std::optional<uint64_t> cardHead;
+  FileKeys(CardPlaces, const DataFileName& named) : file(named), cardHead(CardKeyHead(named.typeCode, named.YearColumn())) {}
+  FileKeys(SetPlaces, const DataFileName& named) : file(named) {}
+};
+
+std::optional<PriceKey> KeyOf(CardPlaces, const uint8_t* record, const FileKeys& keys, const MakerPlaces& makers) {
+  const int number = bytes::GetInt16(record + CardPlaces::kNumber);
+  if (number < 0 || number > 999) return std::nullopt;
+  return CardKey(keys.cardHead, makers.Of(TextAt(record, CardPlaces::kMaker, 12)), number);
 }
 
-std::optional<PriceKey> KeyOf(const SetRecord& set, const DataFileName& file, const std::string&,
-                              const MakerPlaces& makers) {
-  return SetKey(file.typeCode, makers.Of(set.manufacturer), UpperCase(Trim(set.year)), NumberKey(set.firstNumber),
-                NumberKey(set.lastNumber));
+std::optional<PriceKey> KeyOf(SetPlaces, const uint8_t* record, const FileKeys& keys, const MakerPlaces& makers) {
+  return SetKey(keys.file.typeCode, makers.Of(TextAt(record, SetPlaces::kMaker, 12)),
+                UpperCase(Trim(TextAt(record, SetPlaces::kYear, 4))), NumberKey(TextAt(record, SetPlaces::kFirst, 3)),
+                NumberKey(TextAt(record, SetPlaces::kLast, 3)));
 }
 
 // A row naming a card must name it as the file does: the last name and
 // the first initial each, where the row gives them, in any letter case and
 // without the blanks around. "" when it does (or names nobody), else the
 // two names for the message.
-std::string NameConflict(const PriceList& list, const PriceRow& row, const CardRecord& card) {
+std::string NameConflict(const PriceList& list, const PriceRow& row, CardPlaces, const uint8_t* record) {
   if (row.name == UINT32_MAX) return {};
-  const std::string_view rowInitial = list.Initial(row), rowLast = list.LastName(row);
-  std::string initial = UpperCase(Trim(card.initial));
-  std::string last = UpperCase(Trim(card.lastName));
+  const std::string rowInitial = list.InitialKey(row), rowLast = list.LastNameKey(row);
+  const std::string_view cardInitial = TextAt(record, CardPlaces::kInitial, 2);
+  const std::string_view cardLast = TextAt(record, CardPlaces::kLastName, 16);
+  std::string initial = UpperCase(Trim(cardInitial));
+  std::string last = UpperCase(Trim(cardLast));
   bool agrees = (rowLast.empty() || rowLast == last) && (rowInitial.empty() || rowInitial == initial);
   if (agrees) return {};
   return "the list names " + QuotedValue(list.ShownName(row)) + ", the card is '" +
-         EscapedText(TableText(Trim(Trim(card.initial) + " " + Trim(card.lastName)))) + "'";
+         EscapedText(TableText(Trim(Trim(cardInitial) + " " + Trim(cardLast)))) + "'";
 }
-std::string NameConflict(const PriceList&, const PriceRow&, const SetRecord&) { return {}; }
+std::string NameConflict(const PriceList&, const PriceRow&, SetPlaces, const uint8_t*) { return {}; }
 
-FileValues ValuesOf(const std::string& name, const std::string& type, const std::vector<CardRecord>& cards) {
-  return CardFileValues(name, type, cards);
+FileValues ValuesOf(CardPlaces, const std::string& name, const std::string& type, std::string_view bytes) {
+  return CardBytesValues(name, type, bytes);
 }
-FileValues ValuesOf(const std::string& name, const std::string& type, const std::vector<SetRecord>& sets) {
-  return SetFileValues(name, type, sets);
+FileValues ValuesOf(SetPlaces, const std::string& name, const std::string& type, std::string_view bytes) {
+  return SetBytesValues(name, type, bytes);
 }
 
-template <typename Record>
+// Reprices the files of one kind (CardPlaces or SetPlaces) as they are
+// read, from their bytes: a record is never decoded whole, and a changed
+// file's new bytes are its old ones with the changed records' two prices
+// written over.
+template <typename Places>
 class Reprice {
  public:
-  Reprice(PriceList& list, const Vocabulary& vocabulary, const CommandIo& io, bool dryRun)
-      : list_(list), vocabulary_(vocabulary), io_(io), dryRun_(dryRun) {}
+  Reprice(PriceList& list, const Vocabulary& vocabulary, DiskServices& disk, const CommandIo& io,
+          const RepriceOptions& options)
+      : list_(list), vocabulary_(vocabulary), disk_(disk), io_(io), dryRun_(options.dryRun),
+        writesAhead_(!options.dryRun && (list.Refused() == 0 || options.partial)) {}
 
-  void Take(FileRecords<Record>& read) {
+  void Take(const FileBytes& read) {
     if (!read.problem.empty() || !Misfit(read).empty()) {
       Skip(read);
       return;
     }
     FileOutcome outcome{UpperCase(read.file.name)};
-    std::vector<Record>& records = read.records;
-    outcome.before = ValueOf(records);
-    long number = 0;
-    const std::string year = read.file.YearColumn();
-    for (Record& record : records) {
-      ++number;
-      PriceRow* row = list_.Find(KeyOf(record, read.file, year, list_.Makers()));
-      if (row == nullptr || row->refused) {
-        ++outcome.unpriced;
-        continue;
-      }
-      row->used = true;
-      std::string conflict = NameConflict(list_, *row, record);
-      if (!conflict.empty()) {
-        io_.err << "stackwise reprice: line " << row->line << ": " << EscapedText(outcome.name) << " record "
-                << number << ": " << conflict << "; not applied\n";
-        ++outcome.conflicts;
-        ++outcome.unpriced;
-        continue;
-      }
-      ++outcome.matched;
-      const double low = row->Low(), high = row->High();
-      if (record.lowValue == low && record.highValue == high) continue;
-      record.lowValue = low;
-      record.highValue = high;
-      ++outcome.changed;
+    std::string bytes;  // the new bytes, copied from the old at the first change
+    const FileKeys keys(Places{}, read.file);
+    const size_t count = read.Count();
+    for (size_t i = 0; i < count; ++i) {
+      const uint8_t* record = read.Record(i);
+      const int16_t quantity = bytes::GetInt16(record + Places::kQuantity);
+      const double oldLow = bytes::GetDouble(record + Places::kLow), oldHigh = bytes::GetDouble(record + Places::kHigh);
+      outcome.before += quantity * CountedPrice(oldHigh);
+      double newHigh = oldHigh;
+      [&] {
+        PriceRow* row = list_.Find(KeyOf(Places{}, record, keys, list_.Makers()));
+        if (row == nullptr || row->refused) {
+          ++outcome.unpriced;
+          return;
+        }
+        row->used = true;
+        std::string conflict = NameConflict(list_, *row, Places{}, record);
+        if (!conflict.empty()) {
+          io_.err << "stackwise reprice: line " << row->line << ": " << EscapedText(outcome.name) << " record "
+                  << i + 1 << ": " << conflict << "; not applied\n";
+          ++outcome.conflicts;
+          ++outcome.unpriced;
+          return;
+        }
+        ++outcome.matched;
+        const double low = row->Low(), high = row->High();
+        if (oldLow == low && oldHigh == high) return;
+        newHigh = high;
+        ++outcome.changed;
+        if (dryRun_) return;
+        if (bytes.empty()) bytes = read.bytes;
+        uint8_t* patched = reinterpret_cast<uint8_t*>(bytes.data()) + i * Places::kBytes;
+        bytes::PutDouble(patched + Places::kLow, low);
+        bytes::PutDouble(patched + Places::kHigh, high);
+      }();
+      outcome.after += quantity * CountedPrice(newHigh);
     }
-    outcome.after = ValueOf(records);
     if (outcome.matched == 0 && outcome.conflicts == 0) return;
-    if (outcome.changed > 0 && !dryRun_) Keep(outcome.name, records);
+    if (outcome.changed > 0 && !dryRun_) Keep(outcome.name, std::move(bytes));
     outcomes_.push_back(std::move(outcome));
   }
 
@@ -553,7 +726,7 @@ class Reprice {
       conflicts += file.conflicts;
       unpriced += file.unpriced;
     }
-    // The unmatched rows by their places among the list's rows, kept only
+    // The unmatched rows by the lines they start on, kept only
     // when they are to be written.
     std::vector<uint32_t> unmatched;
     size_t unmatchedRows = 0;
@@ -561,7 +734,7 @@ class Reprice {
     for (size_t i = 0; i < rows.size(); ++i) {
       if (rows[i].refused || rows[i].used) continue;
       ++unmatchedRows;
-      if (!options.unmatched.empty()) unmatched.push_back(rows[i].place);
+      if (!options.unmatched.empty()) unmatched.push_back(static_cast<uint32_t>(rows[i].line));
     }
     io_.out << unmatchedRows << (unmatchedRows == 1 ? " row" : " rows") << " matched no "
             << (options.sets ? "set" : "card") << "; " << unpriced << (unpriced == 1 ? " record" : " records")
@@ -580,28 +753,24 @@ class Reprice {
   }
 
  private:
-  // A changed file's new bytes and values, kept for the one save at the
-  // end; its records themselves are not.
-  void Keep(const std::string& name, const std::vector<Record>& records) {
-    std::string bytes;
-    bytes.reserve(records.size() * kCardRecordBytes);
-    for (const Record& record : records) {
-      auto encoded = record.Encode();
-      bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-    }
-    files_.emplace_back(name, std::move(bytes));
+  // A changed file's new bytes and values, kept for the one save at the end.
+  // When the save is sure to be tried, its copy of the file is written
+  // ahead while the next files are read and matched.
+  void Keep(const std::string& name, std::string bytes) {
+    if (writesAhead_) disk_.WriteAhead(name, bytes);
     auto file = ParseDataFileName(name);
-    written_.push_back(ValuesOf(name, file ? CardTypeText(vocabulary_, *file) : "", records));
+    written_.push_back(ValuesOf(Places{}, name, file ? CardTypeText(vocabulary_, *file) : "", bytes));
+    files_.emplace_back(name, std::move(bytes));
   }
 
-  void Skip(const FileRecords<Record>& read) {
+  void Skip(const FileBytes& read) {
     // A file that cannot be read may hold cards the list prices: it is
     // always named. Of the others, only files the list names are worth a
     // word.
     bool named = !read.problem.empty();
-    const std::string year = read.file.YearColumn();
-    for (const Record& record : read.records)
-      named = named || list_.Find(KeyOf(record, read.file, year, list_.Makers())) != nullptr;
+    const FileKeys keys(Places{}, read.file);
+    for (size_t i = 0; i < read.Count() && !named; ++i)
+      named = list_.Find(KeyOf(Places{}, read.Record(i), keys, list_.Makers())) != nullptr;
     if (!named) return;
     std::string why = read.problem.empty() ? Misfit(read) : read.problem + " (see 'stackwise check')";
     io_.err << "stackwise reprice: " << EscapedText(UpperCase(read.file.name)) << ": " << why << "; left as it is\n";
@@ -610,26 +779,27 @@ class Reprice {
 
   // Why a card file lies outside the collection's limits: its year, or
   // more cards than a file may hold. "" for a file that fits.
-  std::string Misfit(const FileRecords<Record>& read) const {
-    if constexpr (!std::is_same_v<Record, CardRecord>) return {};
+  std::string Misfit(const FileBytes& read) const {
+    if constexpr (!std::is_same_v<Places, CardPlaces>) return {};
     std::string outside = OutsideLimits(read.file, vocabulary_.limits);
     if (!outside.empty()) return outside;
     const int capacity = vocabulary_.limits.cardsPerFile;
-    if (static_cast<int>(read.records.size()) <= capacity) return {};
-    return "holds " + std::to_string(read.records.size()) + " cards, more than the collection's " +
+    if (read.Count() <= static_cast<size_t>(capacity)) return {};
+    return "holds " + std::to_string(read.Count()) + " cards, more than the collection's " +
            std::to_string(capacity) + " (see 'stackwise check')";
   }
 
   bool WriteFiles() {
     if (files_.empty()) return true;
-    DiskServices disk(io_.directory);
-    return SaveDataFiles("reprice", disk, files_, written_, io_);
+    return SaveDataFiles("reprice", disk_, files_, written_, io_);
   }
 
   PriceList& list_;
   const Vocabulary& vocabulary_;
+  DiskServices& disk_;
   const CommandIo& io_;
   const bool dryRun_;  // nothing is written: no file's new bytes are made
+  const bool writesAhead_;
   std::vector<FileOutcome> outcomes_;
   std::vector<std::pair<std::string, std::string>> files_;  // the changed files' new bytes
   std::vector<FileValues> written_;                           // and their values
@@ -647,6 +817,198 @@ std::string FeedList(const std::string& path, csv::Reader& reader) {
   return reason;
 }
 
+// Reads the price list into its rows. Until its header has been read, and
+// while a quoted field runs on from one window of the text into the next,
+// one reader takes the text as it comes. Otherwise the text is cut into
+// windows that end at line feeds, and each window into pieces that do,
+// each read at once on a thread of its own by a reader of its own from
+// the line it starts on (a line is counted at every line feed, so each
+// piece knows it). A piece's rows go to the list in the list's order once
+// every piece of the window is read. A piece can start only where a row
+// does: when the piece before it ends inside a quoted field, that piece's
+// reader reads the rest of the window and the pieces after it are not
+// taken.
+class ListFeed {
+ public:
+  explicit ListFeed(csv::RowVisitor header) : header_(std::move(header)) {
+    one_ = std::make_unique<csv::Reader>([this](const csv::RowView& row) {
+      if (!std::exchange(headerRead_, true)) {
+        header_(row);
+      } else if (list_ != nullptr) {
+        readers_[0].Read(row, Batch(0));
+      }
+    });
+  }
+
+  // From the header on, the rows go to `list`.
+  void Start(PriceList& list, const Vocabulary& vocabulary, bool sets, const ListColumns& at, size_t columns) {
+    list_ = &list;
+    const size_t pieces = UsefulParts(kPieces);
+    for (size_t i = 0; i < pieces; ++i) readers_.emplace_back(vocabulary, sets, at, columns);
+    if (pieces > 1) runner_ = std::make_unique<PartRunner>(pieces + 1);
+    for (auto& batches : batches_) batches.resize(pieces);
+  }
+
+  // "" once the whole list is read (or found to be no CSV: Error says so),
+  // else why it cannot be read.
+  std::string Read(const std::string& path) {
+    std::string reason =
+        ReadNamedFileBlocks(path, [&](std::string_view block) { return Feed(block); }).reason;
+    if (reason.empty() && error_.empty()) Finish();
+    return reason;
+  }
+  const std::string& Error() const { return error_; }
+
+ private:
+  // A window holds the rows of a few thousand cards; the rows read from a
+  // piece, a slice of what one reader takes, are all that is held besides.
+  static constexpr size_t kWindow = size_t{1} << 17, kPieces = 4, kSlice = size_t{1} << 15;
+
+  bool Feed(std::string_view block) {
+    if (text_.empty()) text_.reserve(kWindow + block.size());
+    text_.append(block);
+    if (text_.size() < kWindow) return true;
+    const size_t end = text_.rfind('\n');
+    if (end == std::string::npos) {
+      // No line feed to cut at: one reader takes it all.
+      const bool fed = FeedOne(text_);
+      text_.clear();
+      return fed;
+    }
+    const bool fed = Window(std::string_view(text_).substr(0, end + 1));
+    text_.erase(0, end + 1);
+    return fed;
+  }
+
+  void Finish() {
+    const bool fed = FeedOne(text_);
+    text_.clear();
+    if (fed && !one_->Finish()) error_ = one_->Error();
+    if (list_ != nullptr) list_->Take(Batch(onePiece_));
+  }
+
+  // The rows piece `piece` of the window being read has read.
+  RowBatch& Batch(size_t piece) { return batches_[window_][piece]; }
+
+  // The rows of the window read before, taken by the list.
+  void TakeWindowBefore() {
+    for (size_t piece = 0; piece < waiting_; ++piece) list_->Take(batches_[waitingWindow_][piece]);
+    waiting_ = 0;
+  }
+
+  // A reader of the text from line `line` on, its rows read by piece `piece`'s reader.
+  std::unique_ptr<csv::Reader> MakeReader(size_t piece, int line) {
+    return std::make_unique<csv::Reader>(
+        [this, piece](const csv::RowView& row) { readers_[piece].Read(row, Batch(piece)); }, line);
+  }
+
+  bool FeedOne(std::string_view text) {
+    if (!one_) {
+      one_ = MakeReader(0, line_);
+      onePiece_ = 0;
+    }
+    if (waiting_ > 0) TakeWindowBefore();
+    line_ += LineFeeds(text);
+    for (size_t at = 0; at < text.size() || at == 0; at += kSlice) {
+      const bool fed = one_->Feed(text.substr(at, kSlice));
+      if (list_ != nullptr) list_->Take(Batch(onePiece_));
+      if (!fed) {
+        error_ = one_->Error();
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // A window of the text, ending at a line feed.
+  bool Window(std::string_view text) {
+    if (one_ || list_ == nullptr || !runner_) {
+      const bool fed = FeedOne(text);
+      if (fed && list_ != nullptr && one_->AtRowStart()) one_.reset();
+      return fed;
+    }
+    // The pieces, each ending at a line feed.
+    std::vector<size_t> starts{0};
+    for (size_t i = 1; i < readers_.size(); ++i) {
+      const size_t feed = text.find('\n', std::max(starts.back(), text.size() * i / readers_.size()));
+      if (feed == std::string_view::npos || feed + 1 >= text.size()) break;
+      starts.push_back(feed + 1);
+    }
+    const size_t pieces = starts.size();
+    starts.push_back(text.size());
+    std::vector<std::unique_ptr<csv::Reader>> readers;
+    std::vector<char> fed(pieces, 0);
+    std::vector<int> lines{line_};  // the line each piece starts on, and the line after the window
+    for (size_t i = 0; i < pieces; ++i) {
+      readers.push_back(MakeReader(i, lines.back()));
+      lines.push_back(lines.back() + LineFeeds(text.substr(starts[i], starts[i + 1] - starts[i])));
+    }
+    // The list takes the rows of the window before while this one's pieces are read.
+    window_ ^= 1;
+    runner_->Run([&](size_t part) {
+      if (part == 0) return TakeWindowBefore();
+      const size_t i = part - 1;
+      if (i < pieces) fed[i] = readers[i]->Feed(text.substr(starts[i], starts[i + 1] - starts[i]));
+    });
+    for (size_t i = 0; i < pieces; ++i) {
+      if (!fed[i]) {
+        TakeUpTo(i);
+        error_ = readers[i]->Error();
+        return false;
+      }
+      if (i + 1 < pieces && !readers[i]->AtRowStart()) {
+        // A quoted field runs on past the piece: its reader reads the rest.
+        for (size_t later = i + 1; later < pieces; ++later) Batch(later).Clear();
+        TakeUpTo(i);
+        line_ = lines[i + 1];
+        one_ = std::move(readers[i]);
+        onePiece_ = i;
+        const bool rest = FeedOne(text.substr(starts[i + 1]));
+        if (rest && one_->AtRowStart()) one_.reset();
+        return rest;
+      }
+    }
+    line_ = lines[pieces];
+    if (!readers[pieces - 1]->AtRowStart()) {
+      TakeUpTo(pieces - 1);
+      one_ = std::move(readers[pieces - 1]);
+      onePiece_ = pieces - 1;
+    } else {
+      waiting_ = pieces;  // taken while the next window is read, or at the end
+      waitingWindow_ = window_;
+    }
+    return true;
+  }
+
+  // The rows of this window's pieces to `last`, taken now.
+  void TakeUpTo(size_t last) {
+    for (size_t piece = 0; piece <= last; ++piece) list_->Take(Batch(piece));
+  }
+
+  static int LineFeeds(std::string_view text) {
+    int count = 0;
+    for (const char* at = text.data(), *end = at + text.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at)
+      ++count;
+    return count;
+  }
+
+  csv::RowVisitor header_;
+  bool headerRead_ = false;
+  PriceList* list_ = nullptr;
+  std::vector<RowReader> readers_;  // one a piece
+  std::unique_ptr<PartRunner> runner_;  // the threads the pieces are read on
+  std::vector<RowBatch> batches_[2];  // the rows each piece read, of this window and the one before
+  size_t window_ = 0;                 // which of the two is this window's
+  size_t waiting_ = 0;                // the pieces of the window before not yet taken
+  size_t waitingWindow_ = 0;          // and which of the two holds them
+  std::unique_ptr<csv::Reader> one_;  // the one reader, while one reads
+  size_t onePiece_ = 0;               // whose rows it reads
+  std::string text_;                  // the text not yet read
+  int line_ = 1;                      // the line text_ starts on
+  std::string error_;                 // why the text is no CSV, and where
+};
+
 // What the list's first row says, and why reading the list stops.
 struct ListRead {
   bool header = false;
@@ -657,7 +1019,7 @@ struct ListRead {
 
 // The rows of the list that matched nothing, as a table with the list's own
 // header, written whole through a temporary name. The list is read once
-// more for them: its rows are not kept.
+// more for them: its rows are not kept, only the lines they start on.
 bool WriteUnmatched(const RepriceOptions& options, const ListRead& read, const std::vector<uint32_t>& unmatched,
                     const CommandIo& io) {
   csv::Writer table(true);
@@ -666,15 +1028,14 @@ bool WriteUnmatched(const RepriceOptions& options, const ListRead& read, const s
     table.EndRow();
   };
   addRow(read.headerFields);
-  size_t row = 0, next = 0;
+  size_t next = 0;
   bool header = true;
   csv::Reader reader([&](const csv::RowView& view) {
     if (std::exchange(header, false)) return;
-    if (next < unmatched.size() && unmatched[next] == row) {
+    if (next < unmatched.size() && unmatched[next] == static_cast<uint32_t>(view.line)) {
       addRow(view.fields);
       ++next;
     }
-    ++row;
   });
   const std::string reason = FeedList(options.table, reader);
   if (!reason.empty() || !reader.Error().empty()) {
@@ -697,11 +1058,7 @@ int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
   ListRead read;
   ListColumns at;
   // The list is read as it streams in: only what a match needs is kept.
-  csv::Reader reader([&](const csv::RowView& row) {
-    if (read.header) {
-      if (list) list->Take(row, at, read.headerFields.size());
-      return;
-    }
+  ListFeed feed([&](const csv::RowView& row) {
     read.header = true;
     for (std::string_view field : row.fields) read.headerFields.emplace_back(field);
     std::vector<std::string> names;
@@ -714,15 +1071,16 @@ int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
       vocabulary = ReadVocabulary(disk);
       read.vocabularyRead = true;
       list.emplace(vocabulary, options.sets, said);
+      feed.Start(*list, vocabulary, options.sets, at, read.headerFields.size());
     } catch (const Failure&) {
     }
   });
-  if (const std::string reason = FeedList(options.table, reader); !reason.empty()) {
+  if (const std::string reason = feed.Read(options.table); !reason.empty()) {
     io.err << "stackwise reprice: " << EscapedText(options.table) << ": cannot be read (" << reason << ")\n";
     return 1;
   }
-  if (!reader.Error().empty()) {
-    io.err << "stackwise reprice: " << EscapedText(options.table) << ": " << reader.Error() << "; nothing repriced\n";
+  if (!feed.Error().empty()) {
+    io.err << "stackwise reprice: " << EscapedText(options.table) << ": " << feed.Error() << "; nothing repriced\n";
     return 1;
   }
   if (!read.header) {
@@ -754,11 +1112,11 @@ int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
     return reprice.Finish(options, writeUnmatched);
   };
   if (options.sets) {
-    Reprice<SetRecord> reprice(*list, vocabulary, io, options.dryRun);
-    return run(reprice, ForEachSetFile);
+    Reprice<SetPlaces> reprice(*list, vocabulary, disk, io, options);
+    return run(reprice, ForEachSetFileBytes);
   }
-  Reprice<CardRecord> reprice(*list, vocabulary, io, options.dryRun);
-  return run(reprice, ForEachCardFile);
+  Reprice<CardPlaces> reprice(*list, vocabulary, disk, io, options);
+  return run(reprice, ForEachCardFileBytes);
 }
 
 }  // namespace sw::interchange

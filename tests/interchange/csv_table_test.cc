@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,64 @@ TEST(CsvTableTest, ReadsQuotedCommasDoubledQuotesLineBreaksAndAByteOrderMark) {
 TEST(CsvTableTest, RefusesWhatIsNoCsvAndSaysWhere) {
   EXPECT_NE(Parse("a,b\nc,d\"e\n").error.find("line 2"), std::string::npos);
   EXPECT_NE(Parse("a,b\n\"open,b\n").error.find("line 2"), std::string::npos);
+}
+
+// What a reader hands over, copied, so that texts read in different
+// pieces can be compared.
+struct ReadBack {
+  std::vector<std::pair<int, Fields>> rows;
+  std::string error;
+  bool operator==(const ReadBack&) const = default;
+};
+
+ReadBack ReadInPiecesOf(std::string_view text, size_t size) {
+  ReadBack back;
+  Reader reader([&](const RowView& row) { back.rows.emplace_back(row.line, Fields(row.fields.begin(), row.fields.end())); });
+  bool ok = true;
+  while (ok && !text.empty()) {
+    // A copy that dies after Feed, as a block reader's buffer is reused.
+    const std::string piece(text.substr(0, size));
+    text.remove_prefix(piece.size());
+    ok = reader.Feed(piece);
+  }
+  if (ok) reader.Finish();
+  back.error = reader.Error();
+  return back;
+}
+
+// A row may end in any piece, a field may hold a doubled quote whose two
+// halves come in two pieces, a closing quote may be a piece's last byte:
+// whatever the pieces, the rows, lines and errors are those of the whole.
+TEST(CsvTableTest, ReadsTheSameRowsWhereverThePiecesAreCut) {
+  const std::vector<std::pair<std::string, ReadBack>> cases = {
+      {"\xEF\xBB\xBF" "a,\"b\"\"c\",d\r\n,\r\n\"x\ny\",\"\"\r\nlast,\"q\"\"\"",
+       {{{1, {"a", "b\"c", "d"}}, {2, {"", ""}}, {3, {"x\ny", ""}}, {5, {"last", "q\""}}}, ""}},
+      {"one,two,\n\n\"\"", {{{1, {"one", "two", ""}}, {3, {""}}}, ""}},
+      {"a,b\rc\r\nd,", {{{1, {"a", "b"}}, {1, {"c"}}, {2, {"d", ""}}}, ""}},
+      {"a,b\n\"two\nlines\",c\"d\n", {{{1, {"a", "b"}}}, "line 3: error parsing data while strict checking enabled"}},
+      {"ok\n\"x\"y\n", {{{1, {"ok"}}}, "line 2: error parsing data while strict checking enabled"}},
+      {"ok\n\"open,\nstill", {{{1, {"ok"}}}, "line 2: a quoted field is never closed"}},
+  };
+  for (const auto& [text, expected] : cases) {
+    for (size_t size = 1; size <= text.size(); ++size)
+      EXPECT_EQ(ReadInPiecesOf(text, size), expected) << "pieces of " << size << " of: " << text;
+  }
+}
+
+// Unquoted rows are read 64 bytes at a time: a quoted field, a blank line,
+// an empty field or a stray quote on either side of such a block's edge
+// reads as it does byte by byte.
+TEST(CsvTableTest, ReadsAcrossTheEdgesOfWhatIsReadAtOnce) {
+  const std::string plain = "Baseball,TOPPS,1987,12,A.,Smith,1,0.10,0.20,Mint,3B,,TOPSBSBL.D87\r\n";
+  const std::vector<std::string> odd = {"\"q,\"\"x\"\"\",2\r\n", "\r\n", ",,\n", "a\"b\n", "\"open"};
+  for (const std::string& tail : odd) {
+    for (size_t lead = 0; lead < 70; ++lead) {
+      const std::string text = plain.substr(0, lead) + "\n" + plain + tail + plain;
+      const ReadBack byteByByte = ReadInPiecesOf(text, 1);
+      EXPECT_EQ(ReadInPiecesOf(text, text.size()), byteByByte) << text;
+      EXPECT_EQ(ReadInPiecesOf(text, 100), byteByByte) << text;
+    }
+  }
 }
 
 TEST(CsvTableTest, WritesQuotesOnlyWhereNeededAndReadsBackTheSame) {
@@ -84,13 +143,15 @@ TEST(CsvTableTest, PartsCutWhereRowsStartReadAsTheWhole) {
       for (size_t start = 0; start < text.size() && parts.error.empty();) {
         const size_t end = NextRowBoundary(text, start, start + size);
         ASSERT_GT(end, start);
-        Reader reader([&](const RowView& row) {
+        auto keep = [&](const RowView& row) {
           parts.rows.push_back({row.line, std::vector<std::string>(row.fields.begin(), row.fields.end())});
-        }, line, start == 0);
-        if (!reader.Feed(std::string_view(text).substr(start, end - start)) ||
-            (end == text.size() && !reader.Finish()))
-          parts.error = reader.Error();
-        line = reader.NextRowLine();
+        };
+        // Only the text's own start may hold a byte-order mark.
+        std::unique_ptr<Reader> reader = start == 0 ? std::make_unique<Reader>(keep) : std::make_unique<Reader>(keep, line);
+        if (!reader->Feed(std::string_view(text).substr(start, end - start)) ||
+            (end == text.size() && !reader->Finish()))
+          parts.error = reader->Error();
+        line = reader->NextRowLine();
         start = end;
       }
       ASSERT_EQ(parts.error, whole.error) << size << " " << text;

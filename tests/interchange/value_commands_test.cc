@@ -2,10 +2,13 @@
 // commands under classic and modern limits.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "interchange/collection.h"
 #include "interchange/history_record.h"
+#include "data/record_file.h"
 #include "data/value_history.h"
 #include "interchange_fixture.h"
 
@@ -170,6 +173,118 @@ TEST(RepriceTest, SetsMatchOnAllFiveColumns) {
       << result.out;
   EXPECT_NE(result.out.find("1 row matched no set"), std::string::npos);
   EXPECT_EQ(interchange::DecodeSets(collection.dir.Read("TOPSBSBL.SET"))[0].highValue, 40);
+}
+
+// A replaced file is its old bytes with only the changed records' two
+// prices written over: what the program never reads (user fields, a set's
+// reserved bytes, a price that is no number) stays as it was, and a file
+// the list prices nothing of is not written at all.
+TEST(RepriceTest, AChangedFileKeepsEveryByteButTheChangedRecordsPrices) {
+  struct Case {
+    const char* name;
+    bool sets;
+    std::string prices;
+    std::vector<size_t> changed;  // the records whose prices change
+    double low, high;             // their new prices
+  };
+  const std::string cardHeader = "card_type,manufacturer,year,card_number,low_price,high_price\r\n";
+  const std::string setHeader = "card_type,manufacturer,year,first_number,last_number,low_price,high_price\r\n";
+  const std::vector<Case> cases = {
+      {"the first record, next to one unchanged", false, cardHeader + "Baseball,Topps,1992,1,7,8\r\n", {0}, 7, 8},
+      {"the middle one, its neighbours unpriced", false, cardHeader + "Baseball,Topps,1992,2,7.25,8.5\r\n", {1}, 7.25, 8.5},
+      {"the last, after one at its price already", false,
+       cardHeader + "Baseball,Topps,1992,1,1,2\r\nBaseball,Topps,1992,4,0.01,99999.99\r\n", {3}, 0.01, 99999.99},
+      {"two of the same number", false, cardHeader + "Baseball,Topps,1992,3,5,6\r\n", {2, 4}, 5, 6},
+      {"nothing changed", false, cardHeader + "Baseball,Topps,1992,1,1,2\r\n", {}, 0, 0},
+      {"a set between two others", true, setHeader + "Baseball,Topps,1989,1,792,25,40\r\n", {1}, 25, 40},
+  };
+  for (const Case& c : cases) {
+    Collection collection;
+    // Records 0 to 4: numbers 1, 2, 3, 4 and 3 again; record 1 has a price
+    // that is no number and user fields of odd bytes.
+    std::vector<CardRecord> cards = {Card("TOPPS", 1, "K.", "Griffey", 2, 1, 2),
+                                     Card("TOPPS", 2, "N.", "Ryan", 1, 3, 4, {"\x01\xff", "x", "~~~~~~~~~~"}),
+                                     Card("TOPPS", 3, "J.", "Smith", 3, 5, 6.5), Card("TOPPS", 4, "A.", "Bee", 1, 0, 0),
+                                     Card("TOPPS", 3, "J.", "Smith", 1, 5, 7)};
+    cards[1].lowValue = std::nan("");
+    std::vector<SetRecord> sets = {MakeSet("1988", 1, 30, "1", "792", "TOPPS", 20),
+                                   MakeSet("1989", 2, 30, "1", "792", "TOPPS", 20, "Factory"),
+                                   MakeSet("1990", 1, 30, "1", "792", "TOPPS", 20)};
+    sets[1].reserved = {0xAB, 0x00};
+    const std::string cardBytes = BytesOf(cards), setBytes = BytesOf(sets);
+    collection.dir.Write("TOPSBSBL.D92", cardBytes);
+    collection.dir.Write("TOPSBSBL.D91", cardBytes);  // of another year: priced by no row
+    collection.dir.Write("TOPSBSBL.SET", setBytes);
+    auto before = collection.Contents();
+    const std::string list = collection.Table("p.csv", c.prices);
+    std::vector<std::string> args{"reprice", list};
+    if (c.sets) args.insert(args.begin() + 1, "--sets");
+    CommandResult result = collection.Run(args);
+    EXPECT_EQ(result.status, 0) << c.name << result.err;
+    std::string expected = c.sets ? setBytes : cardBytes;
+    const size_t recordBytes = c.sets ? kSetRecordBytes : kCardRecordBytes, pricesAt = c.sets ? 39 : 34;
+    for (size_t record : c.changed) {
+      uint8_t prices[16];
+      bytes::PutDouble(prices, c.low);
+      bytes::PutDouble(prices + 8, c.high);
+      expected.replace(record * recordBytes + pricesAt, 16, reinterpret_cast<const char*>(prices), 16);
+    }
+    auto after = collection.Contents();
+    const std::string changedFile = c.sets ? "TOPSBSBL.SET" : "TOPSBSBL.D92";
+    EXPECT_EQ(after[changedFile], expected) << c.name;
+    for (const auto& [name, bytes] : before)
+      if (name != changedFile && name != kValueHistoryFile) EXPECT_EQ(after[name], bytes) << c.name << ": " << name;
+    // Only a file that changed has a history line.
+    EXPECT_EQ(after.count(kValueHistoryFile), c.changed.empty() ? 0u : 1u) << c.name;
+  }
+}
+
+// A long list is read in pieces at once: the rows, their lines and the
+// fault of a row that is no CSV come out as from one reading, a quoted
+// field running over many lines across the pieces' ends included.
+TEST(RepriceTest, ALongListReadsAsOneTextWhereverItsPiecesEnd) {
+  const std::string header = "card_type,manufacturer,year,card_number,low_price,high_price,first_initial,last_name\r\n";
+  std::string text = header;
+  int line = 2;
+  std::vector<int> refusedLines;
+  for (int row = 0; row < 8000; ++row) {
+    if (row % 10 == 3) {
+      // A name of many lines (a line feed is no character of a name).
+      std::string name;
+      for (int i = 0; i < 60; ++i) name += "Smith\r\n";
+      text += "Football,Topps,1990," + std::to_string(row % 1000) + ",1,2,,\"" + name + "\"\r\n";
+      refusedLines.push_back(line);
+      line += 61;
+    } else {
+      text += "Football,Topps,1990," + std::to_string(row % 1000) + ",1,2,,\r\n";
+      line += 1;
+    }
+  }
+  ASSERT_GT(text.size(), size_t{1} << 19);  // two windows of four pieces at least
+  const int lastLine = line;
+  {
+    PricedCollection collection;
+    const std::string list = collection.Table("p.csv", text + "Curling,Topps,1992,1,1,2,,\r\n");
+    CommandResult result = collection.Run({"reprice", "--dry-run", list});
+    for (int refused : refusedLines)
+      ASSERT_NE(result.err.find("line " + std::to_string(refused) + ": the name has a character that code page 437 lacks"),
+                std::string::npos)
+          << refused;
+    EXPECT_NE(result.err.find("line " + std::to_string(lastLine) + ": card type 'Curling'"), std::string::npos)
+        << result.err.substr(result.err.size() - 300);
+    // The rows for the 900 card numbers not ending in 3, given again at the
+    // same price; those ending in 3 only by the refused rows.
+    EXPECT_NE(result.out.find("900 rows matched no card"), std::string::npos) << result.out;
+  }
+  {
+    PricedCollection collection;
+    const std::string list = collection.Table("p.csv", text + "Baseball,To\"pps,1992,1,1,2,,\r\nBaseball,Topps,1992,2,1,2,,\r\n");
+    CommandResult result = collection.Run({"reprice", list});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("p.csv: line " + std::to_string(lastLine) + ": "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("; nothing repriced"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("code page 437"), std::string::npos);  // no row's refusal is said
+  }
 }
 
 TEST(ValueHistoryCommandsTest, ImportAndRepriceAppendTheFilesTheyChanged) {
