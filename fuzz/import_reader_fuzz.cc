@@ -1,7 +1,10 @@
 // A table of any bytes as the import reads it. Whatever parses must be
-// written and parsed again into the same rows, and every card or set row
+// written and parsed again into the same rows, the table read in parts cut
+// where rows start must read as the whole, and every card or set row
 // the import accepts must give back the same record after a trip through
 // its export fields.
+#include <memory>
+
 #include "text/convert.h"
 #include "data/csv_table.h"
 #include "interchange/rows.h"
@@ -33,6 +36,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A bare CR ends a row without ending a line, so two rows may share one.
     fuzz::Require(row.line >= line && row.line >= 1, "rows start on the same or later lines");
     line = row.line;
+  }
+  // The same text cut where rows start, each part read on its own from
+  // the line it starts on, gives the same rows and the same fault.
+  {
+    const size_t partBytes = size > 0 ? 1 + data[0] % 64 : 1;
+    csv::Table parts;
+    int firstLine = 1;
+    for (size_t start = 0; start < text.size() && parts.error.empty();) {
+      const size_t end = csv::NextRowBoundary(text, start, start + partBytes);
+      fuzz::Require(end > start, "a part is never empty");
+      auto keep = [&](const csv::RowView& row) {
+        parts.rows.push_back({row.line, std::vector<std::string>(row.fields.begin(), row.fields.end())});
+      };
+      std::unique_ptr<csv::Reader> reader =
+          start == 0 ? std::make_unique<csv::Reader>(keep) : std::make_unique<csv::Reader>(keep, firstLine);
+      if (!reader->Feed(text.substr(start, end - start)) || (end == text.size() && !reader->Finish()))
+        parts.error = reader->Error();
+      firstLine = reader->NextRowLine();
+      start = end;
+    }
+    fuzz::Require(parts.error == table.error && parts.rows.size() == table.rows.size(), "parts read as the whole");
+    for (size_t i = 0; i < table.rows.size(); ++i)
+      fuzz::Require(parts.rows[i].line == table.rows[i].line && parts.rows[i].fields == table.rows[i].fields,
+                    "parts give the same rows");
   }
   if (!table.error.empty() || table.rows.empty()) return 0;
 

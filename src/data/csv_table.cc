@@ -323,6 +323,31 @@ std::string ForEachRow(std::string_view text, const RowVisitor& visit) {
   return reader.Error();
 }
 
+size_t NextRowBoundary(std::string_view text, size_t start, size_t from) {
+  // Outside quoted fields every quote opens or closes one (a doubled quote
+  // inside one closes and opens it again): whether a place is inside one
+  // is the parity of the quotes before it.
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* at = begin + std::min(start, text.size());
+  const char* const cut = begin + std::min(std::max(from, start), text.size());
+  bool quoted = false;
+  while (const char* quote = static_cast<const char*>(std::memchr(at, '"', static_cast<size_t>(cut - at)))) {
+    quoted = !quoted;
+    at = quote + 1;
+  }
+  at = cut;
+  while (const char* feed = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) {
+    while (const char* quote = static_cast<const char*>(std::memchr(at, '"', static_cast<size_t>(feed - at)))) {
+      quoted = !quoted;
+      at = quote + 1;
+    }
+    if (!quoted) return static_cast<size_t>(feed + 1 - begin);
+    at = feed + 1;
+  }
+  return text.size();
+}
+
 namespace {
 
 bool StartsFormula(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }

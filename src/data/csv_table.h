@@ -70,6 +70,9 @@ class Reader {
   // Whether the text so far ends where a row ends: no field is open, so a
   // reader of the rest from here reads the same rows.
   bool AtRowStart() const;
+  // The line the next row starts on: once the text is read, its line feeds
+  // and the first line.
+  int NextRowLine() const { return nextRowLine_; }
 
  private:
   enum class State : uint8_t {
@@ -115,6 +118,13 @@ class Reader {
 
 // The same over a whole text: "" or the error.
 std::string ForEachRow(std::string_view text, const RowVisitor& visit);
+
+// Where a table that has a row start at `start` may be cut after `from`:
+// past the first line feed at `from` or later that stands outside quoted
+// fields (an even number of quotes since `start`), or the text's end. The
+// parts between such places read as their share of the whole text does;
+// where a part holds a fault, the parts before it read as the whole does.
+size_t NextRowBoundary(std::string_view text, size_t start, size_t from);
 
 // A text cell as a table for spreadsheets writes it: one that would start
 // a formula (=, +, -, @, tab or carriage return first), or that starts

@@ -1,10 +1,12 @@
 #include "interchange/command_steps.h"
 
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 
 #include "platform/clock.h"
 #include "platform/file_door.h"
+#include "platform/workers.h"
 #include "data/output_paths.h"
 #include "text/convert.h"
 
@@ -68,6 +70,18 @@ bool ReadTableFile(const char* command, const std::string& path, const CommandIo
   }
   // A pipe or a device in place of the table is refused, never waited on.
   const std::string reason = ReadNamedFile(path, text).reason;
+  if (!reason.empty()) {
+    io.err << "stackwise " << command << ": " << EscapedText(path) << ": cannot be read (" << reason << ")\n";
+    return false;
+  }
+  return true;
+}
+
+bool ReadLongTableFile(const char* command, const std::string& path, const CommandIo& io, std::istream* input,
+                       LongTable& table) {
+  table.fromFile = path != "-";
+  if (!table.fromFile) return ReadTableFile(command, path, io, input, table.piped);
+  const std::string reason = ReadNamedFileAtOnce(path, table.file, std::min<size_t>(SpareProcessors(), 8)).reason;
   if (!reason.empty()) {
     io.err << "stackwise " << command << ": " << EscapedText(path) << ": cannot be read (" << reason << ")\n";
     return false;

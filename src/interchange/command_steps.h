@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/directory_lock.h"
+#include "platform/file_door.h"
 #include "interchange/collection.h"
 #include "interchange/commands.h"
 #include "interchange/history_record.h"
@@ -60,6 +61,16 @@ bool WriteWholeFile(const char* command, const std::string& path, const std::str
 // "PATH: cannot be read" has been said.
 bool ReadTableFile(const char* command, const std::string& path, const CommandIo& io, std::istream* input,
                    std::string& text);
+// The same for a table that may be long: a file is read in pieces side by
+// side (ReadNamedFileAtOnce). `Text` is the table.
+struct LongTable {
+  std::string piped;  // what standard input gave
+  ReadBuffer file;
+  bool fromFile = false;
+  std::string_view Text() const { return fromFile ? file.Text() : std::string_view(piped); }
+};
+bool ReadLongTableFile(const char* command, const std::string& path, const CommandIo& io, std::istream* input,
+                       LongTable& table);
 
 // Whether a command that takes a table's rows writes them, said on `out`
 // when it does not: never on a dry run, and with rows refused only when

@@ -48,6 +48,9 @@ struct ImportOptions {
   bool replace = false;
   bool update = false;  // a row of a card in its file updates that card
   bool partial = false;
+  // The table is read in parts of about this many bytes (0: the import's
+  // own size); the tests make them small.
+  size_t partBytes = 0;
 };
 // `input` is what "-" reads, standard input unless given.
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input = nullptr);

@@ -1,9 +1,12 @@
 // stackwise import: a table's rows into the data files their names give.
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -16,6 +19,7 @@
 #include "interchange/history_record.h"
 #include "interchange/rows.h"
 #include "data/record_file.h"
+#include "platform/workers.h"
 
 namespace sw::interchange {
 
@@ -43,6 +47,7 @@ struct Target {
   // made when a row first looks for its card.
   std::unordered_map<std::string, std::vector<size_t>> byKey;
   bool keyed = false;
+  bool aheadGiven = false;  // `after` is being written ahead, and stays as it is
 };
 
 // Text compared as the screens compare it: blanks around and letter case aside.
@@ -106,6 +111,12 @@ struct Traits<SetRecord> {
   }
 };
 
+// The threads that read parts of a table, or count files' values, beside
+// the one that takes the rows.
+constexpr size_t kMostThreads = 8;
+// The files whose values one job counts.
+constexpr size_t kValuesAJob = 64;
+
 template <typename Record>
 class Import {
  public:
@@ -116,20 +127,24 @@ class Import {
     // One look at the directory instead of one per file of the table.
     for (const std::string& name : disk.FindFiles("*.*")) existing_.insert(UpperCase(name));
   }
+  // The copies written ahead are of bytes held here.
+  ~Import() { disk_.DiscardAhead(); }
+  Import(const Import&) = delete;
+  Import& operator=(const Import&) = delete;
 
-  // Takes one parsed row (or its refusal) of the given line; `at` are the
-  // table's columns.
+  // Takes one row of the given line: its record's bytes, the data file it
+  // goes into ("" when it names none) and why it is refused ("" when it is
+  // not); `at` are the table's columns.
   template <typename Columns>
-  void Take(int line, ParsedRow<Record> row, const Columns& at) {
-    Target* target = row.file.empty() ? nullptr : &TargetOf(row.file);
-    if (row.error.empty() && target && !target->damage.empty()) row.error = target->damage;
-    if (row.error.empty() && target && options_.update && Update(*target, row.record, at)) return;
-    if (!row.error.empty()) {
-      Refuse(line, row.error, target);
+  void Take(int line, std::string_view file, const uint8_t* bytes, std::string_view error, const Columns& at) {
+    Target* target = file.empty() ? nullptr : &TargetOf(file);
+    if (error.empty() && target && !target->damage.empty()) error = target->damage;
+    if (error.empty() && target && options_.update && Update(*target, Record::Decode(bytes), at)) return;
+    if (!error.empty()) {
+      Refuse(line, error, target);
       return;
     }
-    auto encoded = row.record.Encode();
-    std::string_view record(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+    std::string_view record(reinterpret_cast<const char*>(bytes), Traits<Record>::kBytes);
     // A row equal to a card already there is a duplicate before it is one
     // card too many: an export read back into its own files skips them all.
     if (!options_.replace && !options_.update && Holds(*target, record)) {
@@ -137,8 +152,7 @@ class Import {
       return;
     }
     if (Count(target->after) >= capacity_) {
-      Refuse(line, row.file + " would hold more than " + std::to_string(capacity_) + " " + Traits<Record>::kWhat,
-             target);
+      RefuseFull(line, file, *target);
       return;
     }
     target->after.append(record);
@@ -146,8 +160,42 @@ class Import {
     ++target->tally.added;
   }
 
+  // Takes `count` good rows of one file at once when none can be a
+  // duplicate or an update: as many as the file has room for are added
+  // whole, the rest each taken (and refused) as Take does. `lines` gives
+  // the line of each row, `bytes` their records one after another.
+  // `whole`, when given, holds those bytes and no others and may become
+  // the file's own.
+  template <typename Columns, typename Lines>
+  void TakeRun(std::string_view file, const uint8_t* bytes, size_t count, const Lines& lines, const Columns& at,
+               std::string* whole) {
+    Target& target = TargetOf(file);
+    const bool plain = target.damage.empty() && !options_.update && (options_.replace || target.before.empty());
+    size_t added = 0;
+    if (plain) {
+      added = std::min(count, static_cast<size_t>(std::max(0, capacity_ - Count(target.after))));
+      if (target.after.empty() && whole != nullptr && whole->capacity() >= target.after.capacity()) {
+        target.after = std::move(*whole);
+        target.after.resize(added * Traits<Record>::kBytes);
+      } else {
+        target.after.append(reinterpret_cast<const char*>(bytes), added * Traits<Record>::kBytes);
+      }
+      target.tally.added += static_cast<int>(added);
+      for (size_t i = added; i < count; ++i) RefuseFull(lines(i), file, target);
+      return;
+    }
+    for (size_t i = 0; i < count; ++i) Take(lines(i), file, bytes + i * Traits<Record>::kBytes, {}, at);
+  }
+
+  // Refuses a row for a file that has no room for it.
+  void RefuseFull(int line, std::string_view file, Target& target) {
+    Refuse(line,
+           std::string(file) + " would hold more than " + std::to_string(capacity_) + " " + Traits<Record>::kWhat,
+           &target);
+  }
+
   // Refuses the row of a line, counted against its file when it has one.
-  void Refuse(int line, const std::string& why, Target* target) {
+  void Refuse(int line, std::string_view why, Target* target) {
     io_.err << "stackwise import: line " << line << ": " << why << "\n";
     ++(target ? target->tally : unplaced_).refused;
     ++refused_;
@@ -174,12 +222,27 @@ class Import {
   bool WriteFiles() {
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<FileValues> written;
+    std::vector<std::string_view> bytes;  // of each file written, for its values
     for (auto& [name, target] : targets_) {
       const bool exists = existing_.count(name) > 0;
       if (exists ? target.after == target.before : target.after.empty()) continue;
       auto file = ParseDataFileName(name);
-      written.push_back(Traits<Record>::Values(name, file ? CardTypeText(vocabulary_, *file) : "",
-                                               target.after));
+      written.push_back(FileValues{name, file ? CardTypeText(vocabulary_, *file) : ""});
+      bytes.push_back(target.after);
+    }
+    // The values of many long files are counted side by side.
+    const size_t jobs = (bytes.size() + kValuesAJob - 1) / kValuesAJob;
+    auto count = [&](size_t job, size_t) {
+      for (size_t i = job * kValuesAJob; i < bytes.size() && i < (job + 1) * kValuesAJob; ++i)
+        written[i] = Traits<Record>::Values(std::move(written[i].file), std::move(written[i].cardType), bytes[i]);
+    };
+    {
+      Workers counting(jobs, std::min(SpareProcessors(), kMostThreads), jobs, [](size_t, size_t) {}, count);
+      for (size_t job = 0; job < jobs; ++job) counting.Wait(job);
+    }
+    for (auto& [name, target] : targets_) {
+      const bool exists = existing_.count(name) > 0;
+      if (exists ? target.after == target.before : target.after.empty()) continue;
       files.emplace_back(name, std::move(target.after));
     }
     const bool saved = SaveDataFiles("import", disk_, files, written, io_);
@@ -265,12 +328,23 @@ class Import {
   // another file, that file's copy is written ahead while the rows go on
   // being read. Its sync and rename wait for the last row as every file's
   // do; a file whose rows come back later gets a copy written anew.
-  void WriteAhead(const std::pair<const std::string, Target>& entry) {
-    const Target& target = entry.second;
+  void WriteAhead(std::pair<const std::string, Target>& entry) {
+    Target& target = entry.second;
     if (options_.dryRun || (refused_ > 0 && !options_.partial)) return;
     const bool exists = existing_.count(entry.first) > 0;
     if (exists ? target.after == target.before : target.after.empty()) return;
     disk_.WriteAhead(entry.first, target.after);
+    target.aheadGiven = true;
+  }
+
+  // A file whose rows come back after its copy was written ahead goes on
+  // in bytes of its own: those written ahead stay as they were.
+  void TakeBack(Target& target) {
+    if (!target.aheadGiven) return;
+    target.aheadGiven = false;
+    given_.push_back(std::move(target.after));
+    target.after.reserve(std::max(given_.back().size(), static_cast<size_t>(capacity_ * Traits<Record>::kBytes)));
+    target.after.assign(given_.back());
   }
 
   // A price as the table shows it (to the cent).
@@ -304,28 +378,29 @@ class Import {
     bytes::PutDouble(at, Shown(bytes::GetDouble(at)));
   }
 
-  Target& TargetOf(const std::string& name) {
+  Target& TargetOf(std::string_view name) {
     // Rows mostly come file by file; the map's entries never move.
     if (last_ != nullptr && last_->first == name) return last_->second;
     if (last_ != nullptr) WriteAhead(*last_);
     auto found = targets_.find(name);
     if (found != targets_.end()) {
       last_ = &*found;
+      TakeBack(found->second);
       return found->second;
     }
-    last_ = &*targets_.try_emplace(name).first;
+    last_ = &*targets_.try_emplace(std::string(name)).first;
     Target& target = last_->second;
     if (existing_.count(name) > 0) {
       try {
-        target.before = ReadFileBytes(disk_, name);
+        target.before = ReadFileBytes(disk_, std::string(name));
         size_t rest = target.before.size() % Traits<Record>::kBytes;
         // Rows added to a damaged file would keep the damage; --replace mends it.
         if (!options_.replace && rest != 0)
-          target.damage = name + " ends in a partial record (see 'stackwise check')";
+          target.damage = std::string(name) + " ends in a partial record (see 'stackwise check')";
         if (!options_.replace && Count(target.before) > capacity_)
-          target.damage = name + " holds more " + Traits<Record>::kWhat + " than it may (see 'stackwise check')";
+          target.damage = std::string(name) + " holds more " + Traits<Record>::kWhat + " than it may (see 'stackwise check')";
       } catch (const Failure& failure) {
-        target.damage = name + " cannot be read (" + FailureWords(failure.code()) + ")";
+        target.damage = std::string(name) + " cannot be read (" + FailureWords(failure.code()) + ")";
       }
     }
     target.after.reserve(static_cast<size_t>(capacity_ * Traits<Record>::kBytes));
@@ -347,33 +422,156 @@ class Import {
   const CommandIo& io_;
   const Vocabulary& vocabulary_;
   const int capacity_;
-  std::map<std::string, Target> targets_;
+  std::map<std::string, Target, std::less<>> targets_;
   std::pair<const std::string, Target>* last_ = nullptr;  // the target of the row before
-  std::set<std::string> existing_;  // the directory's names in capitals
+  std::vector<std::string> given_;  // bytes written ahead that their file has left
+  std::set<std::string, std::less<>> existing_;  // the directory's names in capitals
   FileTally unplaced_;
   int refused_ = 0;
 };
 
-// The rows of a table after its header: each parsed by `parse` and taken by
-// an import into the files of its kind of record.
-template <typename Record, typename Columns, typename Parse>
-class RowSink {
+// The rows of one part of a table as read, to be taken in the table's order.
+struct PartRows {
+  struct Row {
+    int line;        // counted from the part's first line, which is 1
+    uint32_t error;  // 1 + its place in `errors`; 0 for a good row
+  };
+  // Rows one after another of one data file, refused or not. The bytes are
+  // a file's worth of room (touched where the run may go on in the next
+  // part), so that they can become the file's bytes as they are.
+  struct Run {
+    std::string file;
+    std::string records;  // each row's record bytes, one after another
+    size_t rows = 0;
+  };
+  std::vector<Row> rows;
+  std::vector<Run> runs;
+  std::vector<std::string> errors;
+  int lines = 0;        // the part's line feeds
+  bool failed = false;  // the part is no CSV from its last row on
+};
+
+// Reads rows into a part: one of these for each thread that reads parts.
+class PartReader {
  public:
-  RowSink(Columns at, Parse parse, DiskServices& disk, const ImportOptions& options, const CommandIo& io,
-          const Vocabulary& vocabulary)
-      : at_(std::move(at)), parse_(parse), import_(disk, options, io, vocabulary) {}
-  // `columns`: the header's number of fields, which every row must have.
-  void Take(const csv::RowView& row, size_t columns) {
-    ParsedRow<Record> parsed = parse_(row.fields, at_);
+  virtual ~PartReader() = default;
+  virtual void Read(const csv::RowView& row, PartRows& into) = 0;
+  // The part is read: the room of a run that may go on in the next part is
+  // touched here, not by the thread that takes the rows.
+  virtual void End(PartRows& into) = 0;
+};
+
+// A table's rows of one kind of record, read as the header's columns say.
+template <typename Record, typename Columns>
+class RecordReader : public PartReader {
+ public:
+  RecordReader(const Columns& at, size_t columns, const Vocabulary& vocabulary)
+      : at_(at), columns_(columns), vocabulary_(vocabulary),
+        room_(static_cast<size_t>(Traits<Record>::Capacity(vocabulary)) * Traits<Record>::kBytes) {}
+
+  void Read(const csv::RowView& row, PartRows& into) override {
+    uint8_t record[Traits<Record>::kBytes];
+    const std::string& file = Parse(row.fields, record);
     // A row cut short (or run on) is refused whole, never read with blanks.
-    if (row.fields.size() != columns) parsed.error = csv::FieldCountError(row.fields.size(), columns);
-    import_.Take(row.line, std::move(parsed), at_);
+    if (row.fields.size() != columns_) error_ = csv::FieldCountError(row.fields.size(), columns_);
+    if (into.runs.empty() || into.runs.back().file != file) {
+      into.runs.emplace_back();
+      into.runs.back().file = file;
+      into.runs.back().records.reserve(room_);
+    }
+    PartRows::Run& run = into.runs.back();
+    run.records.append(reinterpret_cast<const char*>(record), Traits<Record>::kBytes);
+    ++run.rows;
+    uint32_t error = 0;
+    if (!error_.empty()) {
+      into.errors.push_back(error_);
+      error = static_cast<uint32_t>(into.errors.size());
+    }
+    into.rows.push_back({row.line, error});
   }
-  int Finish() { return import_.Finish(); }
+
+  void End(PartRows& into) override {
+    if (into.runs.empty()) return;
+    std::string& records = into.runs.back().records;
+    const size_t size = records.size();
+    if (size >= room_) return;
+    records.resize(room_);
+    records.resize(size);
+  }
 
  private:
-  Columns at_;
-  Parse parse_;
+  const std::string& Parse(const std::vector<std::string_view>& fields, uint8_t* record) {
+    if constexpr (std::is_same_v<Record, CardRecord>) {
+      return ReadCardRow(fields, at_, vocabulary_, memo_, record, error_);
+    } else {
+      ParsedRow<SetRecord> parsed = ParseSetRow(fields, at_, vocabulary_);
+      const auto encoded = parsed.record.Encode();
+      std::copy(encoded.begin(), encoded.end(), record);
+      error_ = std::move(parsed.error);
+      setFile_ = std::move(parsed.file);
+      return setFile_;
+    }
+  }
+
+  const Columns at_;
+  const size_t columns_;
+  const Vocabulary vocabulary_;  // its own: the look-ups keep what they found last
+  const size_t room_;            // the bytes of a full file
+  CardRowMemo memo_;
+  std::string error_, setFile_;
+};
+
+// What the header makes of the rows: readers of parts, and the import that
+// takes the rows read.
+class RowImport {
+ public:
+  virtual ~RowImport() = default;
+  virtual std::unique_ptr<PartReader> NewReader() const = 0;
+  // The rows of a part, their lines `lines` past the part's own.
+  virtual void Take(PartRows& part, int lines) = 0;
+  virtual int Finish() = 0;
+};
+
+template <typename Record, typename Columns>
+class RecordImport : public RowImport {
+ public:
+  RecordImport(Columns at, size_t columns, DiskServices& disk, const ImportOptions& options,
+               const CommandIo& io, const Vocabulary& vocabulary)
+      : at_(std::move(at)), columns_(columns), vocabulary_(vocabulary), import_(disk, options, io, vocabulary) {}
+
+  std::unique_ptr<PartReader> NewReader() const override {
+    return std::make_unique<RecordReader<Record, Columns>>(at_, columns_, vocabulary_);
+  }
+  void Take(PartRows& part, int lines) override {
+    const size_t bytes = Traits<Record>::kBytes;
+    const PartRows::Row* row = part.rows.data();
+    for (PartRows::Run& run : part.runs) {
+      const auto* records = reinterpret_cast<const uint8_t*>(run.records.data());
+      for (size_t at = 0; at < run.rows;) {
+        if (row[at].error != 0 || run.file.empty()) {
+          std::string_view error = row[at].error == 0 ? std::string_view() : std::string_view(part.errors[row[at].error - 1]);
+          import_.Take(row[at].line + lines, run.file, records + at * bytes, error, at_);
+          ++at;
+          continue;
+        }
+        // Good rows one after another are taken at once, a whole run's
+        // bytes as they are.
+        size_t end = at + 1;
+        while (end < run.rows && row[end].error == 0) ++end;
+        const PartRows::Row* first = row + at;
+        import_.TakeRun(run.file, records + at * bytes, end - at, [first, lines](size_t i) { return first[i].line + lines; },
+                        at_, at == 0 && end == run.rows ? &run.records : nullptr);
+        at = end;
+      }
+      row += run.rows;
+    }
+  }
+  int Finish() override { return import_.Finish(); }
+
+ private:
+  const Columns at_;
+  const size_t columns_;
+  const Vocabulary& vocabulary_;
   Import<Record> import_;
 };
 
@@ -401,35 +599,36 @@ Header ReadHeader(const csv::Columns& columns, const Vocabulary& vocabulary) {
 
 }  // namespace
 
+// The table is read in parts of about this many bytes, side by side, each
+// cut where a row starts; the rows are taken in the table's order.
+constexpr size_t kPartBytes = 64 * 1024;
+
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input) {
-  std::string text;
-  if (!ReadTableFile("import", options.table, io, input, text)) return 1;
+  LongTable text;
+  if (!ReadLongTableFile("import", options.table, io, input, text)) return 1;
   // A dry run changes nothing, not even by leaving a lock file behind.
   std::optional<DirectoryLock> lock;
   if (!options.dryRun && !(lock = LockCollection(io.directory, io.err))) return 1;
   DiskServices disk(io.directory);
   Vocabulary vocabulary;
   if (!ReadVocabularyFor("import", disk, io, VocabularyHint::kInit, vocabulary)) return 1;
-  CardRowMemo memo;
-  auto parseCard = [&vocabulary, &memo](const std::vector<std::string_view>& f, const CardColumns& at) {
-    return ParseCardRow(f, at, vocabulary, memo);
+  auto csvError = [&](const std::string& error) {
+    io.err << "stackwise import: " << EscapedText(options.table) << ": " << error << "; nothing imported\n";
+    return 1;
   };
-  auto parseSet = [&vocabulary](const std::vector<std::string_view>& f, const SetColumns& at) {
-    return ParseSetRow(f, at, vocabulary);
-  };
-  std::optional<RowSink<CardRecord, CardColumns, decltype(parseCard)>> cards;
-  std::optional<RowSink<SetRecord, SetColumns, decltype(parseSet)>> sets;
+
+  // The header first, a line at a time, then any rows of its part.
+  std::unique_ptr<RowImport> rows;
+  std::unique_ptr<PartReader> headRows;
+  PartRows head;
   bool headerRead = false, refused = false;
-  size_t headerFields = 0;
-  // Rows are taken as they are parsed: a long table is never held whole.
-  std::string error = csv::ForEachRow(text, [&](const csv::RowView& row) {
+  csv::Reader reader([&](const csv::RowView& row) {
     if (refused) return;
     if (headerRead) {
-      cards ? cards->Take(row, headerFields) : sets->Take(row, headerFields);
+      headRows->Read(row, head);
       return;
     }
     headerRead = true;
-    headerFields = row.fields.size();
     std::vector<std::string> names;
     names.reserve(row.fields.size());
     for (std::string_view field : row.fields) names.emplace_back(csv::RestoredCell(field));
@@ -445,15 +644,29 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     for (const auto& name : header.unclaimed)
       io.err << "stackwise import: column " << QuotedValue(name) << " is not one the files hold; left out\n";
     if (header.sets) {
-      sets.emplace(SetColumns::Of(columns), parseSet, disk, options, io, vocabulary);
+      rows = std::make_unique<RecordImport<SetRecord, SetColumns>>(SetColumns::Of(columns), row.fields.size(),
+                                                                    disk, options, io, vocabulary);
     } else {
-      cards.emplace(CardColumns::Of(columns, vocabulary), parseCard, disk, options, io, vocabulary);
+      rows = std::make_unique<RecordImport<CardRecord, CardColumns>>(
+          CardColumns::Of(columns, vocabulary), row.fields.size(), disk, options, io, vocabulary);
     }
+    headRows = rows->NewReader();
   });
-  if (!error.empty()) {
-    io.err << "stackwise import: " << EscapedText(options.table) << ": " << error << "; nothing imported\n";
-    return 1;
+  const std::string_view table = text.Text();
+  size_t headEnd = 0;
+  bool parsed = true;
+  while (parsed && !headerRead && headEnd < table.size()) {
+    const size_t next = csv::NextRowBoundary(table, headEnd, headEnd);
+    parsed = reader.Feed(table.substr(headEnd, next - headEnd));
+    headEnd = next;
   }
+  // Without rows to take, the rest is only checked for being CSV.
+  if (parsed && (refused || headEnd == table.size())) {
+    parsed = reader.Feed(table.substr(headEnd)) && reader.Finish();
+    headEnd = table.size();
+  }
+  if (rows) rows->Take(head, 0);
+  if (!parsed) return csvError(reader.Error());
   if (refused) {
     io.err << "stackwise import: nothing imported\n";
     return 1;
@@ -462,7 +675,51 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     io.err << "stackwise import: " << EscapedText(options.table) << ": no header row\n";
     return 1;
   }
-  return cards ? cards->Finish() : sets->Finish();
+
+  // The other parts are read side by side, each by a reader of its own;
+  // where each ends is found in turn, from where the one before it ended.
+  const size_t partBytes = std::max<size_t>(1, options.partBytes > 0 ? options.partBytes : kPartBytes);
+  const size_t parts = headEnd < table.size() ? (table.size() - headEnd) / partBytes + 1 : 0;
+  const size_t threads = std::min({SpareProcessors(), kMostThreads, parts > 0 ? parts - 1 : 0});
+  const size_t ahead = 2 * (threads + 1);
+  std::vector<size_t> starts(parts + 1, table.size());
+  if (parts > 0) starts[0] = headEnd;
+  std::vector<PartRows> read(ahead + 1);  // part i in read[i % (ahead + 1)] until it is taken
+  // A reader for each thread, made here: each copies the vocabulary.
+  std::vector<std::unique_ptr<PartReader>> readers(parts > 0 ? threads + 1 : 0);
+  for (auto& slotReader : readers) slotReader = rows->NewReader();
+  auto findEnd = [&](size_t part, size_t) {
+    const size_t start = starts[part];
+    starts[part + 1] = start < table.size() ? csv::NextRowBoundary(table, start, start + partBytes) : start;
+  };
+  auto readPart = [&](size_t part, size_t slot) {
+    const size_t start = starts[part], end = starts[part + 1];
+    PartRows& into = read[part % read.size()];
+    into = PartRows{};
+    if (start == end) return;
+    PartReader& rowReader = *readers[slot];
+    csv::Reader partReader([&](const csv::RowView& row) { rowReader.Read(row, into); }, 1);
+    into.failed = !partReader.Feed(table.substr(start, end - start)) || (end == table.size() && !partReader.Finish());
+    into.lines = partReader.NextRowLine() - 1;
+    rowReader.End(into);
+  };
+  Workers workers(parts, threads, ahead, findEnd, readPart);
+  int line = reader.NextRowLine();  // the first line of the next part
+  for (size_t part = 0; part < parts; ++part) {
+    workers.Wait(part);
+    PartRows& taken = read[part % read.size()];
+    rows->Take(taken, line - 1);
+    if (taken.failed) {
+      // The fault's line, counted from the table's start.
+      const size_t start = starts[part], end = starts[part + 1];
+      csv::Reader again([](const csv::RowView&) {}, line);
+      if (again.Feed(table.substr(start, end - start)) && end == table.size()) again.Finish();
+      return csvError(again.Error());
+    }
+    line += taken.lines;
+    taken = PartRows{};
+  }
+  return rows->Finish();
 }
 
 }  // namespace sw::interchange

@@ -46,35 +46,35 @@ class RowReader {
   // its width; a text too long, or with a character code page 437 lacks,
   // refuses the row.
   std::string Text(std::optional<size_t> column, const char* what, size_t width) {
-    return Text(column, [what] { return std::string(what); }, width);
+    std::string fixed(width, ' ');
+    TextInto(reinterpret_cast<uint8_t*>(fixed.data()), column, [what] { return std::string(what); }, width);
+    return fixed;
   }
-  // The same, the field's name made only when the row is refused.
+  // The same written into the `width` bytes at `out`, the field's name
+  // made only when the row is refused.
   template <typename What>
-  std::string Text(std::optional<size_t> column, const What& what, size_t width) {
+  void TextInto(uint8_t* out, std::optional<size_t> column, const What& what, size_t width) {
     std::string_view raw = RawRef(column);
-    // Printable ASCII is its own code page 437 text: padded in place.
+    std::string_view kept;
+    std::optional<std::string> converted;
+    // Printable ASCII is its own code page 437 text.
     if (std::all_of(raw.begin(), raw.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
-      std::string_view kept = raw.substr(0, raw.find_last_not_of(' ') + 1);
-      if (kept.size() > width)
-        Refuse(what() + " " + QuotedValue(raw) + " is longer than " + std::to_string(width) + " characters");
-      std::string fixed(width, ' ');
-      fixed.replace(0, std::min(kept.size(), width), kept.substr(0, width));
-      return fixed;
+      kept = raw.substr(0, raw.find_last_not_of(' ') + 1);
+    } else {
+      converted = FileText(raw);
+      if (!converted) {
+        if (error_.empty()) Refuse(what() + " " + QuotedValue(raw) + " has a character that code page 437 lacks");
+        std::memset(out, ' ', width);
+        return;
+      }
+      kept = *converted;
+      while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
     }
-    auto text = FileText(raw);
-    if (!text) {
-      Refuse(what() + " " + QuotedValue(raw) + " has a character that code page 437 lacks");
-      return std::string(width, ' ');
-    }
-    std::string& fixed = *text;
-    size_t end = fixed.size();
-    while (end > 0 && fixed[end - 1] == ' ') --end;
-    if (end > width) {
+    if (kept.size() > width && error_.empty())
       Refuse(what() + " " + QuotedValue(raw) + " is longer than " + std::to_string(width) + " characters");
-    }
-    fixed.resize(std::min(end, width));
-    fixed.resize(width, ' ');
-    return std::move(fixed);
+    const size_t size = std::min(kept.size(), width);
+    if (size > 0) std::memcpy(out, kept.data(), size);
+    std::memset(out + size, ' ', width - size);
   }
 
   int Whole(std::optional<size_t> column, const char* what, int highest) {
@@ -82,8 +82,9 @@ class RowReader {
     if (raw.find_first_not_of(' ') == std::string::npos) return 0;
     auto value = ParseWhole(raw, 5);
     if (!value || *value > highest) {
-      Refuse(std::string(what) + " " + QuotedValue(raw) + " is not a whole number from 0 to " +
-             std::to_string(highest));
+      if (error_.empty())
+        Refuse(std::string(what) + " " + QuotedValue(raw) + " is not a whole number from 0 to " +
+               std::to_string(highest));
       return 0;
     }
     return *value;
@@ -94,7 +95,7 @@ class RowReader {
     if (raw.find_first_not_of(' ') == std::string::npos) return 0;
     auto value = ParseMoney(raw);
     if (!value || *value > kHighestPrice) {
-      Refuse(std::string(what) + " " + QuotedValue(raw) + " is not an amount from 0 to 99999.99");
+      if (error_.empty()) Refuse(std::string(what) + " " + QuotedValue(raw) + " is not an amount from 0 to 99999.99");
       return 0;
     }
     return *value;
@@ -104,6 +105,7 @@ class RowReader {
     if (error_.empty()) error_ = std::move(reason);
   }
   const std::string& Error() const { return error_; }
+  std::string& Error() { return error_; }
 
  private:
   const std::vector<std::string_view>& fields_;
@@ -449,6 +451,15 @@ ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, 
 ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, const CardColumns& at,
                                    const Vocabulary& vocabulary, CardRowMemo& memo) {
   ParsedRow<CardRecord> parsed;
+  uint8_t record[kCardRecordBytes];
+  parsed.file = ReadCardRow(fields, at, vocabulary, memo, record, parsed.error);
+  parsed.record = CardRecord::Decode(record);
+  return parsed;
+}
+
+const std::string& ReadCardRow(const std::vector<std::string_view>& fields, const CardColumns& at,
+                               const Vocabulary& vocabulary, CardRowMemo& memo, uint8_t* record,
+                               std::string& error) {
   RowReader row(fields);
   const std::string_view type = row.RawRef(at.cardType), makerText = row.RawRef(at.manufacturer),
                          yearText = row.RawRef(at.year), fileText = row.RawRef(at.file);
@@ -470,30 +481,28 @@ ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, 
     // Known as soon as the names and the year are, so that a row refused for
     // another field still counts against its file.
     if (first.Error().empty()) memo.target = TargetFile(first, at.file, names, year);
-    memo.storedMaker = first.Text(at.manufacturer, "manufacturer", 12);
+    memo.storedMaker = StoredManufacturer(first.Text(at.manufacturer, "manufacturer", 12), IsMixedFileName(memo.target));
     memo.error = first.Error();
     memo.valid = true;
   }
   if (!memo.error.empty()) row.Refuse(memo.error);
-  parsed.file = memo.target;
-  CardRecord& card = parsed.record;
-  const std::string& maker = memo.storedMaker;
-  card.number = static_cast<int16_t>(row.Whole(at.number, "card number", 999));
-  card.initial = row.Text(at.initial, "first initial", 2);
-  card.lastName = row.Text(at.lastName, "last name", 16);
-  card.quantity = static_cast<int16_t>(row.Whole(at.quantity, "quantity", 99));
-  card.lowValue = row.Price(at.lowPrice, "low price");
-  card.highValue = row.Price(at.highPrice, "high price");
+  // The fields go where the record keeps them, in the order they are checked.
+  std::memcpy(record, memo.storedMaker.data(), 12);
+  bytes::PutInt16(record + 12, static_cast<int16_t>(row.Whole(at.number, "card number", 999)));
+  row.TextInto(record + 14, at.initial, [] { return std::string("first initial"); }, 2);
+  row.TextInto(record + 16, at.lastName, [] { return std::string("last name"); }, 16);
+  bytes::PutInt16(record + 32, static_cast<int16_t>(row.Whole(at.quantity, "quantity", 99)));
+  bytes::PutDouble(record + 34, row.Price(at.lowPrice, "low price"));
+  bytes::PutDouble(record + 42, row.Price(at.highPrice, "high price"));
   for (size_t f = 0; f < 3; ++f) {
     auto what = [&vocabulary, f] {
       std::string name = TableText(vocabulary.FieldNames()[f]);
       return name.empty() ? "field" + std::to_string(f + 1) : name;
     };
-    card.userFields[f] = row.Text(at.userFields[f], what, 10);
+    row.TextInto(record + 50 + 10 * f, at.userFields[f], what, 10);
   }
-  card.manufacturer = StoredManufacturer(maker, IsMixedFileName(parsed.file));
-  parsed.error = row.Error();
-  return parsed;
+  error.swap(row.Error());
+  return memo.target;
 }
 
 ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string_view>& fields, const SetColumns& at,

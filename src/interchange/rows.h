@@ -96,7 +96,8 @@ struct ParsedRow {
 // per run of rows that repeat them.
 struct CardRowMemo {
   std::string type, maker, year, file;  // the four texts as the row gave them
-  std::string target, error, storedMaker;
+  std::string target, error;
+  std::string storedMaker;  // the manufacturer's 12 bytes as the record keeps them
   bool valid = false;
 };
 
@@ -104,6 +105,13 @@ ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, 
                                    const Vocabulary& vocabulary);
 ParsedRow<CardRecord> ParseCardRow(const std::vector<std::string_view>& fields, const CardColumns& at,
                                    const Vocabulary& vocabulary, CardRowMemo& memo);
+// The same read straight into the 80 bytes of the card's record at
+// `record`, with no CardRecord made: the data file the row goes into (as
+// ParsedRow::file, good until the memo changes) and, in `error`, the reason
+// the row is refused ("" for a good row).
+const std::string& ReadCardRow(const std::vector<std::string_view>& fields, const CardColumns& at,
+                               const Vocabulary& vocabulary, CardRowMemo& memo, uint8_t* record,
+                               std::string& error);
 ParsedRow<SetRecord> ParseSetRow(const std::vector<std::string_view>& fields, const SetColumns& at,
                                  const Vocabulary& vocabulary);
 

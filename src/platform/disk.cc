@@ -758,7 +758,7 @@ class DiskServices::AheadWriter {
  public:
   struct Copy {
     std::string path;
-    std::string bytes;
+    std::string_view bytes;  // the caller's
   };
   explicit AheadWriter(std::string directory)
       : directory_(std::move(directory)), newMode_(NewFileMode()), names_(FreshNameSeed()) {
@@ -770,12 +770,14 @@ class DiskServices::AheadWriter {
   AheadWriter(const AheadWriter&) = delete;
   AheadWriter& operator=(const AheadWriter&) = delete;
 
-  void Add(const std::string& name, std::string bytes) {
+  void Add(const std::string& name, std::string_view bytes) {
+    bool waiting;
     {
       std::lock_guard<std::mutex> hold(mutex_);
-      queue_.emplace_back(name, std::move(bytes));
+      queue_.emplace_back(name, bytes);
+      waiting = waiting_;
     }
-    wake_.notify_one();
+    if (waiting) wake_.notify_one();  // a busy thread finds the copy when it looks again
   }
   // Waits for every copy asked for and hands the written ones over, by
   // file name; they are the caller's to rename or remove from then on.
@@ -796,10 +798,12 @@ class DiskServices::AheadWriter {
     const DirectoryNames listing(directory_);
     bool failed = false;
     while (true) {
-      std::pair<std::string, std::string> next;
+      std::pair<std::string, std::string_view> next;
       {
         std::unique_lock<std::mutex> hold(mutex_);
+        waiting_ = true;
         wake_.wait(hold, [this] { return closed_ || !queue_.empty(); });
+        waiting_ = false;
         if (queue_.empty()) return;
         next = std::move(queue_.front());
         queue_.pop_front();
@@ -813,7 +817,7 @@ class DiskServices::AheadWriter {
       }
       Copy& copy = copies_[next.first];
       if (!copy.path.empty()) ::unlink(copy.path.c_str());  // an older copy of the same file
-      copy = Copy{std::move(path), std::move(next.second)};
+      copy = Copy{std::move(path), next.second};
     }
   }
 
@@ -822,8 +826,9 @@ class DiskServices::AheadWriter {
   uint64_t names_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::pair<std::string, std::string>> queue_;
+  std::deque<std::pair<std::string, std::string_view>> queue_;
   bool closed_ = false;
+  bool waiting_ = false;  // the thread waits for a copy to write
   std::unordered_map<std::string, Copy> copies_;  // the thread's own until Finish
   std::thread thread_;
 };
@@ -834,7 +839,7 @@ DiskServices::~DiskServices() {
   if (setFaultHook_) SetFileFaultHook({});
 }
 
-void DiskServices::WriteAhead(const std::string& name, std::string bytes) {
+void DiskServices::WriteAhead(const std::string& name, std::string_view bytes) {
   if (readOnly_ || FileFaultHookSet()) return;
   if (!ahead_) {
     try {
@@ -843,7 +848,7 @@ void DiskServices::WriteAhead(const std::string& name, std::string bytes) {
       return;  // no thread to spare: ReplaceFiles writes every copy
     }
   }
-  ahead_->Add(name, std::move(bytes));
+  ahead_->Add(name, bytes);
 }
 
 void DiskServices::DiscardAhead() { ahead_.reset(); }
@@ -882,7 +887,8 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
       // so a copy a crash leaves behind is cleared at the next start.
       // A copy written ahead with these very bytes is taken as it is.
       auto found = ahead.find(name);
-      if (found != ahead.end() && found->second.bytes == bytes) {
+      if (found != ahead.end() && (found->second.bytes.data() == bytes.data() ? found->second.bytes.size() == bytes.size()
+                                                                               : found->second.bytes == bytes)) {
         copies.push_back(std::move(found->second.path));
         ahead.erase(found);
         continue;

@@ -173,8 +173,11 @@ class DiskServices {
   // a file whose bytes came out the same and writes the others itself; a
   // copy it does not take, and every copy when no ReplaceFiles comes, is
   // removed (DiscardAhead, or when these services end). Nothing is written
-  // ahead while a fault hook is set or the collection is read-only.
-  void WriteAhead(const std::string& name, std::string bytes);
+  // ahead while a fault hook is set or the collection is read-only. The
+  // bytes are the caller's, never copied: they must stay as they are,
+  // neither changed nor freed, until ReplaceFiles or DiscardAhead returns;
+  // a file given to ReplaceFiles in these very bytes is not compared again.
+  void WriteAhead(const std::string& name, std::string_view bytes);
   void DiscardAhead();
 
   void DeleteFile(const std::string& name);

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,6 +137,21 @@ FileOutcome ReadWhole(const std::string& path, std::string& bytes, const std::st
 // list): a link is followed, since reading through one writes nothing, but
 // a pipe, a device or a directory is still refused at once.
 FileOutcome ReadNamedFile(const std::string& path, std::string& bytes);
+// The bytes of a file read by ReadNamedFileAtOnce, in memory of their own.
+class ReadBuffer {
+ public:
+  std::string_view Text() const { return {data_.get(), size_}; }
+
+ private:
+  friend FileOutcome ReadNamedFileAtOnce(const std::string& path, ReadBuffer& bytes, size_t threads);
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+};
+// ReadNamedFile for a long table: the memory the bytes go into is not made
+// blank first, and a file of megabytes is read in pieces side by side, on
+// up to `threads` threads besides the caller's (most of such a read is the
+// first touch of that memory, which threads share out).
+FileOutcome ReadNamedFileAtOnce(const std::string& path, ReadBuffer& bytes, size_t threads);
 // The same a block at a time, for a table read as it streams in: each
 // block goes to `take`, which returns false to stop the reading there.
 FileOutcome ReadNamedFileBlocks(const std::string& path,

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "data/columns.h"
 
 namespace sw::csv {
@@ -117,6 +121,47 @@ TEST(CsvTableTest, FormulaCellsAreGuardedAndComeBackAsTheyWere) {
   Fields restored;
   for (const std::string& cell : back.rows[0].fields) restored.emplace_back(RestoredCell(cell));
   EXPECT_EQ(restored, cells);
+}
+
+// A table cut where NextRowBoundary says, each part read by a reader of its
+// own from the line the part starts on, gives the rows the whole text does;
+// a fault is met in the first part that holds it, with the same words.
+TEST(CsvTableTest, PartsCutWhereRowsStartReadAsTheWhole) {
+  const std::vector<std::string> texts = {
+      "a,b\r\n1,2\r\n3,4\r\n",
+      "\xEF\xBB\xBFa,b\n\"x\ny\",2\n\n\n\"\"\"q\"\"\n\"\"\",3\r\n\"\n\",\"\n\n\"\nlast,row",
+      "a\r\r\n\"1\r\n2\"\r\n,\r\n\"\"\n",
+      "a,b\n1,2\nx\"y,3\n4,5\n",          // a quote inside a field
+      "a,b\n1,2\n\"open,3\n4,5\n6,7\n",   // a quoted field never closed
+      "a,b\n\"1\"x,2\n3,4\n",             // text after a closing quote
+  };
+  for (const std::string& text : texts) {
+    const Table whole = Parse(text);
+    for (size_t size = 1; size <= text.size(); ++size) {
+      Table parts;
+      int line = 1;
+      for (size_t start = 0; start < text.size() && parts.error.empty();) {
+        const size_t end = NextRowBoundary(text, start, start + size);
+        ASSERT_GT(end, start);
+        auto keep = [&](const RowView& row) {
+          parts.rows.push_back({row.line, std::vector<std::string>(row.fields.begin(), row.fields.end())});
+        };
+        // Only the text's own start may hold a byte-order mark.
+        std::unique_ptr<Reader> reader = start == 0 ? std::make_unique<Reader>(keep) : std::make_unique<Reader>(keep, line);
+        if (!reader->Feed(std::string_view(text).substr(start, end - start)) ||
+            (end == text.size() && !reader->Finish()))
+          parts.error = reader->Error();
+        line = reader->NextRowLine();
+        start = end;
+      }
+      ASSERT_EQ(parts.error, whole.error) << size << " " << text;
+      ASSERT_EQ(parts.rows.size(), whole.rows.size()) << size << " " << text;
+      for (size_t i = 0; i < whole.rows.size(); ++i) {
+        EXPECT_EQ(parts.rows[i].line, whole.rows[i].line) << size << " " << text;
+        EXPECT_EQ(parts.rows[i].fields, whole.rows[i].fields) << size << " " << text;
+      }
+    }
+  }
 }
 
 TEST(CsvTableTest, HeaderNamesInAnyCaseWithBlanksOrUnderscores) {

@@ -436,3 +436,75 @@ TEST(NewSetTest, CopiesSetOneAndNeverOverwrites) {
 
 }  // namespace
 }  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+// A table read in parts as small as can be (a part a row, parts cut inside
+// quoted line breaks moved on to where a row starts) imports as the same
+// table read whole: the same refusals by line and in the table's order, the
+// same summary, status and files.
+TEST(ImportExportTest, ATableReadInPartsImportsAsTheWholeTable) {
+  const std::string good = "Baseball,Topps,1992,1,K.,Griffey,2,0.50,1.50,Mint,OF,Rookie\r\n";
+  std::string full;  // 53 cards of one file: the last three have no room
+  for (int n = 1; n <= 53; ++n)
+    full += "Baseball,Donruss,1991," + std::to_string(n) + ",A.,Name,1,1,2,Mint,OF,Rookie\r\n";
+  struct Case {
+    std::string what, rows;
+    std::vector<std::string> options;
+  };
+  const std::vector<Case> cases = {
+      {"refusals among good rows",
+       good + "Curling,Topps,1992,12,K.,Griffey,2,0.50,1.50,Mint,OF,Rookie\r\n" + good +
+           "Baseball,Topps,1992,1000,K.,Griffey,2,0.50,1.50,Mint,OF,Rookie\n\n" +
+           "Baseball,Topps,1992,12,K.,Griffey,2,0.50\r\n" + good,
+       {"--partial"}},
+      {"quoted line breaks and quotes",
+       "Baseball,Topps,1992,2,K.,\"Two\r\nLines\",2,0.50,1.50,Mint,OF,Rookie\r\n" + good +
+           "Baseball,Topps,1992,3,K.,\"O\"\"Neil\n\n\",2,0.50,1.50,Mint,OF,Rookie\r\n" +
+           "Baseball,Topps,1992,4,K.,\"Say \"\"Hey\"\"\",2,0.50,1.50,\"Mint\",OF,Rookie\r\n",
+       {"--partial"}},
+      {"a file with no room for more", full + good + full, {}},
+      {"the same with --partial", full + good, {"--partial"}},
+      {"rows of a file that come back later", good + full + good, {"--partial", "--update"}},
+      {"a dry run", good + full, {"--dry-run"}},
+      {"a quote inside a field", good + good + "Baseball,Top\"ps,1992,5,K.,X,1,1,2,Mint,OF,Rookie\r\n" + good, {}},
+      {"a quoted field never closed", good + "Baseball,Topps,1992,6,K.,\"X\r\n" + good + good, {"--partial"}},
+      {"no line end at the end", good + good.substr(0, good.size() - 2), {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<CommandResult> results;
+    std::vector<std::map<std::string, std::string>> contents;
+    for (size_t partBytes : {size_t{0}, size_t{1}, size_t{70}}) {
+      Collection collection;
+      interchange::ImportOptions options;
+      options.table = collection.Table("t.csv", kHeader + c.rows);
+      options.partBytes = partBytes;
+      for (const std::string& option : c.options) {
+        if (option == "--partial") options.partial = true;
+        if (option == "--update") options.update = true;
+        if (option == "--dry-run") options.dryRun = true;
+      }
+      std::ostringstream out, err;
+      CommandResult result;
+      result.status = interchange::ImportTable(options, interchange::CommandIo{collection.dir.path(), out, err});
+      result.out = out.str();
+      result.err = err.str();
+      for (size_t at; (at = result.err.find(options.table)) != std::string::npos;)
+        result.err.replace(at, options.table.size(), "t.csv");
+      results.push_back(result);
+      auto files = collection.Contents();
+      files.erase("SWVALUE.CSV");  // its lines carry the time
+      contents.push_back(files);
+    }
+    for (size_t i = 1; i < results.size(); ++i) {
+      EXPECT_EQ(results[i].status, results[0].status) << c.what;
+      EXPECT_EQ(results[i].out, results[0].out) << c.what;
+      EXPECT_EQ(results[i].err, results[0].err) << c.what;
+      EXPECT_EQ(contents[i], contents[0]) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sw::test
