@@ -6,7 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_door.h"
-#include "platform/workers.h"
+#include "platform/parallel.h"
 #include "data/output_paths.h"
 #include "text/convert.h"
 

@@ -19,7 +19,7 @@
 #include "interchange/history_record.h"
 #include "interchange/rows.h"
 #include "data/record_file.h"
-#include "platform/workers.h"
+#include "platform/parallel.h"
 
 namespace sw::interchange {
 

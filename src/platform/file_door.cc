@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/workers.h"
+#include "platform/parallel.h"
 
 namespace sw {
 
