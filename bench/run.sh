@@ -206,6 +206,12 @@ peak() {  # peak LIST: VmHWM of a dry run, in kB
 }
 peak_50k=$(peak "$WORK/prices.csv")
 peak_200k=$(peak "$WORK/prices4.csv")
+# The same 200,000 rows naming their cards: each row gives the name of the
+# export's card it was made from.
+awk -F, 'NR == 1 { print "card_type,manufacturer,year,card_number,first_initial,last_name,low_price,high_price"; next }
+  { for (k = 0; k < 4; ++k) printf "%s,%s,%s,%d,%s,%s,%d.25,%d.75\n", $1, $2, $3, ($4 + 250 * k) % 1000, $5, $6, $4 % 90, $4 % 90 + 1 }' \
+  "$WORK/cards.csv" | awk -F, '!seen[$1 "," $2 "," $3 "," $4]++' >"$WORK/prices4n.csv"
+peak_named=$(peak "$WORK/prices4n.csv")
 
 # ---- 11. an export imported back into its own collection (dry run) -------------
 own_ms=() into_empty_ms=() own_status=0
@@ -261,6 +267,7 @@ against "   the same, --dry-run, ms" "$match_ms" "$price_cat_ref" cat 2
 against "9. reprice with 100 runs of history, ms" "$long_ms" "$short_ms" "1 run" 1.05
 under "10. peak memory, reprice --dry-run 50k rows" "$peak_50k" "-" "-" 16384 kB
 under "    the same, 200k rows, kB" "$peak_200k" "-" "-" 16384 kB
+under "    the same naming every card, kB" "$peak_named" "-" "-" 16384 kB
 # shellcheck disable=SC2059
 printf "$FORMAT" "11. export into its own files (dry run), ms" "$own_ms" "$into_empty_ms empty" \
   "$(ratio "$own_ms" "$into_empty_ms")" "exit 0" "$([ "$own_status" = 0 ] && echo pass || echo MISS)"
@@ -302,6 +309,8 @@ echo " 9. the same reprice on a collection whose SWVALUE.CSV holds $history_line
 echo "    (100 runs over every file), beside one whose history holds one run."
 echo "10. VmHWM of reprice --dry-run (GNU time) from the list of $price_rows rows and"
 echo "    from one of $(($(wc -l <"$WORK/prices4.csv") - 1)) rows, each for a card of its own."
+echo "    The same rows again with first_initial and last_name, each the name of"
+echo "    the export's card the row was made from."
 echo "11. import --dry-run of the export into the collection it came from (exit"
 echo "    status $own_status, every row a duplicate), beside the same into an empty one."
 
