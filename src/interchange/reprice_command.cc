@@ -237,10 +237,14 @@ class RowIndex {
     uint64_t h = (key.high ^ (key.low * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
     return static_cast<size_t>(h ^ (h >> 29));
   }
+  // The stored rows are the ones marked indexed, taken in the order they
+  // were added: their keys are read one after another, not in the
+  // scattered order of the old slots, which go before the new are made.
   void Rehash(const PriceRows& rows, size_t size) {
-    std::vector<uint32_t> old = std::exchange(slots_, std::vector<uint32_t>(size, kEmpty));
-    for (uint32_t row : old) {
-      if (row == kEmpty) continue;
+    slots_ = std::vector<uint32_t>();
+    slots_.assign(size, kEmpty);
+    for (uint32_t row = 0; row < rows.size(); ++row) {
+      if (!rows[row].indexed) continue;
       size_t at = Hash(rows.Key(row)) & (size - 1);
       while (slots_[at] != kEmpty) at = (at + 1) & (size - 1);
       slots_[at] = row;
