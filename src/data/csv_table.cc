@@ -17,9 +17,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-int LineFeeds(const char* at, const char* end) {
-  return static_cast<int>(std::count(at, end, '\n'));
-}
 
 std::string LineError(int64_t line, const char* what) { return "line " + std::to_string(line) + ": " + what; }
 
@@ -256,7 +253,7 @@ bool Reader::Parse(std::string_view piece) {
       case State::kQuoted: {
         const char* quote = static_cast<const char*>(std::memchr(at, '"', static_cast<size_t>(end - at)));
         const char* runEnd = quote ? quote : end;
-        rowLineFeeds_ += LineFeeds(at, runEnd);
+        rowLineFeeds_ += LineFeeds(std::string_view(at, static_cast<size_t>(runEnd - at)));
         if (fieldOwned_) fieldBytes_.append(at, runEnd);
         at = runEnd;
         if (quote) {
@@ -316,6 +313,8 @@ Table Parse(std::string_view text) {
   });
   return table;
 }
+
+int LineFeeds(std::string_view text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 std::string ForEachRow(std::string_view text, const RowVisitor& visit) {
   Reader reader(visit);

@@ -119,6 +119,10 @@ class Reader {
 // The same over a whole text: "" or the error.
 std::string ForEachRow(std::string_view text, const RowVisitor& visit);
 
+// The line feeds in a part of a table: how many lines a reader of the
+// part moves on, quoted line breaks included.
+int LineFeeds(std::string_view text);
+
 // Where a table that has a row start at `start` may be cut after `from`:
 // past the first line feed at `from` or later that stands outside quoted
 // fields (an even number of quotes since `start`), or the text's end. The

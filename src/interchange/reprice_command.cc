@@ -912,7 +912,7 @@ class ListFeed {
       onePiece_ = 0;
     }
     if (waiting_ > 0) TakeWindowBefore();
-    line_ += LineFeeds(text);
+    line_ += csv::LineFeeds(text);
     for (size_t at = 0; at < text.size() || at == 0; at += kSlice) {
       const bool fed = one_->Feed(text.substr(at, kSlice));
       if (list_ != nullptr) list_->Take(Batch(onePiece_));
@@ -945,7 +945,7 @@ class ListFeed {
     std::vector<int> lines{line_};  // the line each piece starts on, and the line after the window
     for (size_t i = 0; i < pieces; ++i) {
       readers.push_back(MakeReader(i, lines.back()));
-      lines.push_back(lines.back() + LineFeeds(text.substr(starts[i], starts[i + 1] - starts[i])));
+      lines.push_back(lines.back() + csv::LineFeeds(text.substr(starts[i], starts[i + 1] - starts[i])));
     }
     // The list takes the rows of the window before while this one's pieces are read.
     window_ ^= 1;
@@ -987,14 +987,6 @@ class ListFeed {
   // The rows of this window's pieces to `last`, taken now.
   void TakeUpTo(size_t last) {
     for (size_t piece = 0; piece <= last; ++piece) list_->Take(Batch(piece));
-  }
-
-  static int LineFeeds(std::string_view text) {
-    int count = 0;
-    for (const char* at = text.data(), *end = at + text.size();
-         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at)
-      ++count;
-    return count;
   }
 
   csv::RowVisitor header_;
