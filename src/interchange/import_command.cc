@@ -19,6 +19,7 @@
 #include "interchange/history_record.h"
 #include "interchange/rows.h"
 #include "data/record_file.h"
+#include "platform/memory_use.h"
 #include "platform/parallel.h"
 
 namespace sw::interchange {
@@ -604,6 +605,7 @@ Header ReadHeader(const csv::Columns& columns, const Vocabulary& vocabulary) {
 constexpr size_t kPartBytes = 64 * 1024;
 
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input) {
+  KeepFreedMemory();
   LongTable text;
   if (!ReadLongTableFile("import", options.table, io, input, text)) return 1;
   // A dry run changes nothing, not even by leaving a lock file behind.

@@ -18,6 +18,9 @@
 #include <thread>
 #include <random>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/parallel.h"
 
 namespace sw {
 
@@ -750,19 +753,34 @@ int WriteCopy(const std::string& directory, uint64_t& names, const DirectoryName
 
 }  // namespace
 
-// The thread that writes copies ahead of a ReplaceFiles, one after another
-// in the order they came. A copy that cannot be written is removed and no
+namespace {
+// Copies written ahead side by side: the file system names new files one
+// at a time, but one copy's bytes go in while the next is named.
+constexpr size_t kAheadWriters = 3;
+}  // namespace
+
+// The threads that write copies ahead of a ReplaceFiles, each taking the
+// next copy asked for. A copy that cannot be written is removed and no
 // more are tried: ReplaceFiles writes those files itself and meets the
-// failure there.
+// failure there. Of two copies of the same file the one asked for later is
+// kept, whichever was written first.
 class DiskServices::AheadWriter {
  public:
   struct Copy {
     std::string path;
     std::string_view bytes;  // the caller's
+    uint64_t order = 0;      // when it was asked for
   };
-  explicit AheadWriter(std::string directory)
-      : directory_(std::move(directory)), newMode_(NewFileMode()), names_(FreshNameSeed()) {
-    thread_ = std::thread([this] { Run(); });
+  // Throws std::system_error when not even one thread can be started.
+  AheadWriter(std::string directory, size_t threads) : directory_(std::move(directory)), newMode_(NewFileMode()) {
+    threads_.emplace_back([this] { Run(); });
+    for (size_t i = 1; i < threads; ++i) {
+      try {
+        threads_.emplace_back([this] { Run(); });
+      } catch (const std::system_error&) {
+        break;  // the ones started write every copy
+      }
+    }
   }
   ~AheadWriter() {
     for (const auto& [name, copy] : Finish()) ::unlink(copy.path.c_str());
@@ -774,63 +792,77 @@ class DiskServices::AheadWriter {
     bool waiting;
     {
       std::lock_guard<std::mutex> hold(mutex_);
-      queue_.emplace_back(name, bytes);
-      waiting = waiting_;
+      queue_.push_back(Asked{name, bytes, ++asked_});
+      waiting = waiting_ > 0;
     }
     if (waiting) wake_.notify_one();  // a busy thread finds the copy when it looks again
   }
   // Waits for every copy asked for and hands the written ones over, by
   // file name; they are the caller's to rename or remove from then on.
   std::unordered_map<std::string, Copy> Finish() {
-    if (thread_.joinable()) {
+    if (!threads_.empty()) {
       {
         std::lock_guard<std::mutex> hold(mutex_);
         closed_ = true;
       }
-      wake_.notify_one();
-      thread_.join();
+      wake_.notify_all();
+      for (std::thread& thread : threads_) thread.join();
+      threads_.clear();
     }
     return std::move(copies_);
   }
 
  private:
+  struct Asked {
+    std::string name;
+    std::string_view bytes;
+    uint64_t order;
+  };
+
   void Run() {
     const DirectoryNames listing(directory_);
-    bool failed = false;
+    uint64_t names = FreshNameSeed();  // each thread's own run of fresh names
     while (true) {
-      std::pair<std::string, std::string_view> next;
+      Asked next;
       {
         std::unique_lock<std::mutex> hold(mutex_);
-        waiting_ = true;
+        ++waiting_;
         wake_.wait(hold, [this] { return closed_ || !queue_.empty(); });
-        waiting_ = false;
+        --waiting_;
         if (queue_.empty()) return;
         next = std::move(queue_.front());
         queue_.pop_front();
+        if (failed_) continue;
       }
-      if (failed) continue;
       std::string path;
-      if (WriteCopy(directory_, names_, listing, newMode_, next.first, next.second, path) != 0) {
+      const int err = WriteCopy(directory_, names, listing, newMode_, next.name, next.bytes, path);
+      std::lock_guard<std::mutex> hold(mutex_);
+      if (err != 0) {
         if (!path.empty()) ::unlink(path.c_str());
-        failed = true;
+        failed_ = true;
         continue;
       }
-      Copy& copy = copies_[next.first];
+      Copy& copy = copies_[next.name];
+      if (copy.order > next.order) {
+        ::unlink(path.c_str());  // a later copy of the same file is in already
+        continue;
+      }
       if (!copy.path.empty()) ::unlink(copy.path.c_str());  // an older copy of the same file
-      copy = Copy{std::move(path), next.second};
+      copy = Copy{std::move(path), next.bytes, next.order};
     }
   }
 
   const std::string directory_;
   const mode_t newMode_;
-  uint64_t names_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::pair<std::string, std::string_view>> queue_;
+  std::deque<Asked> queue_;
+  uint64_t asked_ = 0;
   bool closed_ = false;
-  bool waiting_ = false;  // the thread waits for a copy to write
-  std::unordered_map<std::string, Copy> copies_;  // the thread's own until Finish
-  std::thread thread_;
+  bool failed_ = false;
+  int waiting_ = 0;  // threads waiting for a copy to write
+  std::unordered_map<std::string, Copy> copies_;
+  std::vector<std::thread> threads_;
 };
 
 DiskServices::~DiskServices() {
@@ -843,7 +875,7 @@ void DiskServices::WriteAhead(const std::string& name, std::string_view bytes) {
   if (readOnly_ || FileFaultHookSet()) return;
   if (!ahead_) {
     try {
-      ahead_ = std::make_unique<AheadWriter>(directory_);
+      ahead_ = std::make_unique<AheadWriter>(directory_, std::min(kAheadWriters, std::max<size_t>(1, SpareProcessors())));
     } catch (const std::system_error&) {
       return;  // no thread to spare: ReplaceFiles writes every copy
     }

@@ -168,7 +168,7 @@ class DiskServices {
   // is on the disk before the first rename.
   void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files);
   // Writes a copy of a file's likely new contents ahead of its
-  // ReplaceFiles, on a thread of its own while the caller goes on: only the
+  // ReplaceFiles, on threads of its own while the caller goes on: only the
   // temporary, never synced or renamed here. ReplaceFiles takes a copy for
   // a file whose bytes came out the same and writes the others itself; a
   // copy it does not take, and every copy when no ReplaceFiles comes, is

@@ -124,6 +124,30 @@ TEST(ReplaceFilesTest, CopiesWrittenAheadAreTakenOnlyWhenTheirBytesStayTheSame) 
   EXPECT_EQ(dir.Read("FLERBSBL.D91"), "every row");
 }
 
+// Copies of many files, and of one file again and again, are written side
+// by side: each file ends with its bytes of the save and no copy is left.
+TEST(ReplaceFilesTest, CopiesWrittenAheadSideBySideLeaveOnlyTheSavedFiles) {
+  test::TempDir dir;
+  std::vector<std::string> versions, names;
+  for (int i = 0; i < 200; ++i) versions.push_back("version " + std::to_string(i));
+  for (int i = 0; i < 60; ++i) names.push_back("F" + std::to_string(100 + i) + "BSBL.D92");
+  std::vector<std::pair<std::string, std::string>> files;
+  {
+    DiskServices disk(dir.path());
+    for (const std::string& version : versions) disk.WriteAhead("TOPSBSBL.D92", version);
+    for (const std::string& name : names) disk.WriteAhead(name, name);
+    files.emplace_back("TOPSBSBL.D92", versions.back());
+    for (const std::string& name : names) files.emplace_back(name, name);
+    disk.ReplaceFiles(files);
+  }
+  std::vector<std::string> expected = names;
+  expected.push_back("TOPSBSBL.D92");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(dir.path()), expected);
+  EXPECT_EQ(dir.Read("TOPSBSBL.D92"), versions.back());
+  for (const std::string& name : names) EXPECT_EQ(dir.Read(name), name);
+}
+
 // Start-up and every command that takes the lock clear the program's own
 // temporaries, and only those: a user's SW*.TMP and the DOS program's
 // SWFILES.TMP stay.
