@@ -6,7 +6,6 @@
 
 #include "platform/clock.h"
 #include "platform/file_door.h"
-#include "platform/parallel.h"
 #include "data/output_paths.h"
 #include "text/convert.h"
 
@@ -77,16 +76,31 @@ bool ReadTableFile(const char* command, const std::string& path, const CommandIo
   return true;
 }
 
-bool ReadLongTableFile(const char* command, const std::string& path, const CommandIo& io, std::istream* input,
-                       LongTable& table) {
-  table.fromFile = path != "-";
-  if (!table.fromFile) return ReadTableFile(command, path, io, input, table.piped);
-  const std::string reason = ReadNamedFileAtOnce(path, table.file, std::min<size_t>(SpareProcessors(), 8)).reason;
+bool TableStream::Open(const char* command, const std::string& path, const CommandIo& io, std::istream* input) {
+  fromFile_ = path != "-";
+  if (!fromFile_) return ReadTableFile(command, path, io, input, piped_);
+  const std::string reason = file_.Open(path).reason;
   if (!reason.empty()) {
     io.err << "stackwise " << command << ": " << EscapedText(path) << ": cannot be read (" << reason << ")\n";
     return false;
   }
   return true;
+}
+
+size_t TableStream::Length() const { return fromFile_ ? file_.OpenedLength() : piped_.size(); }
+
+bool TableStream::AtEnd() const { return fromFile_ ? file_.AtEnd() : pipedAt_ == piped_.size(); }
+
+bool TableStream::ReadOn(std::string& into, size_t most) {
+  if (!fromFile_) {
+    const size_t taken = std::min(most, piped_.size() - pipedAt_);
+    into.append(piped_, pipedAt_, taken);
+    pipedAt_ += taken;
+    return true;
+  }
+  if (!fault_.empty()) return false;
+  fault_ = file_.ReadOn(into, most).reason;
+  return fault_.empty();
 }
 
 bool MayWriteRows(bool dryRun, bool partial, int refused, std::ostream& out) {

@@ -61,16 +61,27 @@ bool WriteWholeFile(const char* command, const std::string& path, const std::str
 // "PATH: cannot be read" has been said.
 bool ReadTableFile(const char* command, const std::string& path, const CommandIo& io, std::istream* input,
                    std::string& text);
-// The same for a table that may be long: a file is read in pieces side by
-// side (ReadNamedFileAtOnce). `Text` is the table.
-struct LongTable {
-  std::string piped;  // what standard input gave
-  ReadBuffer file;
-  bool fromFile = false;
-  std::string_view Text() const { return fromFile ? file.Text() : std::string_view(piped); }
+// A table that may be long, read on a piece at a time: from a file as the
+// pieces are wanted, or out of what standard input gave, read whole.
+class TableStream {
+ public:
+  // False, once said why, when the table cannot be read.
+  bool Open(const char* command, const std::string& path, const CommandIo& io, std::istream* input);
+  // The table's length when it was opened.
+  size_t Length() const;
+  // Appends the next `most` bytes to `into`, fewer only at the end. False on
+  // a fault (Fault says what), for this and every later call.
+  bool ReadOn(std::string& into, size_t most);
+  bool AtEnd() const;
+  const std::string& Fault() const { return fault_; }
+
+ private:
+  bool fromFile_ = false;
+  NamedFileStream file_;
+  std::string piped_;  // what standard input gave
+  size_t pipedAt_ = 0;
+  std::string fault_;
 };
-bool ReadLongTableFile(const char* command, const std::string& path, const CommandIo& io, std::istream* input,
-                       LongTable& table);
 
 // Whether a command that takes a table's rows writes them, said on `out`
 // when it does not: never on a dry run, and with rows refused only when

@@ -603,11 +603,48 @@ Header ReadHeader(const csv::Columns& columns, const Vocabulary& vocabulary) {
 // The table is read in parts of about this many bytes, side by side, each
 // cut where a row starts; the rows are taken in the table's order.
 constexpr size_t kPartBytes = 64 * 1024;
+// Read past a part's length, so that the row it is cut after is mostly in.
+constexpr size_t kPartSlack = 4 * 1024;
+
+namespace {
+
+// A part's bytes, read on from the table: those of its rows, then the
+// start of the next part's, up to where the reading stopped.
+struct PartBytes {
+  std::string bytes;
+  size_t end = 0;     // where its rows end
+  bool last = false;  // they end the table
+  std::string_view Rows() const { return std::string_view(bytes).substr(0, end); }
+  std::string_view Rest() const { return std::string_view(bytes).substr(end); }
+};
+
+// Reads on until `part` holds a row start past `from`, or the table's end;
+// where the rows are cut goes in its `end`. False on a read fault.
+bool CutAfter(TableStream& table, PartBytes& part, size_t from) {
+  size_t want = std::max<size_t>(from + kPartSlack, part.bytes.size()) - part.bytes.size();
+  while (true) {
+    if (part.bytes.size() <= from && !table.AtEnd()) {
+      if (!table.ReadOn(part.bytes, std::max(want, from + 1 - part.bytes.size()))) return false;
+      continue;
+    }
+    const size_t cut = csv::NextRowBoundary(part.bytes, 0, std::min(from, part.bytes.size()));
+    if (cut == part.bytes.size() && !table.AtEnd()) {
+      // A quoted field goes on past what is read: read as much again.
+      if (!table.ReadOn(part.bytes, std::max(want, part.bytes.size()))) return false;
+      continue;
+    }
+    part.end = cut;
+    part.last = cut == part.bytes.size() && table.AtEnd();
+    return true;
+  }
+}
+
+}  // namespace
 
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input) {
   KeepFreedMemory();
-  LongTable text;
-  if (!ReadLongTableFile("import", options.table, io, input, text)) return 1;
+  TableStream table;
+  if (!table.Open("import", options.table, io, input)) return 1;
   // A dry run changes nothing, not even by leaving a lock file behind.
   std::optional<DirectoryLock> lock;
   if (!options.dryRun && !(lock = LockCollection(io.directory, io.err))) return 1;
@@ -616,6 +653,10 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   if (!ReadVocabularyFor("import", disk, io, VocabularyHint::kInit, vocabulary)) return 1;
   auto csvError = [&](const std::string& error) {
     io.err << "stackwise import: " << EscapedText(options.table) << ": " << error << "; nothing imported\n";
+    return 1;
+  };
+  auto readFault = [&] {
+    io.err << "stackwise import: " << EscapedText(options.table) << ": cannot be read (" << table.Fault() << ")\n";
     return 1;
   };
 
@@ -654,18 +695,29 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     }
     headRows = rows->NewReader();
   });
-  const std::string_view table = text.Text();
-  size_t headEnd = 0;
+  const size_t partBytes = std::max<size_t>(1, options.partBytes > 0 ? options.partBytes : kPartBytes);
+  PartBytes first;  // the header's rows and what was read past them
+  size_t headEnd = 0;  // where the header row ends in the table
   bool parsed = true;
-  while (parsed && !headerRead && headEnd < table.size()) {
-    const size_t next = csv::NextRowBoundary(table, headEnd, headEnd);
-    parsed = reader.Feed(table.substr(headEnd, next - headEnd));
-    headEnd = next;
+  while (parsed && !headerRead) {
+    first.bytes.erase(0, first.end);
+    if (!CutAfter(table, first, 0)) return readFault();
+    if (first.end == 0) break;  // the table's end
+    parsed = reader.Feed(first.Rows());
+    headEnd += first.end;
   }
+  first.bytes.erase(0, first.end);
+  first.end = 0;
+  first.last = false;
+  if (parsed && first.bytes.empty() && !table.ReadOn(first.bytes, partBytes)) return readFault();
   // Without rows to take, the rest is only checked for being CSV.
-  if (parsed && (refused || headEnd == table.size())) {
-    parsed = reader.Feed(table.substr(headEnd)) && reader.Finish();
-    headEnd = table.size();
+  if (parsed && (refused || first.bytes.empty())) {
+    while (parsed && !first.bytes.empty()) {
+      parsed = reader.Feed(first.bytes);
+      first.bytes.clear();
+      if (parsed && !table.ReadOn(first.bytes, partBytes)) return readFault();
+    }
+    parsed = parsed && reader.Finish();
   }
   if (rows) rows->Take(head, 0);
   if (!parsed) return csvError(reader.Error());
@@ -679,29 +731,47 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   }
 
   // The other parts are read side by side, each by a reader of its own;
-  // where each ends is found in turn, from where the one before it ended.
-  const size_t partBytes = std::max<size_t>(1, options.partBytes > 0 ? options.partBytes : kPartBytes);
-  const size_t parts = headEnd < table.size() ? (table.size() - headEnd) / partBytes + 1 : 0;
+  // where each ends is found in turn, reading on from where the one before
+  // it ended. The table's length when it was opened tells how many; the
+  // last reads on to the end, however far that has moved.
+  const size_t length = std::max(table.Length(), headEnd + first.bytes.size());
+  const size_t parts = first.bytes.empty() ? 0 : (length - headEnd) / partBytes + 1;
   const size_t threads = std::min({SpareProcessors(), kMostThreads, parts > 0 ? parts - 1 : 0});
   const size_t ahead = 2 * (threads + 1);
-  std::vector<size_t> starts(parts + 1, table.size());
-  if (parts > 0) starts[0] = headEnd;
-  std::vector<PartRows> read(ahead + 1);  // part i in read[i % (ahead + 1)] until it is taken
+  // Part i in slot i % (ahead + 1), rows and bytes, until it is taken.
+  std::vector<PartRows> read(ahead + 1);
+  std::vector<PartBytes> bytes(ahead + 1);
+  std::vector<char> faulted(parts, 0);  // the part's bytes could not all be read
   // A reader for each thread, made here: each copies the vocabulary.
   std::vector<std::unique_ptr<PartReader>> readers(parts > 0 ? threads + 1 : 0);
   for (auto& slotReader : readers) slotReader = rows->NewReader();
   auto findEnd = [&](size_t part, size_t) {
-    const size_t start = starts[part];
-    starts[part + 1] = start < table.size() ? csv::NextRowBoundary(table, start, start + partBytes) : start;
+    PartBytes& into = bytes[part % bytes.size()];
+    const PartBytes& before = part == 0 ? first : bytes[(part - 1) % bytes.size()];
+    into.bytes.assign(before.Rest());
+    into.end = 0;
+    into.last = before.last;
+    if (before.last) return;  // no rows are left for it
+    if (part + 1 == parts) {
+      // The last part reads on to the end.
+      while (!table.AtEnd())
+        if (!table.ReadOn(into.bytes, std::max(partBytes, into.bytes.size()))) break;
+      into.end = into.bytes.size();
+      into.last = true;
+    } else if (!CutAfter(table, into, partBytes)) {
+      into.end = into.bytes.size();
+      into.last = true;
+    }
+    faulted[part] = !table.Fault().empty();
   };
   auto readPart = [&](size_t part, size_t slot) {
-    const size_t start = starts[part], end = starts[part + 1];
+    const PartBytes& from = bytes[part % bytes.size()];
     PartRows& into = read[part % read.size()];
     into = PartRows{};
-    if (start == end) return;
+    if (from.end == 0) return;
     PartReader& rowReader = *readers[slot];
     csv::Reader partReader([&](const csv::RowView& row) { rowReader.Read(row, into); }, 1);
-    into.failed = !partReader.Feed(table.substr(start, end - start)) || (end == table.size() && !partReader.Finish());
+    into.failed = !partReader.Feed(from.Rows()) || (from.last && !partReader.Finish());
     into.lines = partReader.NextRowLine() - 1;
     rowReader.End(into);
   };
@@ -709,13 +779,14 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   int line = reader.NextRowLine();  // the first line of the next part
   for (size_t part = 0; part < parts; ++part) {
     workers.Wait(part);
+    if (faulted[part]) return readFault();
     PartRows& taken = read[part % read.size()];
     rows->Take(taken, line - 1);
     if (taken.failed) {
       // The fault's line, counted from the table's start.
-      const size_t start = starts[part], end = starts[part + 1];
+      const PartBytes& from = bytes[part % bytes.size()];
       csv::Reader again([](const csv::RowView&) {}, line);
-      if (again.Feed(table.substr(start, end - start)) && end == table.size()) again.Finish();
+      if (again.Feed(from.Rows()) && from.last) again.Finish();
       return csvError(again.Error());
     }
     line += taken.lines;

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/parallel.h"
 
 namespace sw {
 
@@ -366,79 +365,37 @@ FileOutcome ReadNamedFile(const std::string& path, std::string& bytes) {
   return ReadRegular(path, bytes, BaseName(path), nullptr, true);
 }
 
-FileOutcome ReadNamedFileAtOnce(const std::string& path, ReadBuffer& bytes, size_t threads) {
-  const std::string name = BaseName(path);
-  bytes.data_.reset();
-  bytes.size_ = 0;
+NamedFileStream::~NamedFileStream() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FileOutcome NamedFileStream::Open(const std::string& path) {
+  name_ = BaseName(path);
   FileOutcome outcome;
   struct stat st {};
-  int fd = OpenRegularToRead(path, name, nullptr, true, outcome, st);
-  if (fd < 0) return outcome;
-  // The length the file has and a byte more, as ReadRegular reads it, in
-  // pieces of a megabyte or more each: the last piece's read comes back short
-  // once the end is met. A file that grew meanwhile is read on to its end.
-  const size_t length = static_cast<size_t>(st.st_size);
-  size_t capacity = length + 1;
-  std::unique_ptr<char[]> data(new char[capacity]);
-  constexpr size_t kLeastPiece = size_t{1} << 20;
-  if (FileFaultHookSet()) threads = 0;  // a fault hook meets the reads in their order
-  const size_t pieces = std::max<size_t>(1, std::min(threads + 1, length / kLeastPiece));
-  const size_t piece = capacity / pieces + 1;
-  std::vector<size_t> got(pieces, 0);
-  std::vector<int> failed(pieces, 0);
-  auto readPiece = [&](size_t i, size_t) {
-    const size_t start = std::min(capacity, i * piece), end = std::min(capacity, start + piece);
-    size_t done = start;
-    while (done < end) {
-      if ((failed[i] = FileFault("read", name)) != 0) return;
-      const size_t wanted = end - done;
-      ssize_t n = ::pread(fd, data.get() + done, wanted, static_cast<off_t>(done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        failed[i] = errno;
-        return;
-      }
-      done += static_cast<size_t>(n);
-      if (n == 0 || (static_cast<size_t>(n) < wanted && done >= length)) break;
-    }
-    got[i] = done - start;
-  };
-  {
-    Workers workers(pieces, threads, pieces, [](size_t, size_t) {}, readPiece);
-    for (size_t i = 0; i < pieces; ++i) workers.Wait(i);
-  }
-  // The bytes up to the first piece that met the end.
+  fd_ = OpenRegularToRead(path, name_, nullptr, true, outcome, st);
+  length_ = fd_ >= 0 ? static_cast<size_t>(st.st_size) : 0;
+  return outcome;
+}
+
+FileOutcome NamedFileStream::ReadOn(std::string& into, size_t most) {
+  const size_t start = into.size();
+  into.resize(start + most);
   size_t done = 0;
   int err = 0;
-  bool whole = true;
-  for (size_t i = 0; i < pieces && whole; ++i) {
-    if ((err = failed[i]) != 0) break;
-    done = std::min(capacity, i * piece) + got[i];
-    whole = done == std::min(capacity, (i + 1) * piece);
-  }
-  while (err == 0 && whole) {
-    if (done == capacity) {
-      std::unique_ptr<char[]> larger(new char[2 * capacity]);
-      std::memcpy(larger.get(), data.get(), done);
-      data = std::move(larger);
-      capacity *= 2;
-    }
-    if ((err = FileFault("read", name)) != 0) break;
-    const size_t wanted = capacity - done;
-    ssize_t n = ::pread(fd, data.get() + done, wanted, static_cast<off_t>(done));
+  while (done < most && !end_) {
+    if ((err = FileFault("read", name_)) != 0) break;
+    ssize_t n = ::read(fd_, into.data() + start + done, most - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       err = errno;
       break;
     }
     done += static_cast<size_t>(n);
-    whole = n > 0 && static_cast<size_t>(n) == wanted;
+    end_ = n == 0;
   }
-  ::close(fd);
-  if (err != 0) return FileOutcome::Failed(err);
-  bytes.data_ = std::move(data);
-  bytes.size_ = done;
-  return {};
+  into.resize(start + done);
+  return err != 0 ? FileOutcome::Failed(err) : FileOutcome{};
 }
 
 FileOutcome ReadNamedFileBlocks(const std::string& path,

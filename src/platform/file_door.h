@@ -137,21 +137,32 @@ FileOutcome ReadWhole(const std::string& path, std::string& bytes, const std::st
 // list): a link is followed, since reading through one writes nothing, but
 // a pipe, a device or a directory is still refused at once.
 FileOutcome ReadNamedFile(const std::string& path, std::string& bytes);
-// The bytes of a file read by ReadNamedFileAtOnce, in memory of their own.
-class ReadBuffer {
+// A file the user named (a table to import) read on from its start as the
+// caller asks, into memory the caller keeps using from piece to piece, so
+// that a table of any length is read through the little memory its readers
+// hold: a link is followed, but a pipe, a device or a directory is refused
+// at once.
+class NamedFileStream {
  public:
-  std::string_view Text() const { return {data_.get(), size_}; }
+  NamedFileStream() = default;
+  ~NamedFileStream();
+  NamedFileStream(const NamedFileStream&) = delete;
+  NamedFileStream& operator=(const NamedFileStream&) = delete;
+
+  FileOutcome Open(const std::string& path);
+  // The length the file had when it was opened.
+  size_t OpenedLength() const { return length_; }
+  // Appends the next `most` bytes to `into`, fewer only at the file's end
+  // (AtEnd from then on).
+  FileOutcome ReadOn(std::string& into, size_t most);
+  bool AtEnd() const { return end_; }
 
  private:
-  friend FileOutcome ReadNamedFileAtOnce(const std::string& path, ReadBuffer& bytes, size_t threads);
-  std::unique_ptr<char[]> data_;
-  size_t size_ = 0;
+  int fd_ = -1;
+  std::string name_;
+  size_t length_ = 0;
+  bool end_ = false;
 };
-// ReadNamedFile for a long table: the memory the bytes go into is not made
-// blank first, and a file of megabytes is read in pieces side by side, on
-// up to `threads` threads besides the caller's (most of such a read is the
-// first touch of that memory, which threads share out).
-FileOutcome ReadNamedFileAtOnce(const std::string& path, ReadBuffer& bytes, size_t threads);
 // The same a block at a time, for a table read as it streams in: each
 // block goes to `take`, which returns false to stop the reading there.
 FileOutcome ReadNamedFileBlocks(const std::string& path,

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 
 #include "platform/directory_lock.h"
+#include "platform/file_door.h"
 #include "interchange/collection.h"
 #include "interchange_fixture.h"
 
@@ -471,6 +473,10 @@ TEST(ImportExportTest, ATableReadInPartsImportsAsTheWholeTable) {
       {"a quote inside a field", good + good + "Baseball,Top\"ps,1992,5,K.,X,1,1,2,Mint,OF,Rookie\r\n" + good, {}},
       {"a quoted field never closed", good + "Baseball,Topps,1992,6,K.,\"X\r\n" + good + good, {"--partial"}},
       {"no line end at the end", good + good.substr(0, good.size() - 2), {}},
+      {"a quoted field longer than a part and the reading past it",
+       good + "Baseball,Topps,1992,7,K.,\"" + std::string(9000, 'x') + "\r\n" + std::string(9000, 'y') +
+           "\",2,0.50,1.50,Mint,OF,Rookie\r\n" + good,
+       {"--partial"}},
   };
   for (const Case& c : cases) {
     std::vector<CommandResult> results;
@@ -504,6 +510,34 @@ TEST(ImportExportTest, ATableReadInPartsImportsAsTheWholeTable) {
       EXPECT_EQ(contents[i], contents[0]) << c.what;
     }
   }
+}
+
+// A table that stops being readable part of the way through imports
+// nothing and says why, however many of its rows were read before.
+TEST(ImportExportTest, ATableThatCannotBeReadToItsEndImportsNothing) {
+  std::string rows;
+  for (int n = 0; n < 400; ++n)
+    rows += "Baseball,Donruss," + std::to_string(1950 + n / 50) + "," + std::to_string(n % 50 + 1) +
+            ",A.,Name,1,1,2,Mint,OF,Rookie\r\n";
+  Collection collection;
+  const auto before = collection.Contents();
+  interchange::ImportOptions options;
+  options.table = collection.Table("t.csv", kHeader + rows);
+  options.partBytes = 70;
+  int reads = 0;
+  SetFileFaultHook([&](const std::string& operation, const std::string& name) {
+    return operation == "read" && name == "t.csv" && ++reads == 5 ? EIO : 0;
+  });
+  std::ostringstream out, err;
+  const int status = interchange::ImportTable(options, interchange::CommandIo{collection.dir.path(), out, err});
+  SetFileFaultHook({});
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "stackwise import: " + options.table + ": cannot be read (disk media error)\n");
+  auto after = collection.Contents();
+  after.erase("SWLOCK.LCK");
+  after.erase("t.csv");
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace
