@@ -206,15 +206,23 @@ int32_t CentsOf(double amount) { return static_cast<int32_t>(std::llround(amount
 // The rows of a price list by their keys, in one flat table of entries
 // probed one after another. Most lookups come in the order the rows were
 // added: a lookup tries the row after the one found last before it hashes.
+// An entry is a row's number in its low bits and, in the bits the numbers
+// do not need yet, a few bits of its key's hash: a probe reads a row only
+// when those agree, not once for every entry it passes.
 class RowIndex {
  public:
   // The row stored under the key, storing `row` there first when none is.
   std::pair<uint32_t, bool> TryAdd(const PriceRows& rows, const PriceKey& key, uint32_t row) {
-    if ((count_ + 1) * 2 > slots_.size()) Rehash(rows, std::max<size_t>(1024, slots_.size() * 2));
-    size_t at = Hash(key) & (slots_.size() - 1);
-    for (; slots_[at] != kEmpty; at = (at + 1) & (slots_.size() - 1))
-      if (rows.Key(slots_[at]) == key) return {slots_[at], false};
-    slots_[at] = row;
+    if ((count_ + 1) * 2 > slots_.size()) Rehash(rows, std::max<size_t>(1024, slots_.size() * 2), row);
+    if (row >= rowMask_) Rehash(rows, slots_.size(), row);
+    const size_t hash = Hash(key);
+    const uint32_t tag = TagOf(hash);
+    size_t at = hash & (slots_.size() - 1);
+    for (; slots_[at] != kEmpty; at = (at + 1) & (slots_.size() - 1)) {
+      const uint32_t found = slots_[at] & rowMask_;
+      if ((slots_[at] & ~rowMask_) == tag && rows.Key(found) == key) return {found, false};
+    }
+    slots_[at] = tag | row;
     ++count_;
     return {row, true};
   }
@@ -222,10 +230,13 @@ class RowIndex {
   const PriceRow* Find(const PriceRows& rows, const PriceKey& key) const {
     if (next_ < rows.size() && rows[next_].indexed && rows.Key(next_) == key) return &rows[next_++];
     if (slots_.empty()) return nullptr;
-    for (size_t at = Hash(key) & (slots_.size() - 1); slots_[at] != kEmpty; at = (at + 1) & (slots_.size() - 1)) {
-      if (rows.Key(slots_[at]) == key) {
-        next_ = slots_[at] + 1;
-        return &rows[slots_[at]];
+    const size_t hash = Hash(key);
+    const uint32_t tag = TagOf(hash);
+    for (size_t at = hash & (slots_.size() - 1); slots_[at] != kEmpty; at = (at + 1) & (slots_.size() - 1)) {
+      const uint32_t found = slots_[at] & rowMask_;
+      if ((slots_[at] & ~rowMask_) == tag && rows.Key(found) == key) {
+        next_ = found + 1;
+        return &rows[found];
       }
     }
     return nullptr;
@@ -237,21 +248,32 @@ class RowIndex {
     uint64_t h = (key.high ^ (key.low * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
     return static_cast<size_t>(h ^ (h >> 29));
   }
+  // The hash's top bits, in the bits of an entry above the row's number.
+  uint32_t TagOf(size_t hash) const {
+    return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32) & ~rowMask_;
+  }
   // The stored rows are the ones marked indexed, taken in the order they
   // were added: their keys are read one after another, not in the
   // scattered order of the old slots, which go before the new are made.
-  void Rehash(const PriceRows& rows, size_t size) {
+  // The numbers get room for twice the row being added: below the mask,
+  // which an entry's number never equals, so no entry is kEmpty.
+  void Rehash(const PriceRows& rows, size_t size, uint32_t adding) {
+    uint32_t bits = 1;
+    while (bits < 32 && (uint64_t{1} << bits) <= uint64_t{adding} * 2 + 1) ++bits;
+    rowMask_ = static_cast<uint32_t>((uint64_t{1} << bits) - 1);
     slots_ = std::vector<uint32_t>();
     slots_.assign(size, kEmpty);
     for (uint32_t row = 0; row < rows.size(); ++row) {
       if (!rows[row].indexed) continue;
-      size_t at = Hash(rows.Key(row)) & (size - 1);
+      const size_t hash = Hash(rows.Key(row));
+      size_t at = hash & (size - 1);
       while (slots_[at] != kEmpty) at = (at + 1) & (size - 1);
-      slots_[at] = row;
+      slots_[at] = TagOf(hash) | row;
     }
   }
 
   std::vector<uint32_t> slots_;
+  uint32_t rowMask_ = 0;  // the bits of an entry that hold its row's number
   size_t count_ = 0;
   mutable size_t next_ = 0;  // the row after the one found last
 };
