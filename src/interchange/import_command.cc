@@ -432,7 +432,7 @@ class Import {
 };
 
 // The rows of one part of a table as read, to be taken in the table's order.
-struct PartRows {
+struct alignas(kThreadApart) PartRows {
   struct Row {
     int line;        // counted from the part's first line, which is 1
     uint32_t error;  // 1 + its place in `errors`; 0 for a good row
@@ -453,7 +453,7 @@ struct PartRows {
 };
 
 // Reads rows into a part: one of these for each thread that reads parts.
-class PartReader {
+class alignas(kThreadApart) PartReader {
  public:
   virtual ~PartReader() = default;
   virtual void Read(const csv::RowView& row, PartRows& into) = 0;
@@ -610,7 +610,7 @@ namespace {
 
 // A part's bytes, read on from the table: those of its rows, then the
 // start of the next part's, up to where the reading stopped.
-struct PartBytes {
+struct alignas(kThreadApart) PartBytes {
   std::string bytes;
   size_t end = 0;     // where its rows end
   bool last = false;  // they end the table

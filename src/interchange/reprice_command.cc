@@ -387,7 +387,7 @@ struct ReadRow {
 };
 
 // The rows read from a piece of the list, in order, and their texts.
-struct RowBatch {
+struct alignas(kThreadApart) RowBatch {
   std::vector<ReadRow> rows;
   std::string text;
 
@@ -406,7 +406,7 @@ struct RowBatch {
 // Reads a row of the list into what a match needs, and the first rule it
 // breaks. Each thread that reads rows has one of its own: it keeps its own
 // copy of the vocabulary and the answers it found last.
-class RowReader {
+class alignas(kThreadApart) RowReader {
  public:
   RowReader(const Vocabulary& vocabulary, bool sets, const ListColumns& at, size_t columns)
       : vocabulary_(vocabulary), makers_(vocabulary_), sets_(sets), at_(at), columns_(columns) {}

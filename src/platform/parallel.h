@@ -14,6 +14,12 @@
 
 namespace sw {
 
+// What each thread writes as it goes (its reader, the rows it reads) is
+// laid out this far from any other thread's, so that no two threads write
+// the same cache line, nor the pair of lines a processor fetches together:
+// threads that share one wait for each other on every write.
+inline constexpr size_t kThreadApart = 128;
+
 // How many parts a task is worth splitting into on this machine: the
 // processors it may run on, at most `most`, at least 1.
 size_t UsefulParts(size_t most);
