@@ -887,15 +887,29 @@ void DiskServices::DiscardAhead() { ahead_.reset(); }
 
 std::vector<std::string> DiskServices::ReadOnlyAmong(const std::vector<std::string>& names) {
   const DirectoryNames listing(directory_);
-  std::vector<std::string> readOnly;
-  for (const std::string& name : names) {
-    bool listed = false;
-    const std::string path = listing.PathOf(name, listed);
-    struct stat st {};
-    if (!listed || ::lstat(path.c_str(), &st) != 0) continue;
-    if (readOnly_ || WithoutWritePermission(path) || ::access(path.c_str(), W_OK) != 0) readOnly.push_back(name);
+  // Many files are looked at side by side, a share of them on each thread.
+  constexpr size_t kNamesAJob = 128, kLookers = 3;
+  const size_t jobs = (names.size() + kNamesAJob - 1) / kNamesAJob;
+  std::vector<char> readOnly(names.size(), 0);
+  auto look = [&](size_t job, size_t) {
+    for (size_t i = job * kNamesAJob; i < names.size() && i < (job + 1) * kNamesAJob; ++i) {
+      bool listed = false;
+      const std::string path = listing.PathOf(names[i], listed);
+      struct stat st {};
+      if (!listed || ::lstat(path.c_str(), &st) != 0) continue;
+      // A link's own mode says nothing of the file it names.
+      const bool noWriteBits = S_ISREG(st.st_mode) ? (st.st_mode & 0222) == 0 : WithoutWritePermission(path);
+      readOnly[i] = readOnly_ || noWriteBits || ::access(path.c_str(), W_OK) != 0;
+    }
+  };
+  {
+    Workers looking(jobs, std::min<size_t>(kLookers, SpareProcessors()), jobs, [](size_t, size_t) {}, look);
+    for (size_t job = 0; job < jobs; ++job) looking.Wait(job);
   }
-  return readOnly;
+  std::vector<std::string> found;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (readOnly[i]) found.push_back(names[i]);
+  return found;
 }
 
 void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files) {
