@@ -871,17 +871,41 @@ class ListFeed {
     list_ = &list;
     const size_t pieces = UsefulParts(kPieces);
     for (size_t i = 0; i < pieces; ++i) readers_.emplace_back(vocabulary, sets, at, columns);
-    if (pieces > 1) runner_ = std::make_unique<PartRunner>(pieces + 1);
+    // The list takes the window before, the pieces are read, the next window's text read on.
+    if (pieces > 1) runner_ = std::make_unique<PartRunner>(pieces + 2);
     for (auto& batches : batches_) batches.resize(pieces);
   }
 
   // "" once the whole list is read (or found to be no CSV: Error says so),
-  // else why it cannot be read.
+  // else why it cannot be read. While a window's pieces are read, the
+  // text of the next is read on from the file beside them.
   std::string Read(const std::string& path) {
-    std::string reason =
-        ReadNamedFileBlocks(path, [&](std::string_view block) { return Feed(block); }).reason;
-    if (reason.empty() && error_.empty()) Finish();
-    return reason;
+    NamedFileStream file;
+    if (std::string reason = file.Open(path).reason; !reason.empty()) return reason;
+    std::string ahead, fault;  // the next window's text, and why reading on failed
+    auto readAhead = [&](size_t from) {
+      ahead.assign(text_, from);
+      if (ahead.size() < kWindow && !file.AtEnd()) fault = file.ReadOn(ahead, kWindow - ahead.size()).reason;
+    };
+    while (error_.empty()) {
+      if (text_.size() < kWindow && !file.AtEnd()) {
+        if (std::string reason = file.ReadOn(text_, kWindow - text_.size()).reason; !reason.empty()) return reason;
+        continue;
+      }
+      if (text_.size() < kWindow) break;  // the end: the rest is read as the list's last
+      const size_t end = text_.rfind('\n');
+      if (end == std::string::npos) {
+        // No line feed to cut at: one reader takes it all.
+        FeedOne(text_);
+        text_.clear();
+        continue;
+      }
+      Window(std::string_view(text_).substr(0, end + 1), [&] { readAhead(end + 1); });
+      std::swap(text_, ahead);
+      if (!fault.empty()) return fault;
+    }
+    if (error_.empty()) Finish();
+    return "";
   }
   const std::string& Error() const { return error_; }
 
@@ -889,22 +913,6 @@ class ListFeed {
   // A window holds the rows of a few thousand cards; the rows read from a
   // piece, a slice of what one reader takes, are all that is held besides.
   static constexpr size_t kWindow = size_t{1} << 17, kPieces = 4, kSlice = size_t{1} << 15;
-
-  bool Feed(std::string_view block) {
-    if (text_.empty()) text_.reserve(kWindow + block.size());
-    text_.append(block);
-    if (text_.size() < kWindow) return true;
-    const size_t end = text_.rfind('\n');
-    if (end == std::string::npos) {
-      // No line feed to cut at: one reader takes it all.
-      const bool fed = FeedOne(text_);
-      text_.clear();
-      return fed;
-    }
-    const bool fed = Window(std::string_view(text_).substr(0, end + 1));
-    text_.erase(0, end + 1);
-    return fed;
-  }
 
   void Finish() {
     const bool fed = FeedOne(text_);
@@ -946,11 +954,13 @@ class ListFeed {
     return true;
   }
 
-  // A window of the text, ending at a line feed.
-  bool Window(std::string_view text) {
+  // A window of the text, ending at a line feed; `readAhead` reads the
+  // text after it, beside its pieces when they are read at once.
+  bool Window(std::string_view text, const std::function<void()>& readAhead) {
     if (one_ || list_ == nullptr || !runner_) {
       const bool fed = FeedOne(text);
       if (fed && list_ != nullptr && one_->AtRowStart()) one_.reset();
+      readAhead();
       return fed;
     }
     // The pieces, each ending at a line feed.
@@ -973,6 +983,7 @@ class ListFeed {
     window_ ^= 1;
     runner_->Run([&](size_t part) {
       if (part == 0) return TakeWindowBefore();
+      if (part == runner_->Parts() - 1) return readAhead();
       const size_t i = part - 1;
       if (i < pieces) fed[i] = readers[i]->Feed(text.substr(starts[i], starts[i + 1] - starts[i]));
     });
