@@ -255,11 +255,12 @@ class RowIndex {
   // The stored rows are the ones marked indexed, taken in the order they
   // were added: their keys are read one after another, not in the
   // scattered order of the old slots, which go before the new are made.
-  // The numbers get room for twice the row being added: below the mask,
-  // which an entry's number never equals, so no entry is kEmpty.
+  // The numbers get room for as many rows as there are entries, and for
+  // twice the row being added: below the mask, which an entry's number
+  // never equals, so no entry is kEmpty.
   void Rehash(const PriceRows& rows, size_t size, uint32_t adding) {
     uint32_t bits = 1;
-    while (bits < 32 && (uint64_t{1} << bits) <= uint64_t{adding} * 2 + 1) ++bits;
+    while (bits < 32 && (uint64_t{1} << bits) <= std::max<uint64_t>(size, uint64_t{adding} * 2 + 1)) ++bits;
     rowMask_ = static_cast<uint32_t>((uint64_t{1} << bits) - 1);
     slots_ = std::vector<uint32_t>();
     slots_.assign(size, kEmpty);
