@@ -101,7 +101,7 @@ snd_pcm_t* OpenPlaybackDevice(const AlsaCalls& alsa) {
   if (alsa.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
   bool ready = alsa.snd_pcm_nonblock(pcm, 0) == 0 &&
                alsa.snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                                  kSampleRate, 1, kLatencyMicroseconds) == 0;
+                                       kSampleRate, 1, kLatencyMicroseconds) == 0;
   if (ready) {
     snd_pcm_sw_params_t* params = nullptr;
     ready = alsa.snd_pcm_sw_params_malloc(&params) == 0;

@@ -85,7 +85,8 @@ Layout PageLayout(const CairoCalls& cairo, cairo_t* cr, double width, double hei
 }
 
 // One line at its row, every character in its own column.
-void DrawLine(const CairoCalls& cairo, cairo_t* cr, const Layout& layout, int row, const std::string& line) {
+void DrawLine(const CairoCalls& cairo, cairo_t* cr, const Layout& layout, int row,
+              const std::string& line) {
   std::string utf8 = Cp437TextToUtf8(line);
   double x = layout.left, y = layout.top + row * layout.lineHeight + layout.ascent;
   cairo_glyph_t* glyphs = nullptr;
@@ -95,13 +96,13 @@ void DrawLine(const CairoCalls& cairo, cairo_t* cr, const Layout& layout, int ro
   cairo_text_cluster_flags_t flags{};
   cairo_scaled_font_t* font = cairo.cairo_get_scaled_font(cr);
   if (cairo.cairo_scaled_font_text_to_glyphs(font, x, y, utf8.data(), static_cast<int>(utf8.size()),
-                                       &glyphs, &glyphCount, &clusters, &clusterCount,
-                                       &flags) != CAIRO_STATUS_SUCCESS)
+                                             &glyphs, &glyphCount, &clusters, &clusterCount,
+                                             &flags) != CAIRO_STATUS_SUCCESS)
     return;
   if (glyphCount == static_cast<int>(line.size()))
     for (int i = 0; i < glyphCount; ++i) glyphs[i].x = x + i * layout.column;
   cairo.cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, glyphCount,
-                         clusters, clusterCount, flags);
+                               clusters, clusterCount, flags);
   cairo.cairo_glyph_free(glyphs);
   cairo.cairo_text_cluster_free(clusters);
 }
