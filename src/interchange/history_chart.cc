@@ -1,8 +1,5 @@
 #include "interchange/history_chart.h"
 
-#include <cairo-svg.h>
-#include <cairo.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/cairo_calls.h"
 #include "platform/file_door.h"
 
 namespace sw {
@@ -32,19 +30,19 @@ constexpr Colour kAxis{0.62, 0.64, 0.68};
 constexpr Colour kHigh{0.15, 0.39, 0.92};
 constexpr Colour kLow{0.92, 0.53, 0.10};
 
-void SetColour(cairo_t* cr, Colour c, double alpha = 1) {
-  cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+void SetColour(const CairoCalls& cairo, cairo_t* cr, Colour c, double alpha = 1) {
+  cairo.cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
 
-void SetFont(cairo_t* cr, double size, bool bold = false) {
-  cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
+void SetFont(const CairoCalls& cairo, cairo_t* cr, double size, bool bold = false) {
+  cairo.cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL,
+                               bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo.cairo_set_font_size(cr, size);
 }
 
-double TextWidth(cairo_t* cr, const std::string& text) {
+double TextWidth(const CairoCalls& cairo, cairo_t* cr, const std::string& text) {
   cairo_text_extents_t extents;
-  cairo_text_extents(cr, text.c_str(), &extents);
+  cairo.cairo_text_extents(cr, text.c_str(), &extents);
   return extents.x_advance;
 }
 
@@ -78,12 +76,13 @@ std::string Drawable(const std::string& text) {
 enum class Align { kLeft, kCentre, kRight };
 
 // Draws text with its baseline at y, placed by its left edge, centre or right edge.
-void DrawText(cairo_t* cr, const std::string& text, double x, double y, Align align) {
-  double width = TextWidth(cr, text);
+void DrawText(const CairoCalls& cairo, cairo_t* cr, const std::string& text, double x, double y,
+              Align align) {
+  double width = TextWidth(cairo, cr, text);
   if (align == Align::kCentre) x -= width / 2;
   if (align == Align::kRight) x -= width;
-  cairo_move_to(cr, x, y);
-  cairo_show_text(cr, text.c_str());
+  cairo.cairo_move_to(cr, x, y);
+  cairo.cairo_show_text(cr, text.c_str());
 }
 
 // "$" and the whole dollars in groups of three: -$1,234.
@@ -237,14 +236,14 @@ std::string Subtitle(const std::vector<PeriodValues>& periods, HistoryPeriod by)
 
 class ChartPainter {
  public:
-  ChartPainter(cairo_t* cr, const std::vector<PeriodValues>& periods, HistoryPeriod by,
-               const std::string& title, int width, int height)
-      : cr_(cr), periods_(periods), by_(by), title_(title), width_(width), height_(height),
+  ChartPainter(const CairoCalls& calls, cairo_t* cr, const std::vector<PeriodValues>& periods,
+               HistoryPeriod by, const std::string& title, int width, int height)
+      : calls_(calls), cr_(cr), periods_(periods), by_(by), title_(title), width_(width), height_(height),
         scale_(std::clamp(std::min(width / 800.0, height / 400.0), 0.5, 4.0)) {}
 
   void Paint() {
-    cairo_set_source_rgb(cr_, 1, 1, 1);
-    cairo_paint(cr_);
+    calls_.cairo_set_source_rgb(cr_, 1, 1, 1);
+    calls_.cairo_paint(cr_);
     LayOut();
     DrawHeading();
     DrawValueAxis();
@@ -276,61 +275,61 @@ class ChartPainter {
     bottom_ = height_ - S(48);
     axis_ = TidyAxis(low, high, std::max(2, static_cast<int>((bottom_ - top_) / S(48))));
     cents_ = axis_.step < 1;
-    SetFont(cr_, S(12));
+    SetFont(calls_, cr_, S(12));
     double widest = 0;
     for (double v = axis_.low; v <= axis_.high + axis_.step / 2; v += axis_.step)
-      widest = std::max(widest, TextWidth(cr_, Dollars(v, cents_)));
+      widest = std::max(widest, TextWidth(calls_, cr_, Dollars(v, cents_)));
     left_ = S(24) + widest + S(12);
-    SetFont(cr_, S(12), true);
-    double label = std::max(TextWidth(cr_, DollarLabel(periods_.back().highCents)),
-                            TextWidth(cr_, DollarLabel(periods_.back().lowCents)));
+    SetFont(calls_, cr_, S(12), true);
+    double label = std::max(TextWidth(calls_, cr_, DollarLabel(periods_.back().highCents)),
+                            TextWidth(calls_, cr_, DollarLabel(periods_.back().lowCents)));
     right_ = width_ - S(28) - label;
   }
 
   void DrawHeading() {
-    SetColour(cr_, kInk);
-    SetFont(cr_, S(20), true);
-    DrawText(cr_, Drawable(title_), S(24), S(34), Align::kLeft);
-    SetColour(cr_, kMuted);
-    SetFont(cr_, S(12));
-    DrawText(cr_, Subtitle(periods_, by_), S(24), S(56), Align::kLeft);
+    SetColour(calls_, cr_, kInk);
+    SetFont(calls_, cr_, S(20), true);
+    DrawText(calls_, cr_, Drawable(title_), S(24), S(34), Align::kLeft);
+    SetColour(calls_, cr_, kMuted);
+    SetFont(calls_, cr_, S(12));
+    DrawText(calls_, cr_, Subtitle(periods_, by_), S(24), S(56), Align::kLeft);
     // The legend, at the right of the heading.
     double x = width_ - S(24);
     for (auto [name, colour] : {std::pair{"Low value", kLow}, std::pair{"High value", kHigh}}) {
-      SetFont(cr_, S(12));
-      SetColour(cr_, kInk);
-      DrawText(cr_, name, x, S(34), Align::kRight);
-      x -= TextWidth(cr_, name) + S(8);
-      SetColour(cr_, colour);
-      cairo_set_line_width(cr_, S(3));
-      cairo_move_to(cr_, x - S(18), S(30));
-      cairo_line_to(cr_, x, S(30));
-      cairo_stroke(cr_);
+      SetFont(calls_, cr_, S(12));
+      SetColour(calls_, cr_, kInk);
+      DrawText(calls_, cr_, name, x, S(34), Align::kRight);
+      x -= TextWidth(calls_, cr_, name) + S(8);
+      SetColour(calls_, cr_, colour);
+      calls_.cairo_set_line_width(cr_, S(3));
+      calls_.cairo_move_to(cr_, x - S(18), S(30));
+      calls_.cairo_line_to(cr_, x, S(30));
+      calls_.cairo_stroke(cr_);
       x -= S(18) + S(20);
     }
   }
 
   void DrawValueAxis() {
-    SetFont(cr_, S(12));
-    cairo_set_line_width(cr_, std::max(1.0, S(1)));
+    SetFont(calls_, cr_, S(12));
+    calls_.cairo_set_line_width(cr_, std::max(1.0, S(1)));
     for (double v = axis_.low; v <= axis_.high + axis_.step / 2; v += axis_.step) {
       double y = std::round(Y(std::llround(v * 100))) + 0.5;
-      SetColour(cr_, std::fabs(v - axis_.low) < axis_.step / 2 ? kAxis : kGrid);
-      cairo_move_to(cr_, left_ - S(6), y);
-      cairo_line_to(cr_, right_ + S(6), y);
-      cairo_stroke(cr_);
-      SetColour(cr_, kMuted);
-      DrawText(cr_, Dollars(v, cents_), left_ - S(12), y + S(4), Align::kRight);
+      SetColour(calls_, cr_, std::fabs(v - axis_.low) < axis_.step / 2 ? kAxis : kGrid);
+      calls_.cairo_move_to(cr_, left_ - S(6), y);
+      calls_.cairo_line_to(cr_, right_ + S(6), y);
+      calls_.cairo_stroke(cr_);
+      SetColour(calls_, cr_, kMuted);
+      DrawText(calls_, cr_, Dollars(v, cents_), left_ - S(12), y + S(4), Align::kRight);
     }
   }
 
   void DrawDateAxis() {
-    SetFont(cr_, S(12));
+    SetFont(calls_, cr_, S(12));
     std::vector<PeriodDate> dates;
     double widest = 0;
     for (const PeriodValues& p : periods_) {
       dates.push_back(DateOf(p.period, by_));
-      widest = std::max(widest, TextWidth(cr_, LabelOf(dates.back(), by_, false).text));
+      widest = std::max(widest, TextWidth(calls_, cr_, LabelOf(dates.back(), by_, false).text));
     }
     double room = periods_.size() > 1 ? (right_ - left_) / static_cast<double>(periods_.size() - 1) : 1e9;
     double apart = (widest + S(16)) / room;  // periods between two labels at least
@@ -349,18 +348,18 @@ class ChartPainter {
 
     bool monthsOnly = rule.unit == TickRule::kMonths || rule.unit == TickRule::kYears;
     std::string shownYear;
-    cairo_set_line_width(cr_, std::max(1.0, S(1)));
+    calls_.cairo_set_line_width(cr_, std::max(1.0, S(1)));
     for (size_t i : ticks) {
       DateLabel label = LabelOf(dates[i], by_, monthsOnly);
       double x = std::round(X(i)) + 0.5;
-      SetColour(cr_, kAxis);
-      cairo_move_to(cr_, x, bottom_);
-      cairo_line_to(cr_, x, bottom_ + S(5));
-      cairo_stroke(cr_);
-      SetColour(cr_, kMuted);
-      DrawText(cr_, label.text, x, bottom_ + S(20), Align::kCentre);
+      SetColour(calls_, cr_, kAxis);
+      calls_.cairo_move_to(cr_, x, bottom_);
+      calls_.cairo_line_to(cr_, x, bottom_ + S(5));
+      calls_.cairo_stroke(cr_);
+      SetColour(calls_, cr_, kMuted);
+      DrawText(calls_, cr_, label.text, x, bottom_ + S(20), Align::kCentre);
       if (label.year != shownYear) {
-        DrawText(cr_, label.year, x, bottom_ + S(36), Align::kCentre);
+        DrawText(calls_, cr_, label.year, x, bottom_ + S(36), Align::kCentre);
         shownYear = label.year;
       }
     }
@@ -371,9 +370,9 @@ class ChartPainter {
       size_t i = reverse ? periods_.size() - 1 - k : k;
       double x = X(i), y = Y(periods_[i].*value);
       if (k == 0 && !reverse)
-        cairo_move_to(cr_, x, y);
+        calls_.cairo_move_to(cr_, x, y);
       else
-        cairo_line_to(cr_, x, y);
+        calls_.cairo_line_to(cr_, x, y);
     }
   }
 
@@ -382,25 +381,25 @@ class ChartPainter {
     if (periods_.size() < 2) return;
     TracePath(&PeriodValues::highCents, false);
     TracePath(&PeriodValues::lowCents, true);
-    cairo_close_path(cr_);
-    SetColour(cr_, kHigh, 0.10);
-    cairo_fill(cr_);
+    calls_.cairo_close_path(cr_);
+    SetColour(calls_, cr_, kHigh, 0.10);
+    calls_.cairo_fill(cr_);
   }
 
   void DrawLine(int64_t PeriodValues::*value, Colour colour, double width) {
-    SetColour(cr_, colour);
-    cairo_set_line_width(cr_, S(width));
-    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    SetColour(calls_, cr_, colour);
+    calls_.cairo_set_line_width(cr_, S(width));
+    calls_.cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    calls_.cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
     if (periods_.size() > 1) {
       TracePath(value, false);
-      cairo_stroke(cr_);
+      calls_.cairo_stroke(cr_);
     }
     // Points while there is room for them.
     if ((right_ - left_) / static_cast<double>(periods_.size()) >= S(14)) {
       for (size_t i = 0; i < periods_.size(); ++i) {
-        cairo_arc(cr_, X(i), Y(periods_[i].*value), S(width + 1), 0, 2 * M_PI);
-        cairo_fill(cr_);
+        calls_.cairo_arc(cr_, X(i), Y(periods_[i].*value), S(width + 1), 0, 2 * M_PI);
+        calls_.cairo_fill(cr_);
       }
     }
   }
@@ -419,19 +418,20 @@ class ChartPainter {
       upper = middle - gap / 2;
       lower = middle + gap / 2;
     }
-    SetFont(cr_, S(12), true);
+    SetFont(calls_, cr_, S(12), true);
     for (auto [cents, y, colour] : {std::tuple{last.highCents, high, kHigh}, std::tuple{last.lowCents, low, kLow}}) {
-      SetColour(cr_, colour);
-      cairo_arc(cr_, x, Y(cents), S(4.5), 0, 2 * M_PI);
-      cairo_fill(cr_);
-      cairo_set_source_rgb(cr_, 1, 1, 1);
-      cairo_arc(cr_, x, Y(cents), S(2), 0, 2 * M_PI);
-      cairo_fill(cr_);
-      SetColour(cr_, colour);
-      DrawText(cr_, DollarLabel(cents), x + S(10), y + S(4), Align::kLeft);
+      SetColour(calls_, cr_, colour);
+      calls_.cairo_arc(cr_, x, Y(cents), S(4.5), 0, 2 * M_PI);
+      calls_.cairo_fill(cr_);
+      calls_.cairo_set_source_rgb(cr_, 1, 1, 1);
+      calls_.cairo_arc(cr_, x, Y(cents), S(2), 0, 2 * M_PI);
+      calls_.cairo_fill(cr_);
+      SetColour(calls_, cr_, colour);
+      DrawText(calls_, cr_, DollarLabel(cents), x + S(10), y + S(4), Align::kLeft);
     }
   }
 
+  const CairoCalls& calls_;
   cairo_t* cr_;
   const std::vector<PeriodValues>& periods_;
   HistoryPeriod by_;
@@ -459,28 +459,33 @@ std::string DrawHistoryChart(ChartFormat format, const std::vector<PeriodValues>
     failure = "no values to draw";
     return "";
   }
+  // Without cairo the chart cannot be drawn: the loader says why.
+  const CairoCalls* loaded = CairoLibrary(failure);
+  if (loaded == nullptr) return "";
+  const CairoCalls& cairo = *loaded;
   std::string bytes;
   Surface surface(format == ChartFormat::kSvg
-                      ? cairo_svg_surface_create_for_stream(AppendBytes, &bytes, width, height)
-                      : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
-                  cairo_surface_destroy);
+                      ? cairo.cairo_svg_surface_create_for_stream(AppendBytes, &bytes, width, height)
+                      : cairo.cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
+                  cairo.cairo_surface_destroy);
   // Sized in pixels, as a viewer or browser shows them.
-  if (format == ChartFormat::kSvg) cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
+  if (format == ChartFormat::kSvg)
+    cairo.cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
   {
-    Context cr(cairo_create(surface.get()), cairo_destroy);
-    ChartPainter(cr.get(), periods, by, title, width, height).Paint();
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
-      failure = cairo_status_to_string(cairo_status(cr.get()));
+    Context cr(cairo.cairo_create(surface.get()), cairo.cairo_destroy);
+    ChartPainter(cairo, cr.get(), periods, by, title, width, height).Paint();
+    if (cairo.cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
+      failure = cairo.cairo_status_to_string(cairo.cairo_status(cr.get()));
       return "";
     }
   }
   cairo_status_t status = CAIRO_STATUS_SUCCESS;
   if (format == ChartFormat::kPng)
-    status = cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &bytes);
-  cairo_surface_finish(surface.get());
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
+    status = cairo.cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &bytes);
+  cairo.cairo_surface_finish(surface.get());
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo.cairo_surface_status(surface.get());
   if (status != CAIRO_STATUS_SUCCESS) {
-    failure = cairo_status_to_string(status);
+    failure = cairo.cairo_status_to_string(status);
     return "";
   }
   return bytes;

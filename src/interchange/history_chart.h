@@ -1,6 +1,7 @@
 // The value chart: high and low value of each period as two lines over a
 // date axis, dollars on the other axis, the latest values labelled. Drawn
-// with cairo as an SVG or PNG file.
+// with cairo (platform/cairo_calls.h, loaded the first time a chart is
+// drawn) as an SVG or PNG file.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,8 @@ namespace sw {
 enum class ChartFormat { kSvg, kPng };
 
 // Draws the chart of the periods (at least one) under the title and writes
-// it to a file, replacing it. Returns why it could not be written, or an
+// it to a file, replacing it. Returns why it could not be written (or
+// drawn: cairo that cannot be loaded gives the loader's reason), or an
 // empty text when it was.
 std::string WriteHistoryChart(const std::string& path, ChartFormat format,
                               const std::vector<PeriodValues>& periods, HistoryPeriod by,

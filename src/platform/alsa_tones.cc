@@ -13,8 +13,46 @@
 #include <thread>
 #include <vector>
 
+#include "platform/shared_library.h"
+
 namespace sw {
 namespace {
+
+// The calls of libasound, loaded when a sound device is first opened: the
+// program is not linked to it. Each slot has the type of its call in
+// ALSA's own header.
+constexpr const char* kAlsaLibrary = "libasound.so.2";
+
+#define STACKWISE_ALSA_CALLS(CALL)                                                            \
+  CALL(snd_lib_error_set_handler) CALL(snd_pcm_close) CALL(snd_pcm_delay) CALL(snd_pcm_drain) \
+  CALL(snd_pcm_drop) CALL(snd_pcm_nonblock) CALL(snd_pcm_open) CALL(snd_pcm_prepare)          \
+  CALL(snd_pcm_recover) CALL(snd_pcm_set_params) CALL(snd_pcm_sw_params)                      \
+  CALL(snd_pcm_sw_params_current) CALL(snd_pcm_sw_params_free) CALL(snd_pcm_sw_params_malloc) \
+  CALL(snd_pcm_sw_params_set_start_threshold) CALL(snd_pcm_writei)
+
+struct AlsaCalls {
+#define STACKWISE_CALL_SLOT(name) decltype(&::name) name = nullptr;
+  STACKWISE_ALSA_CALLS(STACKWISE_CALL_SLOT)
+#undef STACKWISE_CALL_SLOT
+};
+
+bool LoadAlsaCalls(AlsaCalls& calls, std::string& failure) {
+  void* library = OpenSharedLibrary(kAlsaLibrary, failure);
+  if (library == nullptr) return false;
+#define STACKWISE_FIND_CALL(name) \
+  if (!FindCall(library, #name, calls.name, failure)) return false;
+  STACKWISE_ALSA_CALLS(STACKWISE_FIND_CALL)
+#undef STACKWISE_FIND_CALL
+  return true;
+}
+
+// The table; null when libasound cannot be loaded or lacks one of the calls
+// (then no device opens, as on a machine without one).
+const AlsaCalls* AlsaLibrary() {
+  static auto& table = *new LazyTable<AlsaCalls>(LoadAlsaCalls);
+  std::string failure;  // nothing is ever printed: the tones are silence
+  return table.Get(failure);
+}
 
 constexpr int kSampleRate = 48000;
 constexpr unsigned kLatencyMicroseconds = 60000;
@@ -55,27 +93,27 @@ class AsyncSignalsBlocked {
 
 // Opens "default" for 16-bit mono playback that starts with the first
 // sample written (a short tone would otherwise wait for a full buffer).
-snd_pcm_t* OpenPlaybackDevice() {
-  snd_lib_error_set_handler(IgnoreAlsaError);
+snd_pcm_t* OpenPlaybackDevice(const AlsaCalls& alsa) {
+  alsa.snd_lib_error_set_handler(IgnoreAlsaError);
   snd_pcm_t* pcm = nullptr;
   // Opened without blocking, so a device held by another program fails at
   // once instead of hanging the start.
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
-  bool ready = snd_pcm_nonblock(pcm, 0) == 0 &&
-               snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                                  kSampleRate, 1, kLatencyMicroseconds) == 0;
+  if (alsa.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
+  bool ready = alsa.snd_pcm_nonblock(pcm, 0) == 0 &&
+               alsa.snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                                       kSampleRate, 1, kLatencyMicroseconds) == 0;
   if (ready) {
     snd_pcm_sw_params_t* params = nullptr;
-    ready = snd_pcm_sw_params_malloc(&params) == 0;
+    ready = alsa.snd_pcm_sw_params_malloc(&params) == 0;
     if (ready) {
-      ready = snd_pcm_sw_params_current(pcm, params) == 0 &&
-              snd_pcm_sw_params_set_start_threshold(pcm, params, 1) == 0 &&
-              snd_pcm_sw_params(pcm, params) == 0;
-      snd_pcm_sw_params_free(params);
+      ready = alsa.snd_pcm_sw_params_current(pcm, params) == 0 &&
+              alsa.snd_pcm_sw_params_set_start_threshold(pcm, params, 1) == 0 &&
+              alsa.snd_pcm_sw_params(pcm, params) == 0;
+      alsa.snd_pcm_sw_params_free(params);
     }
   }
   if (!ready) {
-    snd_pcm_close(pcm);
+    alsa.snd_pcm_close(pcm);
     return nullptr;
   }
   return pcm;
@@ -84,9 +122,10 @@ snd_pcm_t* OpenPlaybackDevice() {
 // What the caller and the worker share. The worker holds it too, so a
 // worker stuck in a dead device may be left behind without harm.
 struct Player {
-  explicit Player(snd_pcm_t* device) : pcm(device) {}
-  ~Player() { snd_pcm_close(pcm); }
+  Player(const AlsaCalls& calls, snd_pcm_t* device) : alsa(calls), pcm(device) {}
+  ~Player() { alsa.snd_pcm_close(pcm); }
 
+  const AlsaCalls& alsa;  // never unloaded
   snd_pcm_t* pcm;
   std::mutex mutex;
   std::condition_variable wake;     // a tone was queued, or stop
@@ -117,15 +156,15 @@ void Player::Run() {
     // A drain plays out what is buffered; prepare makes the device ready
     // for the next cue.
     if (!broken_) {
-      snd_pcm_drain(pcm);
-      snd_pcm_prepare(pcm);
+      alsa.snd_pcm_drain(pcm);
+      alsa.snd_pcm_prepare(pcm);
     }
     lock.lock();
     busy = false;
     settled.notify_all();
   }
   lock.unlock();
-  snd_pcm_drop(pcm);
+  alsa.snd_pcm_drop(pcm);
   lock.lock();
   busy = false;
   settled.notify_all();
@@ -158,25 +197,25 @@ bool Player::Write(const std::vector<int16_t>& samples) {
   int failures = 0;
   while (done < samples.size()) {
     snd_pcm_sframes_t written =
-        snd_pcm_writei(pcm, samples.data() + done, samples.size() - done);
+        alsa.snd_pcm_writei(pcm, samples.data() + done, samples.size() - done);
     if (written >= 0) {
       done += static_cast<size_t>(written);
       continue;
     }
-    if (++failures > 3 || snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) return false;
+    if (++failures > 3 || alsa.snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) return false;
   }
   return true;
 }
 
 double Player::BufferedSeconds() {
   snd_pcm_sframes_t frames = 0;
-  if (snd_pcm_delay(pcm, &frames) < 0 || frames <= 0) return 0;
+  if (alsa.snd_pcm_delay(pcm, &frames) < 0 || frames <= 0) return 0;
   return static_cast<double>(frames) / kSampleRate;
 }
 
 class AlsaTones : public ToneBackend {
  public:
-  explicit AlsaTones(snd_pcm_t* pcm) : player_(std::make_shared<Player>(pcm)) {
+  AlsaTones(const AlsaCalls& alsa, snd_pcm_t* pcm) : player_(std::make_shared<Player>(alsa, pcm)) {
     worker_ = std::thread([player = player_] { player->Run(); });
   }
 
@@ -232,9 +271,11 @@ class AlsaTones : public ToneBackend {
 
 std::unique_ptr<ToneBackend> OpenAlsaTones() {
   AsyncSignalsBlocked blocked;
-  snd_pcm_t* pcm = OpenPlaybackDevice();
+  const AlsaCalls* alsa = AlsaLibrary();
+  if (alsa == nullptr) return nullptr;
+  snd_pcm_t* pcm = OpenPlaybackDevice(*alsa);
   if (!pcm) return nullptr;
-  return std::make_unique<AlsaTones>(pcm);
+  return std::make_unique<AlsaTones>(*alsa, pcm);
 }
 
 }  // namespace sw

@@ -1,9 +1,5 @@
 #include "platform/pdf_pages.h"
 
-#include <cairo-ft.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <paper.h>
 #include <strings.h>
 
@@ -12,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/cairo_calls.h"
 #include "text/cp437.h"
 
 namespace sw {
@@ -34,22 +31,20 @@ bool PaperNamed(const char* name, Paper& paper) {
   return true;
 }
 
-struct PatternFree {
-  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using FontPattern = std::unique_ptr<FcPattern, PatternFree>;
+using FontPattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
 
 // The monospaced font fontconfig finds for the family; null when none.
-FontPattern MatchPrintFont() {
-  if (!FcInit()) return nullptr;
-  FontPattern wanted(FcPatternCreate());
-  FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
-  FcPatternAddInteger(wanted.get(), FC_SPACING, FC_MONO);
-  FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
-  FcDefaultSubstitute(wanted.get());
+FontPattern MatchPrintFont(const CairoCalls& cairo) {
+  FontPattern none(nullptr, cairo.FcPatternDestroy);
+  if (!cairo.FcInit()) return none;
+  FontPattern wanted(cairo.FcPatternCreate(), cairo.FcPatternDestroy);
+  cairo.FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
+  cairo.FcPatternAddInteger(wanted.get(), FC_SPACING, FC_MONO);
+  cairo.FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+  cairo.FcDefaultSubstitute(wanted.get());
   FcResult result = FcResultNoMatch;
-  FontPattern found(FcFontMatch(nullptr, wanted.get(), &result));
-  if (result != FcResultMatch) return nullptr;
+  FontPattern found(cairo.FcFontMatch(nullptr, wanted.get(), &result), cairo.FcPatternDestroy);
+  if (result != FcResultMatch) return none;
   return found;
 }
 
@@ -65,23 +60,23 @@ struct Layout {
   double left = 0, top = 0, lineHeight = 0, column = 0, ascent = 0;
 };
 
-Layout PageLayout(cairo_t* cr, double width, double height) {
+Layout PageLayout(const CairoCalls& cairo, cairo_t* cr, double width, double height) {
   // Unhinted metrics: the advances are the font's own, on any surface.
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
-  cairo_set_font_size(cr, 1);
+  cairo_font_options_t* options = cairo.cairo_font_options_create();
+  cairo.cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo.cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo.cairo_set_font_options(cr, options);
+  cairo.cairo_font_options_destroy(options);
+  cairo.cairo_set_font_size(cr, 1);
   cairo_font_extents_t font;
-  cairo_font_extents(cr, &font);
+  cairo.cairo_font_extents(cr, &font);
   cairo_text_extents_t cell;
-  cairo_text_extents(cr, "M", &cell);
+  cairo.cairo_text_extents(cr, "M", &cell);
   Layout layout;
   layout.lineHeight = (height - 2 * kMargin) / kPdfPageLines;
   double size = std::min(layout.lineHeight / font.height,
                          (width - 2 * kMargin) / kPdfPageColumns / cell.x_advance);
-  cairo_set_font_size(cr, size);
+  cairo.cairo_set_font_size(cr, size);
   layout.column = cell.x_advance * size;
   layout.ascent = font.ascent * size;
   layout.left = (width - kPdfPageColumns * layout.column) / 2;
@@ -90,7 +85,8 @@ Layout PageLayout(cairo_t* cr, double width, double height) {
 }
 
 // One line at its row, every character in its own column.
-void DrawLine(cairo_t* cr, const Layout& layout, int row, const std::string& line) {
+void DrawLine(const CairoCalls& cairo, cairo_t* cr, const Layout& layout, int row,
+              const std::string& line) {
   std::string utf8 = Cp437TextToUtf8(line);
   double x = layout.left, y = layout.top + row * layout.lineHeight + layout.ascent;
   cairo_glyph_t* glyphs = nullptr;
@@ -98,17 +94,17 @@ void DrawLine(cairo_t* cr, const Layout& layout, int row, const std::string& lin
   cairo_text_cluster_t* clusters = nullptr;
   int clusterCount = 0;
   cairo_text_cluster_flags_t flags{};
-  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
-  if (cairo_scaled_font_text_to_glyphs(font, x, y, utf8.data(), static_cast<int>(utf8.size()),
-                                       &glyphs, &glyphCount, &clusters, &clusterCount,
-                                       &flags) != CAIRO_STATUS_SUCCESS)
+  cairo_scaled_font_t* font = cairo.cairo_get_scaled_font(cr);
+  if (cairo.cairo_scaled_font_text_to_glyphs(font, x, y, utf8.data(), static_cast<int>(utf8.size()),
+                                             &glyphs, &glyphCount, &clusters, &clusterCount,
+                                             &flags) != CAIRO_STATUS_SUCCESS)
     return;
   if (glyphCount == static_cast<int>(line.size()))
     for (int i = 0; i < glyphCount; ++i) glyphs[i].x = x + i * layout.column;
-  cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, glyphCount,
-                         clusters, clusterCount, flags);
-  cairo_glyph_free(glyphs);
-  cairo_text_cluster_free(clusters);
+  cairo.cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, glyphCount,
+                               clusters, clusterCount, flags);
+  cairo.cairo_glyph_free(glyphs);
+  cairo.cairo_text_cluster_free(clusters);
 }
 
 struct PaperSize {
@@ -162,55 +158,65 @@ std::vector<PrintedPage> PrintedPages(std::string_view job) {
 
 int RenderPdf(const std::vector<PrintedPage>& pages, Paper paper, std::string& bytes) {
   bytes.clear();
-  FontPattern pattern = MatchPrintFont();
+  std::string failure;
+  const CairoCalls* loaded = CairoLibrary(failure);
+  if (loaded == nullptr) return ENOENT;  // as for a font that is not there
+  const CairoCalls& cairo = *loaded;
+  FontPattern pattern = MatchPrintFont(cairo);
   if (!pattern) return ENOENT;
   const PaperSize size = SizeOf(paper);
   cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(AppendToBytes, &bytes, size.width, size.height);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "STACKWISE");
-  cairo_t* cr = cairo_create(surface);
-  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern.get());
-  cairo_set_font_face(cr, face);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  Layout layout = PageLayout(cr, size.width, size.height);
+      cairo.cairo_pdf_surface_create_for_stream(AppendToBytes, &bytes, size.width, size.height);
+  cairo.cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "STACKWISE");
+  cairo_t* cr = cairo.cairo_create(surface);
+  cairo_font_face_t* face = cairo.cairo_ft_font_face_create_for_pattern(pattern.get());
+  cairo.cairo_set_font_face(cr, face);
+  cairo.cairo_set_source_rgb(cr, 0, 0, 0);
+  Layout layout = PageLayout(cairo, cr, size.width, size.height);
   for (const PrintedPage& page : pages) {
     for (size_t row = 0; row < page.size(); ++row)
-      DrawLine(cr, layout, static_cast<int>(row), page[row]);
-    cairo_show_page(cr);
+      DrawLine(cairo, cr, layout, static_cast<int>(row), page[row]);
+    cairo.cairo_show_page(cr);
   }
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_font_face_destroy(face);
-  cairo_surface_finish(surface);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
+  cairo_status_t status = cairo.cairo_status(cr);
+  cairo.cairo_destroy(cr);
+  cairo.cairo_font_face_destroy(face);
+  cairo.cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo.cairo_surface_status(surface);
+  cairo.cairo_surface_destroy(surface);
   return status == CAIRO_STATUS_SUCCESS ? 0 : EIO;
 }
 
 double PdfColumnWidth(Paper paper) {
-  FontPattern pattern = MatchPrintFont();
+  std::string failure;
+  const CairoCalls* loaded = CairoLibrary(failure);
+  if (loaded == nullptr) return 0;
+  const CairoCalls& cairo = *loaded;
+  FontPattern pattern = MatchPrintFont(cairo);
   if (!pattern) return 0;
   const PaperSize size = SizeOf(paper);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern.get());
-  cairo_set_font_face(cr, face);
-  double column = PageLayout(cr, size.width, size.height).column;
-  cairo_destroy(cr);
-  cairo_font_face_destroy(face);
-  cairo_surface_destroy(surface);
+  cairo_surface_t* surface = cairo.cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo.cairo_create(surface);
+  cairo_font_face_t* face = cairo.cairo_ft_font_face_create_for_pattern(pattern.get());
+  cairo.cairo_set_font_face(cr, face);
+  double column = PageLayout(cairo, cr, size.width, size.height).column;
+  cairo.cairo_destroy(cr);
+  cairo.cairo_font_face_destroy(face);
+  cairo.cairo_surface_destroy(surface);
   return column;
 }
 
 std::vector<uint8_t> GlyphsMissingFromPdfFont() {
   std::vector<uint8_t> missing;
-  FontPattern pattern = MatchPrintFont();
+  std::string failure;
+  const CairoCalls* cairo = CairoLibrary(failure);
+  FontPattern pattern = cairo != nullptr ? MatchPrintFont(*cairo) : FontPattern(nullptr, nullptr);
   FcCharSet* glyphs = nullptr;
-  if (pattern && FcPatternGetCharSet(pattern.get(), FC_CHARSET, 0, &glyphs) != FcResultMatch)
+  if (pattern && cairo->FcPatternGetCharSet(pattern.get(), FC_CHARSET, 0, &glyphs) != FcResultMatch)
     glyphs = nullptr;
   for (int code = 1; code < 255; ++code) {
     auto glyph = static_cast<FcChar32>(Cp437Glyph(static_cast<uint8_t>(code)));
-    if (glyphs == nullptr || !FcCharSetHasChar(glyphs, glyph))
+    if (glyphs == nullptr || !cairo->FcCharSetHasChar(glyphs, glyph))
       missing.push_back(static_cast<uint8_t>(code));
   }
   return missing;

@@ -2,9 +2,10 @@
 # The Debian package: cpack makes stackwise_VERSION_ARCH.deb holding the
 # program, the default files, the manual, the man page and the bash
 # completion under /usr, with the packages of its shared libraries as
-# dependencies, and lintian finds no error and no warning in it; unpacked into a root
-# of its own, the program runs from there, finds its defaults next to itself
-# and shows its first screen.
+# dependencies (those it loads when first used too), and lintian finds no
+# error and no warning in it; unpacked into a root of its own, the program
+# runs from there, finds its defaults next to itself and shows its first
+# screen.
 source "$(dirname "$0")/lib.bash"
 SOURCE=$(readlink -f "$(dirname "$0")/../..")
 BUILD=$(dirname "$STACKWISE")
@@ -23,9 +24,29 @@ for path in ./usr/bin/stackwise ./usr/share/doc/stackwise/MANUAL.md \
   grep -qxF "$path" <<<"$contents" || fail "$path is not in the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libncursesw6 libcairo2 libpaper1 libc6; do
+for library in libncursesw6 libcairo2 libfontconfig1 libasound2 libpaper1 libc6; do
   grep -qw "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# cairo, fontconfig and ALSA are loaded when first used, out of
+# dpkg-shlibdeps' sight: each is asked for from a version that has every
+# call of its table, as the library's symbols file dates them.
+arch=$(dpkg --print-architecture)
+check_calls() {  # check_calls PACKAGE TABLE_SOURCE CALL_PATTERN
+  local package=$1 table=$SOURCE/$2 pattern=$3 calls versions needed asked
+  calls=$(grep -ohE "CALL\(($pattern)\)" "$table" | sed 's/^CALL(//; s/)$//' | sort -u)
+  [ -n "$calls" ] || fail "no calls of $package in $table"
+  versions=$(while read -r call; do
+    awk -v call="$call@" 'index($1, call) == 1 { print $2 }' "/var/lib/dpkg/info/$package:$arch.symbols"
+  done <<<"$calls")
+  [ "$(wc -l <<<"$versions")" -eq "$(wc -l <<<"$calls")" ] || fail "$package: a call has no version"
+  needed=$(sort -V <<<"$versions" | tail -1)
+  asked=$(grep -oE "$package \(>= [^)]+\)" <<<"$depends" | sed 's/.*>= //; s/)$//')
+  [ -n "$asked" ] && dpkg --compare-versions "$asked" ge "$needed" ||
+    fail "Depends asks $package ${asked:-without a version}, its calls need $needed: $depends"
+}
+check_calls libcairo2 src/platform/cairo_calls.h 'cairo_[a-z_0-9]+'
+check_calls libfontconfig1 src/platform/cairo_calls.h 'Fc[A-Za-z]+'
+check_calls libasound2 src/platform/alsa_tones.cc 'snd_[a-z_0-9]+'
 
 maintainer=$(dpkg-deb -f "$deb" Maintainer)
 grep -qE '^[^<]+ <[^@>]+@[^@>]+\.[a-z]+>$' <<<"$maintainer" || fail "Maintainer: $maintainer"

@@ -10,6 +10,8 @@
 #include "interchange/page.h"
 #include "interchange/page_template.h"
 #include "interchange_fixture.h"
+#include "platform/cairo_calls.h"
+#include "platform/shared_library.h"
 
 namespace sw::test {
 namespace {
@@ -80,6 +82,22 @@ TEST(PageTest, ThePageCarriesEveryCardTheTotalsAndBothLists) {
   ASSERT_EQ(collection.Run({"history", "--record"}).status, 0);
   json charted = DataOf(collection.Run({"page", "-o", "-"}).out);
   EXPECT_NE(charted["collection"]["chart"].get<std::string>().find("<svg"), std::string::npos);
+}
+
+// Without cairo the chart cannot be drawn: the page says so and goes
+// without it, everything else in place.
+TEST(PageTest, WithoutCairoThePageHasNoChart) {
+  PageCollection collection;
+  ASSERT_EQ(collection.Run({"history", "--record"}).status, 0);
+  SharedLibraryStandIn standIn(kCairoLibrary, "libcairo-missing.so.2");
+  CommandResult result = collection.Run({"page", "-o", "-"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("stackwise page: the value chart cannot be drawn (libcairo-missing.so.2: "),
+            std::string::npos)
+      << result.err;
+  json data = DataOf(result.out);
+  EXPECT_TRUE(data["collection"]["chart"].is_null());
+  EXPECT_EQ(data["collection"]["cards"].size(), 2u);
 }
 
 TEST(PageTest, WantsAndTradesAloneLeaveTheCollectionOut) {

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "interchange/history_chart.h"
+#include "platform/cairo_calls.h"
+#include "platform/shared_library.h"
 #include "fixed_time_zone.h"
 #include "test_program.h"
 
@@ -215,6 +217,29 @@ TEST_F(HistoryReportTest, ChartsAreWrittenAsSvgThatRendersAndPngOfTheSizeAsked) 
   EXPECT_EQ(Run(), 1);
   EXPECT_NE(err.str().find("no-such-folder/value.png: No such file or directory"), std::string::npos)
       << err.str();
+}
+
+// cairo is loaded at the first chart. Without it a chart cannot be drawn:
+// each file asked for is named with the loader's reason (status 1), none is
+// written, the table is still printed; with cairo back both are drawn.
+TEST_F(HistoryReportTest, ChartsWithoutCairoAreNamedAndNotWritten) {
+  dir.Write(kValueHistoryFile, kThreeDays);
+  options.svgFile = dir.File("value.svg");
+  options.pngFile = dir.File("value.png");
+  {
+    SharedLibraryStandIn standIn(kCairoLibrary, "libcairo-missing.so.2");
+    EXPECT_EQ(Run(), 1);
+    for (const std::string& chart : {options.svgFile, options.pngFile}) {
+      EXPECT_NE(err.str().find(chart + ": libcairo-missing.so.2: cannot open shared object file"),
+                std::string::npos)
+          << err.str();
+      EXPECT_FALSE(std::ifstream(chart).good()) << chart;
+    }
+    EXPECT_NE(out.str().find("2026-12-25        9      10"), std::string::npos) << out.str();
+  }
+  EXPECT_EQ(Run(), 0) << err.str();
+  EXPECT_NE(dir.Read("value.svg").find("<svg"), std::string::npos);
+  EXPECT_EQ(PngSize(dir.Read("value.png")), std::pair(800, 400));
 }
 
 }  // namespace

@@ -13,7 +13,10 @@
 #include "cards/print_cards.h"
 #include "text/convert.h"
 #include "text/cp437.h"
+#include "platform/cairo_calls.h"
+#include "platform/failure.h"
 #include "platform/printer.h"
+#include "platform/shared_library.h"
 #include "platform/printer_failure.h"
 #include "test_program.h"
 
@@ -233,6 +236,57 @@ TEST(PdfPrinterTest, FolderThatCannotBeWrittenIsAPrinterFailure) {
   TestProgram t;
   PdfPrinter printer("/proc", Paper::kA4);  // a folder even root cannot write in
   test::ExpectPrinterFailureThenGoOn(t, printer);
+}
+
+// cairo and fontconfig are loaded at the first page. Without them (not
+// installed, or a library in their place that lacks their calls) no PDF
+// can be made: the printer is unavailable, as when no font is found, the
+// error handler's message follows and nothing is written. Once they can
+// be loaded again, the next job prints.
+TEST(PdfPrinterTest, LibrariesThatCannotBeLoadedMakeThePrinterUnavailable) {
+  const struct {
+    const char* soname;
+    const char* standIn;
+    const char* reason;
+  } cases[] = {
+      {kCairoLibrary, "libcairo-missing.so.2", "libcairo-missing.so.2: cannot open shared object file"},
+      {kFontconfigLibrary, "libfontconfig-missing.so.1",
+       "libfontconfig-missing.so.1: cannot open shared object file"},
+      {kCairoLibrary, "libc.so.6", "undefined symbol: cairo_"},
+      {kFontconfigLibrary, "libc.so.6", "undefined symbol: Fc"},
+  };
+  TempDir dir;
+  const std::string pdf = dir.File("list.pdf");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.soname) + " as " + c.standIn);
+    {
+      SharedLibraryStandIn standIn(c.soname, c.standIn);
+      std::string failure;
+      EXPECT_EQ(CairoLibrary(failure), nullptr);
+      EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
+      EXPECT_EQ(PdfColumnWidth(Paper::kA4), 0);
+      EXPECT_EQ(GlyphsMissingFromPdfFont().size(), 254u);
+
+      PdfPrinter printer(pdf, Paper::kA4);
+      printer.Line("a card");
+      int code = 0;
+      try {
+        printer.EndJob();
+      } catch (const Failure& failed) {
+        code = failed.code();
+      }
+      EXPECT_EQ(code, kDeviceUnavailable);
+      printer.AbandonJob();
+      TestProgram t;
+      test::ExpectPrinterFailureThenGoOn(t, printer);
+      EXPECT_FALSE(std::filesystem::exists(pdf));
+    }
+    PdfPrinter printer(pdf, Paper::kA4);
+    printer.Line(" a card");
+    printer.EndJob();
+    EXPECT_EQ(PdfPages(pdf, Paper::kA4), Pages{std::vector<std::string>{"a card"}});
+    std::filesystem::remove(pdf);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/bell_tones.h"
+#include "platform/shared_library.h"
 #include "platform/wav_tones.h"
 
 namespace sw {
@@ -185,6 +186,26 @@ TEST(SoundSetting, SoundDeviceFailsQuietly) {
     { auto backend = ToneBackendFromSetting(setting); }
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << setting;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << setting;
+  }
+}
+
+// libasound is loaded when the device is first opened. Missing, or a
+// library in its place without its calls, it is what a machine without a
+// sound card gets: silence, and not a word over the screen.
+TEST(SoundSetting, SoundLibraryThatCannotBeLoadedIsSilence) {
+  for (const char* standIn : {"libasound-missing.so.2", "libc.so.6"}) {
+    SharedLibraryStandIn library("libasound.so.2", standIn);
+    for (const char* setting : {"auto", "alsa"}) {
+      ::testing::internal::CaptureStdout();
+      ::testing::internal::CaptureStderr();
+      auto backend = ToneBackendFromSetting(setting);
+      EXPECT_NE(dynamic_cast<SilentTones*>(backend.get()), nullptr) << setting << " " << standIn;
+      backend->Play({440, 1});
+      backend->Drain();
+      backend.reset();
+      EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << setting << " " << standIn;
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << setting << " " << standIn;
+    }
   }
 }
 
