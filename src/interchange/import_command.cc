@@ -18,6 +18,7 @@
 #include "data/csv_table.h"
 #include "interchange/history_record.h"
 #include "interchange/rows.h"
+#include "interchange/table_parts.h"
 #include "data/record_file.h"
 #include "platform/memory_use.h"
 #include "platform/parallel.h"
@@ -603,43 +604,6 @@ Header ReadHeader(const csv::Columns& columns, const Vocabulary& vocabulary) {
 // The table is read in parts of about this many bytes, side by side, each
 // cut where a row starts; the rows are taken in the table's order.
 constexpr size_t kPartBytes = 64 * 1024;
-// Read past a part's length, so that the row it is cut after is mostly in.
-constexpr size_t kPartSlack = 4 * 1024;
-
-namespace {
-
-// A part's bytes, read on from the table: those of its rows, then the
-// start of the next part's, up to where the reading stopped.
-struct alignas(kThreadApart) PartBytes {
-  std::string bytes;
-  size_t end = 0;     // where its rows end
-  bool last = false;  // they end the table
-  std::string_view Rows() const { return std::string_view(bytes).substr(0, end); }
-  std::string_view Rest() const { return std::string_view(bytes).substr(end); }
-};
-
-// Reads on until `part` holds a row start past `from`, or the table's end;
-// where the rows are cut goes in its `end`. False on a read fault.
-bool CutAfter(TableStream& table, PartBytes& part, size_t from) {
-  size_t want = std::max<size_t>(from + kPartSlack, part.bytes.size()) - part.bytes.size();
-  while (true) {
-    if (part.bytes.size() <= from && !table.AtEnd()) {
-      if (!table.ReadOn(part.bytes, std::max(want, from + 1 - part.bytes.size()))) return false;
-      continue;
-    }
-    const size_t cut = csv::NextRowBoundary(part.bytes, 0, std::min(from, part.bytes.size()));
-    if (cut == part.bytes.size() && !table.AtEnd()) {
-      // A quoted field goes on past what is read: read as much again.
-      if (!table.ReadOn(part.bytes, std::max(want, part.bytes.size()))) return false;
-      continue;
-    }
-    part.end = cut;
-    part.last = cut == part.bytes.size() && table.AtEnd();
-    return true;
-  }
-}
-
-}  // namespace
 
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input) {
   KeepFreedMemory();
@@ -655,6 +619,8 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     io.err << "stackwise import: " << EscapedText(options.table) << ": " << error << "; nothing imported\n";
     return 1;
   };
+  const TableSource source{[&](std::string& into, size_t most) { return table.ReadOn(into, most); },
+                           [&] { return table.AtEnd(); }};
   auto readFault = [&] {
     io.err << "stackwise import: " << EscapedText(options.table) << ": cannot be read (" << table.Fault() << ")\n";
     return 1;
@@ -696,12 +662,12 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     headRows = rows->NewReader();
   });
   const size_t partBytes = std::max<size_t>(1, options.partBytes > 0 ? options.partBytes : kPartBytes);
-  PartBytes first;  // the header's rows and what was read past them
+  TablePart first;  // the header's rows and what was read past them
   size_t headEnd = 0;  // where the header row ends in the table
   bool parsed = true;
   while (parsed && !headerRead) {
     first.bytes.erase(0, first.end);
-    if (!CutAfter(table, first, 0)) return readFault();
+    if (!CutAfter(source, first, 0)) return readFault();
     if (first.end == 0) break;  // the table's end
     parsed = reader.Feed(first.Rows());
     headEnd += first.end;
@@ -740,32 +706,17 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   const size_t ahead = 2 * (threads + 1);
   // Part i in slot i % (ahead + 1), rows and bytes, until it is taken.
   std::vector<PartRows> read(ahead + 1);
-  std::vector<PartBytes> bytes(ahead + 1);
+  std::vector<TablePart> bytes(ahead + 1);
   std::vector<char> faulted(parts, 0);  // the part's bytes could not all be read
   // A reader for each thread, made here: each copies the vocabulary.
   std::vector<std::unique_ptr<PartReader>> readers(parts > 0 ? threads + 1 : 0);
   for (auto& slotReader : readers) slotReader = rows->NewReader();
   auto findEnd = [&](size_t part, size_t) {
-    PartBytes& into = bytes[part % bytes.size()];
-    const PartBytes& before = part == 0 ? first : bytes[(part - 1) % bytes.size()];
-    into.bytes.assign(before.Rest());
-    into.end = 0;
-    into.last = before.last;
-    if (before.last) return;  // no rows are left for it
-    if (part + 1 == parts) {
-      // The last part reads on to the end.
-      while (!table.AtEnd())
-        if (!table.ReadOn(into.bytes, std::max(partBytes, into.bytes.size()))) break;
-      into.end = into.bytes.size();
-      into.last = true;
-    } else if (!CutAfter(table, into, partBytes)) {
-      into.end = into.bytes.size();
-      into.last = true;
-    }
-    faulted[part] = !table.Fault().empty();
+    const TablePart& before = part == 0 ? first : bytes[(part - 1) % bytes.size()];
+    faulted[part] = !NextPart(source, before, part + 1 == parts, partBytes, bytes[part % bytes.size()]);
   };
   auto readPart = [&](size_t part, size_t slot) {
-    const PartBytes& from = bytes[part % bytes.size()];
+    const TablePart& from = bytes[part % bytes.size()];
     PartRows& into = read[part % read.size()];
     into = PartRows{};
     if (from.end == 0) return;
@@ -784,7 +735,7 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     rows->Take(taken, line - 1);
     if (taken.failed) {
       // The fault's line, counted from the table's start.
-      const PartBytes& from = bytes[part % bytes.size()];
+      const TablePart& from = bytes[part % bytes.size()];
       csv::Reader again([](const csv::RowView&) {}, line);
       if (again.Feed(from.Rows()) && from.last) again.Finish();
       return csvError(again.Error());
