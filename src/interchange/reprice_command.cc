@@ -22,6 +22,7 @@
 #include "interchange/commands.h"
 #include "data/csv_table.h"
 #include "interchange/history_record.h"
+#include "interchange/table_parts.h"
 
 namespace sw::interchange {
 
@@ -533,11 +534,11 @@ class PriceList {
   PriceList(const Vocabulary& vocabulary, bool sets, std::string& said)
       : makers_(vocabulary), sets_(sets), said_(said), rows_(sets) {}
 
-  void Take(const ReadRow& read, const RowBatch& batch) {
+  void Take(const ReadRow& read, const RowBatch& batch, int lines) {
     // Only a row a record may match is kept: one refused, or the same
     // price again for a key priced before, is only counted.
     PriceRow row;
-    row.line = read.line;
+    row.line = read.line + lines;
     if (read.reason.size > 0) {
       Refuse(row, batch.Text(read.reason));
       return;
@@ -568,8 +569,9 @@ class PriceList {
     if (read.named) row.name = names_.Keep(batch.Text(read.initial), batch.Text(read.last));
     rows_.Add(row, read.key.value_or(PriceKey{}));
   }
-  void Take(RowBatch& batch) {
-    for (const ReadRow& row : batch.rows) Take(row, batch);
+  // The rows of a part of the list, their lines `lines` past the part's own.
+  void Take(RowBatch& batch, int lines) {
+    for (const ReadRow& row : batch.rows) Take(row, batch, lines);
     batch.Clear();
   }
 
@@ -844,199 +846,119 @@ std::string FeedList(const std::string& path, csv::Reader& reader) {
   return reason;
 }
 
-// Reads the price list into its rows. Until its header has been read, and
-// while a quoted field runs on from one window of the text into the next,
-// one reader takes the text as it comes. Otherwise the text is cut into
-// windows that end at line feeds, and each window into pieces that do,
-// each read at once on a thread of its own by a reader of its own from
-// the line it starts on (a line is counted at every line feed, so each
-// piece knows it). A piece's rows go to the list in the list's order once
-// every piece of the window is read. A piece can start only where a row
-// does: when the piece before it ends inside a quoted field, that piece's
-// reader reads the rest of the window and the pieces after it are not
-// taken.
+// Reads the price list into its rows: the header a row at a time, then
+// the rest in parts cut where rows start (by the quotes before the cut),
+// each read by a reader of its own on one of a few threads while the list
+// takes the rows of the parts before it, in the list's order. A part's
+// rows count their lines from the part's start; the list is told the
+// lines before it.
 class ListFeed {
  public:
-  explicit ListFeed(csv::RowVisitor header) : header_(std::move(header)) {
-    one_ = std::make_unique<csv::Reader>([this](const csv::RowView& row) {
-      if (!std::exchange(headerRead_, true)) {
-        header_(row);
-      } else if (list_ != nullptr) {
-        readers_[0].Read(row, Batch(0));
-      }
-    });
-  }
+  explicit ListFeed(csv::RowVisitor header) : header_(std::move(header)) {}
 
   // From the header on, the rows go to `list`.
   void Start(PriceList& list, const Vocabulary& vocabulary, bool sets, const ListColumns& at, size_t columns) {
     list_ = &list;
-    const size_t pieces = UsefulParts(kPieces);
-    for (size_t i = 0; i < pieces; ++i) readers_.emplace_back(vocabulary, sets, at, columns);
-    // The list takes the window before, the pieces are read, the next window's text read on.
-    if (pieces > 1) runner_ = std::make_unique<PartRunner>(pieces + 2);
-    for (auto& batches : batches_) batches.resize(pieces);
+    threads_ = std::min(SpareProcessors(), kMostThreads);
+    for (size_t i = 0; i <= threads_; ++i) readers_.emplace_back(vocabulary, sets, at, columns);
   }
 
   // "" once the whole list is read (or found to be no CSV: Error says so),
-  // else why it cannot be read. While a window's pieces are read, the
-  // text of the next is read on from the file beside them.
+  // else why it cannot be read.
   std::string Read(const std::string& path) {
     NamedFileStream file;
     if (std::string reason = file.Open(path).reason; !reason.empty()) return reason;
-    std::string ahead, fault;  // the next window's text, and why reading on failed
-    auto readAhead = [&](size_t from) {
-      ahead.assign(text_, from);
-      if (ahead.size() < kWindow && !file.AtEnd()) fault = file.ReadOn(ahead, kWindow - ahead.size()).reason;
-    };
-    while (error_.empty()) {
-      if (text_.size() < kWindow && !file.AtEnd()) {
-        if (std::string reason = file.ReadOn(text_, kWindow - text_.size()).reason; !reason.empty()) return reason;
-        continue;
-      }
-      if (text_.size() < kWindow) break;  // the end: the rest is read as the list's last
-      const size_t end = text_.rfind('\n');
-      if (end == std::string::npos) {
-        // No line feed to cut at: one reader takes it all.
-        FeedOne(text_);
-        text_.clear();
-        continue;
-      }
-      Window(std::string_view(text_).substr(0, end + 1), [&] { readAhead(end + 1); });
-      std::swap(text_, ahead);
-      if (!fault.empty()) return fault;
+    std::string fault;
+    const TableSource source{[&](std::string& into, size_t most) {
+                               if (fault.empty()) fault = file.ReadOn(into, most).reason;
+                               return fault.empty();
+                             },
+                             [&] { return file.AtEnd(); }};
+    // The header, and with no list to take rows (the header or the
+    // vocabulary refused) the rest read only to see that it is CSV.
+    bool headerRead = false;
+    csv::Reader head([&](const csv::RowView& row) {
+      if (!std::exchange(headerRead, true)) header_(row);
+    });
+    TablePart first;
+    while (!headerRead) {
+      first.bytes.erase(0, first.end);
+      if (!CutAfter(source, first, 0)) return fault;
+      if (first.end == 0) break;  // the list's end
+      if (!head.Feed(first.Rows())) return Failed(head);
     }
-    if (error_.empty()) Finish();
+    first.bytes.erase(0, first.end);
+    first.end = 0;
+    first.last = false;
+    if (first.bytes.empty() && !source.readOn(first.bytes, kPartBytes)) return fault;
+    if (list_ == nullptr || first.bytes.empty()) {
+      while (!first.bytes.empty()) {
+        if (!head.Feed(first.bytes)) return Failed(head);
+        first.bytes.clear();
+        if (!source.readOn(first.bytes, kPartBytes)) return fault;
+      }
+      if (!head.Finish()) Failed(head);
+      return "";
+    }
+
+    // The parts the list's length when it was opened makes; the last reads
+    // on to the end, however far that has moved.
+    const size_t parts = file.OpenedLength() / kPartBytes + 1;
+    const size_t ahead = threads_ + 2;
+    std::vector<TablePart> bytes(ahead + 1);  // part i in slot i % (ahead + 1) until it is taken
+    std::vector<RowBatch> batches(ahead + 1);
+    std::vector<int> lines(ahead + 1, 0);           // the line feeds of each part
+    std::vector<char> failed(ahead + 1, 0);          // the part is no CSV from a row of it on
+    std::vector<char> faulted(parts, 0);            // its bytes could not all be read
+    auto cut = [&](size_t part, size_t) {
+      const TablePart& before = part == 0 ? first : bytes[(part - 1) % bytes.size()];
+      faulted[part] = !NextPart(source, before, part + 1 == parts, kPartBytes, bytes[part % bytes.size()]);
+    };
+    auto read = [&](size_t part, size_t slot) {
+      const size_t at = part % bytes.size();
+      const TablePart& from = bytes[at];
+      batches[at].Clear();
+      RowReader& rowReader = readers_[slot];
+      csv::Reader reader([&](const csv::RowView& row) { rowReader.Read(row, batches[at]); }, 1);
+      failed[at] = !reader.Feed(from.Rows()) || (from.last && !reader.Finish());
+      lines[at] = reader.NextRowLine() - 1;
+    };
+    Workers workers(parts, threads_, ahead, cut, read);
+    int line = head.NextRowLine();  // the line the next part starts on
+    for (size_t part = 0; part < parts; ++part) {
+      workers.Wait(part);
+      if (faulted[part]) return fault;
+      const size_t at = part % bytes.size();
+      if (failed[at]) {
+        // The fault's line, counted from the list's start.
+        csv::Reader again([](const csv::RowView&) {}, line);
+        if (again.Feed(bytes[at].Rows()) && bytes[at].last) again.Finish();
+        Failed(again);
+        return "";
+      }
+      list_->Take(batches[at], line - 1);
+      line += lines[at];
+    }
     return "";
   }
   const std::string& Error() const { return error_; }
 
  private:
-  // A window holds the rows of a few thousand cards; the rows read from a
-  // piece, a slice of what one reader takes, are all that is held besides.
-  static constexpr size_t kWindow = size_t{1} << 17, kPieces = 4, kSlice = size_t{1} << 15;
+  // The list is read in parts of about this many bytes: each holds the rows
+  // of several hundred cards, and the parts being read and taken are all
+  // that is held of the list's text.
+  static constexpr size_t kPartBytes = size_t{1} << 15, kMostThreads = 4;
 
-  void Finish() {
-    const bool fed = FeedOne(text_);
-    text_.clear();
-    if (fed && !one_->Finish()) error_ = one_->Error();
-    if (list_ != nullptr) list_->Take(Batch(onePiece_));
-  }
-
-  // The rows piece `piece` of the window being read has read.
-  RowBatch& Batch(size_t piece) { return batches_[window_][piece]; }
-
-  // The rows of the window read before, taken by the list.
-  void TakeWindowBefore() {
-    for (size_t piece = 0; piece < waiting_; ++piece) list_->Take(batches_[waitingWindow_][piece]);
-    waiting_ = 0;
-  }
-
-  // A reader of the text from line `line` on, its rows read by piece `piece`'s reader.
-  std::unique_ptr<csv::Reader> MakeReader(size_t piece, int line) {
-    return std::make_unique<csv::Reader>(
-        [this, piece](const csv::RowView& row) { readers_[piece].Read(row, Batch(piece)); }, line);
-  }
-
-  bool FeedOne(std::string_view text) {
-    if (!one_) {
-      one_ = MakeReader(0, line_);
-      onePiece_ = 0;
-    }
-    if (waiting_ > 0) TakeWindowBefore();
-    line_ += csv::LineFeeds(text);
-    for (size_t at = 0; at < text.size() || at == 0; at += kSlice) {
-      const bool fed = one_->Feed(text.substr(at, kSlice));
-      if (list_ != nullptr) list_->Take(Batch(onePiece_));
-      if (!fed) {
-        error_ = one_->Error();
-        return false;
-      }
-    }
-    return true;
-  }
-
-  // A window of the text, ending at a line feed; `readAhead` reads the
-  // text after it, beside its pieces when they are read at once.
-  bool Window(std::string_view text, const std::function<void()>& readAhead) {
-    if (one_ || list_ == nullptr || !runner_) {
-      const bool fed = FeedOne(text);
-      if (fed && list_ != nullptr && one_->AtRowStart()) one_.reset();
-      readAhead();
-      return fed;
-    }
-    // The pieces, each ending at a line feed.
-    std::vector<size_t> starts{0};
-    for (size_t i = 1; i < readers_.size(); ++i) {
-      const size_t feed = text.find('\n', std::max(starts.back(), text.size() * i / readers_.size()));
-      if (feed == std::string_view::npos || feed + 1 >= text.size()) break;
-      starts.push_back(feed + 1);
-    }
-    const size_t pieces = starts.size();
-    starts.push_back(text.size());
-    std::vector<std::unique_ptr<csv::Reader>> readers;
-    std::vector<char> fed(pieces, 0);
-    std::vector<int> lines{line_};  // the line each piece starts on, and the line after the window
-    for (size_t i = 0; i < pieces; ++i) {
-      readers.push_back(MakeReader(i, lines.back()));
-      lines.push_back(lines.back() + csv::LineFeeds(text.substr(starts[i], starts[i + 1] - starts[i])));
-    }
-    // The list takes the rows of the window before while this one's pieces are read.
-    window_ ^= 1;
-    runner_->Run([&](size_t part) {
-      if (part == 0) return TakeWindowBefore();
-      if (part == runner_->Parts() - 1) return readAhead();
-      const size_t i = part - 1;
-      if (i < pieces) fed[i] = readers[i]->Feed(text.substr(starts[i], starts[i + 1] - starts[i]));
-    });
-    for (size_t i = 0; i < pieces; ++i) {
-      if (!fed[i]) {
-        TakeUpTo(i);
-        error_ = readers[i]->Error();
-        return false;
-      }
-      if (i + 1 < pieces && !readers[i]->AtRowStart()) {
-        // A quoted field runs on past the piece: its reader reads the rest.
-        for (size_t later = i + 1; later < pieces; ++later) Batch(later).Clear();
-        TakeUpTo(i);
-        line_ = lines[i + 1];
-        one_ = std::move(readers[i]);
-        onePiece_ = i;
-        const bool rest = FeedOne(text.substr(starts[i + 1]));
-        if (rest && one_->AtRowStart()) one_.reset();
-        return rest;
-      }
-    }
-    line_ = lines[pieces];
-    if (!readers[pieces - 1]->AtRowStart()) {
-      TakeUpTo(pieces - 1);
-      one_ = std::move(readers[pieces - 1]);
-      onePiece_ = pieces - 1;
-    } else {
-      waiting_ = pieces;  // taken while the next window is read, or at the end
-      waitingWindow_ = window_;
-    }
-    return true;
-  }
-
-  // The rows of this window's pieces to `last`, taken now.
-  void TakeUpTo(size_t last) {
-    for (size_t piece = 0; piece <= last; ++piece) list_->Take(Batch(piece));
+  std::string Failed(const csv::Reader& reader) {
+    error_ = reader.Error();
+    return "";
   }
 
   csv::RowVisitor header_;
-  bool headerRead_ = false;
   PriceList* list_ = nullptr;
-  std::vector<RowReader> readers_;  // one a piece
-  std::unique_ptr<PartRunner> runner_;  // the threads the pieces are read on
-  std::vector<RowBatch> batches_[2];  // the rows each piece read, of this window and the one before
-  size_t window_ = 0;                 // which of the two is this window's
-  size_t waiting_ = 0;                // the pieces of the window before not yet taken
-  size_t waitingWindow_ = 0;          // and which of the two holds them
-  std::unique_ptr<csv::Reader> one_;  // the one reader, while one reads
-  size_t onePiece_ = 0;               // whose rows it reads
-  std::string text_;                  // the text not yet read
-  int line_ = 1;                      // the line text_ starts on
-  std::string error_;                 // why the text is no CSV, and where
+  size_t threads_ = 0;              // the threads the parts are read on, beside this one
+  std::vector<RowReader> readers_;  // one a thread, this one's last
+  std::string error_;               // why the text is no CSV, and where
 };
 
 // What the list's first row says, and why reading the list stops.
