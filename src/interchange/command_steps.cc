@@ -116,11 +116,13 @@ bool MayWriteRows(bool dryRun, bool partial, int refused, std::ostream& out) {
 
 bool SaveDataFiles(const char* command, DiskServices& disk,
                    const std::vector<std::pair<std::string, std::string>>& files,
-                   const std::vector<FileValues>& written, const CommandIo& io) {
+                   const std::vector<FileValues>& written, const CommandIo& io,
+                   const std::vector<std::string>& given) {
   // A file the user made read-only keeps what it has.
   std::vector<std::string> names;
-  names.reserve(files.size());
+  names.reserve(files.size() + given.size());
   for (const auto& file : files) names.push_back(file.first);
+  names.insert(names.end(), given.begin(), given.end());
   const std::vector<std::string> readOnly = disk.ReadOnlyAmong(names);
   if (!readOnly.empty()) {
     io.err << "stackwise " << command << ": cannot write";
@@ -140,7 +142,7 @@ bool SaveDataFiles(const char* command, DiskServices& disk,
     return false;
   }
   try {
-    disk.ReplaceFiles(files);
+    disk.ReplaceFiles(files, given);
   } catch (const Failure& failure) {
     io.err << "stackwise " << command << ": the files cannot be written (" << FailureWords(failure.code()) << ")\n";
     // A rename that failed leaves the files renamed before it replaced.

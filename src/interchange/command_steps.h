@@ -91,9 +91,12 @@ bool MayWriteRows(bool dryRun, bool partial, int refused, std::ostream& out);
 // Replaces the data `files` (name, whole new bytes) in one safe save and
 // appends the history lines of their `written` values. False once the
 // failure has been said; then no file has changed and nothing is appended
-// (a file that is read-only refuses the whole save).
+// (a file that is read-only refuses the whole save). The files `given`
+// names follow, their bytes given to the disk with their copies
+// (DiskServices::GiveAhead).
 bool SaveDataFiles(const char* command, DiskServices& disk,
                    const std::vector<std::pair<std::string, std::string>>& files,
-                   const std::vector<FileValues>& written, const CommandIo& io);
+                   const std::vector<FileValues>& written, const CommandIo& io,
+                   const std::vector<std::string>& given = {});
 
 }  // namespace sw::interchange

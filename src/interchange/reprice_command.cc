@@ -15,6 +15,7 @@
 
 #include "text/convert.h"
 #include "platform/file_door.h"
+#include "platform/memory_use.h"
 #include "platform/parallel.h"
 #include "data/columns.h"
 #include "data/record_file.h"
@@ -786,10 +787,16 @@ class Reprice {
   // When the save is sure to be tried, its copy of the file is written
   // ahead while the next files are read and matched.
   void Keep(const std::string& name, std::string bytes) {
-    if (writesAhead_) disk_.WriteAhead(name, bytes);
     auto file = ParseDataFileName(name);
     written_.push_back(ValuesOf(Places{}, name, file ? CardTypeText(vocabulary_, *file) : "", bytes));
-    files_.emplace_back(name, std::move(bytes));
+    if (writesAhead_) {
+      // Held no longer than its copy takes to write: the next file's new
+      // bytes go into the memory these leave.
+      disk_.GiveAhead(name, std::move(bytes));
+      given_.push_back(name);
+    } else {
+      files_.emplace_back(name, std::move(bytes));
+    }
   }
 
   void Skip(const FileBytes& read) {
@@ -819,8 +826,8 @@ class Reprice {
   }
 
   bool WriteFiles() {
-    if (files_.empty()) return true;
-    return SaveDataFiles("reprice", disk_, files_, written_, io_);
+    if (files_.empty() && given_.empty()) return true;
+    return SaveDataFiles("reprice", disk_, files_, written_, io_, given_);
   }
 
   PriceList& list_;
@@ -831,6 +838,7 @@ class Reprice {
   const bool writesAhead_;
   std::vector<FileOutcome> outcomes_;
   std::vector<std::pair<std::string, std::string>> files_;  // the changed files' new bytes
+  std::vector<std::string> given_;  // the changed files whose new bytes went with their copies
   std::vector<FileValues> written_;                           // and their values
   bool whole_ = true;
 };
@@ -1001,6 +1009,7 @@ bool WriteUnmatched(const RepriceOptions& options, const ListRead& read, const s
 }  // namespace
 
 int RepriceCollection(const RepriceOptions& options, const CommandIo& io) {
+  KeepFreedMemory();
   // Refused before anything is read or changed.
   if (!options.unmatched.empty() && !MayWriteOutput("reprice", options.unmatched, io)) return 1;
   DiskServices disk(io.directory);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <random>
@@ -763,13 +764,18 @@ constexpr size_t kAheadWriters = 3;
 // next copy asked for. A copy that cannot be written is removed and no
 // more are tried: ReplaceFiles writes those files itself and meets the
 // failure there. Of two copies of the same file the one asked for later is
-// kept, whichever was written first.
+// kept, whichever was written first. Bytes given with a copy are let go
+// once it is written; those of a copy not written are handed back.
 class DiskServices::AheadWriter {
  public:
   struct Copy {
     std::string path;
-    std::string_view bytes;  // the caller's
+    std::string_view bytes;  // the caller's, when they were not given
     uint64_t order = 0;      // when it was asked for
+  };
+  struct Written {
+    std::unordered_map<std::string, Copy> copies;  // by file name
+    std::unordered_map<std::string, std::string> unwritten;  // given bytes no copy was written of
   };
   // Throws std::system_error when not even one thread can be started.
   AheadWriter(std::string directory, size_t threads) : directory_(std::move(directory)), newMode_(NewFileMode()) {
@@ -783,23 +789,24 @@ class DiskServices::AheadWriter {
     }
   }
   ~AheadWriter() {
-    for (const auto& [name, copy] : Finish()) ::unlink(copy.path.c_str());
+    for (const auto& [name, copy] : Finish().copies) ::unlink(copy.path.c_str());
   }
   AheadWriter(const AheadWriter&) = delete;
   AheadWriter& operator=(const AheadWriter&) = delete;
 
-  void Add(const std::string& name, std::string_view bytes) {
+  void Add(const std::string& name, std::string_view bytes, std::string given = {}, bool isGiven = false) {
     bool waiting;
     {
       std::lock_guard<std::mutex> hold(mutex_);
-      queue_.push_back(Asked{name, bytes, ++asked_});
+      queue_.push_back(Asked{name, bytes, std::move(given), isGiven, ++asked_});
       waiting = waiting_ > 0;
     }
     if (waiting) wake_.notify_one();  // a busy thread finds the copy when it looks again
   }
   // Waits for every copy asked for and hands the written ones over, by
-  // file name; they are the caller's to rename or remove from then on.
-  std::unordered_map<std::string, Copy> Finish() {
+  // file name, with the given bytes of those not written; the copies are
+  // the caller's to rename or remove from then on.
+  Written Finish() {
     if (!threads_.empty()) {
       {
         std::lock_guard<std::mutex> hold(mutex_);
@@ -809,14 +816,16 @@ class DiskServices::AheadWriter {
       for (std::thread& thread : threads_) thread.join();
       threads_.clear();
     }
-    return std::move(copies_);
+    return std::move(written_);
   }
 
  private:
   struct Asked {
     std::string name;
     std::string_view bytes;
-    uint64_t order;
+    std::string given;
+    bool isGiven = false;
+    uint64_t order = 0;
   };
 
   void Run() {
@@ -824,6 +833,7 @@ class DiskServices::AheadWriter {
     uint64_t names = FreshNameSeed();  // each thread's own run of fresh names
     while (true) {
       Asked next;
+      bool skip;
       {
         std::unique_lock<std::mutex> hold(mutex_);
         ++waiting_;
@@ -832,23 +842,28 @@ class DiskServices::AheadWriter {
         if (queue_.empty()) return;
         next = std::move(queue_.front());
         queue_.pop_front();
-        if (failed_) continue;
+        skip = failed_;
       }
       std::string path;
-      const int err = WriteCopy(directory_, names, listing, newMode_, next.name, next.bytes, path);
+      const int err = skip ? -1 : WriteCopy(directory_, names, listing, newMode_, next.name,
+                                            next.isGiven ? std::string_view(next.given) : next.bytes, path);
+      if (err != 0 && !path.empty()) ::unlink(path.c_str());
+      if (err == 0 && next.isGiven) std::string().swap(next.given);  // the copy holds them now
       std::lock_guard<std::mutex> hold(mutex_);
-      if (err != 0) {
-        if (!path.empty()) ::unlink(path.c_str());
-        failed_ = true;
-        continue;
-      }
-      Copy& copy = copies_[next.name];
+      if (err > 0) failed_ = true;
+      Copy& copy = written_.copies[next.name];
       if (copy.order > next.order) {
-        ::unlink(path.c_str());  // a later copy of the same file is in already
+        if (err == 0) ::unlink(path.c_str());  // a later copy of the same file is in already
         continue;
       }
       if (!copy.path.empty()) ::unlink(copy.path.c_str());  // an older copy of the same file
-      copy = Copy{std::move(path), next.bytes, next.order};
+      if (err == 0) {
+        copy = Copy{std::move(path), next.bytes, next.order};
+        written_.unwritten.erase(next.name);
+      } else {
+        written_.copies.erase(next.name);
+        if (next.isGiven) written_.unwritten[next.name] = std::move(next.given);
+      }
     }
   }
 
@@ -861,7 +876,7 @@ class DiskServices::AheadWriter {
   bool closed_ = false;
   bool failed_ = false;
   int waiting_ = 0;  // threads waiting for a copy to write
-  std::unordered_map<std::string, Copy> copies_;
+  Written written_;
   std::vector<std::thread> threads_;
 };
 
@@ -871,19 +886,35 @@ DiskServices::~DiskServices() {
   if (setFaultHook_) SetFileFaultHook({});
 }
 
-void DiskServices::WriteAhead(const std::string& name, std::string_view bytes) {
-  if (readOnly_ || FileFaultHookSet()) return;
+bool DiskServices::StartWritingAhead() {
+  if (readOnly_ || FileFaultHookSet()) return false;
   if (!ahead_) {
     try {
       ahead_ = std::make_unique<AheadWriter>(directory_, std::min(kAheadWriters, std::max<size_t>(1, SpareProcessors())));
     } catch (const std::system_error&) {
-      return;  // no thread to spare: ReplaceFiles writes every copy
+      return false;  // no thread to spare: ReplaceFiles writes every copy
     }
   }
-  ahead_->Add(name, bytes);
+  return true;
 }
 
-void DiskServices::DiscardAhead() { ahead_.reset(); }
+void DiskServices::WriteAhead(const std::string& name, std::string_view bytes) {
+  if (StartWritingAhead()) ahead_->Add(name, bytes);
+}
+
+void DiskServices::GiveAhead(const std::string& name, std::string bytes) {
+  if (StartWritingAhead()) {
+    given_.erase(name);
+    ahead_->Add(name, {}, std::move(bytes), true);
+  } else {
+    given_[name] = std::move(bytes);
+  }
+}
+
+void DiskServices::DiscardAhead() {
+  ahead_.reset();
+  given_.clear();
+}
 
 std::vector<std::string> DiskServices::ReadOnlyAmong(const std::vector<std::string>& names) {
   const DirectoryNames listing(directory_);
@@ -912,31 +943,50 @@ std::vector<std::string> DiskServices::ReadOnlyAmong(const std::vector<std::stri
   return found;
 }
 
-void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files,
+                                const std::vector<std::string>& given) {
   // Each name's path found in one reading of the directory, not one per file.
   const DirectoryNames listing(directory_);
   auto pathOf = [&](const std::string& name, bool& listed) { return listing.PathOf(name, listed); };
   uint64_t names = FreshNameSeed();
   const mode_t newMode = NewFileMode();
-  std::unordered_map<std::string, AheadWriter::Copy> ahead;
+  AheadWriter::Written ahead;
   if (ahead_) ahead = ahead_->Finish();
   ahead_.reset();
+  for (auto& [name, bytes] : given_) ahead.unwritten[name] = std::move(bytes);
+  given_.clear();
+  // Bytes given away cannot be written again: a failure here ends the save.
+  std::optional<FailuresThrown> thrown;
+  if (!given.empty()) thrown.emplace(*this);
+  std::vector<const std::string*> order;  // the names, in the order they are renamed
+  for (const auto& file : files) order.push_back(&file.first);
+  for (const std::string& name : given) order.push_back(&name);
   while (true) {
     std::vector<std::string> copies;
     int err = 0;
     std::string failed;
-    for (size_t i = 0; i < files.size() && err == 0; ++i) {
-      const auto& [name, bytes] = files[i];
+    for (size_t i = 0; i < order.size() && err == 0; ++i) {
+      const std::string& name = *order[i];
       failed = name;
       if ((err = Fault("open", name)) != 0) break;
       // A fresh name of the temporaries' own pattern, created exclusively,
       // so a copy a crash leaves behind is cleared at the next start.
-      // A copy written ahead with these very bytes is taken as it is.
-      auto found = ahead.find(name);
-      if (found != ahead.end() && (found->second.bytes.data() == bytes.data() ? found->second.bytes.size() == bytes.size()
-                                                                               : found->second.bytes == bytes)) {
+      // A copy written ahead with these very bytes is taken as it is, as
+      // is the copy of bytes given.
+      const bool isGiven = i >= files.size();
+      std::string_view bytes;
+      if (isGiven) {
+        auto unwritten = ahead.unwritten.find(name);
+        if (unwritten != ahead.unwritten.end()) bytes = unwritten->second;
+      } else {
+        bytes = files[i].second;
+      }
+      auto found = ahead.copies.find(name);
+      if (found != ahead.copies.end() &&
+          (isGiven || (found->second.bytes.data() == bytes.data() ? found->second.bytes.size() == bytes.size()
+                                                                   : found->second.bytes == bytes))) {
         copies.push_back(std::move(found->second.path));
-        ahead.erase(found);
+        ahead.copies.erase(found);
         continue;
       }
       std::string copy;
@@ -944,8 +994,8 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
       if (!copy.empty()) copies.push_back(copy);
     }
     // The copies written ahead that no file took are not wanted.
-    for (const auto& [name, copy] : ahead) ::unlink(copy.path.c_str());
-    ahead.clear();
+    for (const auto& [name, copy] : ahead.copies) ::unlink(copy.path.c_str());
+    ahead.copies.clear();
     if (err == 0 && (err = Fault("fsync", failed)) == 0) {
       int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (dir < 0 || ::syncfs(dir) != 0) err = errno;
@@ -956,7 +1006,7 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
     // freed together.
     std::vector<int> replaced;
     for (size_t i = 0; i < copies.size() && err == 0; ++i) {
-      failed = files[i].first;
+      failed = *order[i];
       if ((err = Fault("rename", failed)) != 0) break;
       bool listed = false;
       const std::string target = pathOf(failed, listed);

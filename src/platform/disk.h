@@ -166,7 +166,11 @@ class DiskServices {
   // one sync is of the whole file system (syncfs), so whatever was written
   // in it before the call, a journal of what the renames will do included,
   // is on the disk before the first rename.
-  void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files);
+  // The files `given` names are replaced after `files`, each with the
+  // bytes given with its copy (GiveAhead); a failure then is thrown, never
+  // retried, since those bytes are gone once their copy is written.
+  void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files,
+                    const std::vector<std::string>& given = {});
   // Writes a copy of a file's likely new contents ahead of its
   // ReplaceFiles, on threads of its own while the caller goes on: only the
   // temporary, never synced or renamed here. ReplaceFiles takes a copy for
@@ -178,6 +182,12 @@ class DiskServices {
   // neither changed nor freed, until ReplaceFiles or DiscardAhead returns;
   // a file given to ReplaceFiles in these very bytes is not compared again.
   void WriteAhead(const std::string& name, std::string_view bytes);
+  // The same for the new contents themselves, given away: they are held
+  // only until the copy is written (or, when none can be written ahead,
+  // until ReplaceFiles writes it), so a save of many files holds no more
+  // than the copies being written. The file is replaced only when
+  // ReplaceFiles names it among those given; DiscardAhead drops them too.
+  void GiveAhead(const std::string& name, std::string bytes);
   void DiscardAhead();
 
   void DeleteFile(const std::string& name);
@@ -270,7 +280,10 @@ class DiskServices {
   void FailOutcome(const FileOutcome& outcome, const std::string& name);
 
   class AheadWriter;
+  // True once the threads that write ahead are running.
+  bool StartWritingAhead();
   std::unique_ptr<AheadWriter> ahead_;
+  std::unordered_map<std::string, std::string> given_;  // given bytes nothing writes ahead
 
   std::string directory_;
   RecordFile files_[2];

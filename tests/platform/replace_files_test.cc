@@ -148,6 +148,42 @@ TEST(ReplaceFilesTest, CopiesWrittenAheadSideBySideLeaveOnlyTheSavedFiles) {
   for (const std::string& name : names) EXPECT_EQ(dir.Read(name), name);
 }
 
+// Bytes given away with their copies replace the files the save names
+// among those given, written ahead or (with a fault hook, which stops the
+// writing ahead) by the save itself; a failure then changes no file, and
+// bytes given and discarded write nothing.
+TEST(ReplaceFilesTest, BytesGivenWithTheirCopiesReplaceTheFilesTheSaveNames) {
+  for (const bool hooked : {false, true}) {
+    SCOPED_TRACE(hooked ? "with a fault hook" : "written ahead");
+    test::TempDir dir;
+    dir.Write("TOPSBSBL.D92", "old");
+    {
+      DiskServices disk(dir.path());
+      if (hooked) disk.SetFaultHook([](const std::string&, const std::string&) { return 0; });
+      disk.GiveAhead("TOPSBSBL.D92", "given");
+      disk.GiveAhead("FLERBSBL.D91", "also given");
+      disk.GiveAhead("MIXDBSBL.D90", "never saved");
+      disk.ReplaceFiles({{"SCORBSBL.D89", "listed"}}, {"TOPSBSBL.D92", "FLERBSBL.D91"});
+      disk.GiveAhead("TOPSBSBL.D92", "discarded");
+      disk.DiscardAhead();
+    }
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"FLERBSBL.D91", "SCORBSBL.D89", "TOPSBSBL.D92"}));
+    EXPECT_EQ(dir.Read("TOPSBSBL.D92"), "given");
+    EXPECT_EQ(dir.Read("FLERBSBL.D91"), "also given");
+    EXPECT_EQ(dir.Read("SCORBSBL.D89"), "listed");
+
+    DiskServices disk(dir.path());
+    disk.SetFaultHook([](const std::string& operation, const std::string& name) {
+      return operation == "write" && name == "FLERBSBL.D91" ? ENOSPC : 0;
+    });
+    disk.GiveAhead("TOPSBSBL.D92", "newer");
+    disk.GiveAhead("FLERBSBL.D91", "newer");
+    EXPECT_THROW(disk.ReplaceFiles({}, {"TOPSBSBL.D92", "FLERBSBL.D91"}), Failure);
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"FLERBSBL.D91", "SCORBSBL.D89", "TOPSBSBL.D92"}));
+    EXPECT_EQ(dir.Read("TOPSBSBL.D92"), "given");
+  }
+}
+
 // Start-up and every command that takes the lock clear the program's own
 // temporaries, and only those: a user's SW*.TMP and the DOS program's
 // SWFILES.TMP stay.
