@@ -603,7 +603,7 @@ Header ReadHeader(const csv::Columns& columns, const Vocabulary& vocabulary) {
 
 // The table is read in parts of about this many bytes, side by side, each
 // cut where a row starts; the rows are taken in the table's order.
-constexpr size_t kPartBytes = 64 * 1024;
+constexpr size_t kPartBytes = 64 * 1024, kPartsAThread = 64;
 
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input) {
   KeepFreedMemory();
@@ -702,7 +702,9 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   // last reads on to the end, however far that has moved.
   const size_t length = std::max(table.Length(), headEnd + first.bytes.size());
   const size_t parts = first.bytes.empty() ? 0 : (length - headEnd) / partBytes + 1;
-  const size_t threads = std::min({SpareProcessors(), kMostThreads, parts > 0 ? parts - 1 : 0});
+  // A thread for every so many parts: a shorter table is read here sooner
+  // than threads would start, and the writing of its files is what it waits on.
+  const size_t threads = std::min({SpareProcessors(), kMostThreads, parts / kPartsAThread});
   const size_t ahead = 2 * (threads + 1);
   // Part i in slot i % (ahead + 1), rows and bytes, until it is taken.
   std::vector<PartRows> read(ahead + 1);

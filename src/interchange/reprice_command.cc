@@ -912,7 +912,10 @@ class ListFeed {
     // The parts the list's length when it was opened makes; the last reads
     // on to the end, however far that has moved.
     const size_t parts = file.OpenedLength() / kPartBytes + 1;
-    const size_t ahead = threads_ + 2;
+    // A thread for every so many parts: a shorter list is read here sooner
+    // than threads would start.
+    const size_t threads = std::min(threads_, parts / kPartsAThread);
+    const size_t ahead = threads + 2;
     std::vector<TablePart> bytes(ahead + 1);  // part i in slot i % (ahead + 1) until it is taken
     std::vector<RowBatch> batches(ahead + 1);
     std::vector<int> lines(ahead + 1, 0);           // the line feeds of each part
@@ -931,7 +934,7 @@ class ListFeed {
       failed[at] = !reader.Feed(from.Rows()) || (from.last && !reader.Finish());
       lines[at] = reader.NextRowLine() - 1;
     };
-    Workers workers(parts, threads_, ahead, cut, read);
+    Workers workers(parts, threads, ahead, cut, read);
     int line = head.NextRowLine();  // the line the next part starts on
     for (size_t part = 0; part < parts; ++part) {
       workers.Wait(part);
@@ -955,7 +958,7 @@ class ListFeed {
   // The list is read in parts of about this many bytes: each holds the rows
   // of several hundred cards, and the parts being read and taken are all
   // that is held of the list's text.
-  static constexpr size_t kPartBytes = size_t{1} << 15, kMostThreads = 4;
+  static constexpr size_t kPartBytes = size_t{1} << 15, kMostThreads = 4, kPartsAThread = 64;
 
   std::string Failed(const csv::Reader& reader) {
     error_ = reader.Error();

@@ -247,7 +247,7 @@ TEST(RepriceTest, ALongListReadsAsOneTextWhereverItsPiecesEnd) {
   std::string text = header;
   int line = 2;
   std::vector<int> refusedLines;
-  for (int row = 0; row < 8000; ++row) {
+  for (int row = 0; row < 40000; ++row) {
     if (row % 10 == 3) {
       // A name of many lines (a line feed is no character of a name).
       std::string name;
@@ -260,7 +260,7 @@ TEST(RepriceTest, ALongListReadsAsOneTextWhereverItsPiecesEnd) {
       line += 1;
     }
   }
-  ASSERT_GT(text.size(), size_t{1} << 19);  // two windows of four pieces at least
+  ASSERT_GT(text.size(), size_t{5} << 19);  // long enough to be read on threads
   const int lastLine = line;
   {
     PricedCollection collection;
