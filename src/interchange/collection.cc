@@ -168,22 +168,29 @@ namespace {
 
 void ForEachFileBytes(DiskServices& disk, bool sets, std::string_view typeCode,
                       const std::function<void(const FileBytes&)>& visit) {
+  FileBytes read;
   for (const DataFileName& file : ListDataFiles(disk, sets))
     if (typeCode.empty() || file.typeCode == typeCode) {
-      FileBytes read{file, {}, {}, sets ? size_t{kSetRecordBytes} : size_t{kCardRecordBytes}};
-      try {
-        read.bytes = ReadFileBytes(disk, file.name);
-        if (size_t rest = read.bytes.size() % read.recordBytes; rest != 0)
-          read.problem = "ends in a partial record of " + std::to_string(rest) + " bytes";
-      } catch (const Failure& failure) {
-        read.bytes.clear();
-        read.problem = "cannot be read (" + FailureWords(failure.code()) + ")";
-      }
+      ReadFileBytesInto(disk, file, sets, read);
       visit(read);
     }
 }
 
 }  // namespace
+
+void ReadFileBytesInto(DiskServices& disk, const DataFileName& file, bool sets, FileBytes& read) {
+  read.file = file;
+  read.problem.clear();
+  read.recordBytes = sets ? size_t{kSetRecordBytes} : size_t{kCardRecordBytes};
+  try {
+    read.bytes = ReadFileBytes(disk, file.name);
+    if (size_t rest = read.bytes.size() % read.recordBytes; rest != 0)
+      read.problem = "ends in a partial record of " + std::to_string(rest) + " bytes";
+  } catch (const Failure& failure) {
+    read.bytes.clear();
+    read.problem = "cannot be read (" + FailureWords(failure.code()) + ")";
+  }
+}
 
 void ForEachCardFileBytes(DiskServices& disk, std::string_view typeCode,
                           const std::function<void(const FileBytes&)>& visit) {

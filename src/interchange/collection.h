@@ -117,6 +117,9 @@ struct FileBytes {
   size_t Count() const { return bytes.size() / recordBytes; }
   const uint8_t* Record(size_t i) const { return reinterpret_cast<const uint8_t*>(bytes.data()) + i * recordBytes; }
 };
+// One data file's bytes into `read`, its problem said as ForEachCardFileBytes
+// says it.
+void ReadFileBytesInto(DiskServices& disk, const DataFileName& file, bool sets, FileBytes& read);
 // ForEachCardFile and ForEachSetFile without the records decoded.
 void ForEachCardFileBytes(DiskServices& disk, std::string_view typeCode,
                           const std::function<void(const FileBytes&)>& visit);

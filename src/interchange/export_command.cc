@@ -1,6 +1,8 @@
 // stackwise export: the card files (or set files) as one table.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <vector>
 
 #include "text/convert.h"
 #include "interchange/collection.h"
@@ -8,6 +10,8 @@
 #include "interchange/commands.h"
 #include "data/csv_table.h"
 #include "interchange/rows.h"
+#include "platform/file_door.h"
+#include "platform/parallel.h"
 
 namespace sw::interchange {
 
@@ -57,6 +61,50 @@ bool WriteTable(const std::vector<std::string>& pieces, const std::string& outpu
   return WriteWholeFile("export", output, text, io);
 }
 
+// What the rows of a run of card files came to: the table's text in
+// pieces, and for each file what is said of it, in the files' order.
+struct FilesRead {
+  struct Said {
+    std::string outside;            // why the file is left out; then nothing else is said
+    std::string problem;            // why it could not be read whole
+    bool typed = false;             // its rows were written: its card type is looked up
+    std::vector<size_t> badPrices;  // the records whose price is no number
+  };
+  std::vector<std::string> pieces;
+  std::vector<Said> said;
+};
+
+// Writes the rows of `files` as the table has them, asking the disk
+// through `disk` (a thread's own when the files are read side by side).
+void ReadCardFiles(DiskServices& disk, const std::vector<DataFileName>& files, const Vocabulary& vocabulary,
+                   FilesRead& into) {
+  std::ostringstream unsaid;  // the card-type notes: said by the caller, once per code
+  TypeNames types(vocabulary, unsaid);
+  csv::Writer table(true);
+  into.said.resize(files.size());
+  FileBytes read;
+  for (size_t i = 0; i < files.size(); ++i) {
+    FilesRead::Said& said = into.said[i];
+    ReadFileBytesInto(disk, files[i], false, read);
+    said.outside = OutsideLimits(read.file, vocabulary.limits);
+    if (!said.outside.empty()) continue;
+    said.problem = read.problem;
+    const size_t bytes = read.Count() * kRowBytes;
+    if (table.Room() < bytes && table.Text().size() >= kPieceBytes / 2)
+      into.pieces.push_back(table.TakeText(std::max(bytes, kPieceBytes)));
+    said.typed = true;
+    RecordRows rows(table, types.Of(read.file), read.file);
+    table.Reserve(bytes);
+    for (size_t record = 0; record < read.Count(); ++record)
+      if (!rows.AddCard(read.Record(record))) said.badPrices.push_back(record + 1);
+  }
+  into.pieces.push_back(table.TakeText(0));
+}
+
+// The card files are read in a few runs side by side, each run's rows
+// written by its thread, once there are enough of them to be worth it.
+constexpr size_t kFilesAThread = 128, kMostThreads = 3;
+
 }  // namespace
 
 int ExportCollection(const ExportOptions& options, const CommandIo& io) {
@@ -98,34 +146,51 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
   if (options.sets) {
     ForEachSetFile(disk, onlyCode, addRows);
   } else {
-    ForEachCardFileBytes(disk, onlyCode, [&](const FileBytes& read) {
-      std::string outside = OutsideLimits(read.file, vocabulary.limits);
-      if (!outside.empty()) {
-        io.err << "stackwise export: " << EscapedText(read.file.name) << ": " << outside << "; left out\n";
-        leftOut = true;
-        return;
-      }
-      if (!read.problem.empty()) {
-        io.err << "stackwise export: " << EscapedText(read.file.name) << ": " << read.problem << "\n";
-        whole = false;
-      }
-      const size_t bytes = read.Count() * kRowBytes;
-      if (table.Room() < bytes && table.Text().size() >= kPieceBytes / 2)
-        pieces.push_back(table.TakeText(std::max(bytes, kPieceBytes)));
-      RecordRows rows(table, types.Of(read.file), read.file);
-      table.Reserve(bytes);
-      for (size_t record = 0; record < read.Count(); ++record) {
-        if (!rows.AddCard(read.Record(record)))
-          io.err << "stackwise export: " << EscapedText(read.file.name) << ": record " << record + 1
+    std::vector<DataFileName> files;
+    for (const DataFileName& file : ListDataFiles(disk, false))
+      if (onlyCode.empty() || file.typeCode == onlyCode) files.push_back(file);
+    // A fault hook (the tests') meets the reads in their order, here.
+    const size_t runs = FileFaultHookSet() ? 1 : std::clamp<size_t>(files.size() / kFilesAThread, 1, kMostThreads + 1);
+    std::vector<FilesRead> read(runs);
+    std::vector<std::vector<DataFileName>> runFiles(runs);
+    for (size_t run = 0; run < runs; ++run)
+      runFiles[run].assign(files.begin() + static_cast<std::ptrdiff_t>(files.size() * run / runs),
+                           files.begin() + static_cast<std::ptrdiff_t>(files.size() * (run + 1) / runs));
+    {
+      Workers reading(runs, runs - 1, runs, [](size_t, size_t) {}, [&](size_t run, size_t) {
+        if (run == 0) return ReadCardFiles(disk, runFiles[0], vocabulary, read[0]);
+        DiskServices own(disk.Directory());
+        ReadCardFiles(own, runFiles[run], vocabulary, read[run]);
+      });
+      for (size_t run = 0; run < runs; ++run) reading.Wait(run);
+    }
+    pieces.push_back(table.TakeText(0));
+    for (size_t run = 0; run < runs; ++run) {
+      for (size_t i = 0; i < runFiles[run].size(); ++i) {
+        const DataFileName& file = runFiles[run][i];
+        const FilesRead::Said& said = read[run].said[i];
+        if (!said.outside.empty()) {
+          io.err << "stackwise export: " << EscapedText(file.name) << ": " << said.outside << "; left out\n";
+          leftOut = true;
+          continue;
+        }
+        if (!said.problem.empty()) {
+          io.err << "stackwise export: " << EscapedText(file.name) << ": " << said.problem << "\n";
+          whole = false;
+        }
+        if (said.typed) types.Of(file);
+        for (size_t record : said.badPrices)
+          io.err << "stackwise export: " << EscapedText(file.name) << ": record " << record
                  << ": a price that is not a number is written as 0.00\n";
       }
-    });
+      for (std::string& piece : read[run].pieces) pieces.push_back(std::move(piece));
+    }
   }
   if (!whole) {
     io.err << "stackwise export: nothing written: not every data file could be read whole\n";
     return 1;
   }
-  pieces.push_back(table.TakeText(0));
+  if (options.sets) pieces.push_back(table.TakeText(0));
   const bool written = WriteTable(pieces, options.output, io);
   return written && !leftOut ? 0 : 1;
 }
