@@ -10,10 +10,12 @@
 #   bash bench/scale.sh      (bash bench/run.sh --scale runs it after its table)
 #
 # STACKWISE_BENCH_RUNS runs per figure (the median is shown, 5 unless set);
-# STACKWISE_SCALE_TOLERANCE how far a size's time per card may stray from
-# the whole collection's and still be linear (0.35 unless set: the times
-# on a busy machine move by a quarter between runs). A measurement, not a
-# test: a miss shows as "MISS", the status stays 0.
+# STACKWISE_SCALE_TOLERANCE how far a size's time per card may rise above
+# the next smaller size's and still be linear (0.35 unless set: the times
+# on a busy machine move by a quarter between runs). A cost that grows
+# faster than the cards shows there; the fixed cost of starting a command,
+# which the smaller sizes share out over fewer cards, does not. A
+# measurement, not a test: a miss shows as "MISS", the status stays 0.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -84,8 +86,8 @@ measure() {  # measure LABEL FILES CARDS_A_FILE
 
 echo "STACKWISE at scale ($(nproc) cores, $(date -u +%Y-%m-%d), medians of $RUNS runs)"
 echo
-# The goals: a ratio to the floor, and the time per card of the whole
-# collection within the tolerance at every size.
+# The goals: a ratio to the floor, and a time per card that does not rise
+# as the collection grows (within the tolerance, size by size).
 awk -v tol="$TOLERANCE" '
   BEGIN {
     goal["import"] = 1.3; goal["reprice"] = 1.15; goal["export"] = 3
@@ -93,23 +95,27 @@ awk -v tol="$TOLERANCE" '
     fmt = "%-8s %-6s %8s %10s %10s %6s %8s %9s %7s\n"
     printf fmt, "command", "size", "cards", "ms", "reference", "ratio", "us/card", "linear", "ratio"
   }
-  { size[NR] = $1; cards[NR] = $2; cmd[NR] = $3; ms[NR] = $4; ref[NR] = $5
-    if ($1 == "whole") whole[$3] = $4 / $2 }
+  { size[NR] = $1; cards[NR] = $2; cmd[NR] = $3; ms[NR] = $4; ref[NR] = $5 }
   END {
     for (c = 0; c < 3; ++c) {
       name = c == 0 ? "import" : c == 1 ? "reprice" : "export"
+      before = 0
       for (i = 1; i <= NR; ++i) {
         if (cmd[i] != name) continue
         r = ref[i] > 0 ? ms[i] / ref[i] : 0
         per = ms[i] / cards[i]
-        off = whole[name] > 0 ? per / whole[name] - 1 : 0
-        lin = off <= tol ? "pass" : "MISS"
+        if (before > 0) {
+          off = per / before - 1
+          lin = sprintf("%+.0f%% %s", 100 * off, off <= tol ? "pass" : "MISS")
+        } else {
+          lin = "-"
+        }
+        before = per
         printf fmt, name, size[i], cards[i], sprintf("%.1f", ms[i]), sprintf("%.1f %s", ref[i], what[name]),
-          sprintf("%.2f", r), sprintf("%.2f", 1000 * per), sprintf("%+.0f%% %s", 100 * off, lin),
-          (r <= goal[name] + 0.00005 ? "pass" : "MISS")
+          sprintf("%.2f", r), sprintf("%.2f", 1000 * per), lin, (r <= goal[name] + 0.00005 ? "pass" : "MISS")
       }
     }
-    printf "\nlinear: the time per card at most %d%% above the whole collection'"'"'s; ratio: at most\n", 100 * tol
+    printf "\nlinear: the time per card at most %d%% above the next smaller size'"'"'s; ratio: at most\n", 100 * tol
     printf "%.2fx the floor for import, %.2fx for reprice, %dx cat for export.\n", goal["import"], goal["reprice"], goal["export"]
   }' "$WORK/figures"
 echo

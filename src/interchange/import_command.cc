@@ -116,8 +116,8 @@ struct Traits<SetRecord> {
 // The threads that read parts of a table, or count files' values, beside
 // the one that takes the rows.
 constexpr size_t kMostThreads = 8;
-// The files whose values one job counts.
-constexpr size_t kValuesAJob = 64;
+// The files whose values one job counts, and the records worth a thread.
+constexpr size_t kValuesAJob = 64, kRecordsAThread = 32 * 1024;
 
 template <typename Record>
 class Import {
@@ -232,14 +232,18 @@ class Import {
       written.push_back(FileValues{name, file ? CardTypeText(vocabulary_, *file) : ""});
       bytes.push_back(target.after);
     }
-    // The values of many long files are counted side by side.
+    // The values of many long files are counted side by side: a thread
+    // for every so many records, fewer are counted here sooner.
     const size_t jobs = (bytes.size() + kValuesAJob - 1) / kValuesAJob;
+    size_t records = 0;
+    for (std::string_view file : bytes) records += file.size() / Traits<Record>::kBytes;
     auto count = [&](size_t job, size_t) {
       for (size_t i = job * kValuesAJob; i < bytes.size() && i < (job + 1) * kValuesAJob; ++i)
         written[i] = Traits<Record>::Values(std::move(written[i].file), std::move(written[i].cardType), bytes[i]);
     };
     {
-      Workers counting(jobs, std::min(SpareProcessors(), kMostThreads), jobs, [](size_t, size_t) {}, count);
+      Workers counting(jobs, std::min({SpareProcessors(), kMostThreads, records / kRecordsAThread}), jobs,
+                       [](size_t, size_t) {}, count);
       for (size_t job = 0; job < jobs; ++job) counting.Wait(job);
     }
     for (auto& [name, target] : targets_) {

@@ -919,7 +919,7 @@ void DiskServices::DiscardAhead() {
 std::vector<std::string> DiskServices::ReadOnlyAmong(const std::vector<std::string>& names) {
   const DirectoryNames listing(directory_);
   // Many files are looked at side by side, a share of them on each thread.
-  constexpr size_t kNamesAJob = 128, kLookers = 3;
+  constexpr size_t kNamesAJob = 256, kLookers = 3;
   const size_t jobs = (names.size() + kNamesAJob - 1) / kNamesAJob;
   std::vector<char> readOnly(names.size(), 0);
   auto look = [&](size_t job, size_t) {
@@ -934,7 +934,8 @@ std::vector<std::string> DiskServices::ReadOnlyAmong(const std::vector<std::stri
     }
   };
   {
-    Workers looking(jobs, std::min<size_t>(kLookers, SpareProcessors()), jobs, [](size_t, size_t) {}, look);
+    Workers looking(jobs, std::min({kLookers, SpareProcessors(), jobs > 0 ? jobs - 1 : 0}), jobs,
+                    [](size_t, size_t) {}, look);
     for (size_t job = 0; job < jobs; ++job) looking.Wait(job);
   }
   std::vector<std::string> found;
