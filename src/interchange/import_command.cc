@@ -453,8 +453,7 @@ struct alignas(kThreadApart) PartRows {
   std::vector<Row> rows;
   std::vector<Run> runs;
   std::vector<std::string> errors;
-  int lines = 0;        // the part's line feeds
-  bool failed = false;  // the part is no CSV from its last row on
+  void Clear() { *this = PartRows{}; }
 };
 
 // Reads rows into a part: one of these for each thread that reads parts.
@@ -700,55 +699,21 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     return 1;
   }
 
-  // The other parts are read side by side, each by a reader of its own;
-  // where each ends is found in turn, reading on from where the one before
-  // it ended. The table's length when it was opened tells how many; the
-  // last reads on to the end, however far that has moved.
-  const size_t length = std::max(table.Length(), headEnd + first.bytes.size());
-  const size_t parts = first.bytes.empty() ? 0 : (length - headEnd) / partBytes + 1;
+  // The other parts are read side by side, each by a reader of its own.
+  const size_t length = std::max(table.Length(), headEnd + first.bytes.size()) - headEnd;
   // A thread for every so many parts: a shorter table is read here sooner
   // than threads would start, and the writing of its files is what it waits on.
-  const size_t threads = std::min({SpareProcessors(), kMostThreads, parts / kPartsAThread});
-  const size_t ahead = 2 * (threads + 1);
-  // Part i in slot i % (ahead + 1), rows and bytes, until it is taken.
-  std::vector<PartRows> read(ahead + 1);
-  std::vector<TablePart> bytes(ahead + 1);
-  std::vector<char> faulted(parts, 0);  // the part's bytes could not all be read
+  const size_t threads = std::min({SpareProcessors(), kMostThreads, (length / partBytes + 1) / kPartsAThread});
   // A reader for each thread, made here: each copies the vocabulary.
-  std::vector<std::unique_ptr<PartReader>> readers(parts > 0 ? threads + 1 : 0);
+  std::vector<std::unique_ptr<PartReader>> readers(threads + 1);
   for (auto& slotReader : readers) slotReader = rows->NewReader();
-  auto findEnd = [&](size_t part, size_t) {
-    const TablePart& before = part == 0 ? first : bytes[(part - 1) % bytes.size()];
-    faulted[part] = !NextPart(source, before, part + 1 == parts, partBytes, bytes[part % bytes.size()]);
-  };
-  auto readPart = [&](size_t part, size_t slot) {
-    const TablePart& from = bytes[part % bytes.size()];
-    PartRows& into = read[part % read.size()];
-    into = PartRows{};
-    if (from.end == 0) return;
-    PartReader& rowReader = *readers[slot];
-    csv::Reader partReader([&](const csv::RowView& row) { rowReader.Read(row, into); }, 1);
-    into.failed = !partReader.Feed(from.Rows()) || (from.last && !partReader.Finish());
-    into.lines = partReader.NextRowLine() - 1;
-    rowReader.End(into);
-  };
-  Workers workers(parts, threads, ahead, findEnd, readPart);
-  int line = reader.NextRowLine();  // the first line of the next part
-  for (size_t part = 0; part < parts; ++part) {
-    workers.Wait(part);
-    if (faulted[part]) return readFault();
-    PartRows& taken = read[part % read.size()];
-    rows->Take(taken, line - 1);
-    if (taken.failed) {
-      // The fault's line, counted from the table's start.
-      const TablePart& from = bytes[part % bytes.size()];
-      csv::Reader again([](const csv::RowView&) {}, line);
-      if (again.Feed(from.Rows()) && from.last) again.Finish();
-      return csvError(again.Error());
-    }
-    line += taken.lines;
-    taken = PartRows{};
-  }
+  const PartsRead read = ReadTableParts<PartRows>(
+      source, first, length, partBytes, threads, 2 * (threads + 1), reader.NextRowLine(),
+      {[&](const csv::RowView& row, size_t slot, PartRows& into) { readers[slot]->Read(row, into); },
+       [&](size_t slot, PartRows& into) { readers[slot]->End(into); },
+       [&](PartRows& taken, int lines) { rows->Take(taken, lines); }});
+  if (read.faulted) return readFault();
+  if (!read.error.empty()) return csvError(read.error);
   return rows->Finish();
 }
 

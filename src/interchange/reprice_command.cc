@@ -909,47 +909,16 @@ class ListFeed {
       return "";
     }
 
-    // The parts the list's length when it was opened makes; the last reads
-    // on to the end, however far that has moved.
-    const size_t parts = file.OpenedLength() / kPartBytes + 1;
     // A thread for every so many parts: a shorter list is read here sooner
     // than threads would start.
-    const size_t threads = std::min(threads_, parts / kPartsAThread);
-    const size_t ahead = threads + 2;
-    std::vector<TablePart> bytes(ahead + 1);  // part i in slot i % (ahead + 1) until it is taken
-    std::vector<RowBatch> batches(ahead + 1);
-    std::vector<int> lines(ahead + 1, 0);           // the line feeds of each part
-    std::vector<char> failed(ahead + 1, 0);          // the part is no CSV from a row of it on
-    std::vector<char> faulted(parts, 0);            // its bytes could not all be read
-    auto cut = [&](size_t part, size_t) {
-      const TablePart& before = part == 0 ? first : bytes[(part - 1) % bytes.size()];
-      faulted[part] = !NextPart(source, before, part + 1 == parts, kPartBytes, bytes[part % bytes.size()]);
-    };
-    auto read = [&](size_t part, size_t slot) {
-      const size_t at = part % bytes.size();
-      const TablePart& from = bytes[at];
-      batches[at].Clear();
-      RowReader& rowReader = readers_[slot];
-      csv::Reader reader([&](const csv::RowView& row) { rowReader.Read(row, batches[at]); }, 1);
-      failed[at] = !reader.Feed(from.Rows()) || (from.last && !reader.Finish());
-      lines[at] = reader.NextRowLine() - 1;
-    };
-    Workers workers(parts, threads, ahead, cut, read);
-    int line = head.NextRowLine();  // the line the next part starts on
-    for (size_t part = 0; part < parts; ++part) {
-      workers.Wait(part);
-      if (faulted[part]) return fault;
-      const size_t at = part % bytes.size();
-      if (failed[at]) {
-        // The fault's line, counted from the list's start.
-        csv::Reader again([](const csv::RowView&) {}, line);
-        if (again.Feed(bytes[at].Rows()) && bytes[at].last) again.Finish();
-        Failed(again);
-        return "";
-      }
-      list_->Take(batches[at], line - 1);
-      line += lines[at];
-    }
+    const size_t length = file.OpenedLength();
+    const size_t threads = std::min(threads_, (length / kPartBytes + 1) / kPartsAThread);
+    const PartsRead read = ReadTableParts<RowBatch>(
+        source, first, length, kPartBytes, threads, threads + 2, head.NextRowLine(),
+        {[&](const csv::RowView& row, size_t slot, RowBatch& into) { readers_[slot].Read(row, into); },
+         [](size_t, RowBatch&) {}, [&](RowBatch& batch, int lines) { list_->Take(batch, lines); }});
+    if (read.faulted) return fault;
+    error_ = read.error;
     return "";
   }
   const std::string& Error() const { return error_; }
