@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/curses_calls.h"
 #include "platform/shared_library.h"
@@ -47,10 +48,18 @@ int OpenDescriptors() {
                                         std::filesystem::directory_iterator()));
 }
 
-bool SignalAtDefault(int signal) {
-  struct sigaction now {};
-  ::sigaction(signal, nullptr, &now);
-  return now.sa_handler == SIG_DFL;
+constexpr int kSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGTSTP, SIGSEGV};
+
+// What each of the signals the terminal catches is handled by now (a
+// sanitizer may have a handler of its own in place).
+std::vector<void (*)(int)> SignalHandlers() {
+  std::vector<void (*)(int)> handlers;
+  for (int signal : kSignals) {
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    handlers.push_back(now.sa_handler);
+  }
+  return handlers;
 }
 
 // In the child, on the pseudo-terminal: one line to `report` for each case
@@ -60,6 +69,7 @@ bool SignalAtDefault(int signal) {
   termios before{};
   ::tcgetattr(STDIN_FILENO, &before);
   const int descriptors = OpenDescriptors();
+  const auto handlers = SignalHandlers();
   for (const Case& c : kCases) {
     std::string fault;
     {
@@ -77,8 +87,7 @@ bool SignalAtDefault(int signal) {
     termios after{};
     ::tcgetattr(STDIN_FILENO, &after);
     if (std::memcmp(&before, &after, sizeof before) != 0) fault += " the modes changed";
-    for (int signal : {SIGWINCH, SIGTERM, SIGHUP, SIGTSTP, SIGSEGV})
-      if (!SignalAtDefault(signal)) fault += " signal " + std::to_string(signal) + " caught";
+    if (SignalHandlers() != handlers) fault += " a signal's handler changed";
     if (OpenDescriptors() != descriptors) fault += " a descriptor left open";
     std::fprintf(report, "%s as %s: %s\n", c.soname, c.standIn, fault.empty() ? "ok" : fault.c_str());
   }
