@@ -1,10 +1,5 @@
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-
 #include "platform/terminal.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -26,6 +21,7 @@
 #include <vector>
 
 #include "text/cp437.h"
+#include "platform/curses_calls.h"
 #include "platform/failure.h"
 
 namespace sw {
@@ -172,12 +168,12 @@ std::string WithoutPadding(const char* capability) {
 
 // Resets the attributes, shows the cursor and leaves the alternate screen,
 // in the terminal's own words where terminfo has them.
-void PrepareCrashReset(bool altAsEscape) {
-  std::string reset = WithoutPadding(::tigetstr("sgr0"));
+void PrepareCrashReset(const CursesCalls& curses, bool altAsEscape) {
+  std::string reset = WithoutPadding(curses.tigetstr("sgr0"));
   if (reset.empty()) reset = "\033[0m";
-  std::string cursor = WithoutPadding(::tigetstr("cnorm"));
+  std::string cursor = WithoutPadding(curses.tigetstr("cnorm"));
   reset += cursor.empty() ? "\033[?25h" : cursor;
-  reset += WithoutPadding(::tigetstr("rmcup"));
+  reset += WithoutPadding(curses.tigetstr("rmcup"));
   if (altAsEscape) reset += kAltAsBefore;
   gCrashResetLength = std::min(reset.size(), sizeof gCrashReset);
   std::memcpy(gCrashReset, reset.data(), gCrashResetLength);
@@ -234,8 +230,8 @@ short CursesColour(int pcColour) {
 }
 
 // putp writes through stdio, not through the buffer curses flushes itself.
-void WriteControl(const char* sequence) {
-  ::putp(sequence);
+void WriteControl(const CursesCalls& curses, const char* sequence) {
+  curses.putp(sequence);
   std::fflush(stdout);
 }
 
@@ -269,6 +265,11 @@ TerminalBackend::TerminalBackend() {
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0')
     throw std::runtime_error("TERM is not set, so the terminal type is unknown");
+  // curses is loaded here, the first time a terminal is taken over; without
+  // it nothing has been changed yet.
+  std::string failure;
+  curses_ = CursesLibrary(failure);
+  if (curses_ == nullptr) throw std::runtime_error("cannot set up the terminal: " + failure);
   if (::pipe2(wakePipe_, O_NONBLOCK | O_CLOEXEC) != 0)
     throw std::runtime_error(std::string("cannot set up the keyboard: ") + std::strerror(errno));
   gHaveTermios = ::tcgetattr(STDIN_FILENO, &gOriginalTermios) == 0;
@@ -280,63 +281,63 @@ TerminalBackend::TerminalBackend() {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
   unicode_ = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
-  terminal_ = ::newterm(nullptr, stdout, stdin);
+  terminal_ = curses_->newterm(nullptr, stdout, stdin);
   if (terminal_ == nullptr) {
     RestoreSignalHandlers();
     ClosePipe();
     throw std::runtime_error(std::string("the terminal type \"") + type +
                              "\" is unknown (see TERM)");
   }
-  ::set_term(terminal_);
+  curses_->set_term(terminal_);
   open_ = true;
   gActive = true;
   altAsEscape_ = IsXtermLike(type);
-  PrepareCrashReset(altAsEscape_);
+  PrepareCrashReset(*curses_, altAsEscape_);
   PrepareCursorStyles();
   InstallCrashHandlers();
   escapeDelayMs_ = EscapeDelayFromEnvironment();
-  ::set_escdelay(escapeDelayMs_);
+  curses_->set_escdelay(escapeDelayMs_);
   quietSinceMs_ = NowMs();
 
-  ::raw();
-  ::noecho();
-  ::nonl();
-  ::keypad(stdscr, FALSE);
-  ::meta(stdscr, TRUE);
-  ::intrflush(stdscr, FALSE);
-  ::scrollok(stdscr, FALSE);
-  ::leaveok(stdscr, TRUE);
-  ::typeahead(-1);  // we read the keys ourselves; a waiting key must not cut a redraw short
+  curses_->raw();
+  curses_->noecho();
+  curses_->nonl();
+  curses_->keypad(*curses_->stdscr, FALSE);
+  curses_->meta(*curses_->stdscr, TRUE);
+  curses_->intrflush(*curses_->stdscr, FALSE);
+  curses_->scrollok(*curses_->stdscr, FALSE);
+  curses_->leaveok(*curses_->stdscr, TRUE);
+  curses_->typeahead(-1);  // we read the keys ourselves; a waiting key must not cut a redraw short
   SetCursorVisibility(0);
   SetUpColours();
   SendAltAsEscape();
 }
 
 void TerminalBackend::SendAltAsEscape() {
-  if (altAsEscape_) WriteControl(kAltAsEscape);
+  if (altAsEscape_) WriteControl(*curses_, kAltAsEscape);
 }
 
 void TerminalBackend::RestoreAltSetting() {
-  if (altAsEscape_) WriteControl(kAltAsBefore);
+  if (altAsEscape_) WriteControl(*curses_, kAltAsBefore);
 }
 
 TerminalBackend::~TerminalBackend() { Close(); }
 
 void TerminalBackend::SetUpColours() {
-  monochrome_ = NoColorRequested() || !::has_colors();
+  monochrome_ = NoColorRequested() || !curses_->has_colors();
   palette_ = Palette::kNone;
-  if (monochrome_ || ::start_color() == ERR) return;
-  if (COLORS >= 16 && COLOR_PAIRS >= 128) palette_ = Palette::kSixteen;
-  else if (COLORS >= 8 && COLOR_PAIRS >= 64) palette_ = Palette::kEight;
+  if (monochrome_ || curses_->start_color() == ERR) return;
+  if (*curses_->COLORS >= 16 && *curses_->COLOR_PAIRS >= 128) palette_ = Palette::kSixteen;
+  else if (*curses_->COLORS >= 8 && *curses_->COLOR_PAIRS >= 64) palette_ = Palette::kEight;
   else return;
   int foregrounds = palette_ == Palette::kSixteen ? 16 : 8;
   for (int background = 0; background < 8; ++background) {
     for (int foreground = 0; foreground < foregrounds; ++foreground) {
       short pair = PairFor(foreground, background);
       if (pair == 0)
-        ::assume_default_colors(CursesColour(foreground), CursesColour(background));
+        curses_->assume_default_colors(CursesColour(foreground), CursesColour(background));
       else
-        ::init_pair(pair, CursesColour(foreground), CursesColour(background));
+        curses_->init_pair(pair, CursesColour(foreground), CursesColour(background));
     }
   }
 }
@@ -381,11 +382,11 @@ void TerminalBackend::Close() {
   if (!suspended_) {
     RestoreCursorShape();
     RestoreAltSetting();
-    ::curs_set(1);
-    ::endwin();
+    curses_->curs_set(1);
+    curses_->endwin();
   }
   RestoreCrashHandlers();
-  ::delscreen(terminal_);
+  curses_->delscreen(terminal_);
   terminal_ = nullptr;
   ClosePipe();
   gActive = false;
@@ -512,12 +513,12 @@ void TerminalBackend::StopLikeCtrlZ() {
     if (open_ && !suspended_) {
       RestoreCursorShape();
       RestoreAltSetting();
-      ::def_prog_mode();
-      ::endwin();
+      curses_->def_prog_mode();
+      curses_->endwin();
     }
     ::raise(signal);
     if (open_ && !suspended_) {
-      ::reset_prog_mode();
+      curses_->reset_prog_mode();
       SendAltAsEscape();
       TakeNewSize();
       Draw();
@@ -536,7 +537,7 @@ void TerminalBackend::DrawAgainAfterStop() {
   gContinued = 0;
   if (!open_ || suspended_) return;
   DefaultStopSignals standard;
-  ::reset_prog_mode();
+  curses_->reset_prog_mode();
   SendAltAsEscape();
   TakeNewSize();
   Draw();
@@ -545,16 +546,18 @@ void TerminalBackend::DrawAgainAfterStop() {
 
 // ---- screen ---------------------------------------------------------------
 
-bool TerminalBackend::TooSmall() const { return LINES < kRows || COLS < kColumns; }
+bool TerminalBackend::TooSmall() const {
+  return *curses_->LINES < kRows || *curses_->COLS < kColumns;
+}
 
 // Follows a change of the terminal's size; the next draw repaints it all.
 void TerminalBackend::TakeNewSize() {
   gResized = 0;
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-    ::resizeterm(size.ws_row, size.ws_col);
-  erase();
-  ::clearok(curscr, TRUE);
+    curses_->resizeterm(size.ws_row, size.ws_col);
+  curses_->erase();
+  curses_->clearok(*curses_->curscr, TRUE);
   shownValid_ = false;
   shownShape_ = -1;
   shownVisibility_ = -1;
@@ -576,7 +579,7 @@ void TerminalBackend::Draw() {
   }
   if (tooSmallShown_) {
     tooSmallShown_ = false;
-    erase();
+    curses_->erase();
     shownValid_ = false;
   }
   for (int row = 0; row < kRows; ++row) {
@@ -591,7 +594,7 @@ void TerminalBackend::Draw() {
   shown_ = wanted_;
   shownValid_ = true;
   PlaceCursor(wantedCursor_);
-  refresh();
+  curses_->refresh();
 }
 
 void TerminalBackend::DrawCell(int row, int column, uint8_t character, uint8_t attribute) {
@@ -612,38 +615,45 @@ void TerminalBackend::DrawCell(int row, int column, uint8_t character, uint8_t a
                               : static_cast<wchar_t>(Cp437ToAscii(character)),
                      L'\0'};
   cchar_t cell;
-  ::setcchar(&cell, text, attributes, pair, nullptr);
-  mvadd_wch(row, column, &cell);  // ERR in the bottom-right cell, though it is drawn
+  curses_->setcchar(&cell, text, attributes, pair, nullptr);
+  // ERR in the bottom-right cell, though it is drawn
+  WINDOW* screen = *curses_->stdscr;
+  if (curses_->wmove(screen, row, column) != ERR) curses_->wadd_wch(screen, &cell);
 }
 
 void TerminalBackend::ShowTooSmallMessage() {
   tooSmallShown_ = true;
   shownValid_ = false;
-  erase();
+  curses_->erase();
   SetCursorVisibility(0);
-  ::leaveok(stdscr, TRUE);
-  std::string message = std::string(kTooSmallMessage) + " (it is now " + std::to_string(COLS) +
-                        " x " + std::to_string(LINES) + ")";
-  std::vector<std::string> lines = WrapWords(message, std::max(COLS - 2, 1));
-  int top = std::max((LINES - static_cast<int>(lines.size())) / 2, 0);
-  for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
-    int left = std::max((COLS - static_cast<int>(lines[i].size())) / 2, 0);
-    mvaddnstr(top + static_cast<int>(i), left, lines[i].c_str(), COLS - left);
+  curses_->leaveok(*curses_->stdscr, TRUE);
+  const int columns = *curses_->COLS;
+  const int rows = *curses_->LINES;
+  std::string message = std::string(kTooSmallMessage) + " (it is now " + std::to_string(columns) +
+                        " x " + std::to_string(rows) + ")";
+  std::vector<std::string> lines = WrapWords(message, std::max(columns - 2, 1));
+  int top = std::max((rows - static_cast<int>(lines.size())) / 2, 0);
+  for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows; ++i) {
+    int left = std::max((columns - static_cast<int>(lines[i].size())) / 2, 0);
+    WINDOW* screen = *curses_->stdscr;
+    if (curses_->wmove(screen, top + static_cast<int>(i), left) != ERR)
+      curses_->waddnstr(screen, lines[i].c_str(), columns - left);
   }
-  refresh();
+  curses_->refresh();
 }
 
 void TerminalBackend::PlaceCursor(const CursorState& cursor) {
   if (!cursor.visible) {
     SetCursorVisibility(0);
-    ::leaveok(stdscr, TRUE);
+    curses_->leaveok(*curses_->stdscr, TRUE);
     return;
   }
   bool tall = cursor.stopLine - cursor.startLine >= 2;  // 3..7 tall, 6..7 thin
   SetCursorShape(tall);
   SetCursorVisibility(tall ? 2 : 1);
-  ::leaveok(stdscr, FALSE);
-  move(std::clamp(cursor.row, 1, kRows) - 1, std::clamp(cursor.column, 1, kColumns) - 1);
+  curses_->leaveok(*curses_->stdscr, FALSE);
+  curses_->wmove(*curses_->stdscr, std::clamp(cursor.row, 1, kRows) - 1,
+                 std::clamp(cursor.column, 1, kColumns) - 1);
 }
 
 // Curses knows "very visible" (2) but not every terminal's very-visible
@@ -651,10 +661,10 @@ void TerminalBackend::PlaceCursor(const CursorState& cursor) {
 void TerminalBackend::SetCursorVisibility(int visibility) {
   if (visibility == shownVisibility_) return;
   if (visibility == 0) {
-    ::curs_set(0);
+    curses_->curs_set(0);
   } else {
-    ::curs_set(1);
-    if (visibility == 2) ::curs_set(2);  // ERR without such a cursor: the normal one stays
+    curses_->curs_set(1);
+    if (visibility == 2) curses_->curs_set(2);  // ERR without such a cursor: the normal one stays
   }
   shownVisibility_ = visibility;
 }
@@ -662,12 +672,12 @@ void TerminalBackend::SetCursorVisibility(int visibility) {
 // The styles where terminfo knows them (Ss, and Se for the terminal's own
 // back); a terminal without them keeps its one cursor and sizes it itself.
 void TerminalBackend::PrepareCursorStyles() {
-  const char* style = ::tigetstr("Ss");
+  const char* style = curses_->tigetstr("Ss");
   if (style == nullptr || style == reinterpret_cast<const char*>(-1)) return;
-  thinCursor_ = WithoutPadding(::tiparm(style, kUnderlineStyle));
-  tallCursor_ = WithoutPadding(::tiparm(style, kBlockStyle));
-  cursorReset_ = WithoutPadding(::tigetstr("Se"));
-  if (cursorReset_.empty()) cursorReset_ = WithoutPadding(::tiparm(style, kOwnStyle));
+  thinCursor_ = WithoutPadding(curses_->tiparm(style, kUnderlineStyle));
+  tallCursor_ = WithoutPadding(curses_->tiparm(style, kBlockStyle));
+  cursorReset_ = WithoutPadding(curses_->tigetstr("Se"));
+  if (cursorReset_.empty()) cursorReset_ = WithoutPadding(curses_->tiparm(style, kOwnStyle));
   gCursorResetLength = std::min(cursorReset_.size(), sizeof gCursorReset);
   std::memcpy(gCursorReset, cursorReset_.data(), gCursorResetLength);
 }
@@ -676,14 +686,14 @@ void TerminalBackend::SetCursorShape(bool tall) {
   int shape = tall ? 1 : 0;
   const std::string& style = tall ? tallCursor_ : thinCursor_;
   if (style.empty() || shape == shownShape_) return;
-  WriteControl(style.c_str());
+  WriteControl(*curses_, style.c_str());
   shownShape_ = shape;
   shapeChanged_ = true;
   gCursorShapeChanged = 1;
 }
 
 void TerminalBackend::RestoreCursorShape() {
-  if (shapeChanged_) WriteControl(cursorReset_.c_str());
+  if (shapeChanged_) WriteControl(*curses_, cursorReset_.c_str());
   shapeChanged_ = false;
   gCursorShapeChanged = 0;
   shownShape_ = -1;
@@ -693,15 +703,15 @@ void TerminalBackend::Suspend() {
   if (!open_ || suspended_) return;
   RestoreCursorShape();
   RestoreAltSetting();
-  ::def_prog_mode();
-  ::endwin();
+  curses_->def_prog_mode();
+  curses_->endwin();
   suspended_ = true;
 }
 
 void TerminalBackend::Resume() {
   if (!open_ || !suspended_) return;
   suspended_ = false;
-  ::reset_prog_mode();
+  curses_->reset_prog_mode();
   SendAltAsEscape();
   gStop = 0;  // a Ctrl+Z meant for the shell
   gContinued = 0;

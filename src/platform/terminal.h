@@ -1,4 +1,5 @@
-// The console on a real terminal, through ncursesw. The screen memory is
+// The console on a real terminal, through ncursesw (loaded when the first
+// terminal is taken over, platform/curses_calls.h). The screen memory is
 // drawn as code-page-437 glyphs in the PC colours, keys are read as bytes
 // and decoded into DOS keys, and every wait blocks in poll(2).
 #pragma once
@@ -13,10 +14,13 @@ struct screen;  // ncurses' SCREEN
 
 namespace sw {
 
+struct CursesCalls;
+
 class TerminalBackend : public ConsoleBackend {
  public:
   // Takes over the terminal of standard input and output. Throws
-  // std::runtime_error when they are not a terminal or its type is unknown.
+  // std::runtime_error when they are not a terminal, its type is unknown
+  // or the curses libraries cannot be loaded.
   TerminalBackend();
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
@@ -72,6 +76,7 @@ class TerminalBackend : public ConsoleBackend {
   void SendAltAsEscape();
   void RestoreAltSetting();
 
+  const CursesCalls* curses_ = nullptr;  // loaded when the first terminal is taken over
   struct screen* terminal_ = nullptr;
   bool open_ = false;
   bool suspended_ = false;

@@ -24,16 +24,23 @@ for path in ./usr/bin/stackwise ./usr/share/doc/stackwise/MANUAL.md \
   grep -qxF "$path" <<<"$contents" || fail "$path is not in the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libncursesw6 libcairo2 libfontconfig1 libasound2 libpaper1 libc6; do
+for library in libncursesw6 libtinfo6 libcairo2 libfontconfig1 libasound2 libpaper1 libc6; do
   grep -qw "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
-# cairo, fontconfig and ALSA are loaded when first used, out of
+# ncursesw, cairo, fontconfig and ALSA are loaded when first used, out of
 # dpkg-shlibdeps' sight: each is asked for from a version that has every
-# call of its table, as the library's symbols file dates them.
+# call (and global) of its table, as the library's symbols file dates them.
 arch=$(dpkg --print-architecture)
-check_calls() {  # check_calls PACKAGE TABLE_SOURCE CALL_PATTERN
-  local package=$1 table=$SOURCE/$2 pattern=$3 calls versions needed asked
-  calls=$(grep -ohE "CALL\(($pattern)\)" "$table" | sed 's/^CALL(//; s/)$//' | sort -u)
+check_calls() {  # check_calls PACKAGE TABLE_SOURCE CALL_PATTERN [LIST_MACRO...]
+  local package=$1 table=$SOURCE/$2 pattern=$3 calls versions needed asked text
+  shift 3
+  text=$(cat "$table")
+  if [ $# -gt 0 ]; then  # only these lists of the table: a #define and its continued lines
+    text=$(for list in "$@"; do
+      awk -v head="#define $list(" 'index($0, head) == 1 { on = 1 } on { print } on && !/\\$/ { on = 0 }' "$table"
+    done)
+  fi
+  calls=$(grep -ohE "\b(CALL|DATA)\(($pattern)\)" <<<"$text" | sed 's/^[A-Z]*(//; s/)$//' | sort -u)
   [ -n "$calls" ] || fail "no calls of $package in $table"
   versions=$(while read -r call; do
     awk -v call="$call@" 'index($1, call) == 1 { print $2 }' "/var/lib/dpkg/info/$package:$arch.symbols"
@@ -47,6 +54,9 @@ check_calls() {  # check_calls PACKAGE TABLE_SOURCE CALL_PATTERN
 check_calls libcairo2 src/platform/cairo_calls.h 'cairo_[a-z_0-9]+'
 check_calls libfontconfig1 src/platform/cairo_calls.h 'Fc[A-Za-z]+'
 check_calls libasound2 src/platform/alsa_tones.cc 'snd_[a-z_0-9]+'
+check_calls libncursesw6 src/platform/curses_calls.h '[A-Za-z_0-9]+' STACKWISE_NCURSESW_CALLS \
+  STACKWISE_NCURSESW_DATA
+check_calls libtinfo6 src/platform/curses_calls.h '[A-Za-z_0-9]+' STACKWISE_TINFO_CALLS STACKWISE_TINFO_DATA
 
 maintainer=$(dpkg-deb -f "$deb" Maintainer)
 grep -qE '^[^<]+ <[^@>]+@[^@>]+\.[a-z]+>$' <<<"$maintainer" || fail "Maintainer: $maintainer"
