@@ -463,8 +463,8 @@ bool LastLinesOf(const std::string& directory, std::set<std::string> wanted,
 
 }  // namespace
 
-HistoryAppend AppendValueHistory(const std::string& directory, const std::vector<FileValues>& present,
-                                 int64_t now, Durability durability) noexcept {
+HistoryAppend AppendValueHistory(const std::string& directory,
+                                 const std::vector<FileValues>& present, int64_t now) noexcept {
   try {
     std::set<std::string> wanted;
     for (const FileValues& values : present) wanted.insert(UpperName(values.file));
@@ -477,7 +477,7 @@ HistoryAppend AppendValueHistory(const std::string& directory, const std::vector
     std::string path = DiskServices(directory).PathOf(kValueHistoryFile);
     FileOutcome appended = AppendWhole(
         path, [&lines](std::string_view tail) { return HistoryAppendText(tail, lines); },
-        durability, kValueHistoryFile);
+        Durability::kFlushed, kValueHistoryFile);
     if (!appended.Ok()) return Failed(FailureText(appended));
     HistoryAppend result;
     result.outcome = HistoryAppend::Outcome::kWritten;

@@ -15,7 +15,6 @@
 #include "data/card_file.h"
 #include "data/set_file.h"
 #include "data/userdefs_file.h"
-#include "platform/file_door.h"
 
 namespace sw {
 
@@ -126,10 +125,9 @@ struct HistoryAppend {
 // history; a file never seen before gets its first line unless it holds
 // nothing, and a file the program removed is given with zeros. The header
 // is written when the file is new or empty; the lines are appended all or
-// nothing through the file door and reach the disk before this returns
-// (kFlushed), or with the caller's next sync of the file system
-// (kUnflushed). The caller holds the directory lock.
-HistoryAppend AppendValueHistory(const std::string& directory, const std::vector<FileValues>& present,
-                                 int64_t now, Durability durability = Durability::kFlushed) noexcept;
+// nothing through the file door and reach the disk before this returns.
+// The caller holds the directory lock.
+HistoryAppend AppendValueHistory(const std::string& directory,
+                                 const std::vector<FileValues>& present, int64_t now) noexcept;
 
 }  // namespace sw

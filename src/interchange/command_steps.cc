@@ -142,23 +142,14 @@ bool SaveDataFiles(const char* command, DiskServices& disk,
     return false;
   }
   try {
-    // With history lines to add, the renames go to the disk with them.
-    disk.ReplaceFiles(files, given, written.empty());
+    disk.ReplaceFiles(files, given);
   } catch (const Failure& failure) {
     io.err << "stackwise " << command << ": the files cannot be written (" << FailureWords(failure.code()) << ")\n";
     // A rename that failed leaves the files renamed before it replaced.
     RecordHistoryJournal(disk, command, io.err);
     return false;
   }
-  // The lines go into the history unflushed; one sync puts them and the
-  // renames on the disk before the journal that would add them again goes.
-  // A crash before it is over leaves the journal: the next holder of the
-  // lock adds the lines of the files that hold its values, and only those
-  // the history does not end with already.
-  if (written.empty()) return true;
-  const bool recorded = RecordWrittenFiles(io.directory, written, command, io.err, now, Durability::kUnflushed);
-  disk.SyncFileSystem();
-  if (recorded) disk.DiscardFile(kHistoryJournal);
+  if (RecordWrittenFiles(io.directory, written, command, io.err, now)) disk.DiscardFile(kHistoryJournal);
   return true;
 }
 

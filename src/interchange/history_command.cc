@@ -36,9 +36,9 @@ std::vector<FileValues> PresentValues(DiskServices& disk, const Vocabulary& voca
 }
 
 bool RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
-                        const std::string& command, std::ostream& err, int64_t now, Durability durability) {
+                        const std::string& command, std::ostream& err, int64_t now) {
   if (written.empty()) return true;
-  HistoryAppend result = AppendValueHistory(directory, written, now, durability);
+  HistoryAppend result = AppendValueHistory(directory, written, now);
   if (result.outcome != HistoryAppend::Outcome::kFailed) return true;
   err << "stackwise" << (command.empty() ? "" : " " + command) << ": " << result.Message() << "\n";
   return false;

@@ -41,9 +41,8 @@ void RecordHistoryJournal(DiskServices& disk, const std::string& command, std::o
 // is said once on `err`, prefixed by the command's name; it never changes
 // the command's outcome. The caller holds the directory lock.
 // False when the append failed. `now` is the lines' time.
-// With kUnflushed the lines reach the disk with the caller's next sync.
 bool RecordWrittenFiles(const std::string& directory, const std::vector<FileValues>& written,
                         const std::string& command, std::ostream& err,
-                        int64_t now = WallTime(), Durability durability = Durability::kFlushed);
+                        int64_t now = WallTime());
 
 }  // namespace sw::interchange

@@ -945,7 +945,7 @@ std::vector<std::string> DiskServices::ReadOnlyAmong(const std::vector<std::stri
 }
 
 void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files,
-                                const std::vector<std::string>& given, bool syncRenames) {
+                                const std::vector<std::string>& given) {
   // Each name's path found in one reading of the directory, not one per file.
   const DirectoryNames listing(directory_);
   auto pathOf = [&](const std::string& name, bool& listed) { return listing.PathOf(name, listed); };
@@ -1019,21 +1019,11 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
       if (replaced.size() >= 128) CloseTogether(replaced);
     }
     CloseTogether(replaced);
-    if (err == 0) {
-      if (syncRenames) SyncDirectory();
-      return;
-    }
+    if (err == 0) return SyncDirectory();
     for (const auto& copy : copies)
       if (!copy.empty()) ::unlink(copy.c_str());
     Fail(FailureCodeForErrno(err));
   }
-}
-
-void DiskServices::SyncFileSystem() {
-  const int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  ::syncfs(dir);
-  ::close(dir);
 }
 
 void DiskServices::DiscardFile(const std::string& name) { ::unlink(PathOf(name).c_str()); }

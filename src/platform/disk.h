@@ -169,15 +169,8 @@ class DiskServices {
   // The files `given` names are replaced after `files`, each with the
   // bytes given with its copy (GiveAhead); a failure then is thrown, never
   // retried, since those bytes are gone once their copy is written.
-  // With `syncRenames` false the renames are left for the caller's next
-  // SyncFileSystem, which then puts them on the disk with whatever it
-  // wrote after them.
   void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files,
-                    const std::vector<std::string>& given = {}, bool syncRenames = true);
-  // Everything written in the directory's file system, on the disk
-  // (syncfs). A failure is not reported: what it leaves is what a crash
-  // at that moment would.
-  void SyncFileSystem();
+                    const std::vector<std::string>& given = {});
   // Writes a copy of a file's likely new contents ahead of its
   // ReplaceFiles, on threads of its own while the caller goes on: only the
   // temporary, never synced or renamed here. ReplaceFiles takes a copy for

@@ -318,25 +318,6 @@ TEST(ValueHistoryCommandsTest, AHistoryThatCannotBeWrittenNeverFailsTheCommand) 
   EXPECT_EQ(interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"))[0].highValue, 3);
 }
 
-// A save adds its history lines unflushed and syncs them with its renames
-// before its journal goes: a run killed between the two leaves a journal
-// whose lines the history has already, and the next holder of the lock
-// adds none of them again.
-TEST(ValueHistoryCommandsTest, AJournalWhoseLinesTheHistoryHasAddsNoneAgain) {
-  PricedCollection collection;
-  const std::string table = collection.Table("i.csv", "card_type,manufacturer,year,card_number,quantity,high_price\r\n"
-                                                      "Football,Score,1990,9,2,1.25\r\n");
-  ASSERT_EQ(collection.Run({"import", table}).status, 0);
-  ASSERT_FALSE(collection.dir.Exists("SWVALUE.JNL"));
-  const std::string history = collection.dir.Read("SWVALUE.CSV");
-  DiskServices disk(collection.dir.path());
-  const auto records = interchange::DecodeCards(collection.dir.Read("SCREFOOT.D90"));
-  ASSERT_TRUE(interchange::WriteHistoryJournal(disk, {CardFileValues("SCREFOOT.D90", "Football", records)}, 1798000000));
-  ASSERT_EQ(collection.Run({"import", collection.Table("e.csv", "card_type,manufacturer,year,card_number\r\n")}).status, 0);
-  EXPECT_FALSE(collection.dir.Exists("SWVALUE.JNL"));
-  EXPECT_EQ(collection.dir.Read("SWVALUE.CSV"), history);
-}
-
 // A save of data files writes its history lines to a journal before the
 // first rename. A run killed among the renames leaves the journal, and the
 // next command that takes the lock appends the lines of the files that were
