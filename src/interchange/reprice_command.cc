@@ -884,10 +884,20 @@ class ListFeed {
                              [&] { return file.AtEnd(); }};
     // The header, and with no list to take rows (the header or the
     // vocabulary refused) the rest read only to see that it is CSV.
+    // A row may share the header's piece (after a bare CR): it is read
+    // with the header, and taken before the parts' rows.
     bool headerRead = false;
+    RowBatch headRows;
     csv::Reader head([&](const csv::RowView& row) {
-      if (!std::exchange(headerRead, true)) header_(row);
+      if (!std::exchange(headerRead, true)) {
+        header_(row);
+      } else if (list_ != nullptr) {
+        readers_.back().Read(row, headRows);
+      }
     });
+    auto takeHeadRows = [&] {
+      if (list_ != nullptr) list_->Take(headRows, 0);
+    };
     TablePart first;
     while (!headerRead) {
       first.bytes.erase(0, first.end);
@@ -906,8 +916,10 @@ class ListFeed {
         if (!source.readOn(first.bytes, kPartBytes)) return fault;
       }
       if (!head.Finish()) Failed(head);
+      takeHeadRows();
       return "";
     }
+    takeHeadRows();
 
     // A thread for every so many parts: a shorter list is read here sooner
     // than threads would start.

@@ -287,6 +287,18 @@ TEST(RepriceTest, ALongListReadsAsOneTextWhereverItsPiecesEnd) {
   }
 }
 
+// A bare CR ends a row without ending its line: a row that follows the
+// header so is priced like any other.
+TEST(RepriceTest, ARowOnTheHeadersLineAfterABareCrIsPriced) {
+  PricedCollection collection;
+  std::string header = kPriceHeader;
+  header.resize(header.size() - 2);
+  const std::string prices = collection.Table("p.csv", header + "\rBaseball,Topps,1992,1,1,3,,\r\n");
+  CommandResult result = collection.Run({"reprice", prices});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(interchange::DecodeCards(collection.dir.Read("TOPSBSBL.D92"))[0].highValue, 3);
+}
+
 TEST(ValueHistoryCommandsTest, ImportAndRepriceAppendTheFilesTheyChanged) {
   PricedCollection collection;
   const std::string prices = collection.Table("p.csv", kPriceHeader + "Baseball,Topps,1992,1,1,3,,\r\n");
