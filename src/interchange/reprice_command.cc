@@ -867,8 +867,7 @@ class ListFeed {
   // From the header on, the rows go to `list`.
   void Start(PriceList& list, const Vocabulary& vocabulary, bool sets, const ListColumns& at, size_t columns) {
     list_ = &list;
-    threads_ = std::min(SpareProcessors(), kMostThreads);
-    for (size_t i = 0; i <= threads_; ++i) readers_.emplace_back(vocabulary, sets, at, columns);
+    readers_.emplace_back(vocabulary, sets, at, columns);
   }
 
   // "" once the whole list is read (or found to be no CSV: Error says so),
@@ -883,16 +882,16 @@ class ListFeed {
                              },
                              [&] { return file.AtEnd(); }};
     // The header, and with no list to take rows (the header or the
-    // vocabulary refused) the rest read only to see that it is CSV.
-    // A row may share the header's piece (after a bare CR): it is read
-    // with the header, and taken before the parts' rows.
+    // vocabulary refused) the rest read only to see that it is CSV. A row
+    // may share the header's piece (after a bare CR): it is read with the
+    // header, and taken before the parts' rows.
     bool headerRead = false;
     RowBatch headRows;
     csv::Reader head([&](const csv::RowView& row) {
       if (!std::exchange(headerRead, true)) {
         header_(row);
       } else if (list_ != nullptr) {
-        readers_.back().Read(row, headRows);
+        readers_.front().Read(row, headRows);
       }
     });
     auto takeHeadRows = [&] {
@@ -924,7 +923,9 @@ class ListFeed {
     // A thread for every so many parts: a shorter list is read here sooner
     // than threads would start.
     const size_t length = file.OpenedLength();
-    const size_t threads = std::min(threads_, (length / kPartBytes + 1) / kPartsAThread);
+    const size_t threads = std::min({SpareProcessors(), kMostThreads, (length / kPartBytes + 1) / kPartsAThread});
+    // A reader for each thread, the first's made with the header: each copies the vocabulary.
+    while (readers_.size() <= threads) readers_.push_back(readers_.front());
     const PartsRead read = ReadTableParts<RowBatch>(
         source, first, length, kPartBytes, threads, threads + 2, head.NextRowLine(),
         {[&](const csv::RowView& row, size_t slot, RowBatch& into) { readers_[slot].Read(row, into); },
@@ -948,8 +949,7 @@ class ListFeed {
 
   csv::RowVisitor header_;
   PriceList* list_ = nullptr;
-  size_t threads_ = 0;              // the threads the parts are read on, beside this one
-  std::vector<RowReader> readers_;  // one a thread, this one's last
+  std::vector<RowReader> readers_;  // one a thread that reads parts, this one's last
   std::string error_;               // why the text is no CSV, and where
 };
 
