@@ -15,6 +15,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <random>
@@ -752,12 +753,10 @@ int WriteCopy(const std::string& directory, uint64_t& names, const DirectoryName
   return err;
 }
 
-}  // namespace
-
-namespace {
 // Copies written ahead side by side: the file system names new files one
 // at a time, but one copy's bytes go in while the next is named.
 constexpr size_t kAheadWriters = 3;
+
 }  // namespace
 
 // The threads that write copies ahead of a ReplaceFiles, each taking the
@@ -770,8 +769,8 @@ class DiskServices::AheadWriter {
  public:
   struct Copy {
     std::string path;
-    std::string_view bytes;  // the caller's, when they were not given
-    uint64_t order = 0;      // when it was asked for
+    std::optional<std::string_view> bytes;  // the caller's; none when they were given
+    uint64_t order = 0;                     // when it was asked for
   };
   struct Written {
     std::unordered_map<std::string, Copy> copies;  // by file name
@@ -794,11 +793,12 @@ class DiskServices::AheadWriter {
   AheadWriter(const AheadWriter&) = delete;
   AheadWriter& operator=(const AheadWriter&) = delete;
 
-  void Add(const std::string& name, std::string_view bytes, std::string given = {}, bool isGiven = false) {
+  // A copy of the caller's `bytes`, or of bytes `given` with it.
+  void Add(const std::string& name, std::string_view bytes, std::optional<std::string> given = std::nullopt) {
     bool waiting;
     {
       std::lock_guard<std::mutex> hold(mutex_);
-      queue_.push_back(Asked{name, bytes, std::move(given), isGiven, ++asked_});
+      queue_.push_back(Asked{name, bytes, std::move(given), ++asked_});
       waiting = waiting_ > 0;
     }
     if (waiting) wake_.notify_one();  // a busy thread finds the copy when it looks again
@@ -823,8 +823,7 @@ class DiskServices::AheadWriter {
   struct Asked {
     std::string name;
     std::string_view bytes;
-    std::string given;
-    bool isGiven = false;
+    std::optional<std::string> given;
     uint64_t order = 0;
   };
 
@@ -846,9 +845,11 @@ class DiskServices::AheadWriter {
       }
       std::string path;
       const int err = skip ? -1 : WriteCopy(directory_, names, listing, newMode_, next.name,
-                                            next.isGiven ? std::string_view(next.given) : next.bytes, path);
+                                            next.given ? std::string_view(*next.given) : next.bytes, path);
       if (err != 0 && !path.empty()) ::unlink(path.c_str());
-      if (err == 0 && next.isGiven) std::string().swap(next.given);  // the copy holds them now
+      std::optional<std::string_view> bytes;  // what ReplaceFiles compares, for the caller's bytes
+      if (!next.given) bytes = next.bytes;
+      if (err == 0) next.given.reset();  // the copy holds them now
       std::lock_guard<std::mutex> hold(mutex_);
       if (err > 0) failed_ = true;
       Copy& copy = written_.copies[next.name];
@@ -858,11 +859,11 @@ class DiskServices::AheadWriter {
       }
       if (!copy.path.empty()) ::unlink(copy.path.c_str());  // an older copy of the same file
       if (err == 0) {
-        copy = Copy{std::move(path), next.bytes, next.order};
+        copy = Copy{std::move(path), bytes, next.order};
         written_.unwritten.erase(next.name);
       } else {
         written_.copies.erase(next.name);
-        if (next.isGiven) written_.unwritten[next.name] = std::move(next.given);
+        if (next.given) written_.unwritten[next.name] = std::move(*next.given);
       }
     }
   }
@@ -905,7 +906,7 @@ void DiskServices::WriteAhead(const std::string& name, std::string_view bytes) {
 void DiskServices::GiveAhead(const std::string& name, std::string bytes) {
   if (StartWritingAhead()) {
     given_.erase(name);
-    ahead_->Add(name, {}, std::move(bytes), true);
+    ahead_->Add(name, {}, std::move(bytes));
   } else {
     given_[name] = std::move(bytes);
   }
@@ -961,7 +962,13 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
   if (!given.empty()) thrown.emplace(*this);
   std::vector<const std::string*> order;  // the names, in the order they are renamed
   for (const auto& file : files) order.push_back(&file.first);
-  for (const std::string& name : given) order.push_back(&name);
+  for (const std::string& name : given) {
+    // A name no bytes were given for would be written empty.
+    auto found = ahead.copies.find(name);
+    if ((found == ahead.copies.end() || found->second.bytes) && ahead.unwritten.count(name) == 0)
+      throw std::logic_error("ReplaceFiles: no bytes were given for " + name);
+    order.push_back(&name);
+  }
   while (true) {
     std::vector<std::string> copies;
     int err = 0;
@@ -975,17 +982,16 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
       // A copy written ahead with these very bytes is taken as it is, as
       // is the copy of bytes given.
       const bool isGiven = i >= files.size();
-      std::string_view bytes;
-      if (isGiven) {
-        auto unwritten = ahead.unwritten.find(name);
-        if (unwritten != ahead.unwritten.end()) bytes = unwritten->second;
-      } else {
-        bytes = files[i].second;
-      }
       auto found = ahead.copies.find(name);
-      if (found != ahead.copies.end() &&
-          (isGiven || (found->second.bytes.data() == bytes.data() ? found->second.bytes.size() == bytes.size()
-                                                                   : found->second.bytes == bytes))) {
+      const bool copied = found != ahead.copies.end() && !found->second.bytes == isGiven;
+      std::string_view bytes;
+      if (!isGiven) {
+        bytes = files[i].second;
+      } else if (auto unwritten = ahead.unwritten.find(name); unwritten != ahead.unwritten.end()) {
+        bytes = unwritten->second;
+      }
+      if (copied && (isGiven || (found->second.bytes->data() == bytes.data() ? found->second.bytes->size() == bytes.size()
+                                                                              : *found->second.bytes == bytes))) {
         copies.push_back(std::move(found->second.path));
         ahead.copies.erase(found);
         continue;

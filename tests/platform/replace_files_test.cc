@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/disk.h"
 #include "test_program.h"
@@ -180,6 +181,9 @@ TEST(ReplaceFilesTest, BytesGivenWithTheirCopiesReplaceTheFilesTheSaveNames) {
     disk.GiveAhead("FLERBSBL.D91", "newer");
     EXPECT_THROW(disk.ReplaceFiles({}, {"TOPSBSBL.D92", "FLERBSBL.D91"}), Failure);
     EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"FLERBSBL.D91", "SCORBSBL.D89", "TOPSBSBL.D92"}));
+    EXPECT_EQ(dir.Read("TOPSBSBL.D92"), "given");
+    // A file named among the given with no bytes given is never written empty.
+    EXPECT_THROW(disk.ReplaceFiles({}, {"TOPSBSBL.D92"}), std::logic_error);
     EXPECT_EQ(dir.Read("TOPSBSBL.D92"), "given");
   }
 }
