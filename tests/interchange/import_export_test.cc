@@ -512,6 +512,34 @@ TEST(ImportExportTest, ATableReadInPartsImportsAsTheWholeTable) {
   }
 }
 
+// A long collection is exported in runs of files side by side: the table
+// and what is said of each file, in the files' order, are those of the
+// files read one after another (as they are with a fault hook set).
+TEST(ImportExportTest, ALongCollectionExportsAsItsFilesReadInTurn) {
+  Collection collection;
+  for (const char* maker : {"DONR", "FLER", "SCOR", "TOPS"})
+    for (int year = 1950; year < 2028; ++year)
+      collection.dir.Write(std::string(maker) + "BSBL.D" + std::to_string(year % 100 + 100).substr(1),
+                           FileOf({Card(1, "First"), Card(2, "Second", 3, 4.5, 2.25)}));
+  // A card-type code not in the list, in files read by different runs, a
+  // price that is not a number late in the collection, and the years past
+  // the classic limits left out.
+  collection.dir.Write("DONRXXXX.D60", FileOf({Card(3)}));
+  collection.dir.Write("TOPSXXXX.D61", FileOf({Card(4)}));
+  collection.dir.Write("TOPSBSBL.D91", FileOf({Card(5, "Nan", 1, std::nan(""))}));
+  const CommandResult sideBySide = collection.Run({"export"});
+  SetFileFaultHook([](const std::string&, const std::string&) { return 0; });
+  const CommandResult inTurn = collection.Run({"export"});
+  SetFileFaultHook({});
+  EXPECT_EQ(sideBySide.status, inTurn.status);
+  EXPECT_EQ(sideBySide.out, inTurn.out);
+  EXPECT_EQ(sideBySide.err, inTurn.err);
+  EXPECT_NE(inTurn.err.find("card-type code XXXX"), std::string::npos) << inTurn.err;
+  EXPECT_NE(inTurn.err.find("TOPSBSBL.D91: record 1: a price that is not a number"), std::string::npos) << inTurn.err;
+  EXPECT_NE(inTurn.err.find("DONRBSBL.D00: holds cards of 2000"), std::string::npos) << inTurn.err;
+  EXPECT_GT(inTurn.out.size(), 312u * 2 * 25);
+}
+
 // A table that stops being readable part of the way through imports
 // nothing and says why, however many of its rows were read before.
 TEST(ImportExportTest, ATableThatCannotBeReadToItsEndImportsNothing) {
