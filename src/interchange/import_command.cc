@@ -225,9 +225,11 @@ class Import {
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<FileValues> written;
     std::vector<std::string_view> bytes;  // of each file written, for its values
-    for (auto& [name, target] : targets_) {
-      const bool exists = existing_.count(name) > 0;
-      if (exists ? target.after == target.before : target.after.empty()) continue;
+    std::vector<std::pair<const std::string, Target>*> changed;
+    for (auto& entry : targets_)
+      if (Changed(entry)) changed.push_back(&entry);
+    for (const auto* entry : changed) {
+      const auto& [name, target] = *entry;
       auto file = ParseDataFileName(name);
       written.push_back(FileValues{name, file ? CardTypeText(vocabulary_, *file) : ""});
       bytes.push_back(target.after);
@@ -246,11 +248,7 @@ class Import {
                        [](size_t, size_t) {}, count);
       for (size_t job = 0; job < jobs; ++job) counting.Wait(job);
     }
-    for (auto& [name, target] : targets_) {
-      const bool exists = existing_.count(name) > 0;
-      if (exists ? target.after == target.before : target.after.empty()) continue;
-      files.emplace_back(name, std::move(target.after));
-    }
+    for (auto* entry : changed) files.emplace_back(entry->first, std::move(entry->second.after));
     const bool saved = SaveDataFiles("import", disk_, files, written, io_);
     disk_.DiscardAhead();  // a save refused (a read-only file) leaves no copy behind
     return saved;
@@ -330,15 +328,20 @@ class Import {
     target.tally.removed = static_cast<int>(oldCount) - kept - changed;
   }
 
+  // Whether the file's bytes are to be written: a file there is written
+  // when they changed, a new one when it has any.
+  bool Changed(const std::pair<const std::string, Target>& entry) const {
+    const Target& target = entry.second;
+    return existing_.count(entry.first) > 0 ? target.after != target.before : !target.after.empty();
+  }
+
   // The rows of a file mostly come together: when the next row is of
   // another file, that file's copy is written ahead while the rows go on
   // being read. Its sync and rename wait for the last row as every file's
   // do; a file whose rows come back later gets a copy written anew.
   void WriteAhead(std::pair<const std::string, Target>& entry) {
     Target& target = entry.second;
-    if (options_.dryRun || (refused_ > 0 && !options_.partial)) return;
-    const bool exists = existing_.count(entry.first) > 0;
-    if (exists ? target.after == target.before : target.after.empty()) return;
+    if (options_.dryRun || (refused_ > 0 && !options_.partial) || !Changed(entry)) return;
     disk_.WriteAhead(entry.first, target.after);
     target.aheadGiven = true;
   }
