@@ -668,29 +668,14 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
     headRows = rows->NewReader();
   });
   const size_t partBytes = std::max<size_t>(1, options.partBytes > 0 ? options.partBytes : kPartBytes);
-  TablePart first;  // the header's rows and what was read past them
-  size_t headEnd = 0;  // where the header row ends in the table
-  bool parsed = true;
-  while (parsed && !headerRead) {
-    first.bytes.erase(0, first.end);
-    if (!CutAfter(source, first, 0)) return readFault();
-    if (first.end == 0) break;  // the table's end
-    parsed = reader.Feed(first.Rows());
-    headEnd += first.end;
-  }
-  first.bytes.erase(0, first.end);
-  first.end = 0;
-  first.last = false;
-  if (parsed && first.bytes.empty() && !table.ReadOn(first.bytes, partBytes)) return readFault();
+  TablePart first;  // what was read past the header's rows
+  size_t headEnd = 0;  // where the header's rows end in the table
+  TableRead read = ReadHead(source, reader, [&] { return headerRead; }, partBytes, first, headEnd);
+  if (read == TableRead::kFaulted) return readFault();
   // Without rows to take, the rest is only checked for being CSV.
-  if (parsed && (refused || first.bytes.empty())) {
-    while (parsed && !first.bytes.empty()) {
-      parsed = reader.Feed(first.bytes);
-      first.bytes.clear();
-      if (parsed && !table.ReadOn(first.bytes, partBytes)) return readFault();
-    }
-    parsed = parsed && reader.Finish();
-  }
+  if (read == TableRead::kRead && (refused || first.bytes.empty())) read = ReadRest(source, reader, first, partBytes);
+  if (read == TableRead::kFaulted) return readFault();
+  const bool parsed = read == TableRead::kRead;
   if (rows) rows->Take(head, 0);
   if (!parsed) return csvError(reader.Error());
   if (refused) {
@@ -710,13 +695,13 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   // A reader for each thread, made here: each copies the vocabulary.
   std::vector<std::unique_ptr<PartReader>> readers(threads + 1);
   for (auto& slotReader : readers) slotReader = rows->NewReader();
-  const PartsRead read = ReadTableParts<PartRows>(
+  const PartsRead parts = ReadTableParts<PartRows>(
       source, first, length, partBytes, threads, 2 * (threads + 1), reader.NextRowLine(),
       {[&](const csv::RowView& row, size_t slot, PartRows& into) { readers[slot]->Read(row, into); },
        [&](size_t slot, PartRows& into) { readers[slot]->End(into); },
        [&](PartRows& taken, int lines) { rows->Take(taken, lines); }});
-  if (read.faulted) return readFault();
-  if (!read.error.empty()) return csvError(read.error);
+  if (parts.faulted) return readFault();
+  if (!parts.error.empty()) return csvError(parts.error);
   return rows->Finish();
 }
 

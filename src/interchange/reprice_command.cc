@@ -894,44 +894,29 @@ class ListFeed {
         readers_.front().Read(row, headRows);
       }
     });
-    auto takeHeadRows = [&] {
-      if (list_ != nullptr) list_->Take(headRows, 0);
-    };
     TablePart first;
-    while (!headerRead) {
-      first.bytes.erase(0, first.end);
-      if (!CutAfter(source, first, 0)) return fault;
-      if (first.end == 0) break;  // the list's end
-      if (!head.Feed(first.Rows())) return Failed(head);
-    }
-    first.bytes.erase(0, first.end);
-    first.end = 0;
-    first.last = false;
-    if (first.bytes.empty() && !source.readOn(first.bytes, kPartBytes)) return fault;
-    if (list_ == nullptr || first.bytes.empty()) {
-      while (!first.bytes.empty()) {
-        if (!head.Feed(first.bytes)) return Failed(head);
-        first.bytes.clear();
-        if (!source.readOn(first.bytes, kPartBytes)) return fault;
-      }
-      if (!head.Finish()) Failed(head);
-      takeHeadRows();
-      return "";
-    }
-    takeHeadRows();
+    size_t headBytes = 0;
+    TableRead read = ReadHead(source, head, [&] { return headerRead; }, kPartBytes, first, headBytes);
+    if (read == TableRead::kRead && (list_ == nullptr || first.bytes.empty()))
+      read = ReadRest(source, head, first, kPartBytes);
+    if (read == TableRead::kFaulted) return fault;
+    if (read == TableRead::kNoCsv) return Failed(head);
+    if (list_ == nullptr) return "";
+    list_->Take(headRows, 0);
+    if (first.bytes.empty()) return "";
 
     // A thread for every so many parts: a shorter list is read here sooner
     // than threads would start.
-    const size_t length = file.OpenedLength();
+    const size_t length = std::max(file.OpenedLength(), headBytes + first.bytes.size()) - headBytes;
     const size_t threads = std::min({SpareProcessors(), kMostThreads, (length / kPartBytes + 1) / kPartsAThread});
     // A reader for each thread, the first's made with the header: each copies the vocabulary.
     while (readers_.size() <= threads) readers_.push_back(readers_.front());
-    const PartsRead read = ReadTableParts<RowBatch>(
+    const PartsRead parts = ReadTableParts<RowBatch>(
         source, first, length, kPartBytes, threads, threads + 2, head.NextRowLine(),
         {[&](const csv::RowView& row, size_t slot, RowBatch& into) { readers_[slot].Read(row, into); },
          [](size_t, RowBatch&) {}, [&](RowBatch& batch, int lines) { list_->Take(batch, lines); }});
-    if (read.faulted) return fault;
-    error_ = read.error;
+    if (parts.faulted) return fault;
+    error_ = parts.error;
     return "";
   }
   const std::string& Error() const { return error_; }

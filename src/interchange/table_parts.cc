@@ -49,4 +49,32 @@ bool NextPart(const TableSource& table, const TablePart& before, bool lastPart, 
   return read;
 }
 
+TableRead ReadHead(const TableSource& table, csv::Reader& reader, const std::function<bool()>& headerRead,
+                   size_t partBytes, TablePart& first, size_t& headBytes) {
+  headBytes = 0;
+  TableRead read = TableRead::kRead;
+  while (read == TableRead::kRead && !headerRead()) {
+    first.bytes.erase(0, first.end);
+    if (!CutAfter(table, first, 0)) return TableRead::kFaulted;
+    if (first.end == 0) break;  // the table's end
+    if (!reader.Feed(first.Rows())) read = TableRead::kNoCsv;
+    headBytes += first.end;
+  }
+  first.bytes.erase(0, first.end);
+  first.end = 0;
+  first.last = false;
+  if (read == TableRead::kRead && first.bytes.empty() && !table.readOn(first.bytes, partBytes))
+    return TableRead::kFaulted;
+  return read;
+}
+
+TableRead ReadRest(const TableSource& table, csv::Reader& reader, TablePart& first, size_t partBytes) {
+  while (!first.bytes.empty()) {
+    if (!reader.Feed(first.bytes)) return TableRead::kNoCsv;
+    first.bytes.clear();
+    if (!table.readOn(first.bytes, partBytes)) return TableRead::kFaulted;
+  }
+  return reader.Finish() ? TableRead::kRead : TableRead::kNoCsv;
+}
+
 }  // namespace sw::interchange

@@ -44,6 +44,22 @@ bool CutAfter(const TableSource& table, TablePart& part, size_t from);
 bool NextPart(const TableSource& table, const TablePart& before, bool lastPart, size_t partBytes,
               TablePart& part);
 
+// How reading a table's head or its rest went: read, or stopped at a read
+// fault (the source says why) or at a row that is no CSV (the reader says
+// where).
+enum class TableRead { kRead, kFaulted, kNoCsv };
+
+// Feeds `reader` the table's rows one at a time until `headerRead` says
+// the header is read, or the table ends. `first` then holds what was read
+// past the rows fed (something, unless the table ends there) and
+// `headBytes` their length.
+TableRead ReadHead(const TableSource& table, csv::Reader& reader, const std::function<bool()>& headerRead,
+                   size_t partBytes, TablePart& first, size_t& headBytes);
+
+// Feeds `reader` the rest of the table, `first`'s bytes first, and ends
+// it: for a table whose rows are only checked for being CSV.
+TableRead ReadRest(const TableSource& table, csv::Reader& reader, TablePart& first, size_t partBytes);
+
 // What reading a table's parts came to: read to its end, or stopped at a
 // read fault (the source says why) or at the first row that is no CSV.
 struct PartsRead {
