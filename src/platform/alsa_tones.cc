@@ -39,10 +39,9 @@ struct AlsaCalls {
 bool LoadAlsaCalls(AlsaCalls& calls, std::string& failure) {
   void* library = OpenSharedLibrary(kAlsaLibrary, failure);
   if (library == nullptr) return false;
-#define STACKWISE_FIND_CALL(name) \
-  if (!FindCall(library, #name, calls.name, failure)) return false;
-  STACKWISE_ALSA_CALLS(STACKWISE_FIND_CALL)
-#undef STACKWISE_FIND_CALL
+#define STACKWISE_FIND_ALSA_CALL(name) STACKWISE_FIND_CALL(library, name)
+  STACKWISE_ALSA_CALLS(STACKWISE_FIND_ALSA_CALL)
+#undef STACKWISE_FIND_ALSA_CALL
   return true;
 }
 

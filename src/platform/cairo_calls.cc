@@ -11,15 +11,12 @@ bool LoadCairoCalls(CairoCalls& calls, std::string& failure) {
   if (cairo == nullptr) return false;
   void* fontconfig = OpenSharedLibrary(kFontconfigLibrary, failure);
   if (fontconfig == nullptr) return false;
-#define STACKWISE_FIND_CALL(library, name) \
-  if (!FindCall(library, #name, calls.name, failure)) return false;
 #define STACKWISE_FIND_CAIRO_CALL(name) STACKWISE_FIND_CALL(cairo, name)
 #define STACKWISE_FIND_FONTCONFIG_CALL(name) STACKWISE_FIND_CALL(fontconfig, name)
   STACKWISE_CAIRO_CALLS(STACKWISE_FIND_CAIRO_CALL)
   STACKWISE_FONTCONFIG_CALLS(STACKWISE_FIND_FONTCONFIG_CALL)
 #undef STACKWISE_FIND_FONTCONFIG_CALL
 #undef STACKWISE_FIND_CAIRO_CALL
-#undef STACKWISE_FIND_CALL
   return true;
 }
 

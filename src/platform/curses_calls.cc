@@ -13,17 +13,14 @@ bool LoadCursesCalls(CursesCalls& calls, std::string& failure) {
   if (tinfo == nullptr) return false;
   void* ncursesw = OpenSharedLibrary(kNcurseswLibrary, failure);
   if (ncursesw == nullptr) return false;
-#define STACKWISE_FIND_NAME(library, name) \
-  if (!FindCall(library, #name, calls.name, failure)) return false;
-#define STACKWISE_FIND_NCURSESW_NAME(name) STACKWISE_FIND_NAME(ncursesw, name)
-#define STACKWISE_FIND_TINFO_NAME(name) STACKWISE_FIND_NAME(tinfo, name)
+#define STACKWISE_FIND_NCURSESW_NAME(name) STACKWISE_FIND_CALL(ncursesw, name)
+#define STACKWISE_FIND_TINFO_NAME(name) STACKWISE_FIND_CALL(tinfo, name)
   STACKWISE_NCURSESW_CALLS(STACKWISE_FIND_NCURSESW_NAME)
   STACKWISE_NCURSESW_DATA(STACKWISE_FIND_NCURSESW_NAME)
   STACKWISE_TINFO_CALLS(STACKWISE_FIND_TINFO_NAME)
   STACKWISE_TINFO_DATA(STACKWISE_FIND_TINFO_NAME)
 #undef STACKWISE_FIND_TINFO_NAME
 #undef STACKWISE_FIND_NCURSESW_NAME
-#undef STACKWISE_FIND_NAME
   return true;
 }
 

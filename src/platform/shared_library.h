@@ -41,6 +41,11 @@ bool FindCall(void* library, const char* symbol, Function*& slot, std::string& f
   return true;
 }
 
+// In a table's loader (of a table `calls`, its reason in `failure`): fills
+// the slot `name` with the call of that name in `library`, or gives up.
+#define STACKWISE_FIND_CALL(library, name) \
+  if (!::sw::FindCall(library, #name, calls.name, failure)) return false;
+
 // For tests: while it lives, the library asked for as `soname` is opened
 // as `standIn` instead (a name no library has: the library is missing; the
 // name of another library: one that lacks the calls). Every table is
