@@ -150,7 +150,9 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
     for (const DataFileName& file : ListDataFiles(disk, false))
       if (onlyCode.empty() || file.typeCode == onlyCode) files.push_back(file);
     // A fault hook (the tests') meets the reads in their order, here.
-    const size_t runs = FileFaultHookSet() ? 1 : std::clamp<size_t>(files.size() / kFilesAThread, 1, kMostThreads + 1);
+    const size_t runs = FileFaultHookSet() ? 1
+                                           : std::clamp<size_t>(files.size() / kFilesAThread, 1,
+                                                                std::min(kMostThreads, SpareProcessors()) + 1);
     std::vector<FilesRead> read(runs);
     std::vector<std::vector<DataFileName>> runFiles(runs);
     for (size_t run = 0; run < runs; ++run)
