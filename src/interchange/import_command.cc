@@ -613,6 +613,7 @@ constexpr size_t kPartBytes = 64 * 1024, kPartsAThread = 64;
 
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input) {
   KeepFreedMemory();
+  if (!options.dryRun) ReserveRoomForCopies();
   TableStream table;
   if (!table.Open("import", options.table, io, input)) return 1;
   // A dry run changes nothing, not even by leaving a lock file behind.

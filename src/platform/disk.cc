@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -20,6 +22,7 @@
 #include <thread>
 #include <random>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/parallel.h"
@@ -672,10 +675,12 @@ void DiskServices::SyncDirectory() { SyncFolder(directory_); }
 namespace {
 
 // A fresh name of the temporaries' own pattern (.SW, six letters or digits,
-// .TMP) in `directory`, created exclusively (never through a name that
-// exists, a planted link included) with the mode a new file gets: the
-// umask applies, so no change of mode follows. -1 with errno on failure.
-int CreateFreshTemporary(const std::string& directory, uint64_t& state, std::string& path) {
+// .TMP) in `directory`, its path in `path`: `make` (the creating call,
+// exclusive, so never through a name that exists, a planted link
+// included) is tried with fresh names while it fails with EEXIST. Its
+// result, -1 with errno on failure.
+template <typename Make>
+int UnderFreshName(const std::string& directory, uint64_t& state, std::string& path, Make make) {
   static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
     uint64_t random = (state += 0x9E3779B97F4A7C15ULL);
@@ -685,11 +690,19 @@ int CreateFreshTemporary(const std::string& directory, uint64_t& state, std::str
     std::string name = ".SW";
     for (int i = 0; i < 6; ++i, random /= 62) name += kChars[random % 62];
     path = directory + "/" + name + ".TMP";
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    const int result = make(path);
+    if (result >= 0 || errno != EEXIST) return result;
   }
   errno = EEXIST;
   return -1;
+}
+
+// A fresh temporary created with the mode a new file gets: the umask
+// applies, so no change of mode follows. -1 with errno on failure.
+int CreateFreshTemporary(const std::string& directory, uint64_t& state, std::string& path) {
+  return UnderFreshName(directory, state, path, [](const std::string& fresh) {
+    return ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  });
 }
 
 }  // namespace
@@ -733,23 +746,217 @@ uint64_t FreshNameSeed() {
   return seed << 32 ^ std::random_device{}();
 }
 
-// Writes `bytes`, the new contents of file `name`, to a fresh temporary
-// (its path in `copy` once it is made) with the mode of the file it will
-// replace; a new one has the umask's already. 0, else the errno.
+}  // namespace
+
+// Copies of files that are new, made with no name at all (O_TMPFILE) and
+// named only once they are on the disk: a crash before leaves nothing of
+// them, and the directory never gains and loses a temporary's name for
+// them. How this directory names them is found with the first such copy,
+// which is named a temporary that way; where neither way works, or the
+// file system makes no such files, every copy has a temporary's name. Each
+// is held open until it is named, in the room ReserveRoomForCopies made in
+// the descriptor table; copies beyond it are named temporaries too.
+namespace {
+constexpr int kMostCopiesHeld = 1024;
+std::atomic<int> gCopyRoom{0};  // descriptors reserved and not held by a copy
+}  // namespace
+
+void ReserveRoomForCopies() {
+  static std::once_flag reserved;
+  std::call_once(reserved, [] {
+    rlimit open{};
+    if (::getrlimit(RLIMIT_NOFILE, &open) != 0) return;
+    // As many as the hard limit lets this process open, half of them left
+    // to everything else (the soft limit is kept low only for select()).
+    const rlim_t wanted = 2 * static_cast<rlim_t>(kMostCopiesHeld);
+    if (open.rlim_cur < wanted && open.rlim_cur < open.rlim_max) {
+      rlimit raised = open;
+      raised.rlim_cur = std::min(wanted, open.rlim_max);
+      if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) open = raised;
+    }
+    const int room = static_cast<int>(std::min<rlim_t>(open.rlim_cur / 2, kMostCopiesHeld));
+    if (room < 64) return;
+    // A descriptor this high grows the table now, once for them all: grown
+    // while other threads run, it would stop them for a while.
+    const int anchor = ::open("/", O_PATH | O_CLOEXEC);
+    if (anchor < 0) return;
+    const int high = ::fcntl(anchor, F_DUPFD_CLOEXEC, room + 64);
+    ::close(anchor);
+    if (high < 0) return;
+    ::close(high);
+    gCopyRoom.store(room);
+  });
+}
+
+class UnnamedCopies {
+ public:
+  explicit UnnamedCopies(std::string directory) : directory_(std::move(directory)) {}
+
+  // A copy with no name, or (the first one) with a temporary's in `path`;
+  // -1 when a named temporary is to be made instead.
+  int Create(uint64_t& names, std::string& path) {
+    path.clear();
+    if (naming_.load(std::memory_order_acquire) == Naming::kNone) return -1;
+    if (gCopyRoom.fetch_sub(1, std::memory_order_relaxed) <= 0) {
+      Closed();
+      return -1;
+    }
+    const int fd = ::open(directory_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) naming_.store(Naming::kNone);
+      Closed();
+      return -1;
+    }
+    if (naming_.load(std::memory_order_acquire) != Naming::kUnknown) return fd;
+    std::lock_guard<std::mutex> hold(finding_);
+    if (naming_.load(std::memory_order_acquire) != Naming::kUnknown) return fd;
+    for (Naming how : {Naming::kByDescriptor, Naming::kByProcPath}) {
+      if (UnderFreshName(directory_, names, path, [&](const std::string& fresh) {
+            return Link(how, fd, fresh) == 0 ? 0 : -1;
+          }) == 0) {
+        naming_.store(how, std::memory_order_release);
+        Closed();  // named: held only until its bytes are written
+        return fd;
+      }
+    }
+    path.clear();
+    naming_.store(Naming::kNone, std::memory_order_release);
+    ::close(fd);
+    Closed();
+    return -1;
+  }
+  // Gives the copy held by `fd` the name `target`, where no file may be. 0, else the errno.
+  int Name(int fd, const std::string& target) const { return Link(naming_.load(std::memory_order_acquire), fd, target); }
+  // A descriptor given back.
+  static void Closed() { gCopyRoom.fetch_add(1, std::memory_order_relaxed); }
+
+ private:
+  enum class Naming { kUnknown, kNone, kByDescriptor, kByProcPath };
+  // The descriptor itself is linked where the kernel allows it to the
+  // file's opener (or to root), else its path under /proc.
+  static int Link(Naming how, int fd, const std::string& target) {
+    int linked = -1;
+    if (how == Naming::kByDescriptor) {
+      linked = ::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH);
+    } else if (how == Naming::kByProcPath) {
+      const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+      linked = ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
+    } else {
+      errno = EOPNOTSUPP;
+    }
+    return linked == 0 ? 0 : errno;
+  }
+
+  const std::string directory_;
+  std::atomic<Naming> naming_{Naming::kUnknown};
+  std::mutex finding_;
+};
+
+namespace {
+
+// A file's new contents on the disk, waiting to be put in its place: a
+// temporary of the program's own pattern, or a copy of a new file with no
+// name (UnnamedCopies) that is gone when this is, unless it
+// was put in place.
+class TemporaryCopy {
+ public:
+  TemporaryCopy() = default;
+  static TemporaryCopy Named(std::string path) {
+    TemporaryCopy copy;
+    copy.path_ = std::move(path);
+    return copy;
+  }
+  static TemporaryCopy Unnamed(int fd, UnnamedCopies& owner) {
+    TemporaryCopy copy;
+    copy.fd_ = fd;
+    copy.owner_ = &owner;
+    return copy;
+  }
+  TemporaryCopy(TemporaryCopy&& other) noexcept
+      : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), owner_(other.owner_) {
+    other.path_.clear();
+  }
+  TemporaryCopy& operator=(TemporaryCopy&& other) noexcept {
+    if (this != &other) {
+      Close();
+      path_ = std::move(other.path_);
+      other.path_.clear();
+      fd_ = std::exchange(other.fd_, -1);
+      owner_ = other.owner_;
+    }
+    return *this;
+  }
+  ~TemporaryCopy() { Close(); }
+
+  bool Empty() const { return path_.empty() && fd_ < 0; }
+  // Removes the copy.
+  void Discard() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+    path_.clear();
+    Close();
+  }
+  // Puts the copy in place as `target`, over a file by that name (a copy
+  // with no name is linked where no file is, else named a fresh temporary
+  // and renamed like the others). 0, else the errno: the copy is still there.
+  int PutAt(const std::string& directory, uint64_t& names, const std::string& target) {
+    if (fd_ >= 0) {
+      const int err = owner_->Name(fd_, target);
+      if (err != EEXIST) {
+        if (err == 0) Close();
+        return err;
+      }
+      // A file came by that name since the directory was read: the copy
+      // takes a temporary's name and replaces it as the others do.
+      if (UnderFreshName(directory, names, path_, [&](const std::string& fresh) {
+            return owner_->Name(fd_, fresh) == 0 ? 0 : -1;
+          }) != 0) {
+        path_.clear();
+        return errno;
+      }
+      Close();
+    }
+    if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
+    path_.clear();
+    return 0;
+  }
+
+ private:
+  void Close() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    owner_->Closed();
+  }
+
+  std::string path_;
+  int fd_ = -1;
+  UnnamedCopies* owner_ = nullptr;
+};
+
+// Writes `bytes`, the new contents of file `name`, to a copy: one with no
+// name when the file is new and `unnamed` makes one, else a fresh
+// temporary with the mode of the file it will replace (a new one has the
+// umask's already). 0, else the errno, with what was made in `copy`.
 int WriteCopy(const std::string& directory, uint64_t& names, const DirectoryNames& listing, mode_t newMode,
-              const std::string& name, std::string_view bytes, std::string& copy) {
-  copy.clear();
-  std::string path;
-  int fd = CreateFreshTemporary(directory, names, path);
-  if (fd < 0) return errno;
+              UnnamedCopies* unnamed, const std::string& name, std::string_view bytes,
+              TemporaryCopy& copy) {
+  copy = TemporaryCopy();
   bool listed = false;
   const std::string target = listing.PathOf(name, listed);
+  std::string path;
+  int fd = !listed && unnamed ? unnamed->Create(names, path) : -1;
+  const bool held = fd >= 0 && path.empty();
+  if (fd < 0 && (fd = CreateFreshTemporary(directory, names, path)) < 0) return errno;
   struct stat old {};
   if (listed && ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && (old.st_mode & 07777) != newMode)
     ::fchmod(fd, old.st_mode & 07777);
-  copy = std::move(path);
   const int err = WriteAll(fd, bytes, name);
-  ::close(fd);
+  if (held) {
+    copy = TemporaryCopy::Unnamed(fd, *unnamed);
+  } else {
+    copy = TemporaryCopy::Named(std::move(path));
+    ::close(fd);
+  }
   return err;
 }
 
@@ -768,7 +975,7 @@ constexpr size_t kAheadWriters = 3;
 class DiskServices::AheadWriter {
  public:
   struct Copy {
-    std::string path;
+    TemporaryCopy copy;
     std::optional<std::string_view> bytes;  // the caller's; none when they were given
     uint64_t order = 0;                     // when it was asked for
   };
@@ -777,7 +984,8 @@ class DiskServices::AheadWriter {
     std::unordered_map<std::string, std::string> unwritten;  // given bytes no copy was written of
   };
   // Throws std::system_error when not even one thread can be started.
-  AheadWriter(std::string directory, size_t threads) : directory_(std::move(directory)), newMode_(NewFileMode()) {
+  AheadWriter(std::string directory, UnnamedCopies& unnamed, size_t threads)
+      : directory_(std::move(directory)), newMode_(NewFileMode()), unnamed_(unnamed) {
     threads_.emplace_back([this] { Run(); });
     for (size_t i = 1; i < threads; ++i) {
       try {
@@ -788,7 +996,7 @@ class DiskServices::AheadWriter {
     }
   }
   ~AheadWriter() {
-    for (const auto& [name, copy] : Finish().copies) ::unlink(copy.path.c_str());
+    for (auto& [name, copy] : Finish().copies) copy.copy.Discard();
   }
   AheadWriter(const AheadWriter&) = delete;
   AheadWriter& operator=(const AheadWriter&) = delete;
@@ -843,10 +1051,10 @@ class DiskServices::AheadWriter {
         queue_.pop_front();
         skip = failed_;
       }
-      std::string path;
-      const int err = skip ? -1 : WriteCopy(directory_, names, listing, newMode_, next.name,
-                                            next.given ? std::string_view(*next.given) : next.bytes, path);
-      if (err != 0 && !path.empty()) ::unlink(path.c_str());
+      TemporaryCopy written;
+      const int err = skip ? -1 : WriteCopy(directory_, names, listing, newMode_, &unnamed_, next.name,
+                                            next.given ? std::string_view(*next.given) : next.bytes, written);
+      if (err != 0) written.Discard();
       std::optional<std::string_view> bytes;  // what ReplaceFiles compares, for the caller's bytes
       if (!next.given) bytes = next.bytes;
       if (err == 0) next.given.reset();  // the copy holds them now
@@ -854,12 +1062,12 @@ class DiskServices::AheadWriter {
       if (err > 0) failed_ = true;
       Copy& copy = written_.copies[next.name];
       if (copy.order > next.order) {
-        if (err == 0) ::unlink(path.c_str());  // a later copy of the same file is in already
+        written.Discard();  // a later copy of the same file is in already
         continue;
       }
-      if (!copy.path.empty()) ::unlink(copy.path.c_str());  // an older copy of the same file
+      copy.copy.Discard();  // an older copy of the same file
       if (err == 0) {
-        copy = Copy{std::move(path), bytes, next.order};
+        copy = Copy{std::move(written), bytes, next.order};
         written_.unwritten.erase(next.name);
       } else {
         written_.copies.erase(next.name);
@@ -870,6 +1078,7 @@ class DiskServices::AheadWriter {
 
   const std::string directory_;
   const mode_t newMode_;
+  UnnamedCopies& unnamed_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Asked> queue_;
@@ -887,11 +1096,17 @@ DiskServices::~DiskServices() {
   if (setFaultHook_) SetFileFaultHook({});
 }
 
+UnnamedCopies& DiskServices::Unnamed() {
+  if (!unnamed_) unnamed_ = std::make_unique<UnnamedCopies>(directory_);
+  return *unnamed_;
+}
+
 bool DiskServices::StartWritingAhead() {
   if (readOnly_ || FileFaultHookSet()) return false;
   if (!ahead_) {
     try {
-      ahead_ = std::make_unique<AheadWriter>(directory_, std::min(kAheadWriters, std::max<size_t>(1, SpareProcessors())));
+      ahead_ = std::make_unique<AheadWriter>(directory_, Unnamed(),
+                                             std::min(kAheadWriters, std::max<size_t>(1, SpareProcessors())));
     } catch (const std::system_error&) {
       return false;  // no thread to spare: ReplaceFiles writes every copy
     }
@@ -970,7 +1185,7 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
     order.push_back(&name);
   }
   while (true) {
-    std::vector<std::string> copies;
+    std::vector<TemporaryCopy> copies;
     int err = 0;
     std::string failed;
     for (size_t i = 0; i < order.size() && err == 0; ++i) {
@@ -978,7 +1193,8 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
       failed = name;
       if ((err = Fault("open", name)) != 0) break;
       // A fresh name of the temporaries' own pattern, created exclusively,
-      // so a copy a crash leaves behind is cleared at the next start.
+      // so a copy a crash leaves behind is cleared at the next start; a new
+      // file's copy has no name until the renames, and a crash leaves none.
       // A copy written ahead with these very bytes is taken as it is, as
       // is the copy of bytes given.
       const bool isGiven = i >= files.size();
@@ -992,16 +1208,16 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
       }
       if (copied && (isGiven || (found->second.bytes->data() == bytes.data() ? found->second.bytes->size() == bytes.size()
                                                                               : *found->second.bytes == bytes))) {
-        copies.push_back(std::move(found->second.path));
+        copies.push_back(std::move(found->second.copy));
         ahead.copies.erase(found);
         continue;
       }
-      std::string copy;
-      err = WriteCopy(directory_, names, listing, newMode, name, bytes, copy);
-      if (!copy.empty()) copies.push_back(copy);
+      TemporaryCopy copy;
+      err = WriteCopy(directory_, names, listing, newMode, &Unnamed(), name, bytes, copy);
+      if (!copy.Empty()) copies.push_back(std::move(copy));
     }
     // The copies written ahead that no file took are not wanted.
-    for (const auto& [name, copy] : ahead.copies) ::unlink(copy.path.c_str());
+    for (auto& [name, copy] : ahead.copies) copy.copy.Discard();
     ahead.copies.clear();
     if (err == 0 && (err = Fault("fsync", failed)) == 0) {
       int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -1019,15 +1235,13 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
       const std::string target = pathOf(failed, listed);
       // A file there is held (by path only) so that it is freed later.
       const int old = listed ? ::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
-      if (::rename(copies[i].c_str(), target.c_str()) != 0) err = errno;
-      if (err == 0) copies[i].clear();
+      err = copies[i].PutAt(directory_, names, target);
       if (old >= 0) replaced.push_back(old);
       if (replaced.size() >= 128) CloseTogether(replaced);
     }
     CloseTogether(replaced);
     if (err == 0) return SyncDirectory();
-    for (const auto& copy : copies)
-      if (!copy.empty()) ::unlink(copy.c_str());
+    for (auto& copy : copies) copy.Discard();
     Fail(FailureCodeForErrno(err));
   }
 }

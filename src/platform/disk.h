@@ -19,6 +19,16 @@
 
 namespace sw {
 
+// How copies of new files are made without a name and named (disk.cc).
+class UnnamedCopies;
+
+// Makes room in the process's table of descriptors for copies of many new
+// files that ReplaceFiles holds open until they are named (raising the
+// soft limit on open files toward the hard one). Called before any thread
+// of the process starts: the table grown while threads run stops them all
+// a while. Without it, every copy has a temporary's name.
+void ReserveRoomForCopies();
+
 class DiskServices {
  public:
   // Works on the files of this directory.
@@ -160,7 +170,10 @@ class DiskServices {
   // Replaces many files, each with its whole new contents, for the price of
   // one wait for the disk: every copy is written under a fresh temporary
   // name, all of them are synced at once, then each is renamed over its
-  // file. A crash at any moment leaves each file either old or new. When a
+  // file. A file that is new has its copy made with no name at all, where
+  // the file system can, and linked in place of that rename: a crash
+  // before leaves nothing of it. A crash at any moment leaves each file
+  // either old or new (a new one absent or whole). When a
   // copy cannot be written, every copy is removed and no file has changed;
   // a rename that fails leaves the files renamed before it replaced. The
   // one sync is of the whole file system (syncfs), so whatever was written
@@ -282,6 +295,8 @@ class DiskServices {
   class AheadWriter;
   // True once the threads that write ahead are running.
   bool StartWritingAhead();
+  std::unique_ptr<UnnamedCopies> unnamed_;  // made with the first copy; outlives ahead_
+  UnnamedCopies& Unnamed();
   std::unique_ptr<AheadWriter> ahead_;
   std::unordered_map<std::string, std::string> given_;  // given bytes nothing writes ahead
 

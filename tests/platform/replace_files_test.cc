@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -65,6 +66,54 @@ TEST(ReplaceFilesTest, CopiesLeftByACrashAreClearedByTheNextStart) {
     if (name != "TOPSBSBL.D92") dir.Write(name, "left by a crash");
   DiskServices(dir.path()).RemoveLeftoverTemporaries();
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"FLERBSBL.D91", "TOPSBSBL.D92"}));
+}
+
+// A new file's copy, where the file system allows, has no name while it
+// waits for the disk: a crash then leaves nothing of it, and only the
+// first (which finds how such copies are named) is a temporary. The new
+// files still follow the umask, and a file another program made by a new
+// file's name meanwhile is replaced as a rename would replace it.
+TEST(ReplaceFilesTest, CopiesOfNewFilesHaveNoNameUntilTheyAreInPlace) {
+  ReserveRoomForCopies();
+  test::TempDir dir;
+  dir.Write("TOPSBSBL.D92", "old");
+  std::vector<std::string> waiting;
+  const mode_t mask = ::umask(027);
+  {
+    DiskServices disk(dir.path());
+    disk.SetFaultHook([&](const std::string& operation, const std::string& name) {
+      if (operation == "fsync") waiting = Names(dir.path());
+      if (operation == "rename" && name == "SCORBSBL.D89") dir.Write("SCORBSBL.D89", "another program's");
+      return 0;
+    });
+    disk.ReplaceFiles({{"TOPSBSBL.D92", "new"}, {"FLERBSBL.D91", "made"}, {"MIXDBSBL.D90", "made too"},
+                       {"SCORBSBL.D89", "ours"}, {"UPCKBSBL.D88", "last"}});
+  }
+  ::umask(mask);
+  // The old file, its copy and the first new file's copy.
+  EXPECT_EQ(waiting.size(), 3u);
+  EXPECT_EQ(Names(dir.path()),
+            (std::vector<std::string>{"FLERBSBL.D91", "MIXDBSBL.D90", "SCORBSBL.D89", "TOPSBSBL.D92", "UPCKBSBL.D88"}));
+  EXPECT_EQ(dir.Read("TOPSBSBL.D92"), "new");
+  EXPECT_EQ(dir.Read("MIXDBSBL.D90"), "made too");
+  EXPECT_EQ(dir.Read("SCORBSBL.D89"), "ours");
+  EXPECT_EQ(dir.Read("UPCKBSBL.D88"), "last");
+  using std::filesystem::perms;
+  EXPECT_EQ(std::filesystem::status(dir.File("UPCKBSBL.D88")).permissions() & perms::all,
+            perms::owner_read | perms::owner_write | perms::group_read);
+
+  // A save that fails among the renames leaves the files put in place
+  // before the failure and nothing of the others.
+  DiskServices disk(dir.path());
+  disk.SetFaultHook([](const std::string& operation, const std::string& name) {
+    return operation == "rename" && name == "BOANBSBL.D86" ? EACCES : 0;
+  });
+  EXPECT_THROW(disk.ReplaceFiles({{"BOANBSBL.D87", "in"}, {"DOSSBSBL.D87", "in"}, {"BOANBSBL.D86", "never"},
+                                  {"DOSSBSBL.D86", "never"}}),
+               Failure);
+  std::vector<std::string> names = Names(dir.path());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "BOANBSBL.D87") + std::count(names.begin(), names.end(), "DOSSBSBL.D87"), 2);
+  EXPECT_EQ(names.size(), 7u);
 }
 
 // A private collection stays private: every save keeps each file's mode,
