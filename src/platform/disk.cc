@@ -807,21 +807,24 @@ class UnnamedCopies {
       Closed();
       return -1;
     }
-    if (naming_.load(std::memory_order_acquire) != Naming::kUnknown) return fd;
-    std::lock_guard<std::mutex> hold(finding_);
-    if (naming_.load(std::memory_order_acquire) != Naming::kUnknown) return fd;
-    for (Naming how : {Naming::kByDescriptor, Naming::kByProcPath}) {
-      if (UnderFreshName(directory_, names, path, [&](const std::string& fresh) {
-            return Link(how, fd, fresh) == 0 ? 0 : -1;
-          }) == 0) {
-        naming_.store(how, std::memory_order_release);
-        Closed();  // named: held only until its bytes are written
-        return fd;
+    if (naming_.load(std::memory_order_acquire) == Naming::kUnknown) {
+      std::lock_guard<std::mutex> hold(finding_);
+      if (naming_.load(std::memory_order_relaxed) == Naming::kUnknown) {
+        for (Naming how : {Naming::kByDescriptor, Naming::kByProcPath}) {
+          if (UnderFreshName(directory_, names, path, [&](const std::string& fresh) {
+                return Link(how, fd, fresh) == 0 ? 0 : -1;
+              }) == 0) {
+            naming_.store(how, std::memory_order_release);
+            Closed();  // named: held only until its bytes are written
+            return fd;
+          }
+        }
+        path.clear();
+        naming_.store(Naming::kNone, std::memory_order_release);
       }
     }
-    path.clear();
-    naming_.store(Naming::kNone, std::memory_order_release);
-    ::close(fd);
+    if (naming_.load(std::memory_order_acquire) != Naming::kNone) return fd;
+    ::close(fd);  // no way to name it
     Closed();
     return -1;
   }
@@ -855,9 +858,8 @@ class UnnamedCopies {
 namespace {
 
 // A file's new contents on the disk, waiting to be put in its place: a
-// temporary of the program's own pattern, or a copy of a new file with no
-// name (UnnamedCopies) that is gone when this is, unless it
-// was put in place.
+// temporary of the program's own pattern, or a new file's copy with no
+// name (UnnamedCopies), gone with this unless it was put in place.
 class TemporaryCopy {
  public:
   TemporaryCopy() = default;
