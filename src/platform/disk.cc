@@ -68,13 +68,6 @@ void SplitName(const std::string& name, std::string& base, std::string& ext) {
 
 std::string NotRegular(const std::string& kind) { return "not a regular file (" + kind + ")"; }
 
-// The permissions a new file gets from the user's umask.
-mode_t NewFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 // The permissions of the file at `path`, or those of a new file when there
 // is no regular file: a file saved keeps its mode (a private 0600 stays
 // private), a new one follows the umask.

@@ -26,13 +26,6 @@ std::string NameFor(const std::string& path, const std::string& name) {
   return name.empty() ? BaseName(path) : name;
 }
 
-// The permissions a new file gets from the user's umask.
-mode_t NewFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 int Flush(int fd, const std::string& name) {
   int err = FileFault("fsync", name);
   if (err == 0 && ::fsync(fd) != 0) err = errno;
@@ -458,6 +451,32 @@ FileOutcome ReadBackward(const std::string& path, size_t blockSize,
   if (err != 0) return FileOutcome::Failed(err);
   if (shorter) return FileOutcome::Refused("shorter than it was a moment ago");
   return {};
+}
+
+unsigned NewFileMode() {
+  // The kernel tells a process its umask; only where it does not (no
+  // /proc) is it set and set back to be read.
+  mode_t mask = 0;
+  bool known = false;
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    char status[4096];
+    const ssize_t length = ::read(fd, status, sizeof status - 1);
+    ::close(fd);
+    if (length > 0) {
+      status[length] = '\0';
+      if (const char* line = std::strstr(status, "\nUmask:")) {
+        char* end = nullptr;
+        mask = static_cast<mode_t>(std::strtoul(line + 7, &end, 8));
+        known = end != line + 7;
+      }
+    }
+  }
+  if (!known) {
+    mask = ::umask(0);
+    ::umask(mask);
+  }
+  return 0666 & ~mask & 0777;
 }
 
 void SyncFolder(const std::string& folder) {

@@ -185,6 +185,11 @@ std::string ReasonForErrno(int err);
 // "a directory", "a device", "a pipe", "a socket".
 std::string KindOfFile(unsigned mode);
 
+// The permissions a new file gets from the user's umask (0666 without
+// what it masks), read without changing it even for a moment: a file
+// another thread creates meanwhile keeps the umask too.
+unsigned NewFileMode();
+
 // Makes the renames and new names of a folder durable. Failures are not
 // reported: the files themselves are already on the disk.
 void SyncFolder(const std::string& folder);

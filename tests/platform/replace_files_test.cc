@@ -3,8 +3,10 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/disk.h"
 #include "test_program.h"
@@ -142,6 +144,31 @@ TEST(ReplaceFilesTest, EverySaveKeepsTheFilesModes) {
   EXPECT_EQ(mode("MIXDBSBL.D90"), perms::owner_read | perms::owner_write | perms::group_read);
   EXPECT_EQ(mode("SW_USER.DAT"), perms::owner_read | perms::owner_write);
   EXPECT_EQ(mode("TOPSBSBL.D87.BAK"), perms::owner_read | perms::owner_write);
+}
+
+// Reading the umask never lifts it: files that other threads create while
+// it is read (copies written ahead while a save starts) keep it too.
+TEST(ReplaceFilesTest, TheUmaskIsReadWithoutLiftingIt) {
+  test::TempDir dir;
+  const mode_t mask = ::umask(022);
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    while (!done) EXPECT_EQ(NewFileMode(), 0644u);
+  });
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 0; i < 300; ++i) files.emplace_back("F" + std::to_string(1000 + i) + "BSBL.D92", "made");
+  {
+    DiskServices disk(dir.path());
+    for (const auto& [name, bytes] : files) disk.WriteAhead(name, bytes);
+    disk.ReplaceFiles(files);
+  }
+  done = true;
+  reader.join();
+  ::umask(mask);
+  for (const auto& [name, bytes] : files)
+    ASSERT_EQ(std::filesystem::status(dir.File(name)).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0644))
+        << name;
 }
 
 // A copy written ahead is only a temporary: a save takes it when its bytes
