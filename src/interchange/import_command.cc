@@ -609,7 +609,7 @@ Header ReadHeader(const csv::Columns& columns, const Vocabulary& vocabulary) {
 
 // The table is read in parts of about this many bytes, side by side, each
 // cut where a row starts; the rows are taken in the table's order.
-constexpr size_t kPartBytes = 64 * 1024, kPartsAThread = 64;
+constexpr size_t kPartBytes = 64 * 1024, kPartsAThread = 8;
 
 int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream* input) {
   KeepFreedMemory();
@@ -691,7 +691,7 @@ int ImportTable(const ImportOptions& options, const CommandIo& io, std::istream*
   // The other parts are read side by side, each by a reader of its own.
   const size_t length = std::max(table.Length(), headEnd + first.bytes.size()) - headEnd;
   // A thread for every so many parts: a shorter table is read here sooner
-  // than threads would start, and the writing of its files is what it waits on.
+  // than threads would start.
   const size_t threads = std::min({SpareProcessors(), kMostThreads, (length / partBytes + 1) / kPartsAThread});
   // A reader for each thread, made here: each copies the vocabulary.
   std::vector<std::unique_ptr<PartReader>> readers(threads + 1);
