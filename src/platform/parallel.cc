@@ -17,8 +17,13 @@ struct Workers::State {
   Job first, rest;
   std::mutex mutex;
   // Each wait has its own signal, given only while someone waits on it: a
-  // thread woken for nothing costs the one that wakes it.
-  std::condition_variable chained, finished, available;
+  // thread woken for nothing costs the one that wakes it. A job's first
+  // step waits on its thread's own, so that only the thread whose turn
+  // comes is woken.
+  std::condition_variable finished, available;
+  std::vector<std::condition_variable> chained;  // by slot
+  std::vector<size_t> chainedFor;  // the job each slot's first step waits to start, or kNone
+  static constexpr size_t kNone = ~size_t{0};
   size_t next = 0;       // the next job to start
   size_t firstDone = 0;  // the jobs whose first step has returned
   size_t waitedFor = 0;  // the job the caller waits for, or waited for last
@@ -33,7 +38,9 @@ struct Workers::State {
   void Run(size_t job, size_t slot, std::unique_lock<std::mutex>& hold) {
     if (firstDone != job) {
       ++chainWaiting;
-      chained.wait(hold, [&] { return firstDone == job; });
+      chainedFor[slot] = job;
+      chained[slot].wait(hold, [&] { return firstDone == job; });
+      chainedFor[slot] = kNone;
       --chainWaiting;
     }
     hold.unlock();
@@ -45,7 +52,10 @@ struct Workers::State {
     }
     hold.lock();
     firstDone = job + 1;
-    if (chainWaiting > 0) chained.notify_all();
+    if (chainWaiting > 0) {
+      auto waiting = std::find(chainedFor.begin(), chainedFor.end(), firstDone);
+      if (waiting != chainedFor.end()) chained[waiting - chainedFor.begin()].notify_one();
+    }
     hold.unlock();
     if (!error) {
       try {
@@ -83,6 +93,8 @@ Workers::Workers(size_t count, size_t threads, size_t ahead, Job first, Job rest
   s.first = std::move(first);
   s.rest = std::move(rest);
   s.callerSlot = threads;
+  s.chained = std::vector<std::condition_variable>(threads + 1);
+  s.chainedFor.assign(threads + 1, State::kNone);
   s.done.assign(count, 0);
   s.thrown.assign(count, nullptr);
   for (size_t t = 0; t < threads && t < count; ++t) {
