@@ -744,9 +744,10 @@ uint64_t FreshNameSeed() {
 // Copies of files that are new, made with no name at all (O_TMPFILE) and
 // named only once they are on the disk: a crash before leaves nothing of
 // them, and the directory never gains and loses a temporary's name for
-// them. How this directory names them is found with the first such copy,
-// which is named a temporary that way; where neither way works, or the
-// file system makes no such files, every copy has a temporary's name. Each
+// them. Whether they can be named here is found with the first such copy,
+// which is named a temporary that way; where it cannot (an older kernel
+// for a user other than root), or the file system makes no such files,
+// every copy has a temporary's name. Each
 // is held open until it is named, in the room ReserveRoomForCopies made in
 // the descriptor table; copies beyond it are named temporaries too.
 namespace {
@@ -803,14 +804,12 @@ class UnnamedCopies {
     if (naming_.load(std::memory_order_acquire) == Naming::kUnknown) {
       std::lock_guard<std::mutex> hold(finding_);
       if (naming_.load(std::memory_order_relaxed) == Naming::kUnknown) {
-        for (Naming how : {Naming::kByDescriptor, Naming::kByProcPath}) {
-          if (UnderFreshName(directory_, names, path, [&](const std::string& fresh) {
-                return Link(how, fd, fresh) == 0 ? 0 : -1;
-              }) == 0) {
-            naming_.store(how, std::memory_order_release);
-            Closed();  // named: held only until its bytes are written
-            return fd;
-          }
+        if (UnderFreshName(directory_, names, path, [&](const std::string& fresh) {
+              return Name(fd, fresh) == 0 ? 0 : -1;
+            }) == 0) {
+          naming_.store(Naming::kLinked, std::memory_order_release);
+          Closed();  // named: held only until its bytes are written
+          return fd;
         }
         path.clear();
         naming_.store(Naming::kNone, std::memory_order_release);
@@ -821,27 +820,17 @@ class UnnamedCopies {
     Closed();
     return -1;
   }
-  // Gives the copy held by `fd` the name `target`, where no file may be. 0, else the errno.
-  int Name(int fd, const std::string& target) const { return Link(naming_.load(std::memory_order_acquire), fd, target); }
+  // Gives the copy held by `fd` the name `target`, where no file may be
+  // (newer kernels let the file's opener link it so, older ones only
+  // root). 0, else the errno.
+  static int Name(int fd, const std::string& target) {
+    return ::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+  }
   // A descriptor given back.
   static void Closed() { gCopyRoom.fetch_add(1, std::memory_order_relaxed); }
 
  private:
-  enum class Naming { kUnknown, kNone, kByDescriptor, kByProcPath };
-  // The descriptor itself is linked where the kernel allows it to the
-  // file's opener (or to root), else its path under /proc.
-  static int Link(Naming how, int fd, const std::string& target) {
-    int linked = -1;
-    if (how == Naming::kByDescriptor) {
-      linked = ::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH);
-    } else if (how == Naming::kByProcPath) {
-      const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-      linked = ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
-    } else {
-      errno = EOPNOTSUPP;
-    }
-    return linked == 0 ? 0 : errno;
-  }
+  enum class Naming { kUnknown, kNone, kLinked };
 
   const std::string directory_;
   std::atomic<Naming> naming_{Naming::kUnknown};
@@ -861,14 +850,13 @@ class TemporaryCopy {
     copy.path_ = std::move(path);
     return copy;
   }
-  static TemporaryCopy Unnamed(int fd, UnnamedCopies& owner) {
+  static TemporaryCopy Unnamed(int fd) {
     TemporaryCopy copy;
     copy.fd_ = fd;
-    copy.owner_ = &owner;
     return copy;
   }
   TemporaryCopy(TemporaryCopy&& other) noexcept
-      : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), owner_(other.owner_) {
+      : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {
     other.path_.clear();
   }
   TemporaryCopy& operator=(TemporaryCopy&& other) noexcept {
@@ -877,7 +865,6 @@ class TemporaryCopy {
       path_ = std::move(other.path_);
       other.path_.clear();
       fd_ = std::exchange(other.fd_, -1);
-      owner_ = other.owner_;
     }
     return *this;
   }
@@ -895,7 +882,7 @@ class TemporaryCopy {
   // and renamed like the others). 0, else the errno: the copy is still there.
   int PutAt(const std::string& directory, uint64_t& names, const std::string& target) {
     if (fd_ >= 0) {
-      const int err = owner_->Name(fd_, target);
+      const int err = UnnamedCopies::Name(fd_, target);
       if (err != EEXIST) {
         if (err == 0) Close();
         return err;
@@ -903,7 +890,7 @@ class TemporaryCopy {
       // A file came by that name since the directory was read: the copy
       // takes a temporary's name and replaces it as the others do.
       if (UnderFreshName(directory, names, path_, [&](const std::string& fresh) {
-            return owner_->Name(fd_, fresh) == 0 ? 0 : -1;
+            return UnnamedCopies::Name(fd_, fresh) == 0 ? 0 : -1;
           }) != 0) {
         path_.clear();
         return errno;
@@ -920,12 +907,11 @@ class TemporaryCopy {
     if (fd_ < 0) return;
     ::close(fd_);
     fd_ = -1;
-    owner_->Closed();
+    UnnamedCopies::Closed();
   }
 
   std::string path_;
   int fd_ = -1;
-  UnnamedCopies* owner_ = nullptr;
 };
 
 // Writes `bytes`, the new contents of file `name`, to a copy: one with no
@@ -947,7 +933,7 @@ int WriteCopy(const std::string& directory, uint64_t& names, const DirectoryName
     ::fchmod(fd, old.st_mode & 07777);
   const int err = WriteAll(fd, bytes, name);
   if (held) {
-    copy = TemporaryCopy::Unnamed(fd, *unnamed);
+    copy = TemporaryCopy::Unnamed(fd);
   } else {
     copy = TemporaryCopy::Named(std::move(path));
     ::close(fd);
