@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "text/convert.h"
 #include "text/cp437.h"
 #include "platform/clock.h"
+#include "platform/parallel.h"
 #include "data/limits_setting.h"
 #include "data/naming.h"
 #include "data/value_history.h"
@@ -166,14 +168,49 @@ void ForEachCardFile(DiskServices& disk, std::string_view typeCode,
 
 namespace {
 
+// A long collection's files are read on a few threads ahead of the one
+// that visits them, so many to a job that a job's hand-over costs little
+// beside its reading, and never more than a job a thread ahead: a thread
+// for every so many files.
+constexpr size_t kFilesAJob = 16, kFilesAThread = 128, kMostFileReaders = 3;
+
+// The files of one job, read; on cache lines of their own.
+struct alignas(kThreadApart) FilesRead {
+  std::vector<FileBytes> files;
+};
+
 void ForEachFileBytes(DiskServices& disk, bool sets, std::string_view typeCode,
                       const std::function<void(const FileBytes&)>& visit) {
-  FileBytes read;
+  std::vector<DataFileName> names;
   for (const DataFileName& file : ListDataFiles(disk, sets))
-    if (typeCode.empty() || file.typeCode == typeCode) {
+    if (typeCode.empty() || file.typeCode == typeCode) names.push_back(file);
+  const size_t threads = std::min({SpareProcessors(), kMostFileReaders, names.size() / kFilesAThread});
+  if (threads == 0) {
+    FileBytes read;
+    for (const DataFileName& file : names) {
       ReadFileBytesInto(disk, file, sets, read);
       visit(read);
     }
+    return;
+  }
+  // Each thread reads through disk services of its own.
+  std::vector<std::unique_ptr<DiskServices>> readers(threads + 1);
+  for (auto& reader : readers) {
+    reader = std::make_unique<DiskServices>(disk.Directory());
+    reader->SetReadOnly(disk.ReadOnly());
+  }
+  const size_t jobs = (names.size() + kFilesAJob - 1) / kFilesAJob;
+  std::vector<FilesRead> read(jobs);
+  Workers reading(jobs, threads, threads + 1, [](size_t, size_t) {}, [&](size_t job, size_t slot) {
+    const size_t first = job * kFilesAJob, count = std::min(kFilesAJob, names.size() - first);
+    read[job].files.resize(count);
+    for (size_t i = 0; i < count; ++i) ReadFileBytesInto(*readers[slot], names[first + i], sets, read[job].files[i]);
+  });
+  for (size_t job = 0; job < jobs; ++job) {
+    reading.Wait(job);
+    for (const FileBytes& file : read[job].files) visit(file);
+    std::vector<FileBytes>().swap(read[job].files);  // let go before the next job's are visited
+  }
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
 #include "interchange/collection.h"
 #include "interchange/history_record.h"
+#include "data/naming.h"
 #include "data/record_file.h"
 #include "data/value_history.h"
 #include "interchange_fixture.h"
@@ -236,6 +239,41 @@ TEST(RepriceTest, AChangedFileKeepsEveryByteButTheChangedRecordsPrices) {
       if (name != changedFile && name != kValueHistoryFile) EXPECT_EQ(after[name], bytes) << c.name << ": " << name;
     // Only a file that changed has a history line.
     EXPECT_EQ(after.count(kValueHistoryFile), c.changed.empty() ? 0u : 1u) << c.name;
+  }
+}
+
+// A long collection's files are read on other threads ahead of their
+// matching: each is still priced, said and (when it cannot be read) left
+// as it is in the files' order, as when they are read one at a time.
+TEST(RepriceTest, ALongCollectionsFilesAreSaidAndPricedInTheirOrder) {
+  Collection collection;
+  std::string prices = "card_type,manufacturer,year,card_number,low_price,high_price\r\n";
+  std::vector<std::string> files;
+  for (const char* maker : {"Topps", "Bowman", "Fleer", "Donruss", "Score", "Upper Deck"})
+    for (int year = 1950; year <= 1992; ++year) {
+      const std::string name = DataFileOf("Baseball", maker, std::to_string(year));
+      files.push_back(name);
+      collection.dir.Write(name, BytesOf<CardRecord>({Card(maker, 1, "K.", "Griffey", 1, 1, 2)}));
+      prices += std::string("Baseball,") + maker + "," + std::to_string(year) + ",1,3,4\r\n";
+    }
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files.size(), 258u);
+  // Two files far apart that cannot be read as they are.
+  const std::string partial = files[37], folder = files[251];
+  collection.dir.Write(partial, BytesOf<CardRecord>({Card("Topps", 1, "K.", "Griffey", 1, 1, 2)}) + "abc");
+  std::filesystem::remove(collection.dir.File(folder));
+  std::filesystem::create_directory(collection.dir.File(folder));
+  CommandResult result = collection.Run({"reprice", collection.Table("p.csv", prices)});
+  EXPECT_EQ(result.status, 1);  // the two left as they are
+  EXPECT_EQ(result.err, "stackwise reprice: " + partial + ": ends in a partial record of 3 bytes (see 'stackwise check'); left as it is\n"
+                        "stackwise reprice: " + folder + ": cannot be read (permission denied) (see 'stackwise check'); left as it is\n");
+  size_t at = 0;
+  for (const std::string& name : files) {
+    if (name == partial || name == folder) continue;
+    const size_t said = result.out.find(name + "   1 matched, 1 changed", at);
+    ASSERT_NE(said, std::string::npos) << name << "\n" << result.out;
+    at = said;
+    EXPECT_EQ(interchange::DecodeCards(collection.dir.Read(name))[0].highValue, 4) << name;
   }
 }
 
