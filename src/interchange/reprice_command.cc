@@ -490,7 +490,10 @@ class alignas(kThreadApart) RowReader {
     RowNames& names = lastNames_;
     if (names.known && names.typeText == typeText && names.makerText == makerText && names.yearText == yearText)
       return names;
-    names = RowNames{std::string(typeText), std::string(makerText), std::string(yearText)};
+    names = RowNames{};
+    names.typeText = typeText;
+    names.makerText = makerText;
+    names.yearText = yearText;
     names.known = true;
     auto refuse = [&](std::string why) {
       if (names.reason.empty()) names.reason = std::move(why);

@@ -78,7 +78,9 @@ TEST(ViewerTrustFileTest, ALinkAnotherUsersFileOrOneOthersMayWriteIsIgnored) {
       {"writable by others", [](const std::string& file, TempDir&) { ::chmod(file.c_str(), 0602); }},
       {"writable by others", [](const std::string& file, TempDir&) { ::chmod(file.c_str(), 0620); }},
       {"another user's", [](const std::string& file, TempDir&) {
-         if (::geteuid() == 0) ASSERT_EQ(::chown(file.c_str(), 1, 1), 0);
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(file.c_str(), 1, 1), 0);
+         }
        }},
   };
   for (const Case& c : cases) {
@@ -97,8 +99,9 @@ TEST(ViewerTrustFileTest, ALinkAnotherUsersFileOrOneOthersMayWriteIsIgnored) {
     std::error_code ec;
     EXPECT_EQ(std::filesystem::symlink_status(file).type() == std::filesystem::file_type::symlink,
               std::string(c.what) == "a link");
-    if (std::filesystem::is_regular_file(file, ec))
+    if (std::filesystem::is_regular_file(file, ec)) {
       EXPECT_EQ(config.Read("trusted-viewers"), "SH\t/home/a/cards\n") << c.what;
+    }
   }
 }
 

@@ -129,7 +129,7 @@ TEST(CsvTableTest, FormulaCellsAreGuardedAndComeBackAsTheyWere) {
 TEST(CsvTableTest, PartsCutWhereRowsStartReadAsTheWhole) {
   const std::vector<std::string> texts = {
       "a,b\r\n1,2\r\n3,4\r\n",
-      "\xEF\xBB\xBFa,b\n\"x\ny\",2\n\n\n\"\"\"q\"\"\n\"\"\",3\r\n\"\n\",\"\n\n\"\nlast,row",
+      "\xEF\xBB\xBF" "a,b\n\"x\ny\",2\n\n\n\"\"\"q\"\"\n\"\"\",3\r\n\"\n\",\"\n\n\"\nlast,row",
       "a\r\r\n\"1\r\n2\"\r\n,\r\n\"\"\n",
       "a,b\n1,2\nx\"y,3\n4,5\n",          // a quote inside a field
       "a,b\n1,2\n\"open,3\n4,5\n6,7\n",   // a quoted field never closed

@@ -84,7 +84,7 @@ TEST(SummaryTest, TheValueHistoryRoundsToTheCentAndAgreesWithTheSummaryAndFileIn
   EXPECT_NE(history.find(",3,5,3.15,3.15,\r\n"), std::string::npos) << history;
   std::string lines = t.dir.Read("SWVALUE.CSV");
   std::string summary = run({"summary", "--csv"});
-  for (const std::string& value : {"1,1,0.29,1.15", "1,1,1.15,0.29", "1,3,1.71,1.71"})
+  for (const std::string value : {"1,1,0.29,1.15", "1,1,1.15,0.29", "1,3,1.71,1.71"})
     EXPECT_NE(lines.find(value + "\r\n"), std::string::npos) << value << "\n" << lines;
   EXPECT_EQ(SummaryValue(summary, "Collection", "total"), "3.15");
   for (const auto& [name, card] : files) {

@@ -89,10 +89,11 @@ TEST(RepriceTest, ARowMatchesTheCardsWholeNameInAnyCaseAndBlanks) {
     EXPECT_EQ(result.status, c.applied ? 0 : 1) << row << result.err;
     // The name as the row gives it, even past a long part before it.
     const std::string shown = Trim(Trim(c.initial) + " " + Trim(c.last)).substr(0, 10);
-    if (!c.applied)
+    if (!c.applied) {
       EXPECT_NE(result.err.find("line 2: TOPSBSBL.D92 record 1: the list names '" + shown), std::string::npos)
           << row << result.err;
-    if (!c.applied) EXPECT_NE(result.err.find("the card is 'K. Griffey'; not applied"), std::string::npos) << result.err;
+      EXPECT_NE(result.err.find("the card is 'K. Griffey'; not applied"), std::string::npos) << result.err;
+    }
   }
 }
 
@@ -235,8 +236,11 @@ TEST(RepriceTest, AChangedFileKeepsEveryByteButTheChangedRecordsPrices) {
     auto after = collection.Contents();
     const std::string changedFile = c.sets ? "TOPSBSBL.SET" : "TOPSBSBL.D92";
     EXPECT_EQ(after[changedFile], expected) << c.name;
-    for (const auto& [name, bytes] : before)
-      if (name != changedFile && name != kValueHistoryFile) EXPECT_EQ(after[name], bytes) << c.name << ": " << name;
+    for (const auto& [name, bytes] : before) {
+      if (name != changedFile && name != kValueHistoryFile) {
+        EXPECT_EQ(after[name], bytes) << c.name << ": " << name;
+      }
+    }
     // Only a file that changed has a history line.
     EXPECT_EQ(after.count(kValueHistoryFile), c.changed.empty() ? 0u : 1u) << c.name;
   }

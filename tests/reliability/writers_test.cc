@@ -274,8 +274,12 @@ TEST(WritersTest, TheViewersCopyAndTheTrustedViewersGoThroughTheDoor) {
   for (const char* operation : {"open", "read", "write"}) {
     SCOPED_TRACE(operation);
     FileFaultScope faults([&](const std::string& op, const std::string&) { return op == operation ? EIO : 0; });
-    if (std::string(operation) != "read") EXPECT_FALSE(TemporaryCopy::Make("r.txt", "a report").has_value());
-    if (std::string(operation) != "write") EXPECT_FALSE(trust.Trusts("/cards", "less"));
+    if (std::string(operation) != "read") {
+      EXPECT_FALSE(TemporaryCopy::Make("r.txt", "a report").has_value());
+    }
+    if (std::string(operation) != "write") {
+      EXPECT_FALSE(trust.Trusts("/cards", "less"));
+    }
   }
   EXPECT_TRUE(trust.Trusts("/cards", "less"));
 }
