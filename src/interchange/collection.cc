@@ -111,6 +111,15 @@ std::vector<DataFileName> ListDataFiles(DiskServices& disk, bool sets) {
   return files;
 }
 
+std::vector<DataFileName> ListDataFiles(DiskServices& disk, bool sets, std::string_view typeCode) {
+  std::vector<DataFileName> files = ListDataFiles(disk, sets);
+  if (!typeCode.empty())
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [&](const DataFileName& file) { return file.typeCode != typeCode; }),
+                files.end());
+  return files;
+}
+
 std::string ReadFileBytes(DiskServices& disk, const std::string& name) { return disk.ReadWholeFile(name); }
 
 namespace {
@@ -159,11 +168,10 @@ FileRecords<SetRecord> ReadSets(DiskServices& disk, const DataFileName& file) {
 
 void ForEachCardFile(DiskServices& disk, std::string_view typeCode,
                      const std::function<void(FileRecords<CardRecord>&)>& visit) {
-  for (const DataFileName& file : ListDataFiles(disk, false))
-    if (typeCode.empty() || file.typeCode == typeCode) {
-      FileRecords<CardRecord> read = ReadCards(disk, file);
-      visit(read);
-    }
+  for (const DataFileName& file : ListDataFiles(disk, false, typeCode)) {
+    FileRecords<CardRecord> read = ReadCards(disk, file);
+    visit(read);
+  }
 }
 
 namespace {
@@ -181,9 +189,7 @@ struct alignas(kThreadApart) FilesRead {
 
 void ForEachFileBytes(DiskServices& disk, bool sets, std::string_view typeCode,
                       const std::function<void(const FileBytes&)>& visit) {
-  std::vector<DataFileName> names;
-  for (const DataFileName& file : ListDataFiles(disk, sets))
-    if (typeCode.empty() || file.typeCode == typeCode) names.push_back(file);
+  const std::vector<DataFileName> names = ListDataFiles(disk, sets, typeCode);
   const size_t threads = std::min({SpareProcessors(), kMostFileReaders, names.size() / kFilesAThread});
   if (threads == 0) {
     FileBytes read;
@@ -241,11 +247,10 @@ void ForEachSetFileBytes(DiskServices& disk, std::string_view typeCode,
 
 void ForEachSetFile(DiskServices& disk, std::string_view typeCode,
                     const std::function<void(FileRecords<SetRecord>&)>& visit) {
-  for (const DataFileName& file : ListDataFiles(disk, true))
-    if (typeCode.empty() || file.typeCode == typeCode) {
-      FileRecords<SetRecord> read = ReadSets(disk, file);
-      visit(read);
-    }
+  for (const DataFileName& file : ListDataFiles(disk, true, typeCode)) {
+    FileRecords<SetRecord> read = ReadSets(disk, file);
+    visit(read);
+  }
 }
 
 namespace {

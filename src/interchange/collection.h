@@ -81,6 +81,8 @@ std::string DataFileFor(std::string_view cardType, std::string_view manufacturer
 // The card files (sets = false) or set files of the directory, in the order
 // of their names in capitals.
 std::vector<DataFileName> ListDataFiles(DiskServices& disk, bool sets);
+// The same, only those of one card-type code unless `typeCode` is empty.
+std::vector<DataFileName> ListDataFiles(DiskServices& disk, bool sets, std::string_view typeCode);
 
 // A file's bytes, read whole through the disk services; a failure is thrown.
 std::string ReadFileBytes(DiskServices& disk, const std::string& name);

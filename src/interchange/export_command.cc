@@ -146,9 +146,7 @@ int ExportCollection(const ExportOptions& options, const CommandIo& io) {
   if (options.sets) {
     ForEachSetFile(disk, onlyCode, addRows);
   } else {
-    std::vector<DataFileName> files;
-    for (const DataFileName& file : ListDataFiles(disk, false))
-      if (onlyCode.empty() || file.typeCode == onlyCode) files.push_back(file);
+    const std::vector<DataFileName> files = ListDataFiles(disk, false, onlyCode);
     // A fault hook (the tests') meets the reads in their order, here.
     const size_t runs = FileFaultHookSet() ? 1
                                            : std::clamp<size_t>(files.size() / kFilesAThread, 1,

@@ -747,9 +747,9 @@ uint64_t FreshNameSeed() {
 // them. Whether they can be named here is found with the first such copy,
 // which is named a temporary that way; where it cannot (an older kernel
 // for a user other than root), or the file system makes no such files,
-// every copy has a temporary's name. Each
-// is held open until it is named, in the room ReserveRoomForCopies made in
-// the descriptor table; copies beyond it are named temporaries too.
+// every copy has a temporary's name. Each is held open until it is named,
+// in the room ReserveRoomForCopies made in the descriptor table; copies
+// beyond it are named temporaries too.
 namespace {
 constexpr int kMostCopiesHeld = 1024;
 std::atomic<int> gCopyRoom{0};  // descriptors reserved and not held by a copy
@@ -792,13 +792,13 @@ class UnnamedCopies {
     path.clear();
     if (naming_.load(std::memory_order_acquire) == Naming::kNone) return -1;
     if (gCopyRoom.fetch_sub(1, std::memory_order_relaxed) <= 0) {
-      Closed();
+      ReturnRoom();
       return -1;
     }
     const int fd = ::open(directory_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) naming_.store(Naming::kNone);
-      Closed();
+      ReturnRoom();
       return -1;
     }
     if (naming_.load(std::memory_order_acquire) == Naming::kUnknown) {
@@ -808,7 +808,7 @@ class UnnamedCopies {
               return Name(fd, fresh) == 0 ? 0 : -1;
             }) == 0) {
           naming_.store(Naming::kLinked, std::memory_order_release);
-          Closed();  // named: held only until its bytes are written
+          ReturnRoom();  // named: held only until its bytes are written
           return fd;
         }
         path.clear();
@@ -817,7 +817,7 @@ class UnnamedCopies {
     }
     if (naming_.load(std::memory_order_acquire) != Naming::kNone) return fd;
     ::close(fd);  // no way to name it
-    Closed();
+    ReturnRoom();
     return -1;
   }
   // Gives the copy held by `fd` the name `target`, where no file may be
@@ -826,8 +826,8 @@ class UnnamedCopies {
   static int Name(int fd, const std::string& target) {
     return ::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
   }
-  // A descriptor given back.
-  static void Closed() { gCopyRoom.fetch_add(1, std::memory_order_relaxed); }
+  // A descriptor's room given back.
+  static void ReturnRoom() { gCopyRoom.fetch_add(1, std::memory_order_relaxed); }
 
  private:
   enum class Naming { kUnknown, kNone, kLinked };
@@ -907,7 +907,7 @@ class TemporaryCopy {
     if (fd_ < 0) return;
     ::close(fd_);
     fd_ = -1;
-    UnnamedCopies::Closed();
+    UnnamedCopies::ReturnRoom();
   }
 
   std::string path_;
@@ -915,17 +915,17 @@ class TemporaryCopy {
 };
 
 // Writes `bytes`, the new contents of file `name`, to a copy: one with no
-// name when the file is new and `unnamed` makes one, else a fresh
+// name when the file is new and `unnamed` can make one, else a fresh
 // temporary with the mode of the file it will replace (a new one has the
 // umask's already). 0, else the errno, with what was made in `copy`.
 int WriteCopy(const std::string& directory, uint64_t& names, const DirectoryNames& listing, mode_t newMode,
-              UnnamedCopies* unnamed, const std::string& name, std::string_view bytes,
+              UnnamedCopies& unnamed, const std::string& name, std::string_view bytes,
               TemporaryCopy& copy) {
   copy = TemporaryCopy();
   bool listed = false;
   const std::string target = listing.PathOf(name, listed);
   std::string path;
-  int fd = !listed && unnamed ? unnamed->Create(names, path) : -1;
+  int fd = listed ? -1 : unnamed.Create(names, path);
   const bool held = fd >= 0 && path.empty();
   if (fd < 0 && (fd = CreateFreshTemporary(directory, names, path)) < 0) return errno;
   struct stat old {};
@@ -1033,7 +1033,7 @@ class DiskServices::AheadWriter {
         skip = failed_;
       }
       TemporaryCopy written;
-      const int err = skip ? -1 : WriteCopy(directory_, names, listing, newMode_, &unnamed_, next.name,
+      const int err = skip ? -1 : WriteCopy(directory_, names, listing, newMode_, unnamed_, next.name,
                                             next.given ? std::string_view(*next.given) : next.bytes, written);
       if (err != 0) written.Discard();
       std::optional<std::string_view> bytes;  // what ReplaceFiles compares, for the caller's bytes
@@ -1194,7 +1194,7 @@ void DiskServices::ReplaceFiles(const std::vector<std::pair<std::string, std::st
         continue;
       }
       TemporaryCopy copy;
-      err = WriteCopy(directory_, names, listing, newMode, &Unnamed(), name, bytes, copy);
+      err = WriteCopy(directory_, names, listing, newMode, Unnamed(), name, bytes, copy);
       if (!copy.Empty()) copies.push_back(std::move(copy));
     }
     // The copies written ahead that no file took are not wanted.

@@ -27,7 +27,7 @@ struct Workers::State {
   size_t next = 0;       // the next job to start
   size_t firstDone = 0;  // the jobs whose first step has returned
   size_t waitedFor = 0;  // the job the caller waits for, or waited for last
-  size_t chainWaiting = 0, idle = 0;
+  size_t idle = 0;
   bool callerWaiting = false;
   std::vector<char> done;
   std::vector<std::exception_ptr> thrown;
@@ -37,11 +37,9 @@ struct Workers::State {
   // Runs job `job` on this thread; `hold` holds the mutex before and after.
   void Run(size_t job, size_t slot, std::unique_lock<std::mutex>& hold) {
     if (firstDone != job) {
-      ++chainWaiting;
       chainedFor[slot] = job;
       chained[slot].wait(hold, [&] { return firstDone == job; });
       chainedFor[slot] = kNone;
-      --chainWaiting;
     }
     hold.unlock();
     std::exception_ptr error;
@@ -52,10 +50,8 @@ struct Workers::State {
     }
     hold.lock();
     firstDone = job + 1;
-    if (chainWaiting > 0) {
-      auto waiting = std::find(chainedFor.begin(), chainedFor.end(), firstDone);
-      if (waiting != chainedFor.end()) chained[waiting - chainedFor.begin()].notify_one();
-    }
+    auto waiting = std::find(chainedFor.begin(), chainedFor.end(), firstDone);
+    if (waiting != chainedFor.end()) chained[waiting - chainedFor.begin()].notify_one();
     hold.unlock();
     if (!error) {
       try {
