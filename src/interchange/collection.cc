@@ -190,7 +190,9 @@ struct alignas(kThreadApart) FilesRead {
 void ForEachFileBytes(DiskServices& disk, bool sets, std::string_view typeCode,
                       const std::function<void(const FileBytes&)>& visit) {
   const std::vector<DataFileName> names = ListDataFiles(disk, sets, typeCode);
-  const size_t threads = std::min({SpareProcessors(), kMostFileReaders, names.size() / kFilesAThread});
+  // A fault hook (the tests') meets the reads in their order, here.
+  const size_t threads =
+      FileFaultHookSet() ? 0 : std::min({SpareProcessors(), kMostFileReaders, names.size() / kFilesAThread});
   if (threads == 0) {
     FileBytes read;
     for (const DataFileName& file : names) {

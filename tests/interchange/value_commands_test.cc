@@ -246,21 +246,32 @@ TEST(RepriceTest, AChangedFileKeepsEveryByteButTheChangedRecordsPrices) {
   }
 }
 
+// 258 card files of one card each (six makers, every year of the classic
+// limits) and a list that prices every one anew: long enough for its files
+// to be read ahead on other threads.
+struct LongPricedCollection : Collection {
+  LongPricedCollection() {
+    prices = "card_type,manufacturer,year,card_number,low_price,high_price\r\n";
+    for (const char* maker : {"Topps", "Bowman", "Fleer", "Donruss", "Score", "Upper Deck"})
+      for (int year = 1950; year <= 1992; ++year) {
+        const std::string name = DataFileOf("Baseball", maker, std::to_string(year));
+        files.push_back(name);
+        dir.Write(name, BytesOf<CardRecord>({Card(maker, 1, "K.", "Griffey", 1, 1, 2)}));
+        prices += std::string("Baseball,") + maker + "," + std::to_string(year) + ",1,3,4\r\n";
+      }
+    std::sort(files.begin(), files.end());
+  }
+  std::vector<std::string> files;  // in name order
+  std::string prices;
+};
+
 // A long collection's files are read on other threads ahead of their
 // matching: each is still priced, said and (when it cannot be read) left
 // as it is in the files' order, as when they are read one at a time.
 TEST(RepriceTest, ALongCollectionsFilesAreSaidAndPricedInTheirOrder) {
-  Collection collection;
-  std::string prices = "card_type,manufacturer,year,card_number,low_price,high_price\r\n";
-  std::vector<std::string> files;
-  for (const char* maker : {"Topps", "Bowman", "Fleer", "Donruss", "Score", "Upper Deck"})
-    for (int year = 1950; year <= 1992; ++year) {
-      const std::string name = DataFileOf("Baseball", maker, std::to_string(year));
-      files.push_back(name);
-      collection.dir.Write(name, BytesOf<CardRecord>({Card(maker, 1, "K.", "Griffey", 1, 1, 2)}));
-      prices += std::string("Baseball,") + maker + "," + std::to_string(year) + ",1,3,4\r\n";
-    }
-  std::sort(files.begin(), files.end());
+  LongPricedCollection collection;
+  const std::vector<std::string>& files = collection.files;
+  const std::string& prices = collection.prices;
   ASSERT_EQ(files.size(), 258u);
   // Two files far apart that cannot be read as they are.
   const std::string partial = files[37], folder = files[251];
@@ -279,6 +290,21 @@ TEST(RepriceTest, ALongCollectionsFilesAreSaidAndPricedInTheirOrder) {
     at = said;
     EXPECT_EQ(interchange::DecodeCards(collection.dir.Read(name))[0].highValue, 4) << name;
   }
+}
+
+// A fault hook (the tests') meets a long collection's reads in the files'
+// order, as it meets every read of a collection read one file at a time.
+TEST(RepriceTest, AFaultHookMeetsALongCollectionsReadsInTheirOrder) {
+  LongPricedCollection collection;
+  const std::string list = collection.Table("p.csv", collection.prices);
+  std::vector<std::string> read;
+  FileFaultScope faults([&](const std::string& operation, const std::string& name) {
+    if (operation == "read" && name.size() == 12 && name.find("BSBL.D") == 4) read.push_back(name);
+    return 0;
+  });
+  CommandResult result = collection.Run({"reprice", "--dry-run", list});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read, collection.files);
 }
 
 // A long list is read in pieces at once: the rows, their lines and the
